@@ -1,0 +1,77 @@
+#include "app/run.hpp"
+#include "app/sizing.hpp"
+#include "calibration/calibration.hpp"
+#include "climate/climate.hpp"
+#include "input/readers.hpp"
+#include "output/output.hpp"
+#include "platform/system.hpp"
+#include "sim/simulate.hpp"
+#include "state/snapshot.hpp"
+
+namespace vorn {
+
+void vorn_main(ModelState& s) {
+  s.program_title = "VORN  Sept '05 VERSION2005";
+  console_write(kBanner);
+
+  getallo(s);
+  allocate_parms(s);
+  const auto now = local_date_time();
+  for (int k : {1, 2, 3, 5, 6, 7}) s.run_date_values(k) = now[static_cast<std::size_t>(k - 1)];
+
+  readfile(s);
+  if (s.cal_method == 9) {
+    // Perturbations of the input-uncertainty method; allocation leaves them at 0.
+    s.hru_pert_precip.allocate(s.max_hrus, 2);
+    s.hru_pert_temp.allocate(s.max_hrus, 2);
+    s.hru_pert_solar.allocate(s.max_hrus, 2);
+    s.hru_pert_humidity.allocate(s.max_hrus, 2);
+    s.hru_pert_fert.allocate(s.max_hrus, 2);
+    s.hru_pert_pest.allocate(s.max_hrus, 2);
+    s.reccnst_pert.allocate(s.max_reccnst_inputs, 18, 2);
+    s.cal_pert_mode.allocate(7);
+  }
+  readbsn(s);
+  readwwq(s);
+  if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
+  readcrop(s);
+  readtill(s);
+  readpest(s);
+  readfert(s);
+  readurban(s);
+  readfig(s);
+  readatmodep(s);
+  readinpt(s);
+  std1(s);
+  std2(s);
+  openwth(s);
+  headout(s);
+
+  // The second-output switch wins over the forecast pass count.
+  if (s.second_output_flag == 1) {
+    s.run_count = 2;
+    storeinitial(s);
+  } else if (s.forecast_run_count > 1) {
+    s.run_count = s.forecast_run_count;
+    storeinitial(s);
+  } else {
+    s.run_count = 1;
+  }
+
+  if (s.cal_method != 4) {
+    for (s.current_run = 1; s.current_run <= s.run_count; ++s.current_run) {
+      simulate(s);
+      finalbal(s);
+      writeaa(s);
+      pestw(s);
+      if (s.current_run < s.run_count) rewind_init(s);
+    }
+  }
+
+  for (UnitId unit = 1; unit <= 9; ++unit) s.units.close(unit);
+  console_write(kClosing);
+  s.current_run = 1;
+  if (s.cal_method > 0) automet(s);
+}
+
+}  // namespace vorn

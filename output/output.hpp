@@ -1,0 +1,14 @@
+#pragma once
+// Output headings, input summaries and end-of-pass summaries.
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+void std1(ModelState& s);
+void std2(ModelState& s);
+void headout(ModelState& s);
+void finalbal(ModelState& s);
+void writeaa(ModelState& s);
+void pestw(ModelState& s);
+
+}  // namespace vorn

@@ -1,0 +1,375 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "platform/fatal.hpp"
+
+namespace vorn {
+
+namespace {
+
+// Head of the list of open output files; walked by emergency_flush_all from a signal
+// handler, so it is a plain pointer chain updated in an order that keeps it walkable.
+OutputFile* g_live_head = nullptr;
+
+std::string_view drop_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+std::string system_reason(int err) { return std::strerror(err); }
+
+// Writes all of [data, data + n) to fd; false with errno set on failure.
+bool write_all(int fd, const char* data, std::size_t n) noexcept {
+  while (n > 0) {
+    ssize_t done = ::write(fd, data, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// InputFile
+
+InputFile::InputFile(std::string name, std::string contents, bool missing, std::string open_error)
+    : name_(std::move(name)),
+      contents_(std::move(contents)),
+      missing_(missing),
+      open_error_(std::move(open_error)) {
+  const char* data = contents_.data();
+  const std::size_t size = contents_.size();
+  std::size_t start = 0;
+  while (start < size) {
+    const void* nl = std::memchr(data + start, '\n', size - start);
+    std::size_t stop = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
+    std::size_t end = stop;
+    if (end > start && data[end - 1] == '\r') --end;
+    starts_.push_back(start);
+    ends_.push_back(end);
+    start = stop + 1;
+  }
+}
+
+bool InputFile::next(std::string_view& rec) {
+  if (at_end()) return false;
+  rec = std::string_view(contents_.data() + starts_[next_], ends_[next_] - starts_[next_]);
+  ++next_;
+  return true;
+}
+
+void InputFile::backspace() {
+  if (next_ > 0) --next_;
+}
+
+// ---------------------------------------------------------------------------------------
+// OutputFile
+
+OutputFile::OutputFile(std::string name, int fd)
+    : name_(std::move(name)), fd_(fd), buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+  if (fd_ >= 0) link_live();
+}
+
+OutputFile::~OutputFile() {
+  try {
+    close();
+  } catch (const std::exception&) {
+    // A destructor cannot report a failed last write; main has already flushed by then.
+  }
+}
+
+void OutputFile::link_live() {
+  prev_live_ = nullptr;
+  next_live_ = g_live_head;
+  if (g_live_head) g_live_head->prev_live_ = this;
+  g_live_head = this;
+}
+
+void OutputFile::unlink_live() {
+  if (prev_live_) {
+    prev_live_->next_live_ = next_live_;
+  } else if (g_live_head == this) {
+    g_live_head = next_live_;
+  }
+  if (next_live_) next_live_->prev_live_ = prev_live_;
+  prev_live_ = nullptr;
+  next_live_ = nullptr;
+}
+
+void OutputFile::truncate_now() {
+  truncate_pending_ = false;
+  // Pipes and devices cannot be truncated; they have nothing stale to cut either.
+  if (::ftruncate(fd_, 0) != 0) errno = 0;
+}
+
+void OutputFile::make_room(std::size_t n) {
+  if (used_ + n > kBufferSize) flush();
+}
+
+void OutputFile::write(std::string_view text) {
+  if (text.empty()) return;
+  if (truncate_pending_) truncate_now();
+  if (text.size() > kBufferSize - used_) {
+    flush();
+    if (text.size() >= kBufferSize) {
+      if (!write_all(fd_, text.data(), text.size())) {
+        fatal(name_ + ": cannot write file (" + system_reason(errno) + ")");
+      }
+      return;
+    }
+  }
+  std::memcpy(buf_.get() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
+void OutputFile::write_line(std::string_view text) {
+  if (truncate_pending_) truncate_now();
+  if (text.size() < kBufferSize) {
+    make_room(text.size() + 1);
+    std::memcpy(buf_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+    buf_[used_++] = '\n';
+    return;
+  }
+  write(text);
+  write("\n");
+}
+
+void OutputFile::flush() {
+  if (used_ == 0) return;
+  std::size_t n = used_;
+  used_ = 0;  // a failed write is reported once, not again by every later flush
+  if (!write_all(fd_, buf_.get(), n)) {
+    fatal(name_ + ": cannot write file (" + system_reason(errno) + ")");
+  }
+}
+
+void OutputFile::rewind() {
+  if (fd_ < 0) return;
+  flush();
+  if (::lseek(fd_, 0, SEEK_SET) < 0) errno = 0;
+  truncate_pending_ = true;
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  int err = 0;
+  if (used_ > 0 && !write_all(fd_, buf_.get(), used_)) err = errno;
+  used_ = 0;
+  unlink_live();
+  ::close(fd_);
+  fd_ = -1;
+  if (err != 0) fatal(name_ + ": cannot write file (" + system_reason(err) + ")");
+}
+
+void OutputFile::emergency_flush() noexcept {
+  if (fd_ < 0 || used_ == 0) return;
+  write_all(fd_, buf_.get(), used_);
+  used_ = 0;
+}
+
+void emergency_flush_all() noexcept {
+  for (OutputFile* f = g_live_head; f != nullptr; f = f->next_live_) f->emergency_flush();
+}
+
+// ---------------------------------------------------------------------------------------
+// FileUnits
+
+namespace {
+
+// Closes the output file of an entry; the entry is left without it even when the last
+// write fails.
+void drop_output(std::unique_ptr<OutputFile>& out) {
+  std::unique_ptr<OutputFile> old = std::move(out);
+  if (old) old->close();
+}
+
+}  // namespace
+
+std::string unit_label(UnitId unit) {
+  std::string label = "unit " + std::to_string(unit_number(unit));
+  if (unit_kind(unit) != UnitKind::fixed) {
+    label += " of kind " + std::to_string(static_cast<std::int32_t>(unit_kind(unit)));
+  }
+  return label;
+}
+
+FileUnits::FileUnits() = default;
+
+FileUnits::~FileUnits() {
+  try {
+    close_all();
+  } catch (const std::exception&) {
+    // Nothing can be reported from a destructor; main closes the units itself.
+  }
+}
+
+FileUnits::Entry* FileUnits::find(UnitId unit) {
+  auto it = table_.find(unit);
+  return it == table_.end() ? nullptr : &it->second;
+}
+
+const FileUnits::Entry* FileUnits::find(UnitId unit) const {
+  auto it = table_.find(unit);
+  return it == table_.end() ? nullptr : &it->second;
+}
+
+FileUnits::Entry& FileUnits::slot(UnitId unit) { return table_[unit]; }
+
+InputFile& FileUnits::open_read(UnitId unit, std::string_view name) {
+  std::string_view file = drop_trailing_blanks(name);
+  Entry& entry = slot(unit);
+  if (entry.in && !entry.in->missing() && entry.in->name() == file) return *entry.in;
+  entry.in.reset();
+  drop_output(entry.out);
+
+  std::string path(file);
+  std::string contents;
+  if (read_whole_file(path, contents)) {
+    entry.in = std::make_unique<InputFile>(std::move(path), std::move(contents), false);
+  } else {
+    std::string reason = system_reason(errno);
+    entry.in = std::make_unique<InputFile>(std::move(path), std::string(), true, std::move(reason));
+  }
+  return *entry.in;
+}
+
+OutputFile& FileUnits::open_write(UnitId unit, std::string_view name) {
+  std::string_view file = drop_trailing_blanks(name);
+  Entry& entry = slot(unit);
+  if (entry.out && entry.out->name() == file) return *entry.out;
+  entry.in.reset();
+  drop_output(entry.out);
+
+  std::string path(file);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::string reason = system_reason(errno);
+    table_.erase(unit);
+    fatal(path + ": cannot create file (" + reason + ")");
+  }
+  entry.out = std::make_unique<OutputFile>(std::move(path), fd);
+  return *entry.out;
+}
+
+InputFile& FileUnits::in(UnitId unit) {
+  Entry* entry = find(unit);
+  if (!entry || !entry->in) fatal(unit_label(unit) + " is not open for reading");
+  return *entry->in;
+}
+
+OutputFile& FileUnits::out(UnitId unit) {
+  Entry* entry = find(unit);
+  if (entry && entry->out) return *entry->out;
+  if (entry && entry->in) {
+    fatal(unit_label(unit) + " is open for reading " + entry->in->name() +
+          ", it cannot be written");
+  }
+  return open_write(unit, "fort." + std::to_string(unit_number(unit)));
+}
+
+bool FileUnits::is_open(UnitId unit) const {
+  const Entry* entry = find(unit);
+  return entry && (entry->in || entry->out);
+}
+
+bool FileUnits::is_open_for_read(UnitId unit) const {
+  const Entry* entry = find(unit);
+  return entry && entry->in;
+}
+
+void FileUnits::rewind(UnitId unit) {
+  Entry* entry = find(unit);
+  if (!entry) return;
+  if (entry->in) entry->in->rewind();
+  if (entry->out) entry->out->rewind();
+}
+
+void FileUnits::backspace(UnitId unit) {
+  Entry* entry = find(unit);
+  if (!entry) return;
+  if (entry->in) entry->in->backspace();
+  if (entry->out) fatal(unit_label(unit) + ": cannot backspace output file " + entry->out->name());
+}
+
+void FileUnits::close(UnitId unit) {
+  auto node = table_.extract(unit);
+  if (node.empty()) return;
+  drop_output(node.mapped().out);
+}
+
+void FileUnits::close_all() {
+  std::exception_ptr first_error;
+  for (auto& [unit, entry] : table_) {
+    try {
+      drop_output(entry.out);
+    } catch (const FatalError&) {
+      if (!first_error) first_error = std::current_exception();
+    }
+  }
+  table_.clear();
+  if (first_error) std::rethrow_exception(first_error);
+}
+
+void FileUnits::flush_all() {
+  for (auto& [unit, entry] : table_) {
+    if (entry.out) entry.out->flush();
+  }
+}
+
+std::vector<UnitId> FileUnits::open_units() const {
+  std::vector<UnitId> units;
+  units.reserve(table_.size());
+  for (const auto& [unit, entry] : table_) {
+    if (entry.in || entry.out) units.push_back(unit);
+  }
+  std::sort(units.begin(), units.end());
+  return units;
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool read_whole_file(const std::string& path, std::string& contents) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::size_t expected = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
+  std::string data;
+  // One byte more than the size, so that the read which finds the end needs no growth.
+  data.resize(expected > 0 ? expected + 1 : 1 << 16);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    ssize_t got = ::read(fd, data.data() + used, data.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  data.resize(used);
+  contents = std::move(data);
+  return true;
+}
+
+}  // namespace vorn

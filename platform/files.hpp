@@ -1,0 +1,173 @@
+#pragma once
+// Sequential text files under numbered units, as every reader and writer of the model
+// addresses them.
+//
+// A unit number is a 64-bit key: the low 32 bits hold the classic unit number (the one a
+// file written without a name is called after, "fort.N"), the high bits a kind that keeps
+// computed numbers of different file kinds (record files at 200 + n, reservoir outflow
+// files at 350 + n, ...) from ever reaching each other's handle.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorn {
+
+using UnitId = std::int64_t;
+
+// Kinds of computed units. Fixed units (the output files, the master and database files)
+// have kind 0 and are written as plain numbers.
+enum class UnitKind : std::int32_t {
+  fixed = 0,
+};
+
+constexpr UnitId unit_of(UnitKind kind, std::int32_t number) {
+  return (static_cast<std::int64_t>(kind) << 32) |
+         static_cast<std::int64_t>(static_cast<std::uint32_t>(number));
+}
+constexpr std::int32_t unit_number(UnitId unit) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(unit & 0xffffffff));
+}
+constexpr UnitKind unit_kind(UnitId unit) { return static_cast<UnitKind>(unit >> 32); }
+
+// An input file read record by record. The whole file is loaded when it is opened;
+// records are its lines without the line end (a CR before the LF is dropped). A last line
+// without a line end is a record; an empty file has none. A file that does not exist is
+// never created: it opens as missing, with no record, and a required read of it stops the
+// run naming the file and open_error() (the system's reason, "No such file or directory").
+class InputFile {
+ public:
+  InputFile(std::string name, std::string contents, bool missing, std::string open_error = {});
+
+  const std::string& name() const { return name_; }
+  bool missing() const { return missing_; }
+  const std::string& open_error() const { return open_error_; }
+  // Line number (1-based) of the record last read; 0 before the first read.
+  int line_number() const { return static_cast<int>(next_); }
+  std::size_t record_count() const { return starts_.size(); }
+
+  // Reads the next record into rec; false at the end of the file (rec untouched).
+  bool next(std::string_view& rec);
+  // True when no record is left.
+  bool at_end() const { return next_ >= starts_.size(); }
+  // Goes back one record (no effect before the first record).
+  void backspace();
+  void rewind() { next_ = 0; }
+
+ private:
+  std::string name_;
+  std::string contents_;
+  std::vector<std::size_t> starts_;  // start offset of each record
+  std::vector<std::size_t> ends_;    // end offset (excluding CR/LF)
+  std::size_t next_ = 0;             // index of the next record to read
+  bool missing_ = false;
+  std::string open_error_;
+};
+
+// An output file written through a large buffer, never flushed per line. Rewinding and
+// then writing truncates the file after what is written anew, as a sequential file does;
+// rewinding without writing leaves the file as it was. A failed write(2) stops the run
+// (FatalError naming the file). Every open OutputFile is on a process-wide list for
+// emergency_flush_all(); the model is single-threaded, and so is that list.
+class OutputFile {
+ public:
+  // Takes over fd, open for writing.
+  OutputFile(std::string name, int fd);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  // Appends raw characters (no line end).
+  void write(std::string_view text);
+  // Appends text and a line end.
+  void write_line(std::string_view text);
+  void flush();
+  void rewind();
+  // Flushes and closes; nothing when already closed.
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  // Writes out the buffer with plain write(2) calls only: safe from a signal handler.
+  void emergency_flush() noexcept;
+
+ private:
+  void make_room(std::size_t n);
+  void truncate_now();
+  void link_live();
+  void unlink_live();
+  std::string name_;
+  int fd_ = -1;
+  bool truncate_pending_ = false;
+  std::unique_ptr<char[]> buf_;
+  std::size_t used_ = 0;
+  static constexpr std::size_t kBufferSize = 1 << 16;
+  friend class FileUnits;
+  friend void emergency_flush_all() noexcept;
+  OutputFile* prev_live_ = nullptr;  // registry of open files for emergency_flush_all
+  OutputFile* next_live_ = nullptr;
+};
+
+// The table of open units.
+class FileUnits {
+ public:
+  FileUnits();
+  ~FileUnits();
+  FileUnits(const FileUnits&) = delete;
+  FileUnits& operator=(const FileUnits&) = delete;
+
+  // Opens name (trailing blanks dropped) for reading on unit. Opening the file a unit
+  // already holds for reading keeps its position (a rerun re-opens connected units);
+  // another file replaces it. A missing file is not created. A unit holding the same file
+  // for writing is flushed and closed, and the file is read from its start.
+  InputFile& open_read(UnitId unit, std::string_view name);
+  // Opens name (trailing blanks dropped) for writing on unit (created with mode 0644 or
+  // emptied). Opening the file a unit already holds for writing keeps it as it is; another
+  // file on the unit is closed first. Stops the run when the file cannot be created.
+  OutputFile& open_write(UnitId unit, std::string_view name);
+
+  // The input file on unit; stops the run when the unit is not open for reading.
+  InputFile& in(UnitId unit);
+  // The output file on unit; a unit written without having been opened writes to
+  // "fort.N" in the working directory. Stops the run when the unit is open for reading.
+  OutputFile& out(UnitId unit);
+
+  bool is_open(UnitId unit) const;
+  bool is_open_for_read(UnitId unit) const;
+  // Rewinds the file on unit; nothing when the unit is not open.
+  void rewind(UnitId unit);
+  // Goes back one record of the input file on unit; nothing when the unit is not open.
+  // Output files cannot go back: backspacing one stops the run.
+  void backspace(UnitId unit);
+  // Closes the unit (an output file is flushed); nothing when the unit is not open.
+  void close(UnitId unit);
+  // Closes every unit; when a flush fails, the others are still closed before it throws.
+  void close_all();
+  void flush_all();
+  // Units currently open, in increasing order, for callers that rewind ranges of units.
+  std::vector<UnitId> open_units() const;
+
+ private:
+  struct Entry {
+    std::unique_ptr<InputFile> in;
+    std::unique_ptr<OutputFile> out;
+  };
+  Entry* find(UnitId unit);
+  const Entry* find(UnitId unit) const;
+  Entry& slot(UnitId unit);
+  std::unordered_map<UnitId, Entry> table_;
+};
+
+// Flushes every open output file of every unit table with write(2) only; used by the
+// floating-point trap handler so that the files hold what was written before the trap.
+void emergency_flush_all() noexcept;
+
+// "unit 12", or "unit 12 of kind 3" for a computed unit: how messages name a unit.
+std::string unit_label(UnitId unit);
+
+// Reads a whole file; false (errno telling why) when it cannot be opened or read.
+bool read_whole_file(const std::string& path, std::string& contents);
+
+}  // namespace vorn

@@ -1,0 +1,823 @@
+#include "platform/layout.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace vorn {
+
+struct Layout::Op {
+  enum class Kind : std::uint8_t {
+    int_field,   // Iw.m (m in d)
+    fixed,       // Fw.d
+    expo,        // Ew.d
+    general,     // Gw.d
+    text_field,  // Aw
+    text_own,    // A
+    literal,     // quoted text: literals_[begin, begin + len)
+    skip_right,  // nX, TRn (n in w)
+    skip_left,   // TLn
+    tab_to,      // Tn
+    line_end,    // / (count times)
+  };
+  Kind kind;
+  std::uint16_t w = 0;
+  std::uint16_t d = 0;
+  std::uint32_t count = 1;
+  std::uint32_t begin = 0;
+  std::uint32_t len = 0;
+
+  bool takes_value() const { return kind <= Kind::text_own; }
+};
+
+namespace {
+
+using Op = Layout::Op;
+using Kind = Op::Kind;
+
+// Far beyond any table of the model; keeps a mistyped count from exhausting memory.
+constexpr std::size_t kMaxOps = std::size_t{1} << 20;
+constexpr long kMaxCount = 1000000;
+constexpr long kMaxWidth = 65535;
+constexpr long kMaxDecimals = 255;
+
+[[noreturn]] void bad_layout(std::string_view layout, const std::string& why) {
+  throw std::logic_error("layout \"" + std::string(layout) + "\": " + why);
+}
+
+// Recursive-descent parser over the layout with blanks removed outside quotes and the
+// descriptor letters upper-cased.
+class Parser {
+ public:
+  Parser(std::string_view source, std::string& literals) : source_(source), literals_(literals) {
+    clean_.reserve(source.size());
+    for (std::size_t k = 0; k < source.size(); ++k) {
+      char c = source[k];
+      if (c == '\'' || c == '"') {
+        std::size_t close = k + 1;
+        for (;; ++close) {
+          if (close >= source.size()) fail("unclosed quote");
+          if (source[close] == c) {
+            if (close + 1 < source.size() && source[close + 1] == c) {
+              ++close;
+              continue;
+            }
+            break;
+          }
+        }
+        clean_.append(source.substr(k, close - k + 1));
+        k = close;
+      } else if (c != ' ' && c != '\t') {
+        clean_.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      }
+    }
+  }
+
+  // Returns the op index where a reversion resumes.
+  std::size_t parse(std::vector<Op>& ops) {
+    std::size_t end = clean_.size();
+    if (!clean_.empty() && clean_[0] == '(' && matching_paren(0) == clean_.size() - 1) {
+      pos_ = 1;
+      end = clean_.size() - 1;
+    }
+    std::size_t reversion = 0;
+    parse_list(ops, &reversion);
+    if (pos_ != end) fail("unexpected ')'");
+    return reversion;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) const { bad_layout(source_, why); }
+
+  std::size_t matching_paren(std::size_t open) const {
+    int depth = 0;
+    for (std::size_t k = open; k < clean_.size(); ++k) {
+      char c = clean_[k];
+      if (c == '\'' || c == '"') {
+        // Quotes were checked when cleaning: skip to the closing one.
+        for (++k; !(clean_[k] == c && (k + 1 == clean_.size() || clean_[k + 1] != c)); ++k) {
+          if (clean_[k] == c) ++k;  // a doubled quote
+        }
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth == 0) {
+        return k;
+      }
+    }
+    return std::string::npos;
+  }
+
+  bool at_end() const { return pos_ >= clean_.size(); }
+  char peek() const { return at_end() ? '\0' : clean_[pos_]; }
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+  // Reads an unsigned number; -1 when none is there.
+  long number() {
+    if (!is_digit(peek())) return -1;
+    long value = 0;
+    while (is_digit(peek())) {
+      value = value * 10 + (clean_[pos_++] - '0');
+      if (value > kMaxCount) fail("number too large");
+    }
+    return value;
+  }
+
+  long required(const char* what, long min, long max) {
+    long value = number();
+    if (value < 0) fail(std::string("missing ") + what);
+    if (value < min || value > max) fail(std::string(what) + " out of range");
+    return value;
+  }
+
+  void push(std::vector<Op>& ops, const Op& op) {
+    if (ops.size() >= kMaxOps) fail("too many fields");
+    ops.push_back(op);
+  }
+
+  // What came before the current position in a list, for the comma rules: a comma may
+  // be left out only next to a slash and after a scale factor.
+  enum class Prev { start, comma, loose, item };
+
+  void parse_list(std::vector<Op>& ops, std::size_t* reversion) {
+    Prev prev = Prev::start;
+    for (;;) {
+      char c = peek();
+      if (c == '\0' || c == ')') {
+        if (prev == Prev::comma) fail("empty field after ','");
+        return;
+      }
+      if (c == ',') {
+        if (prev == Prev::start || prev == Prev::comma) fail("empty field before ','");
+        ++pos_;
+        prev = Prev::comma;
+        continue;
+      }
+      prev = parse_item(ops, reversion, prev);
+    }
+  }
+
+  Prev parse_item(std::vector<Op>& ops, std::size_t* reversion, Prev prev) {
+    const bool has_sign = peek() == '+' || peek() == '-';
+    if (has_sign) ++pos_;
+    long count = number();
+    char c = peek();
+    if (c == '\0') fail("missing descriptor");
+    ++pos_;
+    if (has_sign && (c != 'P' || count < 0)) fail("sign without a scale factor");
+    if (c == '/') {
+      if (count == 0) fail("zero repeat count");
+      Op op{Kind::line_end};
+      op.count = static_cast<std::uint32_t>(count < 0 ? 1 : count);
+      push(ops, op);
+      return Prev::loose;
+    }
+    if (prev == Prev::item) fail("missing ',' before '" + std::string(1, c) + "'");
+    if (c == 'P') {
+      if (count < 0) fail("scale factor without a value");
+      if (count != 0) fail("scale factor other than 0P is not supported");
+      return Prev::loose;
+    }
+    if (count == 0) fail("zero repeat count");
+    const auto repeat = static_cast<std::uint32_t>(count < 0 ? 1 : count);
+    Op op{Kind::literal};
+    switch (c) {
+      case '(': {
+        std::vector<Op> group;
+        parse_list(group, nullptr);
+        if (peek() != ')') fail("unclosed '('");
+        ++pos_;
+        if (reversion != nullptr) *reversion = ops.size();
+        if (ops.size() + group.size() * repeat > kMaxOps) fail("too many fields");
+        for (std::uint32_t r = 0; r < repeat; ++r)
+          ops.insert(ops.end(), group.begin(), group.end());
+        return Prev::item;
+      }
+      case '\'':
+      case '"': {
+        if (count >= 0) fail("repeat count before a quoted text (use a group)");
+        op.begin = static_cast<std::uint32_t>(literals_.size());
+        while (true) {
+          char ch = clean_[pos_++];
+          if (ch == c) {
+            if (peek() != c) break;
+            ++pos_;
+          }
+          literals_.push_back(ch);
+        }
+        op.len = static_cast<std::uint32_t>(literals_.size() - op.begin);
+        push(ops, op);
+        return Prev::item;
+      }
+      case 'X':
+        if (count < 0 || count > kMaxWidth) fail("X without a count or with too large a count");
+        op.kind = Kind::skip_right;
+        op.w = static_cast<std::uint16_t>(count);
+        push(ops, op);
+        return Prev::item;
+      case 'T': {
+        if (count >= 0) fail("count before T");
+        op.kind = Kind::tab_to;
+        if (peek() == 'L' || peek() == 'R') {
+          op.kind = clean_[pos_++] == 'L' ? Kind::skip_left : Kind::skip_right;
+        }
+        op.w = static_cast<std::uint16_t>(required("column", 1, kMaxWidth));
+        push(ops, op);
+        return Prev::item;
+      }
+      case 'I':
+        op.kind = Kind::int_field;
+        op.w = static_cast<std::uint16_t>(required("width", 1, kMaxWidth));
+        op.d = 1;
+        if (peek() == '.') {
+          ++pos_;
+          op.d = static_cast<std::uint16_t>(required("digit count", 0, op.w));
+        }
+        break;
+      case 'F':
+      case 'E':
+      case 'G':
+        op.kind = c == 'F' ? Kind::fixed : c == 'E' ? Kind::expo : Kind::general;
+        op.w = static_cast<std::uint16_t>(required("width", 1, kMaxWidth));
+        if (peek() != '.') fail(std::string("missing decimals after ") + c);
+        ++pos_;
+        op.d = static_cast<std::uint16_t>(required("decimals", c == 'F' ? 0 : 1, kMaxDecimals));
+        break;
+      case 'A':
+        op.kind = Kind::text_own;
+        if (is_digit(peek())) {
+          op.kind = Kind::text_field;
+          op.w = static_cast<std::uint16_t>(required("width", 1, kMaxWidth));
+        }
+        break;
+      default:
+        fail(std::string("unknown descriptor '") + c + "'");
+    }
+    op.count = repeat;
+    push(ops, op);
+    return Prev::item;
+  }
+
+  std::string_view source_;
+  std::string& literals_;
+  std::string clean_;
+  std::size_t pos_ = 0;
+};
+
+// One value taken from the items.
+struct Value {
+  enum class Type : std::uint8_t { integer, real, text } type = Type::integer;
+  bool single = false;  // a float: G judges it, and the free format prints it, as a float
+  std::int64_t i = 0;
+  double r = 0;
+  std::string_view t;
+};
+
+const char* type_name(Value::Type type) {
+  switch (type) {
+    case Value::Type::integer:
+      return "an integer";
+    case Value::Type::real:
+      return "a real";
+    default:
+      return "a text";
+  }
+}
+
+// Walks the items, one element of a span at a time.
+class ValueCursor {
+ public:
+  explicit ValueCursor(std::span<const LayoutItem> items) : items_(items) {}
+
+  bool has_value() {
+    while (item_ < items_.size()) {
+      const LayoutItem& it = items_[item_];
+      if (!is_span(it.kind) || elem_ < it.n) return true;
+      ++item_;
+      elem_ = 0;
+    }
+    return false;
+  }
+
+  // Call only after has_value() returned true.
+  Value next() {
+    const LayoutItem& it = items_[item_];
+    Value v;
+    std::size_t k = elem_;
+    switch (it.kind) {
+      case LayoutItem::Kind::int_value:
+        v.i = it.i;
+        break;
+      case LayoutItem::Kind::real_value:
+      case LayoutItem::Kind::float_value:
+        v.type = Value::Type::real;
+        v.single = it.kind == LayoutItem::Kind::float_value;
+        v.r = it.r;
+        break;
+      case LayoutItem::Kind::text:
+        v.type = Value::Type::text;
+        v.t = it.t;
+        break;
+      case LayoutItem::Kind::int_span:
+        v.i = static_cast<const std::int32_t*>(it.p)[k];
+        break;
+      case LayoutItem::Kind::float_span:
+        v.type = Value::Type::real;
+        v.single = true;
+        v.r = static_cast<const float*>(it.p)[k];
+        break;
+      case LayoutItem::Kind::double_span:
+        v.type = Value::Type::real;
+        v.r = static_cast<const double*>(it.p)[k];
+        break;
+      case LayoutItem::Kind::text_span:
+        v.type = Value::Type::text;
+        v.t = std::string_view(static_cast<const char*>(it.p) + k * it.stride,
+                               static_cast<std::size_t>(it.i));
+        break;
+    }
+    ++taken_;
+    if (is_span(it.kind)) {
+      ++elem_;
+    } else {
+      ++item_;
+    }
+    return v;
+  }
+
+  std::size_t taken() const { return taken_; }
+
+ private:
+  static bool is_span(LayoutItem::Kind kind) { return kind >= LayoutItem::Kind::int_span; }
+
+  std::span<const LayoutItem> items_;
+  std::size_t item_ = 0;
+  std::size_t elem_ = 0;
+  std::size_t taken_ = 0;
+};
+
+void fill_stars(char* field, std::size_t w) { std::memset(field, '*', w); }
+
+// Places the characters of a number right-aligned in a field of w columns: blanks, the
+// minus sign when negative, then text. The caller has checked that they fit.
+void place(char* field, std::size_t w, bool negative, const char* text, std::size_t n) {
+  std::size_t lead = w - n - (negative ? 1 : 0);
+  std::memset(field, ' ', lead);
+  if (negative) field[lead++] = '-';
+  std::memcpy(field + lead, text, n);
+}
+
+void format_int(char* field, std::size_t w, std::size_t min_digits, std::int64_t value) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                           : static_cast<std::uint64_t>(value);
+  char digits[32];
+  std::size_t n = 0;
+  // Iw.0 prints a zero as blanks only.
+  if (!(magnitude == 0 && min_digits == 0)) {
+    n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr -
+                                 digits);
+  }
+  const std::size_t zeros = min_digits > n ? min_digits - n : 0;
+  const std::size_t len = (negative ? 1 : 0) + zeros + n;
+  if (len > w) return fill_stars(field, w);
+  std::size_t lead = w - len;
+  std::memset(field, ' ', lead);
+  if (negative) field[lead++] = '-';
+  std::memset(field + lead, '0', zeros);
+  std::memcpy(field + lead + zeros, digits, n);
+}
+
+// Room for the digits of any double in fixed form with up to kMaxDecimals decimals.
+constexpr std::size_t kDigitBuffer = 320 + kMaxDecimals + 8;
+
+// Exact decimal rounding in integers: a double is m x 2^b, so round(x x 10^p) is a
+// quotient of integers that fit in 128 bits for the values of the tables. This is several
+// times faster than std::to_chars with a precision, which remains the path for the rest.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kPow10[20] = {1u,
+                                      10u,
+                                      100u,
+                                      1000u,
+                                      10000u,
+                                      100000u,
+                                      1000000u,
+                                      10000000u,
+                                      100000000u,
+                                      1000000000u,
+                                      10000000000u,
+                                      100000000000u,
+                                      1000000000000u,
+                                      10000000000000u,
+                                      100000000000000u,
+                                      1000000000000000u,
+                                      10000000000000000u,
+                                      100000000000000000u,
+                                      1000000000000000000u,
+                                      10000000000000000000u};
+
+int bit_width(Wide v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64);
+  return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                    : std::bit_width(static_cast<std::uint64_t>(v)));
+}
+
+// A finite x >= 0 as m x 2^b with m odd (or 0).
+void decompose(double x, std::uint64_t& m, int& b) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto biased = static_cast<int>(bits >> 52);
+  m = bits & ((std::uint64_t{1} << 52) - 1);
+  b = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    b = biased - 1075;
+  }
+  if (m == 0) {
+    b = 0;
+    return;
+  }
+  const int zeros = std::countr_zero(m);
+  m >>= zeros;
+  b += zeros;
+}
+
+// q = m x 2^b x 10^p rounded to an integer, ties to even; false when the arithmetic or q
+// would not fit.
+bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
+  if (p > 19 || p < -19) return false;
+  Wide num = m;
+  Wide den = 1;
+  if (p >= 0) {
+    num *= kPow10[p];
+  } else {
+    den = kPow10[-p];
+  }
+  if (b >= 0) {
+    if (b >= 128 - bit_width(num)) return false;
+    num <<= b;
+  } else {
+    // den stays below 2^127 so that twice the remainder fits.
+    if (-b >= 127 - bit_width(den)) return false;
+    den <<= -b;
+  }
+  Wide quot = 0;
+  Wide rem = 0;
+  if (p >= 0) {  // den is a power of two
+    const int shift = b < 0 ? -b : 0;
+    quot = num >> shift;
+    rem = num & (den - 1);
+  } else {
+    quot = num / den;
+    rem = num % den;
+  }
+  const Wide twice = rem << 1;
+  if (twice > den || (twice == den && (quot & 1) != 0)) ++quot;
+  if ((quot >> 64) != 0) return false;
+  q = static_cast<std::uint64_t>(quot);
+  return true;
+}
+
+// |x| with d decimals into buf ("123.456", "0.500", "12." when d is 0); returns the
+// length. buf holds kDigitBuffer characters.
+std::size_t fixed_text(double magnitude, int d, char* buf) {
+  std::uint64_t m = 0;
+  int b = 0;
+  decompose(magnitude, m, b);
+  std::uint64_t q = 0;
+  if (scaled_round(m, b, d, q)) {
+    char digits[24];
+    const auto n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
+    char* p = buf;
+    if (n > d) {
+      std::memcpy(p, digits, static_cast<std::size_t>(n - d));
+      p += n - d;
+    } else {
+      *p++ = '0';
+    }
+    *p++ = '.';
+    if (n < d) {
+      std::memset(p, '0', static_cast<std::size_t>(d - n));
+      p += d - n;
+    }
+    const int fraction = std::min(n, d);
+    std::memcpy(p, digits + n - fraction, static_cast<std::size_t>(fraction));
+    return static_cast<std::size_t>(p + fraction - buf);
+  }
+  char* end =
+      std::to_chars(buf, buf + kDigitBuffer - 1, magnitude, std::chars_format::fixed, d).ptr;
+  if (d == 0) *end++ = '.';
+  return static_cast<std::size_t>(end - buf);
+}
+
+// Fw.d; false when the value does not fit (the field is then left untouched).
+bool format_fixed(char* field, std::size_t w, int d, double value) {
+  if (!std::isfinite(value)) return false;
+  const bool negative = std::signbit(value);
+  char buf[kDigitBuffer];
+  const char* text = buf;
+  std::size_t n = fixed_text(std::fabs(value), d, buf);
+  // The 0 before the point is dropped when there is no room for it, never when it is the
+  // only digit of the field.
+  if ((negative ? 1 : 0) + n > w && d > 0 && buf[0] == '0') {
+    ++text;
+    --n;
+  }
+  if ((negative ? 1 : 0) + n > w) return false;
+  place(field, w, negative, text, n);
+  return true;
+}
+
+// Rounds |value| to d significant digits: digits receives them, the result is the
+// exponent e of 0.ddd x 10^e (0 for zero).
+int round_significant(double magnitude, int d, char* digits) {
+  if (magnitude == 0) {
+    std::memset(digits, '0', static_cast<std::size_t>(d));
+    return 0;
+  }
+  if (d <= 18) {
+    std::uint64_t m = 0;
+    int b = 0;
+    decompose(magnitude, m, b);
+    // floor(log10(2^top)) + 1 is e or e - 1; a rounding carry may add one more.
+    const int top = b + static_cast<int>(std::bit_width(m)) - 1;
+    int e = ((top * 78913) >> 18) + 1;
+    for (int tries = 0; tries < 3; ++tries) {
+      std::uint64_t q = 0;
+      if (!scaled_round(m, b, d - e, q)) break;
+      if (q >= kPow10[d]) {
+        ++e;
+      } else if (q < kPow10[d - 1]) {
+        --e;
+      } else {
+        std::to_chars(digits, digits + d, q);
+        return e;
+      }
+    }
+  }
+  char buf[kDigitBuffer];
+  char* end =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, d - 1).ptr;
+  // buf holds "D.DDDe+XX" ("De+XX" when d is 1).
+  digits[0] = buf[0];
+  if (d > 1) std::memcpy(digits + 1, buf + 2, static_cast<std::size_t>(d - 1));
+  const char* exp = buf + (d > 1 ? d + 1 : 1) + 1;
+  int e = 0;
+  std::from_chars(exp + (*exp == '+' ? 1 : 0), end, e);
+  return e + 1;
+}
+
+// Ew.d; false when the value does not fit.
+bool format_expo(char* field, std::size_t w, int d, double value) {
+  if (!std::isfinite(value)) return false;
+  const bool negative = std::signbit(value);
+  char buf[kMaxDecimals + 8];
+  buf[0] = '0';
+  buf[1] = '.';
+  int e = round_significant(std::fabs(value), d, buf + 2);
+  const int abs_e = e < 0 ? -e : e;
+  if (abs_e > 999) return false;
+  char* p = buf + 2 + d;
+  // Three exponent digits take the place of the letter E.
+  if (abs_e <= 99) *p++ = 'E';
+  *p++ = e < 0 ? '-' : '+';
+  if (abs_e > 99) *p++ = static_cast<char>('0' + abs_e / 100);
+  *p++ = static_cast<char>('0' + abs_e / 10 % 10);
+  *p++ = static_cast<char>('0' + abs_e % 10);
+  const char* text = buf;
+  auto n = static_cast<std::size_t>(p - buf);
+  if ((negative ? 1 : 0) + n > w) {
+    ++text;
+    --n;
+  }
+  if ((negative ? 1 : 0) + n > w) return false;
+  place(field, w, negative, text, n);
+  return true;
+}
+
+// 10^k built by repeated products in T, as the compilers' G editing builds it.
+template <class T>
+T power_of_ten(int k) {
+  T r = 1;
+  for (int i = 0; i < (k < 0 ? -k : k); ++i) r *= 10;
+  return k < 0 ? T(1) / r : r;
+}
+
+// Digits before the point of the F form of Gw.d for a magnitude m > 0, or -1 for the E
+// form. The ranges 10^(s-1) - 0.5x10^(s-1-d) <= m < 10^s - 0.5x10^(s-d) are compared in
+// the value's own precision, as Fortran compilers do: a value that equals a boundary once
+// rounded to that precision takes the form of the larger magnitude.
+template <class T>
+int general_digits(T m, int d) {
+  const T scale = T(1) - T(0.5) / power_of_ten<T>(d);
+  const auto lowest = static_cast<T>(0.1 * static_cast<double>(scale));
+  if (m < lowest || T(0.5) >= power_of_ten<T>(d) - m) return -1;
+  int s = 0;
+  while (s < d && m >= static_cast<T>(power_of_ten<T>(s) * scale)) ++s;
+  return s;
+}
+
+// Gw.d: the F form with d significant digits and 4 trailing blanks for magnitudes from 0.1
+// to 10^d, the E form otherwise; single tells that the value is a float.
+bool format_general(char* field, std::size_t w, int d, double value, bool single) {
+  if (!std::isfinite(value)) return false;
+  const double m = std::fabs(value);
+  int s = 1;  // a zero prints with d - 1 decimals
+  if (m != 0) {
+    s = single ? general_digits(static_cast<float>(m), d) : general_digits(m, d);
+  }
+  if (s < 0) return format_expo(field, w, d, value);
+  if (w <= 4 || !format_fixed(field, w - 4, d - s, value)) return false;
+  std::memset(field + w - 4, ' ', 4);
+  return true;
+}
+
+}  // namespace
+
+// Runs a layout over the items, appending lines to out.
+class LayoutRunner {
+ public:
+  LayoutRunner(const Layout& layout, std::string& out, std::span<const LayoutItem> items)
+      : layout_(layout), out_(out), line_start_(out.size()), values_(items) {}
+
+  void run() {
+    const std::vector<Op>& ops = layout_.ops_;
+    std::size_t start = 0;
+    for (;;) {
+      for (std::size_t k = start; k < ops.size(); ++k) {
+        const Op& op = ops[k];
+        switch (op.kind) {
+          case Kind::literal:
+            std::memcpy(slot(op.len), layout_.literals_.data() + op.begin, op.len);
+            break;
+          case Kind::skip_right:
+            column_ += op.w;
+            break;
+          case Kind::skip_left:
+            column_ = column_ > op.w ? column_ - op.w : 0;
+            break;
+          case Kind::tab_to:
+            column_ = op.w - 1u;
+            break;
+          case Kind::line_end:
+            for (std::uint32_t r = 0; r < op.count; ++r) end_line();
+            break;
+          default:
+            for (std::uint32_t r = 0; r < op.count; ++r) {
+              if (!values_.has_value()) return end_line();
+              field(op, values_.next());
+            }
+        }
+      }
+      if (!values_.has_value()) return end_line();
+      if (!layout_.reversion_has_value_) {
+        bad_layout(layout_.source_, "values remain but the layout has no field left for them");
+      }
+      end_line();
+      start = layout_.reversion_;
+    }
+  }
+
+ private:
+  // The n characters at the current column, blank-filled; later characters of the line
+  // are overwritten, a gap left by positioning becomes blanks.
+  char* slot(std::size_t n) {
+    const std::size_t end = column_ + n;
+    if (line_start_ + end > out_.size()) out_.resize(line_start_ + end, ' ');
+    char* p = out_.data() + line_start_ + column_;
+    column_ = end;
+    return p;
+  }
+
+  void end_line() {
+    out_.push_back('\n');
+    line_start_ = out_.size();
+    column_ = 0;
+  }
+
+  [[noreturn]] void mismatch(const Value& v, const char* field_kind) const {
+    bad_layout(layout_.source_, "value " + std::to_string(values_.taken()) + " is " +
+                                    type_name(v.type) + ", given to " + field_kind);
+  }
+
+  static double real_of(const Value& v) {
+    return v.type == Value::Type::integer ? static_cast<double>(v.i) : v.r;
+  }
+
+  void field(const Op& op, const Value& v) {
+    const std::size_t w = op.w;
+    const int d = op.d;
+    switch (op.kind) {
+      case Kind::int_field:
+        if (v.type != Value::Type::integer) mismatch(v, "an I field");
+        format_int(slot(w), w, op.d, v.i);
+        return;
+      case Kind::fixed:
+      case Kind::expo: {
+        if (v.type == Value::Type::text)
+          mismatch(v, op.kind == Kind::fixed ? "an F field" : "an E field");
+        char* f = slot(w);
+        const bool ok = op.kind == Kind::fixed ? format_fixed(f, w, d, real_of(v))
+                                               : format_expo(f, w, d, real_of(v));
+        if (!ok) fill_stars(f, w);
+        return;
+      }
+      case Kind::general:
+        if (v.type == Value::Type::integer) return format_int(slot(w), w, 1, v.i);
+        if (v.type == Value::Type::text) return text_field(w, v.t);
+        if (char* f = slot(w); !format_general(f, w, d, v.r, v.single)) fill_stars(f, w);
+        return;
+      case Kind::text_field:
+        if (v.type != Value::Type::text) mismatch(v, "an A field");
+        return text_field(w, v.t);
+      default:  // Kind::text_own
+        if (v.type != Value::Type::text) mismatch(v, "an A field");
+        if (!v.t.empty()) std::memcpy(slot(v.t.size()), v.t.data(), v.t.size());
+    }
+  }
+
+  void text_field(std::size_t w, std::string_view t) {
+    char* f = slot(w);
+    if (t.size() >= w) {
+      std::memcpy(f, t.data(), w);
+    } else {
+      std::memset(f, ' ', w - t.size());
+      if (!t.empty()) std::memcpy(f + (w - t.size()), t.data(), t.size());
+    }
+  }
+
+  const Layout& layout_;
+  std::string& out_;
+  std::size_t line_start_;
+  std::size_t column_ = 0;  // 0-based column of the next character
+  ValueCursor values_;
+};
+
+Layout::Layout(std::string_view text) : source_(text) {
+  Parser parser(text, literals_);
+  reversion_ = parser.parse(ops_);
+  reversion_has_value_ = std::any_of(ops_.begin() + static_cast<std::ptrdiff_t>(reversion_),
+                                     ops_.end(), [](const Op& op) { return op.takes_value(); });
+}
+
+Layout::~Layout() = default;
+Layout::Layout(const Layout&) = default;
+Layout::Layout(Layout&&) noexcept = default;
+Layout& Layout::operator=(const Layout&) = default;
+Layout& Layout::operator=(Layout&&) noexcept = default;
+
+void Layout::format(std::string& out, std::span<const LayoutItem> items) const {
+  LayoutRunner(*this, out, items).run();
+}
+
+namespace {
+// Reused by every line so that writing allocates nothing once it has grown.
+thread_local std::string line_buffer;
+}  // namespace
+
+void write_layout(OutputFile& out, const Layout& layout, std::span<const LayoutItem> items) {
+  line_buffer.clear();
+  layout.format(line_buffer, items);
+  out.write(line_buffer);
+}
+
+namespace {
+
+void append_free(std::string& out, std::span<const LayoutItem> items) {
+  ValueCursor values(items);
+  char buf[64];
+  while (values.has_value()) {
+    const Value v = values.next();
+    out.push_back(' ');
+    if (v.type == Value::Type::text) {
+      out.append(v.t);
+      continue;
+    }
+    char* end = v.type == Value::Type::integer ? std::to_chars(buf, buf + sizeof buf, v.i).ptr
+                : v.single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v.r)).ptr
+                           : std::to_chars(buf, buf + sizeof buf, v.r).ptr;
+    out.append(buf, end);
+  }
+  out.push_back('\n');
+}
+
+}  // namespace
+
+void write_free(OutputFile& out, std::span<const LayoutItem> items) {
+  line_buffer.clear();
+  append_free(line_buffer, items);
+  out.write(line_buffer);
+}
+
+std::string format_free(std::span<const LayoutItem> items) {
+  std::string s;
+  append_free(s, items);
+  return s;
+}
+
+}  // namespace vorn

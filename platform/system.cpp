@@ -1,0 +1,90 @@
+#include "platform/system.hpp"
+
+#include <fenv.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
+#include "platform/files.hpp"
+
+namespace vorn {
+
+void console_write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::array<std::int32_t, 8> local_date_time() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return {static_cast<std::int32_t>(local.tm_year + 1900),
+          static_cast<std::int32_t>(local.tm_mon + 1),
+          static_cast<std::int32_t>(local.tm_mday),
+          static_cast<std::int32_t>(local.tm_gmtoff / 60),
+          static_cast<std::int32_t>(local.tm_hour),
+          static_cast<std::int32_t>(local.tm_min),
+          static_cast<std::int32_t>(local.tm_sec),
+          static_cast<std::int32_t>(ms)};
+}
+
+namespace {
+
+void write_stderr(const char* text) {
+  ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+  (void)ignored;
+}
+
+// A trapped floating-point error ends the run. Only async-signal-safe calls here: the
+// output buffers are written out with write(2), then the process exits.
+void on_fp_trap(int, siginfo_t* info, void*) {
+  const char* what = "floating-point error";
+  switch (info != nullptr ? info->si_code : 0) {
+    case FPE_FLTINV: what = "floating-point error: invalid operation"; break;
+    case FPE_FLTDIV: what = "floating-point error: division by zero"; break;
+    case FPE_FLTOVF: what = "floating-point error: overflow"; break;
+    case FPE_INTDIV: what = "integer division by zero"; break;
+    case FPE_INTOVF: what = "integer overflow"; break;
+    default: break;
+  }
+  write_stderr("vorn2003: ");
+  write_stderr(what);
+  write_stderr("; the run is stopped\n");
+  emergency_flush_all();
+  _exit(3);
+}
+
+}  // namespace
+
+void fp_set_run_environment() {
+  feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+#if defined(__x86_64__) || defined(__i386__)
+  // Underflow is masked: a tiny result becomes 0 (flush-to-zero, denormal inputs read
+  // as zero) and only the sticky flag records that it happened.
+  _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+  _mm_setcsr(_mm_getcsr() | 0x0040);  // DAZ
+#endif
+  struct sigaction action {};
+  action.sa_sigaction = on_fp_trap;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+}
+
+void fp_clear_underflow() { feclearexcept(FE_UNDERFLOW); }
+
+bool fp_underflow_occurred() { return fetestexcept(FE_UNDERFLOW) != 0; }
+
+}  // namespace vorn

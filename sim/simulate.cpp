@@ -1,0 +1,7 @@
+#include "sim/simulate.hpp"
+
+namespace vorn {
+
+void simulate(ModelState& s) { (void)s; }
+
+}  // namespace vorn

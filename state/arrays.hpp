@@ -1,0 +1,143 @@
+#pragma once
+// 1-based arrays of the model state. The first index varies fastest in storage; an
+// extent given as 0 or less gives an empty dimension. The checked build (VORN_CHECKED)
+// checks every index and stops the process naming the array and the index.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vorn {
+
+using real = float;
+using integer = std::int32_t;
+
+namespace detail {
+[[noreturn]] void index_out_of_range(const char* name, int dim, std::int64_t index,
+                                     std::int64_t extent);
+// Element count of an allocation, refusing products that cannot be held.
+std::size_t element_count(const char* name, std::int64_t n1, std::int64_t n2, std::int64_t n3);
+inline std::int32_t extent_of(std::int64_t n) { return n > 0 ? static_cast<std::int32_t>(n) : 0; }
+}  // namespace detail
+
+#if defined(VORN_CHECKED)
+#define VORN_CHECK_INDEX(dim, i, n)                                              \
+  do {                                                                           \
+    if ((i) < 1 || (i) > (n)) detail::index_out_of_range(name_, dim, (i), (n)); \
+  } while (0)
+#else
+#define VORN_CHECK_INDEX(dim, i, n) \
+  do {                              \
+  } while (0)
+#endif
+
+template <class T>
+class Array1 {
+ public:
+  explicit Array1(const char* name = "array") : name_(name) {}
+  void allocate(std::int64_t n1) {
+    n1_ = detail::extent_of(n1);
+    data_.assign(detail::element_count(name_, n1_, 1, 1), T{});
+  }
+  T& operator()(std::int64_t i) {
+    VORN_CHECK_INDEX(1, i, n1_);
+    return data_[static_cast<std::size_t>(i - 1)];
+  }
+  const T& operator()(std::int64_t i) const {
+    VORN_CHECK_INDEX(1, i, n1_);
+    return data_[static_cast<std::size_t>(i - 1)];
+  }
+  void fill(const T& v) { data_.assign(data_.size(), v); }
+  std::int32_t extent(int dim = 1) const { return dim == 1 ? n1_ : 1; }
+  std::size_t size() const { return data_.size(); }
+  bool empty() const { return data_.empty(); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+  const char* name() const { return name_; }
+  std::size_t bytes() const { return data_.size() * sizeof(T); }
+
+ private:
+  const char* name_;
+  std::int32_t n1_ = 0;
+  std::vector<T> data_;
+};
+
+template <class T>
+class Array2 {
+ public:
+  explicit Array2(const char* name = "array") : name_(name) {}
+  void allocate(std::int64_t n1, std::int64_t n2) {
+    n1_ = detail::extent_of(n1);
+    n2_ = detail::extent_of(n2);
+    data_.assign(detail::element_count(name_, n1_, n2_, 1), T{});
+  }
+  T& operator()(std::int64_t i, std::int64_t j) {
+    VORN_CHECK_INDEX(1, i, n1_);
+    VORN_CHECK_INDEX(2, j, n2_);
+    return data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j) const {
+    VORN_CHECK_INDEX(1, i, n1_);
+    VORN_CHECK_INDEX(2, j, n2_);
+    return data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
+  }
+  void fill(const T& v) { data_.assign(data_.size(), v); }
+  std::int32_t extent(int dim) const { return dim == 1 ? n1_ : dim == 2 ? n2_ : 1; }
+  std::size_t size() const { return data_.size(); }
+  bool empty() const { return data_.empty(); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+  const char* name() const { return name_; }
+  std::size_t bytes() const { return data_.size() * sizeof(T); }
+
+ private:
+  const char* name_;
+  std::int32_t n1_ = 0, n2_ = 0;
+  std::vector<T> data_;
+};
+
+template <class T>
+class Array3 {
+ public:
+  explicit Array3(const char* name = "array") : name_(name) {}
+  void allocate(std::int64_t n1, std::int64_t n2, std::int64_t n3) {
+    n1_ = detail::extent_of(n1);
+    n2_ = detail::extent_of(n2);
+    n3_ = detail::extent_of(n3);
+    data_.assign(detail::element_count(name_, n1_, n2_, n3_), T{});
+  }
+  T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) {
+    VORN_CHECK_INDEX(1, i, n1_);
+    VORN_CHECK_INDEX(2, j, n2_);
+    VORN_CHECK_INDEX(3, k, n3_);
+    return data_[offset(i, j, k)];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const {
+    VORN_CHECK_INDEX(1, i, n1_);
+    VORN_CHECK_INDEX(2, j, n2_);
+    VORN_CHECK_INDEX(3, k, n3_);
+    return data_[offset(i, j, k)];
+  }
+  void fill(const T& v) { data_.assign(data_.size(), v); }
+  std::int32_t extent(int dim) const {
+    return dim == 1 ? n1_ : dim == 2 ? n2_ : dim == 3 ? n3_ : 1;
+  }
+  std::size_t size() const { return data_.size(); }
+  bool empty() const { return data_.empty(); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+  const char* name() const { return name_; }
+  std::size_t bytes() const { return data_.size() * sizeof(T); }
+
+ private:
+  std::size_t offset(std::int64_t i, std::int64_t j, std::int64_t k) const {
+    return static_cast<std::size_t>((i - 1) +
+                                    static_cast<std::int64_t>(n1_) * ((j - 1) + (k - 1) * n2_));
+  }
+  const char* name_;
+  std::int32_t n1_ = 0, n2_ = 0, n3_ = 0;
+  std::vector<T> data_;
+};
+
+#undef VORN_CHECK_INDEX
+
+}  // namespace vorn

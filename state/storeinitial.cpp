@@ -1,0 +1,7 @@
+#include "state/snapshot.hpp"
+
+namespace vorn {
+
+void storeinitial(ModelState& s) { (void)s; }
+
+}  // namespace vorn

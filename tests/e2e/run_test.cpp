@@ -1,0 +1,100 @@
+// The built program run the way users run it: in a directory holding its input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/run.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs vorn2003 in the current directory, capturing its console and error stream.
+RunResult run_program() {
+  RunResult r;
+  const std::string cmd = std::string("'") + VORN_BINARY + "' 2>stderr.txt";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  FILE* err = std::fopen("stderr.txt", "r");
+  if (err != nullptr) {
+    while ((n = std::fread(buf.data(), 1, buf.size(), err)) > 0) r.err.append(buf.data(), n);
+    std::fclose(err);
+  }
+  return r;
+}
+
+TEST(Program, ConsoleTextsAreExact) {
+  const std::string b = std::string(15, ' ') + "VORN2005" + std::string(15, ' ') + "\n" +
+                        std::string(6, ' ') + "Vorn Catchment Process Model" +
+                        std::string(4, ' ') + "\n" + std::string(14, ' ') + "UNIX Version" +
+                        std::string(12, ' ') + "\n" +
+                        " Program reading from file.cio . . . executing\n\n";
+  EXPECT_EQ(kBanner, b);
+  EXPECT_EQ(kClosing, "\n Execution successfully completed \n");
+}
+
+TEST(Program, RunsTheExampleBasinFromBannerToClosingLine) {
+  testing::TempBasinDir dir;
+  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const RunResult r = run_program();
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Banner first, closing lines last, byte for byte (trailing blanks included).
+  ASSERT_GE(r.out.size(), kBanner.size() + kClosing.size());
+  EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
+  EXPECT_EQ(r.out.substr(r.out.size() - kClosing.size()), kClosing);
+}
+
+TEST(Program, MissingFileCioStopsAfterTheBanner) {
+  testing::TempBasinDir dir;
+  const RunResult r = run_program();
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.out, kBanner);
+  EXPECT_NE(r.err.find("file.cio"), std::string::npos) << r.err;
+  // One line naming the problem.
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "file.cio"));
+}
+
+TEST(Program, MissingDatabaseStopsNamingIt) {
+  testing::TempBasinDir dir;
+  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // Remove the first file that file.cio names on its plant-database line (line 49).
+  std::FILE* cio = std::fopen("file.cio", "r");
+  ASSERT_NE(cio, nullptr);
+  char line[512];
+  std::string plant;
+  for (int k = 1; k <= 49 && std::fgets(line, sizeof line, cio) != nullptr; ++k)
+    if (k == 49) plant = std::string(line).substr(0, 13);
+  std::fclose(cio);
+  while (!plant.empty() && (plant.back() == ' ' || plant.back() == '\n' || plant.back() == '\r'))
+    plant.pop_back();
+  for (char& c : plant) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(fs::remove(plant)) << plant;
+  const RunResult r = run_program();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(plant), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, kBanner);
+}
+
+}  // namespace
+}  // namespace vorn

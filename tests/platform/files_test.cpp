@@ -1,0 +1,342 @@
+#include "platform/files.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in a fresh temporary directory, its working directory, because units
+// written without a name land in "fort.N" there.
+class FileUnitsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "vorn_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+    saved_umask_ = umask(022);
+  }
+  void TearDown() override {
+    umask(saved_umask_);
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+  }
+
+  static std::string contents(const std::string& name) {
+    std::string text;
+    EXPECT_TRUE(read_whole_file(name, text)) << name;
+    return text;
+  }
+  static void make_file(const std::string& name, const std::string& text) {
+    FileUnits units;
+    units.open_write(1, name).write(text);
+  }
+
+  fs::path saved_cwd_;
+  fs::path dir_;
+  mode_t saved_umask_ = 0;
+};
+
+std::string fatal_message(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+TEST_F(FileUnitsTest, OutputIsBufferedUntilFlushed) {
+  FileUnits units;
+  OutputFile& out = units.open_write(21, "output.std   ");
+  EXPECT_EQ(out.name(), "output.std");
+  out.write_line("first");
+  out.write("se");
+  out.write("cond");
+  out.write_line("");
+  EXPECT_EQ(contents("output.std"), "");  // nothing written per line
+  out.flush();
+  EXPECT_EQ(contents("output.std"), "first\nsecond\n");
+  out.write_line("third");
+  units.close(21);
+  EXPECT_EQ(contents("output.std"), "first\nsecond\nthird\n");
+  EXPECT_FALSE(units.is_open(21));
+  struct stat st {};
+  ASSERT_EQ(stat("output.std", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(FileUnitsTest, OutputLargerThanTheBufferArrivesWhole) {
+  std::string expected;
+  {
+    FileUnits units;
+    OutputFile& out = units.open_write(30, "big.out");
+    for (int i = 0; i < 20000; ++i) {
+      std::string line = "line " + std::to_string(i);
+      out.write_line(line);
+      expected += line + "\n";
+    }
+    std::string block(100000, 'x');  // larger than the whole buffer
+    out.write(block);
+    out.write_line(block);
+    expected += block + block + "\n";
+  }  // the table's destructor closes the unit
+  EXPECT_EQ(contents("big.out"), expected);
+}
+
+TEST_F(FileUnitsTest, UnitWrittenWithoutOpenGoesToFortN) {
+  FileUnits units;
+  units.out(37).write_line("x");
+  EXPECT_TRUE(units.is_open(37));
+  EXPECT_EQ(units.out(37).name(), "fort.37");
+  units.close_all();
+  EXPECT_EQ(contents("fort.37"), "x\n");
+}
+
+TEST_F(FileUnitsTest, RewindOfAWrittenFile) {
+  struct Case {
+    bool flush_first;  // the old lines are on disk, not only in the buffer
+    bool write_after;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, true, "new\n"},
+      {false, true, "new\n"},
+      {true, false, "a\nb\nc\n"},
+      {false, false, "a\nb\nc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flush_first << c.write_after);
+    FileUnits units;
+    OutputFile& out = units.open_write(40, "rch.out");
+    out.write_line("a");
+    out.write_line("b");
+    out.write_line("c");
+    if (c.flush_first) out.flush();
+    units.rewind(40);
+    if (c.write_after) out.write_line("new");
+    units.close(40);
+    EXPECT_EQ(contents("rch.out"), c.expected);
+  }
+}
+
+TEST_F(FileUnitsTest, RewindThenWriteTwiceKeepsOnlyTheLastPass) {
+  FileUnits units;
+  OutputFile& out = units.open_write(40, "sub.out");
+  for (const char* pass : {"first pass, longer\n", "second\n", "third pass\n"}) {
+    units.rewind(40);
+    out.write(pass);
+  }
+  units.close_all();
+  EXPECT_EQ(contents("sub.out"), "third pass\n");
+}
+
+TEST_F(FileUnitsTest, ReopeningTheSameInputKeepsItsPosition) {
+  make_file("file.cio", "1\n2\n3\n");
+  FileUnits units;
+  InputFile& first = units.open_read(5, "file.cio");
+  std::int32_t v = 0;
+  read_value(first, v, "a value");
+  EXPECT_EQ(v, 1);
+  InputFile& again = units.open_read(5, "file.cio     ");
+  EXPECT_EQ(&again, &first);
+  read_value(units.in(5), v, "a value");
+  EXPECT_EQ(v, 2);
+}
+
+TEST_F(FileUnitsTest, AnotherFileOnTheUnitReplacesIt) {
+  make_file("a.dat", "1\n2\n");
+  make_file("b.dat", "10\n20\n");
+  FileUnits units;
+  std::int32_t v = 0;
+  read_value(units.open_read(5, "a.dat"), v, "a value");
+  units.open_read(5, "b.dat");
+  EXPECT_EQ(units.in(5).name(), "b.dat");
+  read_value(units.in(5), v, "a value");
+  EXPECT_EQ(v, 10);
+  // Going back to the first file starts it over.
+  read_value(units.open_read(5, "a.dat"), v, "a value");
+  EXPECT_EQ(v, 1);
+}
+
+TEST_F(FileUnitsTest, MissingInputIsNotCreated) {
+  FileUnits units;
+  InputFile& f = units.open_read(6, "basin.bsn  ");
+  EXPECT_TRUE(f.missing());
+  EXPECT_EQ(f.record_count(), 0u);
+  EXPECT_TRUE(units.is_open_for_read(6));
+  EXPECT_FALSE(fs::exists("basin.bsn"));
+  std::int32_t v = 0;
+  EXPECT_EQ(fatal_message([&] { read_value(units.in(6), v, "the basin area"); }),
+            "basin.bsn: cannot open file (No such file or directory)");
+  EXPECT_FALSE(fs::exists("basin.bsn"));
+
+  // Once the file exists, opening it again reads it.
+  make_file("basin.bsn", "42\n");
+  read_value(units.open_read(6, "basin.bsn"), v, "the basin area");
+  EXPECT_EQ(v, 42);
+}
+
+TEST_F(FileUnitsTest, UnitNotOpenForReadingStopsTheRun) {
+  FileUnits units;
+  EXPECT_EQ(fatal_message([&] { units.in(9); }), "unit 9 is not open for reading");
+  EXPECT_EQ(fatal_message([&] { units.in(unit_of(static_cast<UnitKind>(3), 9)); }),
+            "unit 9 of kind 3 is not open for reading");
+  units.open_write(9, "out.txt");
+  EXPECT_EQ(fatal_message([&] { units.in(9); }), "unit 9 is not open for reading");
+  EXPECT_FALSE(fs::exists("fort.9"));  // a read never opens a file
+}
+
+TEST_F(FileUnitsTest, UnitOpenForReadingCannotBeWritten) {
+  make_file("a.dat", "1\n");
+  FileUnits units;
+  units.open_read(5, "a.dat");
+  EXPECT_NE(fatal_message([&] { units.out(5); }).find("unit 5"), std::string::npos);
+  EXPECT_FALSE(fs::exists("fort.5"));
+}
+
+TEST_F(FileUnitsTest, OperationsOnUnopenedUnitsDoNothing) {
+  FileUnits units;
+  units.rewind(77);
+  units.backspace(77);
+  units.close(77);
+  EXPECT_FALSE(units.is_open(77));
+  EXPECT_TRUE(units.open_units().empty());
+  EXPECT_TRUE(fs::is_empty(fs::current_path()));
+}
+
+TEST_F(FileUnitsTest, BackspaceGoesBackOneInputRecord) {
+  make_file("a.dat", "1\n2\n3\n");
+  FileUnits units;
+  InputFile& f = units.open_read(5, "a.dat");
+  std::int32_t v = 0;
+  read_value(f, v, "a value");
+  read_value(f, v, "a value");
+  units.backspace(5);
+  read_value(f, v, "a value");
+  EXPECT_EQ(v, 2);
+  units.rewind(5);
+  read_value(f, v, "a value");
+  EXPECT_EQ(v, 1);
+
+  units.open_write(8, "out.txt");
+  EXPECT_NE(fatal_message([&] { units.backspace(8); }).find("cannot backspace"), std::string::npos);
+}
+
+TEST_F(FileUnitsTest, ReopeningAnOutputForWriting) {
+  FileUnits units;
+  OutputFile& out = units.open_write(8, "o.txt");
+  out.write_line("a");
+  EXPECT_EQ(&units.open_write(8, "o.txt "), &out);  // kept as it is
+  out.write_line("b");
+  units.open_write(8, "p.txt").write_line("c");  // closes o.txt
+  EXPECT_EQ(contents("o.txt"), "a\nb\n");
+  units.close_all();
+  EXPECT_EQ(contents("p.txt"), "c\n");
+}
+
+TEST_F(FileUnitsTest, ReadingBackAFileTheUnitWrote) {
+  FileUnits units;
+  units.open_write(12, "scratch.txt").write_line("7");
+  std::int32_t v = 0;
+  read_value(units.open_read(12, "scratch.txt"), v, "a value");
+  EXPECT_EQ(v, 7);
+}
+
+TEST_F(FileUnitsTest, OpenWriteFailureNamesTheFile) {
+  FileUnits units;
+  EXPECT_EQ(fatal_message([&] { units.open_write(4, "nodir/x.txt"); }),
+            "nodir/x.txt: cannot create file (No such file or directory)");
+  EXPECT_FALSE(units.is_open(4));
+}
+
+TEST_F(FileUnitsTest, CloseAllFlushesAndForgetsEveryUnit) {
+  make_file("in.dat", "1\n");
+  FileUnits units;
+  const UnitId record_unit = unit_of(static_cast<UnitKind>(1), 5);
+  units.open_write(30, "b.out").write_line("b");
+  units.open_write(record_unit, "r.out").write_line("r");
+  units.open_write(5, "a.out").write_line("a");
+  units.open_read(2, "in.dat");
+  EXPECT_EQ(units.open_units(), (std::vector<UnitId>{2, 5, 30, record_unit}));
+  units.close_all();
+  EXPECT_TRUE(units.open_units().empty());
+  EXPECT_FALSE(units.is_open(5));
+  EXPECT_EQ(contents("a.out"), "a\n");
+  EXPECT_EQ(contents("b.out"), "b\n");
+  EXPECT_EQ(contents("r.out"), "r\n");
+}
+
+TEST_F(FileUnitsTest, FlushAllWritesOutEveryBuffer) {
+  FileUnits units;
+  units.open_write(1, "one.out").write_line("1");
+  units.open_write(2, "two.out").write_line("2");
+  units.flush_all();
+  EXPECT_EQ(contents("one.out"), "1\n");
+  EXPECT_EQ(contents("two.out"), "2\n");
+}
+
+TEST_F(FileUnitsTest, FailedWriteStopsTheRunNamingTheFile) {
+  int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  OutputFile out("full.out", fd);
+  out.write_line("lost");
+  EXPECT_EQ(fatal_message([&] { out.flush(); }),
+            "full.out: cannot write file (No space left on device)");
+}
+
+TEST_F(FileUnitsTest, EmergencyFlushWritesBuffersOnce) {
+  FileUnits units;
+  OutputFile& out = units.open_write(3, "watch.out");
+  out.write_line("a");
+  units.open_write(4, "closed.out").write_line("x");
+  units.close(4);
+  emergency_flush_all();
+  EXPECT_EQ(contents("watch.out"), "a\n");
+  out.write_line("b");
+  units.close_all();
+  EXPECT_EQ(contents("watch.out"), "a\nb\n");
+  EXPECT_EQ(contents("closed.out"), "x\n");
+}
+
+extern "C" void flush_and_exit_on_trap(int) {
+  emergency_flush_all();
+  _exit(3);
+}
+
+TEST_F(FileUnitsTest, TrapHandlerFlushesWhatWasWritten) {
+  EXPECT_EXIT(
+      {
+        FileUnits units;
+        units.open_write(3, "trapped.out").write_line("written before the trap");
+        std::signal(SIGFPE, flush_and_exit_on_trap);
+        std::raise(SIGFPE);
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(contents("trapped.out"), "written before the trap\n");
+}
+
+TEST(ReadWholeFileTest, MissingFileIsFalse) {
+  std::string text = "kept";
+  EXPECT_FALSE(read_whole_file("/nonexistent/vorn/file", text));
+  EXPECT_EQ(text, "kept");
+}
+
+}  // namespace
+}  // namespace vorn
