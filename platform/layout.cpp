@@ -629,7 +629,8 @@ bool format_general(char* field, std::size_t w, int d, double value, bool single
   const double m = std::fabs(value);
   int s = 1;  // a zero prints with d - 1 decimals
   if (m != 0) {
-    s = single ? general_digits(static_cast<float>(m), d) : general_digits(m, d);
+    // 10^d in float overflows (and traps) beyond 10^38.
+    s = single && d <= 30 ? general_digits(static_cast<float>(m), d) : general_digits(m, d);
   }
   if (s < 0) return format_expo(field, w, d, value);
   if (w <= 4 || !format_fixed(field, w - 4, d - s, value)) return false;

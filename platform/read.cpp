@@ -238,7 +238,9 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 
 std::string end_of_file_message(const InputFile& f, std::string_view what) {
   if (f.missing()) {
-    std::string message = f.name() + ": cannot open file";
+    // A blank name field gives an empty name: say so rather than print nothing.
+    std::string message = (f.name().empty() ? std::string("(blank file name)") : f.name()) +
+                          ": cannot open file";
     if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
     return message;
   }

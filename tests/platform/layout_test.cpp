@@ -85,6 +85,8 @@ TEST(LayoutTest, FixedFields) {
       {"(F6.1)", {2.25}, "   2.2\n"},
       {"(F6.1)", {2.35}, "   2.4\n"},  // 2.35 is stored a little above
       {"(F12.10)", {0.1f}, "0.1000000015\n"},
+      {"(F26.1)", {1e22}, " 10000000000000000000000.0\n"},
+      {"(F6.3)", {-1e-30}, "-0.000\n"},
       // No decimals: the point stays, and a zero keeps its only digit.
       {"(F4.0)", {10.0}, " 10.\n"},
       {"(F4.0)", {0.4}, "  0.\n"},
@@ -120,6 +122,7 @@ TEST(LayoutTest, ExponentFields) {
       {"(E11.4)", {1e-100}, " 0.1000E-99\n"},
       {"(E11.4)", {-1e300}, "-0.1000+301\n"},
       {"(E11.4)", {kInf}, "***********\n"},
+      {"(E24.19)", {0.5}, ".5000000000000000000E+00\n"},
       {"(E10.3)", {5}, " 0.500E+01\n"},
   });
 }
@@ -292,13 +295,17 @@ TEST(LayoutTest, MalformedLayoutsAreRejected) {
   }
 }
 
-TEST(LayoutTest, ValuesOfTheWrongKindAreRejected) {
-  const Case cases[] = {
-      {"(I5)", {1.5}, ""},   {"(I5)", {1.5f}, ""},   {"(I5)", {"12"}, ""},
-      {"(F5.1)", {"1"}, ""}, {"(E10.3)", {"1"}, ""}, {"(A4)", {12}, ""},
-      {"(A)", {1.5}, ""},    {"('x')", {1}, ""},     {"(I3,2('x'))", {1, 2}, ""},
+// A value of the wrong kind for its field, or values left over with no field to take them.
+TEST(LayoutTest, ValuesTheLayoutCannotTakeAreRejected) {
+  const struct {
+    const char* layout;
+    std::vector<LayoutItem> values;
+  } cases[] = {
+      {"(I5)", {1.5}},   {"(I5)", {1.5f}},   {"(I5)", {"12"}},
+      {"(F5.1)", {"1"}}, {"(E10.3)", {"1"}}, {"(A4)", {12}},
+      {"(A)", {1.5}},    {"('x')", {1}},     {"(I3,2('x'))", {1, 2}},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
     EXPECT_THROW(run(c.layout, c.values), std::logic_error);
   }
