@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "app/sizing.hpp"
@@ -27,6 +28,52 @@ void skip_records(InputFile& f, int n, std::string_view what) {
   for (int i = 0; i < n; ++i) skip_record(f, what);
 }
 
+// A line that the reader of the same file reads as one free-format value. The sizing pass
+// reads it the same way and drops the value, so that a blank line (which holds no value)
+// moves both of them on to the next line alike. A real takes every number the reader
+// takes, whatever its kind; anything else stops the run here as it would there.
+void pass_value(InputFile& f, std::string_view what) {
+  double ignored = 0.0;
+  read_value(f, ignored, what);
+}
+
+// A header of lines 1..last: the listed lines hold one free-format value, the others are
+// titles or fixed-column lines that the sizing pass passes over whole.
+struct ValueLine {
+  int line;
+  std::string_view what;
+};
+void pass_header(InputFile& f, int last, std::initializer_list<ValueLine> value_lines,
+                 std::string_view other_what) {
+  for (int line = 1; line <= last; ++line) {
+    const ValueLine* value = nullptr;
+    for (const ValueLine& v : value_lines)
+      if (v.line == line) value = &v;
+    if (value != nullptr)
+      pass_value(f, value->what);
+    else
+      skip_record(f, other_what);
+  }
+}
+
+// A file name of 13 characters, taken from columns col..col+12 of line `line` of the file
+// naming, lowered and opened on unit. A blank name or a file that does not exist stops the
+// run naming the line that gave the name: the first read would only say that some file
+// cannot be opened.
+InputFile& open_named(FileUnits& units, UnitId unit, FixedText<13> name, const InputFile& naming,
+                      int line, int col, std::string_view what) {
+  caps(name);
+  const std::string where = naming.name() + " line " + std::to_string(line);
+  if (name.is_blank())
+    fatal(where + ", columns " + std::to_string(col) + "-" + std::to_string(col + 12) +
+          ": expected the name of the " + std::string(what) + ", found blanks");
+  InputFile& f = units.open_read(unit, name.trimmed());
+  if (f.missing())
+    fatal(where + ": the " + std::string(what) + " \"" + f.name() + "\" does not exist" +
+          (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")"));
+  return f;
+}
+
 // Largest count kept while scanning: 64-bit so that no sum of input values can wrap.
 struct Counter {
   std::int64_t value = 0;
@@ -40,7 +87,8 @@ struct Counter {
         "; the basin would need more memory than any basin does");
 }
 
-void check_limit(const InputFile& f, std::string_view what, std::int64_t value, std::int64_t limit) {
+void check_limit(const InputFile& f, std::string_view what, std::int64_t value,
+                 std::int64_t limit) {
   if (value > limit) refuse(f, f.line_number(), what, value, limit);
 }
 
@@ -80,24 +128,15 @@ integer scan_database(InputFile& f, int lines_per_record, NumberField field,
   return largest.value > 0 ? static_cast<integer>(largest.value) : 1;
 }
 
-// The database scans read with end-of-file status, so a database that does not exist
-// would pass as an empty one and leave the basin without plants or chemicals.
-void require_database(const InputFile& f, std::string_view what) {
-  if (f.missing())
-    fatal("file.cio: the " + std::string(what) + " \"" + f.name() + "\" does not exist");
-}
-
 void flag_pesticide(ModelState& s, std::int64_t number) {
   // Numbers outside the database get no flag; the reader that meets them stops the run.
   if (number >= 1 && number <= s.pest_in_use.extent()) s.pest_in_use(number) = 1;
 }
 
 // Layer count of a soil file: depths of line 8 before the first of 0.001 mm or less.
-void scan_soil(ModelState& s, std::string_view name) {
-  InputFile& f = s.units.open_read(kSoilUnit, name);
-  skip_records(f, 7, "a heading line of the soil file");
-  std::string_view rec = read_record(f, "line 8 of the soil file (the layer depths)");
-  FixedRecord fr(f, rec);
+void scan_soil(ModelState& s, InputFile& f) {
+  skip_records(f, 7, "a title or soil property line");
+  FixedRecord fr(f, read_record(f, "line 8 of the soil file (the layer depths)"));
   integer layers = 0;
   for (int k = 0; k < 25; ++k) {
     const float depth = fr.real_field(28 + 12 * k, 12, 2, "a layer depth in mm (F12.2)");
@@ -108,30 +147,51 @@ void scan_soil(ModelState& s, std::string_view name) {
 }
 
 // Rotation years and per-year slot counts of a management file.
-void scan_management(ModelState& s, std::string_view name) {
-  InputFile& f = s.units.open_read(kMgtUnit, name);
-  skip_records(f, 28, "a line of the management file header");
+void scan_management(ModelState& s, InputFile& f) {
+  // Lines 1-28 as the management reader reads them: one value on each of these lines.
+  pass_header(f, 28,
+              {{2, "the management code"},
+               {4, "the plant-growing switch"},
+               {5, "the initial plant number"},
+               {6, "the initial leaf area index"},
+               {7, "the initial plant biomass"},
+               {8, "the heat units to maturity of the initial plant"},
+               {10, "the biological mixing efficiency"},
+               {11, "the curve number"},
+               {12, "the USLE support practice factor"},
+               {13, "the minimum biomass for grazing"},
+               {14, "the filter strip width"},
+               {16, "the urban simulation code"},
+               {17, "the urban land type"},
+               {19, "the irrigation source code"},
+               {20, "the irrigation source number"},
+               {21, "the minimum in-stream flow for irrigation"},
+               {22, "the maximum irrigation diversion"},
+               {23, "the fraction of flow that may be diverted"},
+               {25, "the tile drain depth"},
+               {26, "the tile drain time"},
+               {27, "the tile drain lag time"}},
+              "a title line of the management file");
   std::int32_t years = 0;
-  read_value(f, years, "the number of rotation years (line 29)");
+  read_value(f, years, "the number of rotation years");
   check_limit(f, "the number of rotation years", years, kMaxRotationYears);
   s.max_rotation_years = std::max(s.max_rotation_years, years);
-  skip_record(f, "the heading line before the operation records");
+  skip_record(f, "the title line before the operation records");
   for (std::int32_t year = 1; year <= years; ++year) {
     // Counter of each operation code 1 to 16; plantings count from 1.
     std::int64_t counter[17] = {};
     counter[1] = 1;
     while (true) {
-      std::string_view rec = read_record(
-          f, "an operation record (each rotation year ends with an operation code 0)");
-      FixedRecord fr(f, rec);
-      const std::int32_t code = fr.int_field(17, 2, "the operation code (columns 17-18)");
+      FixedRecord fr(f, read_record(f,
+                                    "an operation record (each rotation year ends with an "
+                                    "operation code 0)"));
+      const std::int32_t code = fr.int_field(17, 2, "the operation code");
+      const std::int32_t number = fr.int_field(20, 4, "integer field 1 of the operation");
       if (code == 0) break;
       if (code < 0 || code > 16) continue;
       ++counter[code];
-      if (code == 4 || code == 15) {
-        // Pesticide applications and continuous pesticide records name their pesticide.
-        flag_pesticide(s, fr.int_field(20, 4, "the pesticide number (columns 20-23)"));
-      }
+      // Pesticide applications and continuous pesticide records name their pesticide.
+      if (code == 4 || code == 15) flag_pesticide(s, number);
     }
     const std::int64_t crops = std::max({counter[1], counter[5], counter[8]});
     std::int64_t ops = counter[1];
@@ -147,9 +207,9 @@ void scan_management(ModelState& s, std::string_view name) {
 }
 
 // Pesticides listed in a soil-chemistry file: the first value of every line after the
-// 11 heading and layer lines. Nothing here stops the run.
-void scan_soil_chemistry(ModelState& s, std::string_view name) {
-  InputFile& f = s.units.open_read(kChmUnit, name);
+// 11 heading and layer lines. Nothing here stops the run: its reader takes a missing or
+// short file as one without pesticides.
+void scan_soil_chemistry(ModelState& s, InputFile& f) {
   for (int i = 0; i < 11; ++i)
     if (skip_record_status(f) != ReadStatus::ok) return;
   while (true) {
@@ -160,23 +220,60 @@ void scan_soil_chemistry(ModelState& s, std::string_view name) {
   }
 }
 
-void scan_hru(ModelState& s, const FixedRecord& names) {
+// The HRU whose file names stand on the line just read from sub.
+void scan_hru(ModelState& s, const InputFile& sub, const FixedRecord& names) {
+  const int line = sub.line_number();
   FixedText<13> mgt, sol, chm;
   names.text(14, mgt);
   names.text(27, sol);
   names.text(40, chm);
-  caps(mgt);
-  caps(sol);
+  scan_soil(s, open_named(s.units, kSoilUnit, sol, sub, line, 27, "soil file"));
+  scan_management(s, open_named(s.units, kMgtUnit, mgt, sub, line, 14, "management file"));
   caps(chm);
-  scan_soil(s, sol.trimmed());
-  scan_management(s, mgt.trimmed());
-  scan_soil_chemistry(s, chm.trimmed());
+  scan_soil_chemistry(s, s.units.open_read(kChmUnit, chm.trimmed()));
   s.units.close(kChmUnit);
   s.units.close(kMgtUnit);
   s.units.close(kSoilUnit);
 }
 
+// The counts that size the model state, by name, for the rerun check.
+struct NamedCount {
+  std::string_view name;
+  integer Dimensions::*count;
+};
+constexpr NamedCount kCounts[] = {
+    {"max_subbasins", &Dimensions::max_subbasins},
+    {"max_hrus", &Dimensions::max_hrus},
+    {"max_reaches", &Dimensions::max_reaches},
+    {"max_reservoirs", &Dimensions::max_reservoirs},
+    {"max_rechour_inputs", &Dimensions::max_rechour_inputs},
+    {"max_recmon_inputs", &Dimensions::max_recmon_inputs},
+    {"max_recyear_inputs", &Dimensions::max_recyear_inputs},
+    {"max_recday_inputs", &Dimensions::max_recday_inputs},
+    {"max_reccnst_inputs", &Dimensions::max_reccnst_inputs},
+    {"max_autocal_inputs", &Dimensions::max_autocal_inputs},
+    {"max_hyd_storage", &Dimensions::max_hyd_storage},
+    {"max_crop_db", &Dimensions::max_crop_db},
+    {"max_tillage_db", &Dimensions::max_tillage_db},
+    {"max_pesticide_db", &Dimensions::max_pesticide_db},
+    {"max_fertilizer_db", &Dimensions::max_fertilizer_db},
+    {"max_urban_db", &Dimensions::max_urban_db},
+    {"max_pesticides_used", &Dimensions::max_pesticides_used},
+    {"max_soil_layers", &Dimensions::max_soil_layers},
+    {"max_rotation_years", &Dimensions::max_rotation_years},
+    {"max_crops_per_year", &Dimensions::max_crops_per_year},
+    {"max_ops_per_year", &Dimensions::max_ops_per_year},
+    {"max_grazings_per_year", &Dimensions::max_grazings_per_year},
+    {"max_harvests_per_year", &Dimensions::max_harvests_per_year},
+    {"max_years", &Dimensions::max_years},
+    {"max_steps_per_day", &Dimensions::max_steps_per_day},
+    {"max_climate_gauges", &Dimensions::max_climate_gauges},
+};
+
 void sizing_pass(ModelState& s, bool rerun) {
+  // A rerun recounts over the arrays of the start-up allocation; keep what they hold.
+  const Dimensions allocated = s;
+
   // 1. Stored values start blank or 0.
   for (auto& field : s.run_title) field.blank();
   s.precip_file_count = s.precip_gauge_count = s.precip_gauges_per_file = 0;
@@ -185,61 +282,78 @@ void sizing_pass(ModelState& s, bool rerun) {
   s.max_steps_per_day = 0;
   s.max_years = 0;
 
-  // 2. "file.cio" by line position.
+  // 2. "file.cio", line by line as its reader reads it: where the reader takes one
+  // free-format value, so does the sizing pass, so that a blank line moves both alike.
   InputFile& cio = s.units.open_read(kCioUnit, "file.cio");
+  auto read_gauges = [&cio](integer& count, std::string_view what) {
+    read_value(cio, count, what);
+    check_limit(cio, what, count, kMaxGauges);
+  };
   skip_records(cio, 2, "a title line");
   for (int line = 0; line < 3; ++line) {
     FixedRecord fr(cio, read_record(cio, "a line of the run title"));
-    for (int k = 0; k < 20; ++k) fr.text(1 + 4 * k, s.run_title[static_cast<std::size_t>(line * 20 + k)]);
+    for (int k = 0; k < 20; ++k)
+      fr.text(1 + 4 * k, s.run_title[static_cast<std::size_t>(line * 20 + k)]);
   }
   skip_record(cio, "a title line");
   FixedText<13> fig_name;
   FixedRecord(cio, read_record(cio, "the watershed configuration file name")).text(1, fig_name);
+  const int fig_name_line = cio.line_number();
   std::int32_t years = 0;
   read_value(cio, years, "the number of simulated years");
   check_limit(cio, "the number of simulated years", years, kMaxSimYears);
-  skip_records(cio, 6, "a line of the simulation period and weather settings");
+  pass_value(cio, "the first calendar year");
+  pass_value(cio, "the first day of the simulation");
+  pass_value(cio, "the last day of the simulation");
+  skip_record(cio, "a title line");
+  pass_value(cio, "the random-cycle count");
+  pass_value(cio, "the precipitation source code");
   std::int32_t step_minutes = 0;
   read_value(cio, step_minutes, "the rainfall time step in minutes");
-  skip_records(cio, 2, "a line of the rainfall settings");
-  read_value(cio, s.precip_file_count, "the number of precipitation files");
-  read_value(cio, s.precip_gauge_count, "the number of precipitation gauges");
-  read_value(cio, s.precip_gauges_per_file, "the number of gauges per precipitation file");
-  skip_record(cio, "the temperature source code");
-  read_value(cio, s.temp_file_count, "the number of temperature files");
-  read_value(cio, s.temp_gauge_count, "the number of temperature gauges");
-  read_value(cio, s.temp_gauges_per_file, "the number of gauges per temperature file");
-  skip_record(cio, "the solar radiation source code");
-  read_value(cio, s.solar_gauge_count, "the number of solar radiation gauges");
-  skip_record(cio, "the relative humidity source code");
-  read_value(cio, s.humid_gauge_count, "the number of relative humidity gauges");
-  skip_record(cio, "the wind speed source code");
-  read_value(cio, s.wind_gauge_count, "the number of wind speed gauges");
-  skip_records(cio, 18, "a line of the forecast, weather file and basin file settings");
+  pass_value(cio, "the rain distribution code");
+  pass_value(cio, "the exponent of the mixed exponential rain distribution");
+  read_gauges(s.precip_file_count, "the number of precipitation files");
+  const int precip_files_line = cio.line_number();
+  read_gauges(s.precip_gauge_count, "the number of precipitation gauges");
+  read_gauges(s.precip_gauges_per_file, "the number of gauges per precipitation file");
+  pass_value(cio, "the temperature source code");
+  read_gauges(s.temp_file_count, "the number of temperature files");
+  const int temp_files_line = cio.line_number();
+  read_gauges(s.temp_gauge_count, "the number of temperature gauges");
+  read_gauges(s.temp_gauges_per_file, "the number of gauges per temperature file");
+  pass_value(cio, "the solar radiation source code");
+  read_gauges(s.solar_gauge_count, "the number of solar radiation gauges");
+  pass_value(cio, "the relative humidity source code");
+  read_gauges(s.humid_gauge_count, "the number of relative humidity gauges");
+  pass_value(cio, "the wind speed source code");
+  read_gauges(s.wind_gauge_count, "the number of wind speed gauges");
+  pass_value(cio, "the first year of the forecast");
+  pass_value(cio, "the first day of the forecast");
+  pass_value(cio, "the number of forecast passes");
+  skip_records(cio, 15, "a title line or a weather, forecast or basin file name line");
   FixedText<13> db_names[5];
-  static constexpr std::string_view kDbWhat[5] = {
-      "the plant database name", "the tillage database name", "the pesticide database name",
-      "the fertiliser database name", "the urban land-type database name"};
-  for (int k = 0; k < 5; ++k) FixedRecord(cio, read_record(cio, kDbWhat[k])).text(1, db_names[k]);
+  int db_lines[5];
+  static constexpr std::string_view kDbWhat[5] = {"plant database", "tillage database",
+                                                  "pesticide database", "fertiliser database",
+                                                  "urban land-type database"};
+  for (int k = 0; k < 5; ++k) {
+    const std::string what = "the " + std::string(kDbWhat[k]) + " name";
+    FixedRecord(cio, read_record(cio, what)).text(1, db_names[k]);
+    db_lines[k] = cio.line_number();
+  }
 
   // 3. Years and sub-daily steps.
   s.max_years = years < 0 ? 2 : years + 2;
   s.max_steps_per_day = (step_minutes > 0 ? 1440 / step_minutes : 1) + 1;
 
-  // 4. Databases and the configuration file.
-  caps(fig_name);
-  for (auto& name : db_names) caps(name);
-  InputFile& fig = s.units.open_read(kFigUnit, fig_name.trimmed());
-  InputFile& plant = s.units.open_read(kPlantUnit, db_names[0].trimmed());
-  InputFile& till = s.units.open_read(kTillUnit, db_names[1].trimmed());
-  InputFile& pest = s.units.open_read(kPestUnit, db_names[2].trimmed());
-  InputFile& fert = s.units.open_read(kFertUnit, db_names[3].trimmed());
-  InputFile& urban = s.units.open_read(kUrbanUnit, db_names[4].trimmed());
-  require_database(plant, "plant database");
-  require_database(till, "tillage database");
-  require_database(pest, "pesticide database");
-  require_database(fert, "fertiliser database");
-  require_database(urban, "urban land-type database");
+  // 4. The configuration file and the databases. The database scans read with end-of-file
+  // status, so a database that does not exist would pass as an empty one.
+  InputFile& fig = open_named(s.units, kFigUnit, fig_name, cio, fig_name_line, 1,
+                              "watershed configuration file");
+  InputFile* db[5];
+  constexpr UnitId kDbUnits[5] = {kPlantUnit, kTillUnit, kPestUnit, kFertUnit, kUrbanUnit};
+  for (int k = 0; k < 5; ++k)
+    db[k] = &open_named(s.units, kDbUnits[k], db_names[k], cio, db_lines[k], 1, kDbWhat[k]);
 
   // 5. Start values of the counts.
   s.max_subbasins = 1;
@@ -253,31 +367,35 @@ void sizing_pass(ModelState& s, bool rerun) {
   s.max_ops_per_year = s.max_grazings_per_year = s.max_harvests_per_year = 0;
   s.max_pesticides_used = 0;
 
-  // 6. Databases.
-  s.max_crop_db = scan_database(plant, 5, NumberField::free_format, "plant number");
-  s.max_urban_db = scan_database(urban, 2, NumberField::columns_1_3, "urban land-type number");
-  s.max_fertilizer_db = scan_database(fert, 1, NumberField::columns_1_4, "fertiliser number");
-  s.max_pesticide_db = scan_database(pest, 1, NumberField::columns_1_3, "pesticide number");
-  s.max_tillage_db = scan_database(till, 1, NumberField::columns_1_4, "tillage number");
+  // 6. Databases, in this order: plant, urban, fertiliser, pesticide, tillage.
+  s.max_crop_db = scan_database(*db[0], 5, NumberField::free_format, "plant number");
+  s.max_urban_db = scan_database(*db[4], 2, NumberField::columns_1_3, "urban land-type number");
+  s.max_fertilizer_db = scan_database(*db[3], 1, NumberField::columns_1_4, "fertiliser number");
+  s.max_pesticide_db = scan_database(*db[2], 1, NumberField::columns_1_3, "pesticide number");
+  s.max_tillage_db = scan_database(*db[1], 1, NumberField::columns_1_4, "tillage number");
 
   // 7. Pesticide-in-use flags. A rerun keeps the start-up array and clears its flags.
   if (!rerun) s.pest_in_use.allocate(s.max_pesticide_db);
   s.pest_in_use.fill(0);
 
-  // 8. The command lines of the watershed configuration file.
+  // 8. The command lines of the watershed configuration file. Its reader stops at the
+  // line of code 0 only (a negative code is one more line of the command table), so the
+  // count goes on to that line too.
   std::int64_t subbasins = 1, reaches = 1, hrus = 0, reservoirs = 0;
   std::int64_t rechour = 0, recmon = 0, recyear = 0, recday = 0, reccnst = 0;
   std::int64_t autocal = 0, saves = 0, command_lines = 0;
   Counter largest_location;
   largest_location.value = 1;
   std::int32_t code = 1;
-  while (code > 0) {
-    std::string_view rec = read_record(fig, "a command line (the file must end with code 0)");
+  while (code != 0) {
+    std::string_view rec =
+        read_record(fig, "a command line (the file must end with a line of code 0)");
     if (!rec.empty() && rec[0] == '*') continue;  // comment line
     FixedRecord fr(fig, rec);
-    code = fr.int_field(11, 6, "the command code (columns 11-16)");
-    const std::int32_t location = fr.int_field(17, 6, "the storage location (columns 17-22)");
-    check_limit(fig, "storage location", location, kMaxStorageLocation);
+    code = fr.int_field(11, 6, "the command code");
+    const std::int32_t location = fr.int_field(17, 6, "the storage location");
+    for (int col : {23, 29, 35}) (void)fr.int_field(col, 6, "an integer argument of the command");
+    check_limit(fig, "the storage location", location, kMaxStorageLocation);
     largest_location.raise(location);
     ++command_lines;
     switch (code) {
@@ -285,27 +403,73 @@ void sizing_pass(ModelState& s, bool rerun) {
         ++subbasins;
         FixedText<13> sub_name;
         FixedRecord(fig, read_record(fig, "the subbasin file name line")).text(11, sub_name);
-        caps(sub_name);
-        InputFile& sub = s.units.open_read(kSubUnit, sub_name.trimmed());
-        skip_records(sub, 52, "a line of the subbasin file");
+        InputFile& sub =
+            open_named(s.units, kSubUnit, sub_name, fig, fig.line_number(), 11, "subbasin file");
+        pass_header(sub, 52,
+                    {{2, "the drainage area of the subbasin"},
+                     {5, "the latitude"},
+                     {6, "the mean elevation"},
+                     {7, "the precipitation gauge number"},
+                     {8, "the temperature gauge number"},
+                     {9, "the solar radiation gauge number"},
+                     {10, "the relative humidity gauge number"},
+                     {11, "the wind speed gauge number"},
+                     {13, "the forecast region"},
+                     {21, "the precipitation lapse rate"},
+                     {22, "the temperature lapse rate"},
+                     {23, "the initial snow water"},
+                     {25, "the tributary channel length"},
+                     {26, "the tributary channel slope"},
+                     {27, "the tributary channel width"},
+                     {28, "the tributary channel conductivity"},
+                     {29, "the tributary channel Manning coefficient"},
+                     {35, "the CO2 concentration"}},
+                    "a title, file name or fixed-column line of the subbasin file");
         std::int32_t count = 0;
-        read_value(sub, count, "the number of HRUs (line 53)");
+        read_value(sub, count, "the number of HRUs");
         hrus += hruallo(s, count);
         check_limit(sub, "the number of HRUs in the basin", hrus, kMaxHrus);
         s.units.close(kSubUnit);
         break;
       }
-      case 2: ++reaches; skip_record(fig, "the reach file name line"); break;
-      case 3: ++reservoirs; skip_record(fig, "the reservoir file name line"); break;
-      case 6: ++rechour; skip_record(fig, "the record file name line"); break;
-      case 7: ++recmon; skip_record(fig, "the record file name line"); break;
-      case 8: ++recyear; skip_record(fig, "the record file name line"); break;
-      case 10: ++recday; skip_record(fig, "the record file name line"); break;
-      case 11: ++reccnst; skip_record(fig, "the record file name line"); break;
+      case 2:
+        ++reaches;
+        skip_record(fig, "the reach file name line");
+        break;
+      case 3:
+        ++reservoirs;
+        skip_record(fig, "the reservoir file name line");
+        break;
+      case 6:
+        ++rechour;
+        skip_record(fig, "the record file name line");
+        break;
+      case 7:
+        ++recmon;
+        skip_record(fig, "the record file name line");
+        break;
+      case 8:
+        ++recyear;
+        skip_record(fig, "the record file name line");
+        break;
+      case 10:
+        ++recday;
+        skip_record(fig, "the record file name line");
+        break;
+      case 11:
+        ++reccnst;
+        skip_record(fig, "the record file name line");
+        break;
       case 9:
-      case 14: ++saves; skip_record(fig, "the save file name line"); break;
-      case 16: ++autocal; skip_record(fig, "the calibration point file name line"); break;
-      default: break;  // 0, 4, 5, 12, 13, 15 and unknown codes have no file-name line
+      case 14:
+        ++saves;
+        skip_record(fig, "the save file name line");
+        break;
+      case 16:
+        ++autocal;
+        skip_record(fig, "the calibration point file name line");
+        break;
+      default: break;  // 0, 4, 5, 12, 13, 15 and other codes have no file-name line
     }
   }
 
@@ -335,49 +499,70 @@ void sizing_pass(ModelState& s, bool rerun) {
 
   // Gauge tables need room for the totals that "file.cio" gives after its defaults: a
   // total of 0 or less means files x gauges per file, 10 per file when that is not given.
-  const std::int64_t precip_per_file = s.precip_gauges_per_file > 0 ? s.precip_gauges_per_file : 10;
-  const std::int64_t temp_per_file = s.temp_gauges_per_file > 0 ? s.temp_gauges_per_file : 10;
-  const std::int64_t precip_total = s.precip_gauge_count > 0
-                                        ? s.precip_gauge_count
-                                        : std::int64_t{s.precip_file_count} * precip_per_file;
-  const std::int64_t temp_total = s.temp_gauge_count > 0
-                                      ? s.temp_gauge_count
-                                      : std::int64_t{s.temp_file_count} * temp_per_file;
+  auto gauge_total = [&cio](integer total, integer files, integer per_file, int files_line,
+                            std::string_view kind) -> std::int64_t {
+    if (total > 0) return total;
+    const std::int64_t product = std::int64_t{files} * (per_file > 0 ? per_file : 10);
+    if (product > kMaxGauges)
+      fatal(cio.name() + " line " + std::to_string(files_line) + ": " + std::to_string(files) +
+            " " + std::string(kind) + " files of " + std::to_string(per_file > 0 ? per_file : 10) +
+            " gauges each give " + std::to_string(product) + " gauges, beyond " +
+            std::to_string(kMaxGauges) + "; the basin would need more memory than any basin does");
+    return product;
+  };
   const std::int64_t gauges =
-      std::max({precip_total, temp_total, std::int64_t{s.solar_gauge_count},
-                std::int64_t{s.humid_gauge_count}, std::int64_t{s.wind_gauge_count},
-                std::int64_t{s.precip_file_count}, std::int64_t{s.temp_file_count}});
-  if (gauges > kMaxGauges)
-    fatal("file.cio: the weather gauge counts give " + std::to_string(gauges) +
-          " gauges, beyond " + std::to_string(kMaxGauges));
+      std::max({gauge_total(s.precip_gauge_count, s.precip_file_count, s.precip_gauges_per_file,
+                            precip_files_line, "precipitation"),
+                gauge_total(s.temp_gauge_count, s.temp_file_count, s.temp_gauges_per_file,
+                            temp_files_line, "temperature"),
+                std::int64_t{s.solar_gauge_count}, std::int64_t{s.humid_gauge_count},
+                std::int64_t{s.wind_gauge_count}, std::int64_t{s.precip_file_count},
+                std::int64_t{s.temp_file_count}});
   s.max_climate_gauges = at_least_1(gauges);
 
   // 10. Close the files of the pass.
   for (UnitId u : {kCioUnit, kFigUnit, kPlantUnit, kTillUnit, kPestUnit, kFertUnit, kUrbanUnit})
     s.units.close(u);
+
+  // The arrays keep their start-up extents for the whole process: a rerun over input that
+  // now needs more room is refused rather than run past their ends.
+  if (rerun) {
+    for (const NamedCount& c : kCounts) {
+      if (s.*c.count > allocated.*c.count)
+        fatal("rerun: the input files now give " + std::string(c.name) + " = " +
+              std::to_string(s.*c.count) + ", beyond the " + std::to_string(allocated.*c.count) +
+              " that the model state was sized for at start-up; a rerun cannot enlarge the basin");
+    }
+    if (s.command_table_size() > allocated.command_table_size())
+      fatal("rerun: the watershed configuration file now has " +
+            std::to_string(s.max_command_lines) + " command lines, beyond the " +
+            std::to_string(allocated.command_table_size()) +
+            " entries of the command table sized at start-up; a rerun cannot enlarge the basin");
+  }
 }
 
 }  // namespace
 
 integer hruallo(ModelState& s, integer hru_count) {
   InputFile& sub = s.units.in(kSubUnit);
-  skip_record(sub, "the heading line after the HRU count");
-  integer used_slots = 0;
+  skip_record(sub, "the title line after the HRU count");
+  std::int64_t used_slots = 0;
   for (int slot = 0; slot < 3; ++slot) {
-    skip_record(sub, "the heading line of a special HRU");
+    skip_record(sub, "the title line of a special HRU");
     FixedRecord names(sub, read_record(sub, "the file names of a special HRU"));
     if (names.field(1, 13).find_first_not_of(' ') == std::string_view::npos) continue;
     ++used_slots;
-    scan_hru(s, names);
+    scan_hru(s, sub, names);
   }
-  skip_record(sub, "the heading line before the HRU file names");
-  const integer regular = hru_count - used_slots;
-  for (integer k = 0; k < regular; ++k) {
+  skip_record(sub, "the title line before the HRU file names");
+  // 64-bit: the count is any integer the file gives, the smallest one included.
+  const std::int64_t regular = std::int64_t{hru_count} - used_slots;
+  for (std::int64_t k = 0; k < regular; ++k) {
     FixedRecord names(sub, read_record(sub, "the file names of an HRU"));
-    scan_hru(s, names);
+    scan_hru(s, sub, names);
   }
   // The reader creates every used special HRU and the regular ones, whatever the count.
-  return used_slots + (regular > 0 ? regular : 0);
+  return static_cast<integer>(used_slots + (regular > 0 ? regular : 0));
 }
 
 void getallo(ModelState& s) { sizing_pass(s, false); }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdio>
+#include <string_view>
+
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -6,6 +9,13 @@ namespace vorn {
 // The whole run after the process set-up: banner, sizing, allocation, input, passes,
 // shutdown and the calibration method. Fatal errors leave as FatalError.
 void vorn_main(ModelState& s);
+
+// Runs body (vorn_main for the program) on s and returns the process exit status: 0 when
+// it ends normally and every file closes; otherwise, after every output file has been
+// written out as far as it goes, one line naming the failure goes to err and the status
+// is 1 for an input or file error, 2 for an exhausted memory or an internal error.
+// Floating-point underflows that occurred are reported on err at every end.
+int run_guarded(ModelState& s, void (*body)(ModelState&), std::FILE* err);
 
 // Console texts of the run.
 inline constexpr std::string_view kBanner =

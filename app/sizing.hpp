@@ -8,7 +8,8 @@ namespace vorn {
 // Start-up sizing pass: sets every max_* count and allocates and fills pest_in_use.
 void getallo(ModelState& s);
 // Sizing pass before a rerun: the same counts from the same files; pest_in_use keeps its
-// start-up length and only its flags are set again.
+// start-up length and only its flags are set again. Input that now needs more room than
+// the counts held before the call stops the run: the arrays keep their start-up extents.
 void getallo2(ModelState& s);
 // Scans the HRU section of the subbasin file open on unit 2 and the soil, management and
 // soil-chemistry files of its HRUs; returns the number of HRUs the section describes.

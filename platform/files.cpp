@@ -66,14 +66,21 @@ InputFile::InputFile(std::string name, std::string contents, bool missing, std::
 }
 
 bool InputFile::next(std::string_view& rec) {
-  if (at_end()) return false;
+  if (at_end()) {
+    past_end_ = true;
+    return false;
+  }
   rec = std::string_view(contents_.data() + starts_[next_], ends_[next_] - starts_[next_]);
   ++next_;
   return true;
 }
 
 void InputFile::backspace() {
-  if (next_ > 0) --next_;
+  if (past_end_) {
+    past_end_ = false;
+  } else if (next_ > 0) {
+    --next_;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -256,7 +263,7 @@ OutputFile& FileUnits::open_write(UnitId unit, std::string_view name) {
   drop_output(entry.out);
 
   std::string path(file);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);  // less the umask
   if (fd < 0) {
     std::string reason = system_reason(errno);
     table_.erase(unit);

@@ -49,13 +49,20 @@ class InputFile {
   int line_number() const { return static_cast<int>(next_); }
   std::size_t record_count() const { return starts_.size(); }
 
-  // Reads the next record into rec; false at the end of the file (rec untouched).
+  // Reads the next record into rec; false at the end of the file (rec untouched), which
+  // leaves the file past its end.
   bool next(std::string_view& rec);
   // True when no record is left.
   bool at_end() const { return next_ >= starts_.size(); }
-  // Goes back one record (no effect before the first record).
+  // Goes back one record (no effect before the first record). A read that met the end of
+  // the file went past it, as a sequential file's end-of-file record: the first backspace
+  // after it only steps back over that end, so the next read meets the end again; the
+  // last record is read again after a second backspace.
   void backspace();
-  void rewind() { next_ = 0; }
+  void rewind() {
+    next_ = 0;
+    past_end_ = false;
+  }
 
  private:
   std::string name_;
@@ -63,6 +70,7 @@ class InputFile {
   std::vector<std::size_t> starts_;  // start offset of each record
   std::vector<std::size_t> ends_;    // end offset (excluding CR/LF)
   std::size_t next_ = 0;             // index of the next record to read
+  bool past_end_ = false;            // a read met the end of the file
   bool missing_ = false;
   std::string open_error_;
 };
@@ -123,9 +131,10 @@ class FileUnits {
   // another file replaces it. A missing file is not created. A unit holding the same file
   // for writing is flushed and closed, and the file is read from its start.
   InputFile& open_read(UnitId unit, std::string_view name);
-  // Opens name (trailing blanks dropped) for writing on unit (created with mode 0644 or
-  // emptied). Opening the file a unit already holds for writing keeps it as it is; another
-  // file on the unit is closed first. Stops the run when the file cannot be created.
+  // Opens name (trailing blanks dropped) for writing on unit (created with the
+  // permissions the user's umask leaves of 0666, or emptied). Opening the file a unit
+  // already holds for writing keeps it as it is; another file on the unit is closed
+  // first. Stops the run when the file cannot be created.
   OutputFile& open_write(UnitId unit, std::string_view name);
 
   // The input file on unit; stops the run when the unit is not open for reading.

@@ -56,8 +56,8 @@ bool convert_int(std::string_view text, bool drop_blanks, std::int32_t& out) {
 
 // Real of [sign] mantissa [exponent]. The significant digits are gathered into a short
 // decimal "digits e exponent" text that std::from_chars rounds correctly; the implied
-// decimals of a fixed field without a point go into that exponent, so no floating
-// operation is done here at all.
+// decimals of a fixed field written with neither a point nor an exponent go into that
+// exponent, so no floating operation is done here at all.
 bool convert_real(std::string_view text, bool drop_blanks, int implied_decimals, double& out) {
   // More digits than a double can ever need to round correctly; the rest only matter as
   // "something nonzero follows", kept as one sticky digit.
@@ -140,6 +140,9 @@ bool convert_real(std::string_view text, bool drop_blanks, int implied_decimals,
     if (!exp_digit) return false;
     exponent += exp_negative ? -exp_value : exp_value;
   }
+  // A field written without a decimal point takes the implied decimals of its layout,
+  // with or without an exponent ("15e1" in F8.2 is 0.15e1), as the fixed formats of the
+  // input files have always been read.
   if (!point) exponent -= implied_decimals;
 
   if (stored == 0) {
@@ -239,8 +242,8 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 std::string end_of_file_message(const InputFile& f, std::string_view what) {
   if (f.missing()) {
     // A blank name field gives an empty name: say so rather than print nothing.
-    std::string message = (f.name().empty() ? std::string("(blank file name)") : f.name()) +
-                          ": cannot open file";
+    std::string message =
+        (f.name().empty() ? std::string("(blank file name)") : f.name()) + ": cannot open file";
     if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
     return message;
   }

@@ -14,7 +14,7 @@
 // Fixed columns: a field past the end of a short record reads as blanks; an all-blank
 // field is 0; embedded blanks are ignored ("1 5" in an I4 field is 15); a real field
 // without a decimal point takes the implied decimals of its layout ("300" in F12.2 is
-// 3.00) while an explicit point or exponent wins.
+// 3.00, "15e1" in F8.2 is 1.5) while an explicit point wins.
 //
 // Required reads stop the run (FatalError) naming the file, the line and what was
 // expected; the *_status forms return the outcome and leave the target unchanged on end
@@ -124,8 +124,9 @@ class FixedRecord {
 // Conversions of one item or field; false (out unchanged) when it is not a number of the
 // kind. They allocate nothing. Free items have no blanks; a real takes [sign] digits
 // with an optional point and an optional exponent written e, E, d or D, or as a bare sign
-// ("1.5+3"). Fixed fields drop all blanks, read as 0 when blank, and scale a real without
-// a point by 10^-decimals, its exponent included ("15e1" with 2 decimals is 1.5).
+// ("1.5+3"). Fixed fields drop all blanks, read as 0 when blank, and scale a real written
+// with neither a point nor an exponent by 10^-decimals ("1250" with 2 decimals is 12.5,
+// "15e1" is 150).
 bool parse_free_int(std::string_view item, std::int32_t& out);
 bool parse_free_real(std::string_view item, double& out);
 bool parse_fixed_int(std::string_view field, std::int32_t& out);

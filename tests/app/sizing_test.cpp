@@ -1,10 +1,13 @@
 // The sizing pass on small basins whose counts are worked out by hand.
+#include "app/sizing.hpp"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
 
@@ -95,6 +98,7 @@ TEST(SizingPass, CommandsCountSubbasinsHrusLocationsAndLines) {
   fig += command_line("subbasin", 1, 1, 1) + name_line("S1.SUB");
   fig += command_line("subbasin", 1, 2, 2) + name_line("s2.sub");
   fig += "* a comment line between commands\n";
+  fig += command_line("negative", -3, 2);  // the reader goes on past it, so the count does
   fig += command_line("subbasin", 1, 3, 3) + name_line("s3.sub");
   fig += command_line("route", 2, 4, 1, 1) + name_line("1.rte");
   fig += command_line("save", 9, 12, 4) + name_line("out1.dat");
@@ -125,17 +129,17 @@ TEST(SizingPass, CommandsCountSubbasinsHrusLocationsAndLines) {
   EXPECT_EQ(s.max_autocal_inputs, 1);
   // Largest location 12, two save commands, one autocal: 2 + 12 + 1 + 1.
   EXPECT_EQ(s.max_hyd_storage, 16);
-  // 18 command lines (comments excluded): the two transfers need table entries too.
-  EXPECT_EQ(s.max_command_lines, 18);
-  EXPECT_EQ(s.command_table_size(), 18);
+  // 19 command lines (comments excluded): the transfers need table entries too.
+  EXPECT_EQ(s.max_command_lines, 19);
+  EXPECT_EQ(s.command_table_size(), 19);
 }
 
 TEST(SizingPass, TimeStepsYearsAndGauges) {
   struct Case {
     int step, years, expected_steps, expected_years;
   } cases[] = {
-      {60, 10, 25, 12}, {7, 1, 206, 3}, {1440, 0, 2, 2}, {2000, 1, 1, 3},
-      {0, 1, 2, 3},     {-5, -3, 2, 2},
+      {60, 10, 25, 12}, {7, 1, 206, 3}, {1440, 0, 2, 2},
+      {2000, 1, 1, 3},  {0, 1, 2, 3},   {-5, -3, 2, 2},
   };
   for (const Case& c : cases) {
     TempBasinDir dir;
@@ -189,11 +193,11 @@ TEST(SizingPass, SoilLayerCounts) {
     std::vector<std::string> depths;
     int expected_max_layers;
   } cases[] = {
-      {{"300.00", "600.00", "0.00"}, 4},
-      {{"0.00", "300.00"}, 2},
-      {{"30000", "60000"}, 4},  // implied decimals: 300.00 and 600.00
-      {{"10.", "0.001", "500."}, 3},
-      {std::vector<std::string>(25, "100.5"), 27},
+      {{"300.00", "600.00", "0.00"}, 4},            // two layers before the first 0
+      {{"0.00", "300.00"}, 2},                      // no layer
+      {{"30000", "60000"}, 4},                      // implied decimals: 300.00 and 600.00
+      {{"10.", "0.001", "500."}, 3},                // 0.001 ends the layers
+      {std::vector<std::string>(25, "100.5"), 27},  // all 25 fields
   };
   for (const Case& c : cases) {
     TempBasinDir dir;
@@ -248,10 +252,11 @@ TEST(SizingPass, SpecialHruSlotsAndCounts) {
     int regular;
     int expected_hrus;
   } cases[] = {
-      {"3", 1, 2, 3},   // a used slot counts as one of the subbasin's HRUs
-      {"2", 0, 2, 2},   // empty slots open nothing and take no HRU line
-      {"-3", 1, 0, 1},  // a count below the used slots never shrinks the total
-      {"0", 2, 0, 2},
+      {"3", 1, 2, 3},            // a used slot counts as one of the subbasin's HRUs
+      {"2", 0, 2, 2},            // empty slots open nothing and take no HRU line
+      {"-3", 1, 0, 1},           // a count below the used slots never shrinks the total
+      {"0", 2, 0, 2},            // both used slots count with a count of 0
+      {"-2147483648", 1, 0, 1},  // the smallest count there is: no overflow
   };
   for (const Case& c : cases) {
     TempBasinDir dir;
@@ -311,38 +316,173 @@ TEST(SizingPass, RerunGivesTheSameCountsAndFlags) {
   EXPECT_EQ(s.pest_in_use(1), 0);
 }
 
-// Errors name the file and the line, and what was expected there.
-TEST(SizingPass, BadInputStopsWithTheFileAndLine) {
+std::string replace_line(const std::string& text, int line, const std::string& with) {
+  std::size_t start = 0;
+  for (int k = 1; k < line; ++k) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.substr(0, start) + with + text.substr(end);
+}
+std::string insert_blank_line(const std::string& text, int before_line) {
+  std::size_t start = 0;
+  for (int k = 1; k < before_line; ++k) start = text.find('\n', start) + 1;
+  return text.substr(0, start) + "\n" + text.substr(start);
+}
+
+// A basin of one subbasin with one HRU "a"; cases change one of its files.
+std::vector<std::pair<std::string, std::string>> one_hru_basin(const TempBasinDir& dir) {
+  write_databases(dir);
+  const HruFiles a = plain_hru(dir, "a");
+  return {{"file.cio", cio_text(CioSpec{})},
+          {"basin.fig",
+           command_line("subbasin", 1, 1, 1) + name_line("s1.sub") + command_line("finish", 0, 0)},
+          {"s1.sub", sub_text("1", {}, {a})}};
+}
+
+// A blank line where a reader expects a free-format value holds no value: the reader takes
+// it from the next line and every later line moves by one. The sizing pass must move with
+// it, or it counts from the wrong lines.
+TEST(SizingPass, BlankLinesMoveTheSizingPassAsTheyMoveTheReaders) {
   struct Case {
-    std::string what;
-    std::string fig;
-    std::string cio_years;
-    std::string expected_in_message;
-  } cases[] = {
-      {"missing subbasin file", command_line("subbasin", 1, 1, 1) + name_line("nosuch.sub"),
-       "2", "nosuch.sub"},
-      {"no end line", command_line("route", 2, 2, 1, 1) + name_line("1.rte"), "2",
-       "basin.fig line 3"},
-      {"absurd location", command_line("finish", 0, 999999), "2", "999999"},
-      {"absurd years", command_line("finish", 0, 0), "1000000", "file.cio line 8"},
-      {"years not a number", command_line("finish", 0, 0), "ten", "file.cio line 8"},
-      {"code not a number", "          abc\n", "2", "basin.fig line 1"},
-  };
+    std::string file;
+    int before_line;
+  } cases[] = {{"file.cio", 9}, {"file.cio", 17}, {"file.cio", 31}, {"s1.sub", 2},
+               {"s1.sub", 35},  {"a.mgt", 2},     {"a.mgt", 27}};
   for (const Case& c : cases) {
     TempBasinDir dir;
     write_databases(dir);
-    std::string cio = cio_text(CioSpec{});
-    cio.replace(cio.find("2    | NBYR"), 1, c.cio_years);
-    dir.write("file.cio", cio);
-    dir.write("basin.fig", c.fig);
+    HruFiles a = plain_hru(dir, "a");
+    std::map<std::string, std::string> files;
+    CioSpec cio;
+    cio.step_minutes = 30;
+    cio.precip_gauges = 3;
+    files["file.cio"] = cio_text(cio);
+    files["basin.fig"] =
+        command_line("subbasin", 1, 1, 1) + name_line("s1.sub") + command_line("finish", 0, 0);
+    files["s1.sub"] = sub_text("2", {}, {a, a});
+    files["a.mgt"] = mgt_text("2", {op_line(1), op_line(0), op_line(9), op_line(0)});
+    files[c.file] = insert_blank_line(files[c.file], c.before_line);
+    for (const auto& [name, text] : files) dir.write(name, text);
+    ModelState s;
+    try {
+      getallo(s);
+    } catch (const FatalError& e) {
+      ADD_FAILURE() << c.file << " line " << c.before_line << ": " << e.what();
+      continue;
+    }
+    EXPECT_EQ(s.max_steps_per_day, 49) << c.file << " line " << c.before_line;
+    EXPECT_EQ(s.max_climate_gauges, 3) << c.file << " line " << c.before_line;
+    EXPECT_EQ(s.max_crop_db, 10) << c.file << " line " << c.before_line;
+    EXPECT_EQ(s.max_hrus, 2) << c.file << " line " << c.before_line;
+    EXPECT_EQ(s.max_rotation_years, 3) << c.file << " line " << c.before_line;
+    EXPECT_EQ(s.max_grazings_per_year, 2) << c.file << " line " << c.before_line;
+  }
+}
+
+// Errors name the file and the line, and what was expected there.
+TEST(SizingPass, BadInputStopsWithTheFileAndLine) {
+  const std::string cio = cio_text(CioSpec{});
+  CioSpec no_fig, no_pest, blank_urban;
+  no_fig.fig = "NoSuch.fig";
+  no_pest.pest = "nopest.dat";
+  blank_urban.urban = "";
+  const std::string op_prefix(16, ' ');
+  auto hru_line = [](const std::string& mgt, const std::string& sol) {
+    return sub_text("1", {}, {HruFiles{"a.hru", mgt, sol, "a.chm", "a.gw"}});
+  };
+  struct Case {
+    std::string what;
+    std::string file, text;
+    std::vector<std::string> expected_in_message;
+  } cases[] = {
+      {"missing configuration file",
+       "file.cio",
+       cio_text(no_fig),
+       {"file.cio line 7", "nosuch.fig", "does not exist"}},
+      {"missing database", "file.cio", cio_text(no_pest), {"file.cio line 51", "nopest.dat"}},
+      {"blank database name",
+       "file.cio",
+       cio_text(blank_urban),
+       {"file.cio line 53, columns 1-13", "urban land-type database"}},
+      {"years not a number",
+       "file.cio",
+       replace_line(cio, 8, "ten"),
+       {"file.cio line 8", "\"ten\""}},
+      {"absurd years", "file.cio", replace_line(cio, 8, "1000000"), {"file.cio line 8", "1000000"}},
+      {"absurd gauge count",
+       "file.cio",
+       replace_line(cio, 19, "200000"),
+       {"file.cio line 19", "200000"}},
+      {"absurd gauge total from the files",
+       "file.cio",
+       replace_line(replace_line(replace_line(cio, 18, "20000"), 19, "0"), 20, "100"),
+       {"file.cio line 18", "2000000 gauges"}},
+      {"missing subbasin file",
+       "basin.fig",
+       command_line("subbasin", 1, 1, 1) + name_line("nosuch.sub"),
+       {"basin.fig line 2", "nosuch.sub", "does not exist"}},
+      {"no end line",
+       "basin.fig",
+       command_line("route", 2, 2, 1, 1) + name_line("1.rte"),
+       {"basin.fig line 3", "end of the file"}},
+      {"absurd location",
+       "basin.fig",
+       command_line("finish", 0, 999999),
+       {"basin.fig line 1", "999999"}},
+      {"code not a number", "basin.fig", "          abc\n", {"basin.fig line 1, columns 11-16"}},
+      {"argument not a number",
+       "basin.fig",
+       pad("finish", 10) + "     0     0   abc\n",
+       {"basin.fig line 1, columns 23-28"}},
+      {"missing soil file",
+       "s1.sub",
+       hru_line("a.mgt", "nosuch.sol"),
+       {"s1.sub line 62", "soil file", "nosuch.sol"}},
+      {"missing management file",
+       "s1.sub",
+       hru_line("nosuch.mgt", "a.sol"),
+       {"s1.sub line 62", "management file", "nosuch.mgt"}},
+      {"blank soil name", "s1.sub", hru_line("a.mgt", ""), {"s1.sub line 62, columns 27-39"}},
+      {"soil depth not a number", "a.sol", sol_text({"abc"}), {"a.sol line 8, columns 28-39"}},
+      {"absurd rotation years", "a.mgt", mgt_text("5000", {}), {"a.mgt line 29", "5000"}},
+      {"rotation year without its end record",
+       "a.mgt",
+       mgt_text("1", {op_line(1)}),
+       {"a.mgt line 32", "end of the file"}},
+      {"operation number not a number",
+       "a.mgt",
+       mgt_text("1", {op_prefix + " 1   ab\n", op_line(0)}),
+       {"a.mgt line 31, columns 20-23"}},
+  };
+  for (const Case& c : cases) {
+    TempBasinDir dir;
+    for (const auto& [name, text] : one_hru_basin(dir)) dir.write(name, text);
+    dir.write(c.file, c.text);
     ModelState s;
     try {
       getallo(s);
       ADD_FAILURE() << c.what << ": no error";
     } catch (const FatalError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expected_in_message), std::string::npos)
-          << c.what << ": " << e.what();
+      for (const std::string& part : c.expected_in_message)
+        EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
+            << c.what << ": " << e.what();
     }
+  }
+}
+
+// Reruns recount over the arrays of the start-up allocation: a basin that has grown since
+// then has no room in them.
+TEST(SizingPass, RerunRefusesABasinThatOutgrewTheStartUpSizes) {
+  TempBasinDir dir;
+  for (const auto& [name, text] : one_hru_basin(dir)) dir.write(name, text);
+  ModelState s;
+  getallo(s);
+  const HruFiles a{"a.hru", "a.mgt", "a.sol", "a.chm", "a.gw"};
+  dir.write("s1.sub", sub_text("2", {}, {a, a}));
+  try {
+    getallo2(s);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("max_hrus"), std::string::npos) << e.what();
   }
 }
 

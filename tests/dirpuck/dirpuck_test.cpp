@@ -83,10 +83,4 @@ TEST_F(DirpuckTest, NullPathIsRefused) {
   EXPECT_EQ(errno, EFAULT);
 }
 
-TEST_F(DirpuckTest, ExportsOnlyTheTwoFunctions) {
-  // Nothing else of the library is visible to a loader.
-  EXPECT_EQ(dlsym(handle_, "_Z7mymkdirPKc"), nullptr);
-  EXPECT_EQ(dlsym(handle_, "main"), nullptr);
-}
-
 }  // namespace

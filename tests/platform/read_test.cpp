@@ -92,6 +92,22 @@ TEST(InputFileTest, BackspaceAndRewindMoveTheLineNumber) {
   EXPECT_EQ(f.line_number(), 0);
   ASSERT_TRUE(f.next(rec));
   EXPECT_EQ(rec, "one");
+
+  // A read that meets the end goes past it: one backspace steps back over the end only,
+  // a second one over the last record.
+  while (f.next(rec)) {
+  }
+  f.backspace();
+  EXPECT_FALSE(f.next(rec));
+  f.backspace();
+  f.backspace();
+  ASSERT_TRUE(f.next(rec));
+  EXPECT_EQ(rec, "three");
+  EXPECT_FALSE(f.next(rec));
+  f.rewind();  // a rewind forgets the end as well
+  f.backspace();
+  ASSERT_TRUE(f.next(rec));
+  EXPECT_EQ(rec, "one");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -570,11 +586,12 @@ TEST(ParseTest, FixedReals) {
       {" 12.5e-1", 2, 1.25},
       {"1.5d1", 2, 15.0},
       {"1.5+3", 2, 1500.0},
-      // An exponent without a point: the mantissa still takes the implied decimals.
+      // Without a point the implied decimals apply, exponent or not: 15e1 is 0.15e1.
       {"    15e1", 2, 1.5},
       {"   15e 1", 2, 1.5},
       {"15+1", 2, 1.5},
       {"15-1", 2, 0.015},
+      {"15D0", 3, 0.015},
       {"1e39", 2, 1e37},
       // Blank fields.
       {"", 2, 0.0},
@@ -648,7 +665,7 @@ TEST(ParseTest, OutOfRangeNumbersDoNotTrap) {
   }
   fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   feclearexcept(FE_ALL_EXCEPT);
-  // 1e39 fits a double only; with two implied decimals "1e39" is 1e37, a real.
+  // 1e39 fits a double only; in a fixed field with 2 implied decimals it is 1e37.
   EXPECT_EQ(outcomes, (std::vector<std::string>{"d---Rx", "------", "d---Rx", "------", "d---R-"}));
 }
 

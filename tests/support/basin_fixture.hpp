@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -133,11 +134,24 @@ inline std::string hru_names_line(const HruFiles& h) {
   return pad(h.hru, 13) + pad(h.mgt, 13) + pad(h.sol, 13) + pad(h.chm, 13) + pad(h.gw, 13) + "\n";
 }
 
+// Header lines that the reader of the file reads as one free-format value; the others are
+// titles or fixed-column lines.
+inline bool is_value_line(std::initializer_list<int> value_lines, int line) {
+  for (int v : value_lines)
+    if (v == line) return true;
+  return false;
+}
+
 // Subbasin file: 52 lines, the HRU count on line 53, the special-HRU slots and HRU lines.
-inline std::string sub_text(const std::string& hru_count_line, const std::vector<HruFiles>& specials,
+inline std::string sub_text(const std::string& hru_count_line,
+                            const std::vector<HruFiles>& specials,
                             const std::vector<HruFiles>& hrus) {
   std::string text;
-  for (int i = 1; i <= 52; ++i) text += "subbasin line " + std::to_string(i) + "\n";
+  for (int i = 1; i <= 52; ++i) {
+    const bool value =
+        is_value_line({2, 5, 6, 7, 8, 9, 10, 11, 13, 21, 22, 23, 25, 26, 27, 28, 29, 35}, i);
+    text += (value ? "1.0    | subbasin value " : "subbasin line ") + std::to_string(i) + "\n";
+  }
   text += hru_count_line + "\n";
   text += "HRU: General\n";
   for (int slot = 0; slot < 3; ++slot) {
@@ -165,7 +179,11 @@ inline std::string op_line(int code, int number = 0) {
 }
 inline std::string mgt_text(const std::string& rotation_line, const std::vector<std::string>& ops) {
   std::string text;
-  for (int i = 1; i <= 28; ++i) text += "management line " + std::to_string(i) + "\n";
+  for (int i = 1; i <= 28; ++i) {
+    const bool value = is_value_line(
+        {2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17, 19, 20, 21, 22, 23, 25, 26, 27}, i);
+    text += (value ? "0    | management value " : "management line ") + std::to_string(i) + "\n";
+  }
   text += rotation_line + "\n";
   text += "Operation Schedule:\n";
   for (const auto& op : ops) text += op;
