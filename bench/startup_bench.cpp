@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorn_bench: %s\n", e.what());
     return 1;
   }
-  std::printf("hrus %d  sizing pass %.4f s  allocation %.4f s  state %.1f MiB\n", hrus,
-              best_sizing, best_alloc, static_cast<double>(bytes) / (1024.0 * 1024.0));
+  // The state must grow in proportion to the counts: bytes per HRU stay level from one basin
+  // size to the next.
+  std::printf(
+      "hrus %d  sizing pass %.4f s  allocation %.4f s  state %zu bytes (%.1f MiB, %.0f per HRU)\n",
+      hrus, best_sizing, best_alloc, bytes, static_cast<double>(bytes) / (1024.0 * 1024.0),
+      hrus > 0 ? static_cast<double>(bytes) / hrus : 0.0);
   return 0;
 }

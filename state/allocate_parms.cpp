@@ -13,6 +13,21 @@ void allocate_parms(ModelState& s) {
   s.max_print_hrus = s.max_hrus > 20 ? s.max_hrus : 20;
 
   s.allocate_record_gauge_reach(s);
+  s.allocate_subbasin(s);
+  s.allocate_soil_layer(s);
+  s.allocate_reservoir(s);
+  s.allocate_database(s);
+  s.allocate_schedule(s);
+  s.allocate_tillage_database(s);
+  s.allocate_command_hydrograph(s);
+  s.allocate_hru_water(s);
+  s.allocate_hru_impoundment(s);
+  s.allocate_hru_plant(s);
+  s.allocate_hru_subdaily(s);
+  s.allocate_hru_table(s);
+  s.allocate_record_load(s);
+  s.allocate_calendar_basin(s);
+  s.allocate_text_tables(s);
 
   zero0(s);
   zero1(s);
@@ -21,8 +36,11 @@ void allocate_parms(ModelState& s) {
 }
 
 std::size_t state_bytes(const ModelState& s) {
-  std::size_t total = s.pest_in_use.bytes();
-  s.visit_record_gauge_reach([&total](const auto& array) { total += array.bytes(); });
+  std::size_t total = 0;
+  const auto add = [&total](const auto& array) { total += array.bytes(); };
+  s.visit_arrays(add);
+  s.visit_text_tables(add);
+  s.visit_run_control(add);
   return total;
 }
 

@@ -1,20 +1,87 @@
 #pragma once
-// The one aggregate of all model variables. Each group holds the arrays or scalars of one
-// allocation group; ModelState joins them so every variable keeps its flat name
-// (s.rch_storage(j), s.max_hrus).
+// The model state: one aggregate of every variable of the model. Each group of arrays has its
+// own header, in the order of allocation; ModelState derives from all of them so that every
+// variable keeps its flat name (s.sol_no3(layer, j), s.max_hrus).
+#include <cstddef>
+
 #include "platform/files.hpp"
+#include "state/calendar_basin.hpp"
+#include "state/command_hydrograph.hpp"
+#include "state/database.hpp"
 #include "state/dimensions.hpp"
+#include "state/hru_impoundment.hpp"
+#include "state/hru_plant.hpp"
+#include "state/hru_subdaily.hpp"
+#include "state/hru_table.hpp"
+#include "state/hru_water.hpp"
 #include "state/record_gauge_reach.hpp"
+#include "state/record_load.hpp"
+#include "state/reservoir.hpp"
 #include "state/run_control.hpp"
+#include "state/scalars.hpp"
+#include "state/schedule.hpp"
+#include "state/soil_layer.hpp"
+#include "state/subbasin.hpp"
+#include "state/text_tables.hpp"
 
 namespace vorn {
 
-struct ModelState : Dimensions, RunControl, RecordGaugeReachArrays {
+struct ModelState : Dimensions,
+                    RunControl,
+                    RecordGaugeReachArrays,
+                    SubbasinArrays,
+                    SoilLayerArrays,
+                    ReservoirArrays,
+                    DatabaseArrays,
+                    ScheduleArrays,
+                    CommandHydrographArrays,
+                    HruWaterArrays,
+                    HruImpoundmentArrays,
+                    HruPlantArrays,
+                    HruSubdailyArrays,
+                    HruTableArrays,
+                    RecordLoadArrays,
+                    CalendarBasinArrays,
+                    TextTables,
+                    Scalars {
   FileUnits units;
 
-  ModelState() = default;
+  // Out of line, like the groups' own: over a thousand members are constructed and destroyed
+  // in one place rather than in every file that makes a state.
+  ModelState();
+  ~ModelState();
   ModelState(const ModelState&) = delete;
   ModelState& operator=(const ModelState&) = delete;
+
+  // Calls f(array) for every array that allocate_parms sizes from the counts, group by group
+  // (the name tables and the arrays of RunControl have their own visitors).
+  template <class F>
+  void visit_arrays(F&& f) {
+    visit_all(*this, f);
+  }
+  template <class F>
+  void visit_arrays(F&& f) const {
+    visit_all(*this, f);
+  }
+
+ private:
+  template <class Self, class F>
+  static void visit_all(Self& self, F& f) {
+    self.visit_record_gauge_reach(f);
+    self.visit_subbasin(f);
+    self.visit_soil_layer(f);
+    self.visit_reservoir(f);
+    self.visit_database(f);
+    self.visit_schedule(f);
+    self.visit_command_hydrograph(f);
+    self.visit_hru_water(f);
+    self.visit_hru_impoundment(f);
+    self.visit_hru_plant(f);
+    self.visit_hru_subdaily(f);
+    self.visit_hru_table(f);
+    self.visit_record_load(f);
+    self.visit_calendar_basin(f);
+  }
 };
 
 // Allocates every array of the model state from the dimension counts and gives the state
@@ -27,7 +94,7 @@ void zero1(ModelState& s);
 void zero2(ModelState& s);
 void zeroini(ModelState& s);
 
-// Bytes held by the arrays of the state.
+// Bytes held by the arrays and name tables of the state.
 std::size_t state_bytes(const ModelState& s);
 
 }  // namespace vorn

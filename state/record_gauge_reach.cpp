@@ -2,6 +2,9 @@
 
 namespace vorn {
 
+RecordGaugeReachArrays::RecordGaugeReachArrays() = default;
+RecordGaugeReachArrays::~RecordGaugeReachArrays() = default;
+
 void RecordGaugeReachArrays::allocate_record_gauge_reach(const Dimensions& d) {
   rechour_first.allocate(d.max_rechour_inputs);
   recday_first.allocate(d.max_recday_inputs);

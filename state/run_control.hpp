@@ -43,6 +43,30 @@ struct RunControl {
   Array2<real> hru_pert_pest{"hru_pert_pest"};
   Array3<real> reccnst_pert{"reccnst_pert"};
   Array1<integer> cal_pert_mode{"cal_pert_mode"};
+
+  // Calls f(array) for pest_in_use and the eight perturbation arrays.
+  template <class F>
+  void visit_run_control(F&& f) {
+    visit_each(*this, f);
+  }
+  template <class F>
+  void visit_run_control(F&& f) const {
+    visit_each(*this, f);
+  }
+
+ private:
+  template <class Self, class F>
+  static void visit_each(Self& self, F& f) {
+    f(self.pest_in_use);
+    f(self.hru_pert_precip);
+    f(self.hru_pert_temp);
+    f(self.hru_pert_solar);
+    f(self.hru_pert_humidity);
+    f(self.hru_pert_fert);
+    f(self.hru_pert_pest);
+    f(self.reccnst_pert);
+    f(self.cal_pert_mode);
+  }
 };
 
 }  // namespace vorn

@@ -1,0 +1,13 @@
+#pragma once
+// Helper of the starting-value routines zero0, zero1 and zero2.
+
+namespace vorn {
+
+// Sets every element of each array, over its whole allocated extent, to 0 (blank for text),
+// so that a rerun starts from the same values whatever the counts taken since.
+template <class... Arrays>
+void clear_arrays(Arrays&... arrays) {
+  (arrays.fill({}), ...);
+}
+
+}  // namespace vorn

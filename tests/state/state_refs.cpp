@@ -1,0 +1,86 @@
+#include "tests/state/state_refs.hpp"
+
+#include <type_traits>
+
+namespace vorn::testing {
+namespace {
+
+template <class T>
+std::vector<int> shape(const Array1<T>& a) {
+  return {a.extent()};
+}
+template <class T>
+std::vector<int> shape(const Array2<T>& a) {
+  return {a.extent(1), a.extent(2)};
+}
+template <class T>
+std::vector<int> shape(const Array3<T>& a) {
+  return {a.extent(1), a.extent(2), a.extent(3)};
+}
+
+template <class T>
+void scribble_value(T& value) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    value = T(7);
+  } else {
+    value = "#";
+  }
+}
+
+struct AddArrayRef {
+  std::vector<ArrayRef>* out;
+  template <class A>
+  __attribute__((noinline)) void operator()(A& array) const {
+    out->push_back({array.name(), shape(array),
+                    reinterpret_cast<const unsigned char*>(array.data()), array.bytes(), [&array] {
+                      std::remove_cvref_t<decltype(*array.data())> value;
+                      scribble_value(value);
+                      array.fill(value);
+                    }});
+  }
+};
+
+struct AddScalarRef {
+  std::vector<ScalarRef>* out;
+  template <class T>
+  __attribute__((noinline)) void operator()(const char* name, T& value) const {
+    out->push_back({name,
+                    [&value]() -> std::string {
+                      if constexpr (std::is_arithmetic_v<T>) {
+                        return value == T(0) ? "0" : value == T(1) ? "1" : "other";
+                      } else {
+                        return value.is_blank() ? "0" : "text";
+                      }
+                    },
+                    [&value] { scribble_value(value); }});
+  }
+};
+
+}  // namespace
+
+std::vector<ArrayRef> arrays_of(ModelState& s) {
+  std::vector<ArrayRef> out;
+  s.visit_arrays(AddArrayRef{&out});
+  return out;
+}
+
+std::vector<ArrayRef> other_arrays_of(ModelState& s) {
+  std::vector<ArrayRef> out;
+  s.visit_text_tables(AddArrayRef{&out});
+  s.visit_run_control(AddArrayRef{&out});
+  return out;
+}
+
+std::vector<std::vector<unsigned char>> contents(ModelState& s) {
+  std::vector<std::vector<unsigned char>> out;
+  for (const ArrayRef& a : arrays_of(s)) out.emplace_back(a.data, a.data + a.bytes);
+  return out;
+}
+
+std::vector<ScalarRef> scalars_of(ModelState& s) {
+  std::vector<ScalarRef> out;
+  s.visit_scalars(AddScalarRef{&out});
+  return out;
+}
+
+}  // namespace vorn::testing

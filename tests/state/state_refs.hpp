@@ -1,0 +1,37 @@
+#pragma once
+// The arrays and scalars of a model state seen without their types, for tests that measure,
+// compare or overwrite the whole state. A visitor over the whole state is a long function to
+// compile in the checked build, so it is instantiated once, in state_refs.cpp.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/model_state.hpp"
+
+namespace vorn::testing {
+
+struct ArrayRef {
+  std::string name;
+  std::vector<int> extents;
+  const unsigned char* data;
+  std::size_t bytes;
+  std::function<void()> scribble;  // fills it with 7, or "#" for text: no starting value
+};
+
+// The arrays that allocate_parms sizes from the counts, in visiting order.
+std::vector<ArrayRef> arrays_of(ModelState& s);
+// The name tables, and the arrays that the sizing pass and the program entry allocate.
+std::vector<ArrayRef> other_arrays_of(ModelState& s);
+// The bytes of every array of arrays_of, in the same order.
+std::vector<std::vector<unsigned char>> contents(ModelState& s);
+
+struct ScalarRef {
+  std::string name;
+  std::function<std::string()> holds;  // "0" (blank for text), "1" or "other"
+  std::function<void()> scribble;      // 7, or "#" for text
+};
+
+std::vector<ScalarRef> scalars_of(ModelState& s);
+
+}  // namespace vorn::testing
