@@ -5,9 +5,12 @@
 #include <cstddef>
 
 #include "platform/files.hpp"
+#include "state/basin_extra.hpp"
 #include "state/calendar_basin.hpp"
 #include "state/command_hydrograph.hpp"
+#include "state/config_extra.hpp"
 #include "state/database.hpp"
+#include "state/dbinput_extra.hpp"
 #include "state/dimensions.hpp"
 #include "state/hru_impoundment.hpp"
 #include "state/hru_plant.hpp"
@@ -43,7 +46,10 @@ struct ModelState : Dimensions,
                     RecordLoadArrays,
                     CalendarBasinArrays,
                     TextTables,
-                    Scalars {
+                    Scalars,
+                    ConfigInput,
+                    BasinInput,
+                    DatabaseInput {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
