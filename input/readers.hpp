@@ -17,4 +17,16 @@ void readfig(ModelState& s);
 void readatmodep(ModelState& s);
 void readinpt(ModelState& s);
 
+// Readers that the configuration reader calls for each command, with the element number
+// (subbasin, reach, reservoir or record file) in sim_day.
+void readsub(ModelState& s);
+void readrte(ModelState& s);
+void readswq(ModelState& s);
+void readres(ModelState& s);
+void readlwq(ModelState& s);
+void lwqdef(ModelState& s);
+void readmon(ModelState& s);
+void readyr(ModelState& s);
+void readcnst(ModelState& s);
+
 }  // namespace vorn

@@ -22,7 +22,18 @@ using UnitId = std::int64_t;
 // have kind 0 and are written as plain numbers.
 enum class UnitKind : std::int32_t {
   fixed = 0,
+  precip_file = 1,         // measured precipitation file k: 100 + k
+  temp_file = 2,           // measured temperature file k: 118 + k
+  rechour_file = 3,        // hourly record file n: 200 + n
+  reservoir_outflow = 4,   // measured reservoir outflow file i: 350 + i
+  recday_file = 5,         // daily record file n: 555 + n
+  save_file = 6,           // save file n: 40 + n
+  saveconc_file = 7,       // concentration save file n: 50 + n
+  calibration_point = 8,   // simulated series of calibration point n: 8000 + n
+  observed_series = 9,     // observed series of calibration point n: 9000 + n
+  objective_extreme = 10,  // extremes series of objective k: 7700 + k and 7800 + k
 };
+
 
 constexpr UnitId unit_of(UnitKind kind, std::int32_t number) {
   return (static_cast<std::int64_t>(kind) << 32) |
@@ -32,6 +43,12 @@ constexpr std::int32_t unit_number(UnitId unit) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(unit & 0xffffffff));
 }
 constexpr UnitKind unit_kind(UnitId unit) { return static_cast<UnitKind>(unit >> 32); }
+
+// The unit of a file of a computed kind: the classic number base + n under its own kind,
+// so no n can reach another kind's file or a fixed unit.
+constexpr UnitId computed_unit(UnitKind kind, std::int32_t base, std::int32_t n) {
+  return unit_of(kind, base + n);
+}
 
 // An input file read record by record. The whole file is loaded when it is opened;
 // records are its lines without the line end (a CR before the LF is dropped). A last line
