@@ -7,6 +7,7 @@
 #include "platform/files.hpp"
 #include "state/basin_extra.hpp"
 #include "state/calendar_basin.hpp"
+#include "state/channel_extra.hpp"
 #include "state/command_hydrograph.hpp"
 #include "state/config_extra.hpp"
 #include "state/database.hpp"
@@ -20,12 +21,14 @@
 #include "state/record_gauge_reach.hpp"
 #include "state/record_load.hpp"
 #include "state/reservoir.hpp"
+#include "state/reservoir_extra.hpp"
 #include "state/run_control.hpp"
 #include "state/scalars.hpp"
 #include "state/schedule.hpp"
 #include "state/soil_layer.hpp"
 #include "state/subbasin.hpp"
 #include "state/text_tables.hpp"
+#include "state/watershed_extra.hpp"
 
 namespace vorn {
 
@@ -49,7 +52,10 @@ struct ModelState : Dimensions,
                     Scalars,
                     ConfigInput,
                     BasinInput,
-                    DatabaseInput {
+                    DatabaseInput,
+                    WatershedInput,
+                    ChannelInput,
+                    ReservoirInput {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
