@@ -1,7 +1,93 @@
+// readatmodep: the atmospheric deposition file (unit 127, named on the last record of
+// "file.cio"): ammonium and nitrate concentrations of rainfall per subbasin, mg N/l.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readatmodep(ModelState& s) { (void)s; }
+namespace {
+
+constexpr UnitId kDepositionUnit = 127;
+
+// Subbasins first to last without deposition values: no ammonium, and the basin's nitrate
+// concentration of rainfall.
+void basin_rain_chemistry(ModelState& s, integer first, integer last) {
+  for (integer i = first; i <= last; ++i) {
+    s.sub_rain_nh4_conc(i) = 0.0f;
+    s.sub_rain_no3_conc(i) = s.bsn_rain_no3_conc;
+  }
+}
+
+void warn_unreadable(ModelState& s, const InputFile& f, int col, std::string_view field,
+                     const char* what, const char* replacement) {
+  std::string text = f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
+                     std::to_string(col) + "-" + std::to_string(col + 9) + ": expected " + what +
+                     ", found \"";
+  text += field;
+  text += "\"; ";
+  text += replacement;
+  input_warning(s, text);
+}
+
+}  // namespace
+
+void readatmodep(ModelState& s) {
+  const integer capacity = s.sub_rain_no3_conc.extent();
+  if (s.subbasin_count > capacity) {
+    throw std::logic_error("readatmodep: " + std::to_string(s.subbasin_count) +
+                           " subbasins counted, the subbasin tables hold " +
+                           std::to_string(capacity));
+  }
+
+  if (s.atmo_dep_file_name.is_blank()) {
+    basin_rain_chemistry(s, 1, capacity);
+    return;
+  }
+
+  caps(s.atmo_dep_file_name);
+  InputFile& f = s.units.open_read(kDepositionUnit, s.atmo_dep_file_name.view());
+  if (f.missing()) {
+    // A misspelt name must not pass for "no deposition file".
+    std::string text = f.name() + ": cannot open the atmospheric deposition file";
+    if (!f.open_error().empty()) text += " (" + f.open_error() + ")";
+    input_warning(s, text + "; rainfall carries no ammonium and the basin's nitrate concentration");
+    s.units.close(kDepositionUnit);
+    basin_rain_chemistry(s, 1, capacity);
+    return;
+  }
+
+  for (int line = 1; line <= 5; ++line) skip_record(f, "a title line of the deposition file");
+
+  // One line per subbasin, in subbasin order; columns 1-8 label it and are not matched.
+  for (integer i = 1; i <= s.subbasin_count; ++i) {
+    std::string_view rec;
+    if (read_record_status(f, rec) == ReadStatus::end_of_file) {
+      basin_rain_chemistry(s, i, s.subbasin_count);
+      return;
+    }
+    const FixedRecord line(f, rec);
+    float nh4 = 0.0f;
+    float no3 = 0.0f;
+    if (!line.try_real_field(9, 10, 3, nh4)) {
+      nh4 = 0.0f;
+      warn_unreadable(s, f, 9, line.field(9, 10), "the ammonium concentration of rainfall",
+                      "0 is used");
+    }
+    if (!line.try_real_field(19, 10, 3, no3)) {
+      no3 = s.bsn_rain_no3_conc;
+      warn_unreadable(s, f, 19, line.field(19, 10), "the nitrate concentration of rainfall",
+                      "the basin's concentration is used");
+    }
+    if (no3 < 0.000001f) no3 = s.bsn_rain_no3_conc;
+    s.sub_rain_nh4_conc(i) = nh4;
+    s.sub_rain_no3_conc(i) = no3;
+  }
+  // The file stays open on its unit.
+}
 
 }  // namespace vorn

@@ -1,7 +1,316 @@
+// readbsn: the basin parameter file (unit 103): basin-wide parameters of the land, channel
+// and water-quality processes and their method switches; opens the watershed water-quality
+// file on unit 101 for readwwq.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "input/curves.hpp"
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readbsn(ModelState& s) { (void)s; }
+namespace {
+
+constexpr UnitId kBasinUnit = 103;
+constexpr UnitId kWaterQualityUnit = 101;
+
+enum class Field { title, real, integer, integer_cols_1_4, file_name };
+
+// One record of the file: how it is read, where it goes, and how a read error names it.
+struct BasinLine {
+  Field field;
+  const char* what;
+  float* real = nullptr;
+  integer* whole = nullptr;
+  FixedText<13>* name = nullptr;
+};
+
+BasinLine title() { return {Field::title, "a title line"}; }
+BasinLine real_line(float& v, const char* what) { return {Field::real, what, &v}; }
+BasinLine int_line(integer& v, const char* what) { return {Field::integer, what, nullptr, &v}; }
+BasinLine int_cols_line(integer& v, const char* what) {
+  return {Field::integer_cols_1_4, what, nullptr, &v};
+}
+BasinLine name_line(FixedText<13>& v, const char* what) {
+  return {Field::file_name, what, nullptr, nullptr, &v};
+}
+
+// A value that is not greater than its threshold takes the default.
+struct DefaultRule {
+  float* value;
+  float fallback;
+  float threshold = 0.0f;
+};
+
+std::string number_text(float v) {
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+// The first free-format item of a record, as a read error quotes it.
+std::string_view first_item(std::string_view rec) {
+  std::size_t start = 0;
+  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
+  std::size_t end = start;
+  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
+         rec[end] != '/') {
+    ++end;
+  }
+  return rec.substr(start, end - start);
+}
+
+// One value of the optional tail; false at the end of the file. A value that cannot be
+// read leaves its variable as it is and is reported on input.std, so that a typing error
+// does not pass unseen behind the default that replaces it.
+bool read_optional(ModelState& s, InputFile& f, float& v, std::string_view what) {
+  switch (read_value_status(f, v)) {
+    case ReadStatus::ok: return true;
+    case ReadStatus::end_of_file: return false;
+    case ReadStatus::error: break;
+  }
+  const int line = f.line_number();
+  f.backspace();
+  std::string_view rec;
+  f.next(rec);
+  input_warning(s, read_error_message(f, line, what, first_item(rec)) + "; the value is skipped");
+  return true;
+}
+
+}  // namespace
+
+void readbsn(ModelState& s) {
+  InputFile& f = s.units.in(kBasinUnit);
+
+  // Optional on the file and covered by no starting-value routine: starts at 0 on every
+  // reading, as the other optional values do.
+  s.bsn_cn_frozen_coef = 0.0f;
+
+  float soil_evap_comp = 0.0f;
+  float plant_uptake_comp = 0.0f;
+  FixedText<13> water_quality_name;
+
+  const std::array<BasinLine, 72> required = {
+      title(),
+      title(),
+      title(),
+      real_line(s.bsn_snowfall_temp, "a number for bsn_snowfall_temp"),
+      real_line(s.bsn_snowmelt_temp, "a number for bsn_snowmelt_temp"),
+      real_line(s.bsn_melt_factor_max, "a number for bsn_melt_factor_max"),
+      real_line(s.bsn_melt_factor_min, "a number for bsn_melt_factor_min"),
+      real_line(s.bsn_snowpack_temp_lag, "a number for bsn_snowpack_temp_lag"),
+      real_line(s.bsn_snow_cover_max, "a number for bsn_snow_cover_max"),
+      real_line(s.bsn_snow_cover_50, "a number for bsn_snow_cover_50"),
+      int_line(s.pet_method, "an integer for pet_method"),
+      name_line(s.pet_file_name, "the potential evapotranspiration file name"),
+      real_line(soil_evap_comp, "a number for hru_soil_evap_comp"),
+      real_line(plant_uptake_comp, "a number for hru_plant_uptake_comp"),
+      real_line(s.bsn_evap_lai_limit, "a number for bsn_evap_lai_limit"),
+      real_line(s.bsn_init_sw_fraction, "a number for bsn_init_sw_fraction"),
+      title(),
+      int_line(s.rain_runoff_route_opt, "an integer for rain_runoff_route_opt"),
+      int_line(s.crack_flow_code, "an integer for crack_flow_code"),
+      real_line(s.bsn_surlag, "a number for bsn_surlag"),
+      real_line(s.bsn_peak_rate_adj, "a number for bsn_peak_rate_adj"),
+      real_line(s.bsn_ch_peak_rate_adj, "a number for bsn_ch_peak_rate_adj"),
+      real_line(s.bsn_sed_transport_coef, "a number for bsn_sed_transport_coef"),
+      real_line(s.bsn_sed_transport_exp, "a number for bsn_sed_transport_exp"),
+      title(),
+      real_line(s.bsn_rain_no3_conc, "a number for bsn_rain_no3_conc"),
+      real_line(s.bsn_humus_min_rate, "a number for bsn_humus_min_rate"),
+      real_line(s.bsn_n_uptake_dist, "a number for bsn_n_uptake_dist"),
+      real_line(s.bsn_p_uptake_dist, "a number for bsn_p_uptake_dist"),
+      real_line(s.bsn_nitrate_perc_coef, "a number for bsn_nitrate_perc_coef"),
+      real_line(s.bsn_p_perc_coef, "a number for bsn_p_perc_coef"),
+      real_line(s.bsn_p_partition_coef, "a number for bsn_p_partition_coef"),
+      real_line(s.bsn_p_avail_index, "a number for bsn_p_avail_index"),
+      real_line(s.bsn_residue_decomp_coef, "a number for bsn_residue_decomp_coef"),
+      title(),
+      real_line(s.bsn_pest_perc_coef, "a number for bsn_pest_perc_coef"),
+      title(),
+      int_line(s.subbasin_wq_code, "an integer for subbasin_wq_code"),
+      title(),
+      real_line(s.bsn_bact_p_die_sol, "a number for bsn_bact_p_die_sol"),
+      real_line(s.bsn_bact_p_grow_sol, "a number for bsn_bact_p_grow_sol"),
+      real_line(s.bsn_bact_lp_die_sol, "a number for bsn_bact_lp_die_sol"),
+      real_line(s.bsn_bact_lp_grow_sol, "a number for bsn_bact_lp_grow_sol"),
+      real_line(s.bsn_bact_p_die_sorb, "a number for bsn_bact_p_die_sorb"),
+      real_line(s.bsn_bact_p_grow_sorb, "a number for bsn_bact_p_grow_sorb"),
+      real_line(s.bsn_bact_lp_die_sorb, "a number for bsn_bact_lp_die_sorb"),
+      real_line(s.bsn_bact_lp_grow_sorb, "a number for bsn_bact_lp_grow_sorb"),
+      real_line(s.bsn_bact_partition_coef, "a number for bsn_bact_partition_coef"),
+      real_line(s.bsn_bact_temp_adj, "a number for bsn_bact_temp_adj"),
+      real_line(s.bsn_bact_p_washoff, "a number for bsn_bact_p_washoff"),
+      real_line(s.bsn_bact_lp_washoff, "a number for bsn_bact_lp_washoff"),
+      real_line(s.bsn_bact_p_die_fol, "a number for bsn_bact_p_die_fol"),
+      real_line(s.bsn_bact_p_grow_fol, "a number for bsn_bact_p_grow_fol"),
+      real_line(s.bsn_bact_lp_die_fol, "a number for bsn_bact_lp_die_fol"),
+      real_line(s.bsn_bact_lp_grow_fol, "a number for bsn_bact_lp_grow_fol"),
+      int_cols_line(s.halfhour_rain_code, "an integer for halfhour_rain_code"),
+      title(),
+      int_line(s.routing_method, "an integer for routing_method"),
+      real_line(s.bsn_msk_co1, "a number for bsn_msk_co1"),
+      real_line(s.bsn_msk_co2, "a number for bsn_msk_co2"),
+      real_line(s.bsn_msk_x, "a number for bsn_msk_x"),
+      int_line(s.channel_degradation_code, "an integer for channel_degradation_code"),
+      int_line(s.instream_wq_code, "an integer for instream_wq_code"),
+      name_line(water_quality_name, "the watershed water-quality file name"),
+      real_line(s.bsn_trans_loss_deep_frac, "a number for bsn_trans_loss_deep_frac"),
+      real_line(s.bsn_reach_evap_coef, "a number for bsn_reach_evap_coef"),
+      int_line(s.bsn_routed_pst, "an integer for bsn_routed_pst"),
+      int_line(s.cn_method, "an integer for cn_method"),
+      real_line(s.bsn_cn_coef, "a number for bsn_cn_coef"),
+      real_line(s.bsn_denit_rate_coef, "a number for bsn_denit_rate_coef"),
+      real_line(s.bsn_denit_sw_threshold, "a number for bsn_denit_sw_threshold"),
+      real_line(s.bsn_bact_active_frac, "a number for bsn_bact_active_frac"),
+  };
+
+  struct TailLine {
+    float* value;
+    const char* what;
+  };
+  const std::array<TailLine, 13> optional_tail = {{
+      {&s.bsn_bact_perc_coef, "a number for bsn_bact_perc_coef"},
+      {&s.bsn_bact_lp_min_loss, "a number for bsn_bact_lp_min_loss"},
+      {&s.bsn_bact_p_min_loss, "a number for bsn_bact_p_min_loss"},
+      {&s.bsn_bact_lp_die_rch, "a number for bsn_bact_lp_die_rch"},
+      {&s.bsn_bact_p_die_rch, "a number for bsn_bact_p_die_rch"},
+      {&s.bsn_bact_lp_die_res, "a number for bsn_bact_lp_die_res"},
+      {&s.bsn_bact_p_die_res, "a number for bsn_bact_p_die_res"},
+      {&s.bsn_uh_basetime_adj, "a number for bsn_uh_basetime_adj"},
+      {&s.bsn_depth_impervious, "a number for bsn_depth_impervious"},
+      {&s.bsn_line82_value, "a number on line 82"},
+      {&s.bsn_line83_value, "a number on line 83"},
+      {&s.bsn_line84_value, "a number on line 84"},
+      {&s.bsn_cn_frozen_coef, "a number for bsn_cn_frozen_coef"},
+  }};
+
+  // 1. The required records, then the optional tail up to the first end of file. The
+  // line each record came from is kept for the checks below (blank lines before a
+  // free-format value shift it).
+  std::array<int, 73> line_of{};
+  for (std::size_t i = 0; i < required.size(); ++i) {
+    const BasinLine& l = required[i];
+    switch (l.field) {
+      case Field::title: skip_record(f, l.what); break;
+      case Field::real: read_value(f, *l.real, l.what); break;
+      case Field::integer: read_value(f, *l.whole, l.what); break;
+      case Field::integer_cols_1_4: {
+        FixedRecord rec(f, read_record(f, l.what));
+        *l.whole = rec.int_field(1, 4, l.what);
+        break;
+      }
+      case Field::file_name: {
+        FixedRecord rec(f, read_record(f, l.what));
+        rec.text(1, *l.name);
+        break;
+      }
+    }
+    line_of[i + 1] = f.line_number();
+  }
+  for (const TailLine& l : optional_tail) {
+    if (!read_optional(s, f, *l.value, l.what)) break;
+  }
+
+  // The pesticide routed through the channels indexes the pesticide tables by its
+  // database number.
+  if (s.bsn_routed_pst > s.pest_sim_index.extent()) {
+    fatal(f.name() + " line " + std::to_string(line_of[67]) +
+          ": the pesticide routed through the channels, bsn_routed_pst " +
+          std::to_string(s.bsn_routed_pst) + ", is not in the pesticide database (numbers up to " +
+          std::to_string(s.pest_sim_index.extent()) + ")");
+  }
+
+  // 2. The basin's compensation factors are every HRU's until its HRU file gives its own.
+  s.hru_soil_evap_comp.fill(soil_evap_comp);
+  s.hru_plant_uptake_comp.fill(plant_uptake_comp);
+
+  // 3. Defaults of the values given as 0 or less (as 0.000001 or less on lines 72 and 81;
+  // the minimum bacteria losses only lose a negative value).
+  const std::array<DefaultRule, 34> defaults = {{
+      {&s.bsn_melt_factor_max, 4.5f},
+      {&s.bsn_melt_factor_min, 4.5f},
+      {&s.bsn_snowpack_temp_lag, 1.0f},
+      {&s.bsn_snow_cover_max, 1.0f},
+      {&s.bsn_snow_cover_50, 0.5f},
+      {&s.bsn_evap_lai_limit, 3.0f},
+      {&s.bsn_surlag, 4.0f},
+      {&s.bsn_peak_rate_adj, 1.0f},
+      {&s.bsn_ch_peak_rate_adj, 1.0f},
+      {&s.bsn_sed_transport_coef, 0.0001f},
+      {&s.bsn_sed_transport_exp, 1.0f},
+      {&s.bsn_rain_no3_conc, 1.0f},
+      {&s.bsn_humus_min_rate, 0.0003f},
+      {&s.bsn_n_uptake_dist, 20.0f},
+      {&s.bsn_p_uptake_dist, 20.0f},
+      {&s.bsn_nitrate_perc_coef, 0.2f},
+      {&s.bsn_p_perc_coef, 10.0f},
+      {&s.bsn_p_partition_coef, 175.0f},
+      {&s.bsn_p_avail_index, 0.4f},
+      {&s.bsn_residue_decomp_coef, 0.05f},
+      {&s.bsn_pest_perc_coef, 0.5f},
+      {&s.bsn_bact_partition_coef, 75.0f},
+      {&s.bsn_bact_temp_adj, 1.07f},
+      {&s.bsn_msk_x, 0.2f},
+      {&s.bsn_reach_evap_coef, 1.0f},
+      {&s.bsn_cn_coef, 1.0f},
+      {&s.bsn_denit_rate_coef, 1.4f},
+      {&s.bsn_denit_sw_threshold, 1.1f},
+      {&s.bsn_bact_active_frac, 0.15f, 0.000001f},
+      {&s.bsn_bact_perc_coef, 10.0f},
+      {&s.bsn_bact_lp_min_loss, 0.0f},
+      {&s.bsn_bact_p_min_loss, 0.0f},
+      {&s.bsn_depth_impervious, 6000.0f, 0.000001f},
+      {&s.bsn_cn_frozen_coef, 0.000862f},
+  }};
+  for (const DefaultRule& rule : defaults) {
+    if (*rule.value <= rule.threshold) *rule.value = rule.fallback;
+  }
+
+  // The snow-cover curve rises through 50 % cover at bsn_snow_cover_50 and 95 % at 0.95:
+  // it exists only for a half-cover point below 0.95.
+  const std::string half_cover = f.name() + " line " + std::to_string(line_of[10]) +
+                                 ": bsn_snow_cover_50 is " + number_text(s.bsn_snow_cover_50);
+  if (!(s.bsn_snow_cover_50 < 0.95f)) {
+    fatal(half_cover + ", it must lie below 0.95 (the snow water fraction of 95 % snow cover)");
+  }
+
+  // 4. File names are lower case; the water-quality file is left open for readwwq. A blank
+  // name opens nothing, and readwwq then takes its defaults.
+  caps(s.pet_file_name);
+  caps(water_quality_name);
+  s.units.close(kWaterQualityUnit);
+  if (!water_quality_name.is_blank())
+    s.units.open_read(kWaterQualityUnit, water_quality_name.view());
+
+  // 5. Values set without being read, from the defaulted inputs.
+  s.bsn_water_uptake_dist = 10.0f;
+  s.bsn_water_uptake_norm = 1.0f - std::exp(-s.bsn_water_uptake_dist);
+  s.bsn_n_uptake_norm = 1.0f - std::exp(-s.bsn_n_uptake_dist);
+  s.bsn_p_uptake_norm = 1.0f - std::exp(-s.bsn_p_uptake_dist);
+  if (!ascrv(0.5f, 0.95f, s.bsn_snow_cover_50, 0.95f, s.bsn_snow_cover_shape1,
+             s.bsn_snow_cover_shape2)) {
+    // Too close to 0.95 (or to 0) the curve is so steep that it overflows near no snow.
+    fatal(half_cover +
+          ": no snow-cover curve through it and 95 % cover at 0.95 can be evaluated (values "
+          "from about 1e-34 to 0.91 can)");
+  }
+  s.bsn_bact_p_net_fol = s.bsn_bact_p_die_fol - s.bsn_bact_p_grow_fol;
+  s.bsn_bact_lp_net_fol = s.bsn_bact_lp_die_fol - s.bsn_bact_lp_grow_fol;
+  s.bsn_bact_p_net_sol = s.bsn_bact_p_die_sol - s.bsn_bact_p_grow_sol;
+  s.bsn_bact_lp_net_sol = s.bsn_bact_lp_die_sol - s.bsn_bact_lp_grow_sol;
+  s.bsn_bact_p_net_sorb = s.bsn_bact_p_die_sorb - s.bsn_bact_p_grow_sorb;
+  s.bsn_bact_lp_net_sorb = s.bsn_bact_lp_die_sorb - s.bsn_bact_lp_grow_sorb;
+  s.bsn_active_n_frac = 0.02f;
+
+  // 6.
+  s.units.close(kBasinUnit);
+}
 
 }  // namespace vorn

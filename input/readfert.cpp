@@ -1,7 +1,52 @@
+#include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 
 namespace vorn {
 
-void readfert(ModelState& s) { (void)s; }
+void readfert(ModelState& s) {
+  DatabaseFile db(s, kFertiliserDbUnit, "fertiliser", s.fert_min_n_frac.extent());
+  InputFile& f = db.file();
+  std::string_view rec;
+  while (f.next(rec)) {
+    const int line = f.line_number();
+    const FixedRecord fr(f, rec);
+    std::int32_t number = 0;
+    const bool parsed = fr.try_int_field(1, 4, number);
+    const DatabaseFile::Use use = db.number(parsed, number, fr.field(1, 4), line);
+    if (use == DatabaseFile::Use::end) break;
+    if (use == DatabaseFile::Use::skip) continue;
+
+    // Fractions of the fertiliser's mass, the ammonium share of its mineral nitrogen, and
+    // its bacteria with the share of them that enters the soil solution.
+    FixedText<8> name;
+    float min_n = 0.0f, min_p = 0.0f, org_n = 0.0f, org_p = 0.0f, nh4 = 0.0f;
+    float bact_p = 0.0f, bact_lp = 0.0f, bact_sol = 0.0f;
+    RecordFields fields(fr);
+    fields.text(6, name);
+    fields.real(14, 8, 3, "the mineral nitrogen fraction", min_n);
+    fields.real(22, 8, 3, "the mineral phosphorus fraction", min_p);
+    fields.real(30, 8, 3, "the organic nitrogen fraction", org_n);
+    fields.real(38, 8, 3, "the organic phosphorus fraction", org_p);
+    fields.real(46, 8, 3, "the ammonium share of the mineral nitrogen", nh4);
+    fields.real(54, 8, 3, "the persistent bacteria", bact_p);
+    fields.real(62, 10, 2, "the less-persistent bacteria", bact_lp);
+    fields.real(72, 10, 2, "the bacteria fraction in solution", bact_sol);
+    if (!fields.ok()) {
+      db.skip(line, number, fields.problem());
+      continue;
+    }
+    table_entry(s.fert_name, number, db.where(line) + ": fertiliser number") = name;
+    s.fert_min_n_frac(number) = min_n;
+    s.fert_min_p_frac(number) = min_p;
+    s.fert_org_n_frac(number) = org_n;
+    s.fert_org_p_frac(number) = org_p;
+    s.fert_nh4_frac(number) = nh4;
+    s.fert_bact_p(number) = bact_p;
+    s.fert_bact_lp(number) = bact_lp;
+    s.fert_bact_sol_frac(number) = bact_sol;
+    db.stored(number, line);
+  }
+  db.close();
+}
 
 }  // namespace vorn

@@ -1,7 +1,70 @@
+#include <cfloat>
+#include <cmath>
+
+#include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 
 namespace vorn {
 
-void readpest(ModelState& s) { (void)s; }
+namespace {
+
+// Share left after one day of first-order decay with the given half-life (days); 0 when the
+// half-life is not given. 0.693 stands for ln 2. Below 1e-30 days the share is 0 as well,
+// and the quotient is never formed where it would overflow.
+float daily_decay(float half_life) {
+  if (!(half_life > 0.0f)) return 0.0f;
+  if (half_life < 1e-30f) return 0.0f;
+  return std::exp(-(0.693f / half_life));
+}
+
+}  // namespace
+
+void readpest(ModelState& s) {
+  DatabaseFile db(s, kPesticideDbUnit, "pesticide", s.pest_koc.extent());
+  InputFile& f = db.file();
+  std::string_view rec;
+  while (f.next(rec)) {
+    const int line = f.line_number();
+    const FixedRecord fr(f, rec);
+    std::int32_t number = 0;
+    const bool parsed = fr.try_int_field(1, 3, number);
+    const DatabaseFile::Use use = db.number(parsed, number, fr.field(1, 3), line);
+    if (use == DatabaseFile::Use::end) break;
+    if (use == DatabaseFile::Use::skip) continue;
+
+    FixedText<17> name;
+    float koc = 0.0f, washoff = 0.0f, hlife_foliage = 0.0f, hlife_soil = 0.0f;
+    float apply_eff = 0.0f, solubility = 0.0f;
+    RecordFields fields(fr);
+    fields.text(4, name);
+    fields.real(21, 10, 1, "the Koc", koc);
+    fields.real(31, 5, 2, "the wash-off fraction", washoff);
+    fields.real(36, 8, 1, "the half-life on foliage", hlife_foliage);
+    fields.real(44, 8, 1, "the half-life in the soil", hlife_soil);
+    fields.real(52, 5, 2, "the application efficiency", apply_eff);
+    fields.real(57, 11, 3, "the water solubility", solubility);
+    // The routed pesticide's solubility is kept in mg/m3, a thousand times the value read.
+    if (fields.ok() && std::fabs(solubility) > FLT_MAX / 1000.0f) {
+      fields.refuse(57, 11, "the water solubility", "too large for mg/m3 in a real");
+    }
+    if (!fields.ok()) {
+      db.skip(line, number, fields.problem());
+      continue;
+    }
+    table_entry(s.pest_name, number, db.where(line) + ": pesticide number") = name;
+    s.pest_koc(number) = koc;
+    s.pest_washoff_frac(number) = washoff;
+    s.pest_hlife_foliage(number) = hlife_foliage;
+    s.pest_hlife_soil(number) = hlife_soil;
+    s.pest_apply_eff(number) = apply_eff;
+    s.pest_solubility(number) = solubility;
+    s.pest_foliage_decay(number) = daily_decay(hlife_foliage);
+    s.pest_soil_decay(number) = daily_decay(hlife_soil);
+    // bsn_routed_pst still holds the database number of the pesticide routed in channels.
+    if (number == s.bsn_routed_pst) s.bsn_routed_pst_sol = solubility * 1000.0f;
+    db.stored(number, line);
+  }
+  db.close();
+}
 
 }  // namespace vorn

@@ -1,7 +1,139 @@
+// readrte: the reach channel file of a route command (unit 103): main-channel geometry and
+// channel parameters of the reach whose number the configuration reader put in sim_day.
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "input/channel.hpp"
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readrte(ModelState& s) { (void)s; }
+namespace channel_input {
+
+namespace {
+
+// The first free-format item of a record, as a read error quotes it.
+std::string_view first_item(std::string_view rec) {
+  std::size_t start = 0;
+  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
+  std::size_t end = start;
+  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
+         rec[end] != '/') {
+    ++end;
+  }
+  return rec.substr(start, end - start);
+}
+
+template <class T>
+bool read_optional_value(ModelState& s, InputFile& f, T& v, std::string_view what) {
+  switch (read_value_status(f, v)) {
+    case ReadStatus::ok: return true;
+    case ReadStatus::end_of_file: return false;
+    case ReadStatus::error: break;
+  }
+  // Quote what the line held: step back over it and take it again.
+  const int line = f.line_number();
+  f.backspace();
+  std::string_view rec;
+  f.next(rec);
+  input_warning(s, read_error_message(f, line, what, first_item(rec)) + "; the value is skipped");
+  return true;
+}
+
+}  // namespace
+
+void check_reach_number(const ModelState& s, std::string_view file_name) {
+  const integer reach = s.sim_day;
+  const integer limit = s.max_subbasins < s.max_reaches ? s.max_subbasins : s.max_reaches;
+  if (reach >= 1 && reach <= limit) return;
+  std::string message(file_name.empty() ? std::string_view("route command") : file_name);
+  message += ": reach number " + std::to_string(reach) + " lies outside 1 to " +
+             std::to_string(limit) + ", the reach numbers the configuration has room for (" +
+             std::to_string(s.max_subbasins) + " by subbasin, " + std::to_string(s.max_reaches) +
+             " by route command); a reach is numbered like the subbasin whose main channel it is";
+  fatal(message);
+}
+
+bool read_optional(ModelState& s, InputFile& f, real& v, std::string_view what) {
+  return read_optional_value(s, f, v, what);
+}
+
+bool read_optional(ModelState& s, InputFile& f, integer& v, std::string_view what) {
+  return read_optional_value(s, f, v, what);
+}
+
+}  // namespace channel_input
+
+namespace {
+
+constexpr UnitId kReachUnit = 103;
+
+std::string real_text(real v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+// A channel without width or depth has no cross-section: its travel times would be 0/0.
+void require_positive(const InputFile& f, int line, real value, integer reach,
+                      std::string_view what) {
+  if (value > 0.0f) return;
+  std::string message = f.name() + " line " + std::to_string(line) + ": expected ";
+  message += what;
+  message += " greater than 0 for reach " + std::to_string(reach) + ", found " + real_text(value);
+  fatal(message);
+}
+
+}  // namespace
+
+void readrte(ModelState& s) {
+  InputFile& f = s.units.in(kReachUnit);
+  channel_input::check_reach_number(s, f.name());
+  const integer k = s.sim_day;
+
+  // The title, then the required lines.
+  skip_record(f, "the title line");
+  read_value(f, s.ch_width(2, k),
+             "a number for ch_width, the bankfull width of the main channel (m)");
+  const int width_line = f.line_number();
+  read_value(f, s.ch_depth(k), "a number for ch_depth, the bankfull depth of the main channel (m)");
+  const int depth_line = f.line_number();
+  read_value(f, s.ch_slope(2, k), "a number for ch_slope, the main channel slope (m/m)");
+  read_value(f, s.ch_length(k), "a number for ch_length, the main channel length (km)");
+  read_value(f, s.ch_manning_n(2, k), "a number for ch_manning_n, Manning's n of the main channel");
+  read_value(f, s.ch_hyd_cond(2, k),
+             "a number for ch_hyd_cond, the hydraulic conductivity of the channel bed (mm/h)");
+  read_value(f, s.ch_erodibility(k), "a number for ch_erodibility, the channel erodibility factor");
+  require_positive(f, width_line, s.ch_width(2, k), k, "a bankfull width (m)");
+  require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
+
+  // The optional tail: the end of the file ends it; a value not read keeps what it holds.
+  using channel_input::read_optional;
+  if (read_optional(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor") &&
+      read_optional(s, f, s.ch_width_depth_ratio(k),
+                    "a number for ch_width_depth_ratio, the bankfull width/depth ratio") &&
+      read_optional(s, f, s.ch_bank_alpha(k),
+                    "a number for ch_bank_alpha, the bank storage recession constant (1/day)")) {
+    read_optional(s, f, s.ch_no_outflow(k), "an integer for ch_no_outflow, the no-outflow switch");
+  }
+
+  // Defaults of the values given as 0 or less.
+  if (s.ch_slope(2, k) <= 0.0f) s.ch_slope(2, k) = 0.0001f;
+  if (s.ch_manning_n(2, k) <= 0.0f) s.ch_manning_n(2, k) = 0.014f;
+  if (s.ch_length(k) <= 0.0f) s.ch_length(k) = 0.001f;
+  if (s.ch_width_depth_ratio(k) <= 0.0f) s.ch_width_depth_ratio(k) = 3.5f;
+
+  // The channel as read: the limit of degradation and what each pass starts from.
+  s.ch_depth_init(k) = s.ch_depth(k);
+  s.ch_length_init(k) = s.ch_length(k);
+  s.ch_slope_init(k) = s.ch_slope(2, k);
+  s.ch_width_init(k) = s.ch_width(2, k);
+
+  s.units.close(kReachUnit);
+}
 
 }  // namespace vorn

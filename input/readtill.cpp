@@ -1,7 +1,38 @@
+#include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 
 namespace vorn {
 
-void readtill(ModelState& s) { (void)s; }
+void readtill(ModelState& s) {
+  DatabaseFile db(s, kTillageDbUnit, "tillage implement", s.till_depth.extent());
+  InputFile& f = db.file();
+  std::string_view rec;
+  while (f.next(rec)) {
+    const int line = f.line_number();
+    const FixedRecord fr(f, rec);
+    std::int32_t number = 0;
+    const bool parsed = fr.try_int_field(1, 4, number);
+    const DatabaseFile::Use use = db.number(parsed, number, fr.field(1, 4), line);
+    if (use == DatabaseFile::Use::end) break;
+    if (use == DatabaseFile::Use::skip) continue;
+
+    FixedText<8> name;
+    float mix_efficiency = 0.0f;  // fraction of each soil pool of the mixed depth
+    float depth = 0.0f;           // mm
+    RecordFields fields(fr);
+    fields.text(9, name);
+    fields.real(25, 8, 3, "the mixing efficiency", mix_efficiency);
+    fields.real(41, 8, 3, "the mixing depth", depth);
+    if (!fields.ok()) {
+      db.skip(line, number, fields.problem());
+      continue;
+    }
+    table_entry(s.till_name, number, db.where(line) + ": tillage number") = name;
+    s.till_mix_efficiency(number) = mix_efficiency;
+    s.till_depth(number) = depth;
+    db.stored(number, line);
+  }
+  db.close();
+}
 
 }  // namespace vorn

@@ -1,7 +1,140 @@
+// readwwq: the watershed water-quality file (unit 101, opened by readbsn): coefficients of
+// the in-stream algae, nutrient and oxygen kinetics. Every record is optional; what the
+// file does not give takes its default.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readwwq(ModelState& s) { (void)s; }
+namespace {
+
+constexpr UnitId kWaterQualityUnit = 101;
+
+// The first free-format item of a record, as a read error quotes it.
+std::string_view first_item(std::string_view rec) {
+  std::size_t start = 0;
+  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
+  std::size_t end = start;
+  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
+         rec[end] != '/') {
+    ++end;
+  }
+  return rec.substr(start, end - start);
+}
+
+// One optional value; false at the end of the file. A value that cannot be read leaves its
+// variable as it is (so its default applies) and is reported on input.std.
+template <class T>
+bool read_optional(ModelState& s, InputFile& f, T& v, std::string_view what) {
+  switch (read_value_status(f, v)) {
+    case ReadStatus::ok: return true;
+    case ReadStatus::end_of_file: return false;
+    case ReadStatus::error: break;
+  }
+  const int line = f.line_number();
+  f.backspace();
+  std::string_view rec;
+  f.next(rec);
+  input_warning(s, read_error_message(f, line, what, first_item(rec)) + "; the value is skipped");
+  return true;
+}
+
+void read_lines(ModelState& s, InputFile& f) {
+  if (skip_record_status(f) != ReadStatus::ok) return;
+  if (!read_optional(s, f, s.wwq_line2_int, "an integer on line 2")) return;
+  if (!read_optional(s, f, s.algae_growth_method, "an integer for algae_growth_method")) return;
+
+  float unused_line21 = 0.0f;
+  struct RealLine {
+    float* value;
+    const char* what;
+  };
+  const std::array<RealLine, 18> reals = {{
+      {&s.wq_chla_algae_ratio, "a number for wq_chla_algae_ratio"},
+      {&s.wq_algae_n_frac, "a number for wq_algae_n_frac"},
+      {&s.wq_algae_p_frac, "a number for wq_algae_p_frac"},
+      {&s.wq_o2_prod_rate, "a number for wq_o2_prod_rate"},
+      {&s.wq_o2_resp_rate, "a number for wq_o2_resp_rate"},
+      {&s.wq_o2_nh4_ox_rate, "a number for wq_o2_nh4_ox_rate"},
+      {&s.wq_o2_no2_ox_rate, "a number for wq_o2_no2_ox_rate"},
+      {&s.wq_algae_max_growth, "a number for wq_algae_max_growth"},
+      {&s.wq_algae_resp_rate, "a number for wq_algae_resp_rate"},
+      {&s.wq_par_fraction, "a number for wq_par_fraction"},
+      {&s.wq_light_half_sat, "a number for wq_light_half_sat"},
+      {&s.wq_n_half_sat, "a number for wq_n_half_sat"},
+      {&s.wq_p_half_sat, "a number for wq_p_half_sat"},
+      {&s.wq_light_ext_base, "a number for wq_light_ext_base"},
+      {&s.wq_light_ext_linear, "a number for wq_light_ext_linear"},
+      {&s.wq_light_ext_nonlinear, "a number for wq_light_ext_nonlinear"},
+      {&s.wq_nh4_preference, "a number for wq_nh4_preference"},
+      {&unused_line21, "a number on line 21"},
+  }};
+  for (const RealLine& l : reals) {
+    if (!read_optional(s, f, *l.value, l.what)) return;
+  }
+}
+
+}  // namespace
+
+void readwwq(ModelState& s) {
+  // 1. Whatever the file gives. readbsn leaves the unit closed when the basin file names no
+  // water-quality file; a named file that cannot be opened is reported, as a misspelt name
+  // would otherwise pass unseen behind the defaults.
+  if (s.units.is_open_for_read(kWaterQualityUnit)) {
+    InputFile& f = s.units.in(kWaterQualityUnit);
+    if (f.missing()) {
+      std::string text = f.name() + ": cannot open the watershed water-quality file";
+      if (!f.open_error().empty()) text += " (" + f.open_error() + ")";
+      input_warning(s, text + "; the in-stream kinetics coefficients take their defaults");
+    } else {
+      read_lines(s, f);
+    }
+  }
+
+  // 2. Defaults of the values given as 0 or less, the integer first.
+  if (s.algae_growth_method <= 0) s.algae_growth_method = 2;
+  struct DefaultRule {
+    float* value;
+    float fallback;
+  };
+  const std::array<DefaultRule, 17> defaults = {{
+      {&s.wq_chla_algae_ratio, 50.0f},
+      {&s.wq_algae_n_frac, 0.08f},
+      {&s.wq_algae_p_frac, 0.015f},
+      {&s.wq_o2_prod_rate, 1.6f},
+      {&s.wq_o2_resp_rate, 2.0f},
+      {&s.wq_o2_nh4_ox_rate, 3.5f},
+      {&s.wq_o2_no2_ox_rate, 1.07f},
+      {&s.wq_algae_max_growth, 2.0f},
+      {&s.wq_algae_resp_rate, 0.3f},
+      {&s.wq_par_fraction, 0.3f},
+      {&s.wq_light_half_sat, 0.75f},
+      {&s.wq_n_half_sat, 0.02f},
+      {&s.wq_p_half_sat, 0.025f},
+      {&s.wq_light_ext_base, 1.0f},
+      {&s.wq_light_ext_linear, 0.03f},
+      {&s.wq_light_ext_nonlinear, 0.054f},
+      {&s.wq_nh4_preference, 0.5f},
+  }};
+  for (const DefaultRule& rule : defaults) {
+    if (*rule.value <= 0.0f) *rule.value = rule.fallback;
+  }
+
+  // 3. Light half-saturation from kJ/(m2 min) to MJ/(m2 h); hourly routing takes the two
+  // algal rates per hour.
+  s.wq_light_half_sat = s.wq_light_half_sat * 0.001f * 60.0f;
+  if (s.rain_runoff_route_opt == 3) {
+    s.wq_algae_max_growth /= 24.0f;
+    s.wq_algae_resp_rate /= 24.0f;
+  }
+
+  // 4.
+  s.units.close(kWaterQualityUnit);
+}
 
 }  // namespace vorn

@@ -1,0 +1,117 @@
+#include "input/dbrecords.hpp"
+
+#include <charconv>
+
+#include "input/messages.hpp"
+#include "platform/fatal.hpp"
+
+namespace vorn {
+
+namespace {
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string real_text(float v) {
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+DatabaseFile::DatabaseFile(ModelState& s, UnitId unit, std::string_view item, std::int32_t entries)
+    : s_(s),
+      unit_(unit),
+      f_(s.units.in(unit)),
+      item_(item),
+      entries_(entries),
+      first_line_(static_cast<std::size_t>(entries > 0 ? entries : 0) + 1, 0) {
+  // The sizing pass has read this file already; one that has gone since must not read as
+  // an empty database.
+  if (f_.missing()) fatal(end_of_file_message(f_, "the " + item_ + " database"));
+  f_.rewind();
+}
+
+std::string DatabaseFile::where(int line) const {
+  return f_.name() + " line " + std::to_string(line);
+}
+
+DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::string_view found,
+                                       int line) {
+  if (!parsed) {
+    input_warning(s_, where(line) + ": the " + item_ + " number \"" + std::string(trim(found)) +
+                          "\" is not a whole number; the entry is skipped");
+    return Use::skip;
+  }
+  if (number == 0) {
+    std::int64_t unread = 0;
+    std::string_view rec;
+    while (f_.next(rec)) {
+      if (!trim(rec).empty()) ++unread;
+    }
+    if (unread > 0) {
+      input_warning(s_, where(line) + ": " + item_ + " number 0 ends the database; the " +
+                            std::to_string(unread) +
+                            " lines after it that are not blank are not read");
+    }
+    return Use::end;
+  }
+  if (number < 0) {
+    skip(line, number, "a number below 1 names no entry");
+    return Use::skip;
+  }
+  if (number > entries_) {
+    fatal(where(line) + ": " + item_ + " number " + std::to_string(number) + " is beyond the " +
+          std::to_string(entries_) + " entries that the sizing pass found in " + f_.name() +
+          "; the file changed after it was sized, or its lines are grouped otherwise than "
+          "the sizing pass grouped them");
+  }
+  return Use::store;
+}
+
+void DatabaseFile::stored(std::int32_t number, int line) {
+  int& first = first_line_[static_cast<std::size_t>(number)];
+  if (first != 0) {
+    input_warning(s_, where(line) + ": " + item_ + " " + std::to_string(number) +
+                          " is given again (before on line " + std::to_string(first) +
+                          "); the later entry replaces the earlier one");
+  }
+  first = line;
+}
+
+void DatabaseFile::skip(int line, std::int32_t number, std::string_view why) {
+  input_warning(s_, where(line) + ": " + item_ + " " + std::to_string(number) + ": " +
+                        std::string(why) + "; the entry is skipped");
+}
+
+void DatabaseFile::cut_short(int line, bool parsed, std::int32_t number, int lines_read,
+                             int lines_per_entry) {
+  if (parsed && number == 0) return;
+  input_warning(s_, where(line) + ": the file ends inside the entry that starts here (" +
+                        std::to_string(lines_read) + " of its " + std::to_string(lines_per_entry) +
+                        " lines); the entry is not read");
+}
+
+void DatabaseFile::close() { s_.units.close(unit_); }
+
+void RecordFields::real(int col, int width, int decimals, std::string_view what, float& out) {
+  if (!ok()) return;
+  if (!rec_.try_real_field(col, width, decimals, out)) {
+    problem_ = "columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) + " (" +
+               std::string(what) + ") hold \"" + std::string(trim(rec_.field(col, width))) +
+               "\", not a number";
+  }
+}
+
+void RecordFields::refuse(int col, int width, std::string_view what, std::string_view why) {
+  if (!ok()) return;
+  problem_ = "columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) + " (" +
+             std::string(what) + ") hold \"" + std::string(trim(rec_.field(col, width))) + "\", " +
+             std::string(why);
+}
+
+}  // namespace vorn

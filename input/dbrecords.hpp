@@ -1,0 +1,90 @@
+#pragma once
+// What the five database readers share: the units they read, the checks of an entry's
+// number, and the warnings in input.std about entries they cannot store.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/read.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// Units on which the master-file reader leaves the databases open.
+inline constexpr UnitId kPlantDbUnit = 104;
+inline constexpr UnitId kTillageDbUnit = 105;
+inline constexpr UnitId kPesticideDbUnit = 106;
+inline constexpr UnitId kFertiliserDbUnit = 107;
+inline constexpr UnitId kUrbanDbUnit = 108;
+
+// The shortest text that reads back as the same real: "0.95", "1e-07", "inf".
+std::string real_text(float v);
+
+// One database file read entry by entry from its first line. Stopping the run is kept for
+// an entry its tables have no room for; every other entry the reader cannot store is
+// skipped with one warning line naming the file and line.
+class DatabaseFile {
+ public:
+  // Takes the file open on unit and rewinds it; stops the run when the unit is not open or
+  // its file does not exist. item names an entry in messages ("plant"); entries is the
+  // number of entries of its tables, the count the sizing pass found.
+  DatabaseFile(ModelState& s, UnitId unit, std::string_view item, std::int32_t entries);
+
+  InputFile& file() { return f_; }
+  // "<file> line <n>"
+  std::string where(int line) const;
+
+  enum class Use { store, skip, end };
+  // What to do with the entry that starts on line `line`, once all its lines are read.
+  // parsed is false when its number field is not a whole number (found holds its text).
+  // Number 0 ends the database, and says so when lines that are not blank follow; a
+  // negative or unreadable number skips the entry with a warning; a number beyond the
+  // tables stops the run.
+  Use number(bool parsed, std::int32_t number, std::string_view found, int line);
+  // A stored entry; warns when an earlier entry had the same number (the later one wins).
+  void stored(std::int32_t number, int line);
+  // Warns "<file> line <line>: <item> <number>: <why>; the entry is skipped".
+  void skip(int line, std::int32_t number, std::string_view why);
+  // The file ended after `lines_read` of the `lines_per_entry` lines of the entry that
+  // starts on `line`: warns unless the entry is numbered 0, the database's end anyway.
+  void cut_short(int line, bool parsed, std::int32_t number, int lines_read, int lines_per_entry);
+  void close();
+
+ private:
+  ModelState& s_;
+  UnitId unit_;
+  InputFile& f_;
+  std::string item_;
+  std::int32_t entries_;
+  std::vector<int> first_line_;  // line of the entry stored under each number, 0 for none
+};
+
+// Stops the run unless the plant database gave plant as a usable entry (crop_entry_status):
+// a plant it does not give, whose entry it skipped as unreadable, or whose growth curves
+// could not be fitted cannot be planted. where names the record that plants it, e.g.
+// "cornsoy.mgt line 31".
+void require_growable_plant(const ModelState& s, integer plant, std::string_view where);
+
+// The fixed-column fields of one record. Reads after a field that is not a number change
+// nothing, so that the reader can test ok() once and report the first bad field.
+class RecordFields {
+ public:
+  explicit RecordFields(const FixedRecord& rec) : rec_(rec) {}
+  void real(int col, int width, int decimals, std::string_view what, float& out);
+  template <std::size_t N>
+  void text(int col, FixedText<N>& out) const {
+    rec_.text(col, out);
+  }
+  // Marks a field whose number the reader cannot use ("out of range").
+  void refuse(int col, int width, std::string_view what, std::string_view why);
+  bool ok() const { return problem_.empty(); }
+  // "columns 21-30 (the Koc) hold "1x.0", not a number"
+  const std::string& problem() const { return problem_; }
+
+ private:
+  const FixedRecord& rec_;
+  std::string problem_;
+};
+
+}  // namespace vorn

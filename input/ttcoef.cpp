@@ -1,0 +1,84 @@
+// ttcoef: the trapezoidal main channel of a reach and its flow, velocity, wave celerity and
+// travel time at bankfull depth and at a tenth of it (column k of ch_geom_table).
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "input/channel.hpp"
+#include "platform/fatal.hpp"
+
+namespace vorn {
+
+namespace {
+
+std::string real_text(real v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+}  // namespace
+
+void ttcoef(ModelState& s, integer k) {
+  if (k < 1 || k > s.ch_width.extent(2) || k > s.ch_depth.extent() ||
+      k > s.ch_side_slope.extent() || k > s.ch_geom_table.extent(2)) {
+    fatal("channel travel time: reach number " + std::to_string(k) +
+          " lies outside the reach tables");
+  }
+  const real width = s.ch_width(2, k);
+  const real depth = s.ch_depth(k);
+  const real length_km = s.ch_length(k);
+  const real manning_n = s.ch_manning_n(2, k);
+  const real slope = s.ch_slope(2, k);
+  // Without a section, roughness or slope the velocities are 0 and the travel times have
+  // no value; the comparisons are written so that a NaN fails them too.
+  if (!(width > 0.0f) || !(depth > 0.0f) || !(manning_n > 0.0f) || !(slope > 0.0f)) {
+    fatal("reach " + std::to_string(k) +
+          ": the channel travel time needs a bankfull width, depth, Manning's n and slope "
+          "greater than 0, found width " +
+          real_text(width) + " m, depth " + real_text(depth) + " m, n " + real_text(manning_n) +
+          ", slope " + real_text(slope));
+  }
+
+  for (integer slot = 1; slot <= 13; ++slot) s.ch_geom_table(slot, k) = 0.0f;
+
+  // Side slopes of 2 horizontal to 1 vertical, unless the channel is too narrow for them:
+  // then the bottom takes half the top width and the sides what is left.
+  real side_slope = 2.0f;
+  s.ch_side_slope(k) = side_slope;
+  real bottom = width - 2.0f * depth * side_slope;
+  if (bottom <= 0.0f) {
+    bottom = 0.5f * width;
+    side_slope = (width - bottom) / (2.0f * depth);
+    s.ch_side_slope(k) = side_slope;
+  }
+  s.ch_geom_table(6, k) = bottom;
+  s.ch_geom_table(7, k) = depth;
+  const real side_factor = std::sqrt(1.0f + side_slope * side_slope);
+
+  // Bankfull: area (m2), wetted perimeter (m), hydraulic radius (m); the kinematic wave
+  // travels at 5/3 of the mean velocity; km over m/s, divided by 3.6, gives hours.
+  {
+    const real perimeter = bottom + 2.0f * depth * side_factor;
+    const real area = bottom * depth + side_slope * (depth * depth);
+    const real radius = area / perimeter;
+    s.ch_geom_table(1, k) = area;
+    s.ch_geom_table(5, k) = qman(area, radius, manning_n, slope);
+    s.ch_geom_table(8, k) = qman(1.0f, radius, manning_n, slope);
+    s.ch_geom_table(9, k) = s.ch_geom_table(8, k) * 5.0f / 3.0f;
+    s.ch_geom_table(10, k) = length_km / s.ch_geom_table(9, k) / 3.6f;
+  }
+
+  // Low flow: a tenth of bankfull depth in the same section.
+  {
+    const real low_depth = 0.1f * depth;
+    const real perimeter = bottom + 2.0f * low_depth * side_factor;
+    const real area = bottom * low_depth + side_slope * (low_depth * low_depth);
+    const real radius = area / perimeter;
+    s.ch_geom_table(11, k) = qman(1.0f, radius, manning_n, slope);
+    s.ch_geom_table(12, k) = s.ch_geom_table(11, k) * 5.0f / 3.0f;
+    s.ch_geom_table(13, k) = length_km / s.ch_geom_table(12, k) / 3.6f;
+  }
+}
+
+}  // namespace vorn

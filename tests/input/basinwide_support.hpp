@@ -1,0 +1,124 @@
+#pragma once
+// Shared pieces of the tests of the basin-wide readers (basin, water-quality, forecast and
+// deposition files): a small allocated state, the fixture files, input.std warnings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fatal.hpp"
+#include "state/model_state.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn::testing {
+
+// A state for 3 subbasins (tables by subbasin hold 4), 3 HRUs and a pesticide database
+// numbered up to 5.
+inline std::unique_ptr<ModelState> small_state() {
+  auto s = std::make_unique<ModelState>();
+  s->max_subbasins = 4;
+  s->max_hrus = 3;
+  s->max_reaches = 4;
+  s->max_reservoirs = 1;
+  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
+  s->max_recday_inputs = s->max_reccnst_inputs = 1;
+  s->max_autocal_inputs = 0;
+  s->max_hyd_storage = 8;
+  s->max_command_lines = 8;
+  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
+  s->max_pesticide_db = 5;
+  s->max_pesticides_used = 2;
+  s->max_soil_layers = 2;
+  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
+  s->max_grazings_per_year = s->max_harvests_per_year = 1;
+  s->max_years = 3;
+  s->max_steps_per_day = 1;
+  s->max_climate_gauges = 1;
+  allocate_parms(*s);
+  return s;
+}
+
+inline std::filesystem::path fixture_path(const std::string& name) {
+  return std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "basinwide" / name;
+}
+
+inline std::string fixture_text(const std::string& name) {
+  std::ifstream in(fixture_path(name), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines of a fixture file, without their line ends; element 0 is line 1.
+inline std::vector<std::string> fixture_lines(const std::string& name) {
+  std::vector<std::string> lines;
+  std::istringstream in(fixture_text(name));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The first count lines (all when count < 0) joined into a file text.
+inline std::string join_lines(const std::vector<std::string>& lines, int count = -1) {
+  std::string text;
+  const std::size_t n = count < 0 ? lines.size() : static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < n && i < lines.size(); ++i) text += lines[i] + "\n";
+  return text;
+}
+
+// Warnings go to input.std on unit 1, as during a run.
+inline void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
+
+// What input.std holds, once unit 1 is closed.
+inline std::string input_std_text(ModelState& s) {
+  s.units.close(1);
+  std::ifstream in("input.std", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline int line_count(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// The message of the FatalError that run throws; a failure when it throws none.
+template <class F>
+std::string fatal_message(F&& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "expected the run to stop with a FatalError";
+  return {};
+}
+
+// A value of the state and the value worked out for it.
+struct Expected {
+  template <class A, class E>
+  Expected(const char* value_name, A actual_value, E expected_value)
+      : name(value_name),
+        actual(static_cast<double>(actual_value)),
+        expected(static_cast<double>(expected_value)) {}
+  const char* name;
+  double actual;
+  double expected;
+};
+
+// Every value within a relative 1e-6 (the float rounding of a few operations).
+inline void expect_values(const std::vector<Expected>& values) {
+  for (const Expected& v : values) {
+    const double tolerance = 1e-6 * std::max(1.0, std::abs(v.expected));
+    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
+  }
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,799 @@
+// The five database readers: each on a small file whose stored values are worked out by
+// hand (defaults applied, derived values computed), the entries they cannot store, and
+// databases of a thousand entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "input/dbrecords.hpp"
+#include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::pad;
+using testing::right;
+
+struct DbCounts {
+  integer plants = 1, tillage = 1, pesticides = 1, fertilisers = 1, urban = 1;
+};
+
+// A state sized for the given databases, with input.std open as during the input phase.
+struct DbState {
+  std::unique_ptr<ModelState> s = std::make_unique<ModelState>();
+  explicit DbState(const DbCounts& c) {
+    s->max_subbasins = s->max_hrus = s->max_reaches = s->max_reservoirs = 1;
+    s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
+    s->max_recday_inputs = s->max_reccnst_inputs = 1;
+    s->max_hyd_storage = 2;
+    s->max_command_lines = 1;
+    s->max_crop_db = c.plants;
+    s->max_tillage_db = c.tillage;
+    s->max_pesticide_db = c.pesticides;
+    s->max_fertilizer_db = c.fertilisers;
+    s->max_urban_db = c.urban;
+    s->max_pesticides_used = 1;
+    s->max_soil_layers = 2;
+    s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
+    s->max_grazings_per_year = s->max_harvests_per_year = 1;
+    s->max_years = 2;
+    s->max_steps_per_day = s->max_climate_gauges = 1;
+    allocate_parms(*s);
+    s->units.open_write(1, "input.std");
+  }
+  ModelState& operator*() { return *s; }
+  std::vector<std::string> input_std() {
+    s->units.flush_all();
+    std::ifstream in("input.std");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// Entries of each database in its layout.
+
+std::string plant_entry(const std::string& number, const std::string& root_depth = "2.00") {
+  return right(number, 4) + "  CORN   4\n" +
+         "  39.00   0.50   6.00  0.15  0.05  0.50  0.95  0.70   2.50  " + root_depth + "\n" +
+         "   25.0    8.0  0.0140  0.0016  0.0470  0.0177  0.0138  0.0048  0.0018  0.0014\n" +
+         "   0.30  0.200  0.0070  4.00  0.75   7.2  660.0  45.0  0.050  0.00\n" +
+         "   0.000   0.000   0.000   0.650\n";
+}
+std::string till_line(const std::string& number, const std::string& depth = " 150.000") {
+  return right(number, 4) + "    CHISPLOW        " + right("0.600", 8) + std::string(8, ' ') +
+         right(depth, 8) + "\n";
+}
+std::string pest_line(const std::string& number, const std::string& koc = "100.0") {
+  return right(number, 3) + pad(" Atrazine", 17) + right(koc, 10) + right("0.45", 5) +
+         right("5.0", 8) + right("60.0", 8) + right("0.75", 5) + right("33.000", 11) + "\n";
+}
+std::string fert_line(const std::string& number, const std::string& min_n = "0.460") {
+  return right(number, 4) + " " + pad("Urea", 8) + right(min_n, 8) + right("0.000", 8) +
+         right("0.000", 8) + right("0.000", 8) + right("1.000", 8) + right("0.0", 8) +
+         right("0.0", 10) + right("0.00", 10) + "\n";
+}
+std::string urban_entry(const std::string& number, const std::string& curb = "0.240",
+                        const std::string& tn = "550.000") {
+  return right(number, 3) + " URHD" + pad(" Residential-High Density", 56) + right("0.600", 8) +
+         right("0.440", 8) + "\n" + "    " + right(curb, 8) + right("0.180", 8) +
+         right("225.000", 8) + right("0.750", 8) + right(tn, 8) + right("223.000", 8) +
+         right("7.200", 8) + right("98.0", 6) + "\n";
+}
+
+// One database for the table-driven tests: how to write an entry, a value every stored
+// entry sets, and an entry with a field that is not a number.
+struct DbKind {
+  const char* file;
+  UnitId unit;
+  void (*read)(ModelState&);
+  const char* item;
+  int lines;  // per entry
+  std::string (*entry)(const std::string& number);
+  float (*probe)(const ModelState&, int number);
+  std::string (*bad_entry)(const std::string& number);
+  int bad_line;  // line of the entry that holds the bad field
+  const char* bad_words;
+  void (*size)(DbCounts&, integer);
+  int largest_number;  // that its number field can hold
+};
+
+const DbKind kKinds[] = {
+    {"plant.dat", 104, readcrop, "plant", 5, [](const std::string& n) { return plant_entry(n); },
+     [](const ModelState& s, int n) { return s.crop_max_root_depth(n); },
+     [](const std::string& n) { return plant_entry(n, "2.0x"); }, 2,
+     "record 2, value 10 (the maximum root depth) is not a number",
+     [](DbCounts& c, integer n) { c.plants = n; }, 99999},
+    {"till.dat", 105, readtill, "tillage implement", 1,
+     [](const std::string& n) { return till_line(n); },
+     [](const ModelState& s, int n) { return s.till_depth(n); },
+     [](const std::string& n) { return till_line(n, "1x0.000"); }, 1,
+     "columns 41-48 (the mixing depth) hold \"1x0.000\", not a number",
+     [](DbCounts& c, integer n) { c.tillage = n; }, 9999},
+    {"pest.dat", 106, readpest, "pesticide", 1, [](const std::string& n) { return pest_line(n); },
+     [](const ModelState& s, int n) { return s.pest_koc(n); },
+     [](const std::string& n) { return pest_line(n, "10o.0"); }, 1,
+     "columns 21-30 (the Koc) hold \"10o.0\", not a number",
+     [](DbCounts& c, integer n) { c.pesticides = n; }, 999},
+    {"fert.dat", 107, readfert, "fertiliser", 1, [](const std::string& n) { return fert_line(n); },
+     [](const ModelState& s, int n) { return s.fert_min_n_frac(n); },
+     [](const std::string& n) { return fert_line(n, "0,46"); }, 1,
+     "columns 14-21 (the mineral nitrogen fraction) hold \"0,46\", not a number",
+     [](DbCounts& c, integer n) { c.fertilisers = n; }, 9999},
+    {"urban.dat", 108, readurban, "urban land type", 2,
+     [](const std::string& n) { return urban_entry(n); },
+     [](const ModelState& s, int n) { return s.urb_curb_density(n); },
+     [](const std::string& n) { return urban_entry(n, "0.240", "55O.000"); }, 2,
+     "columns 37-44 (the total nitrogen concentration) hold \"55O.000\", not a number",
+     [](DbCounts& c, integer n) { c.urban = n; }, 999},
+};
+
+// Reads `text` as the database of kind k in a state whose count for it is `count`.
+struct ReadResult {
+  std::set<int> stored;
+  std::vector<std::string> warnings;
+  std::string fatal;
+};
+ReadResult read_database(const DbKind& k, const std::string& text, integer count) {
+  testing::TempBasinDir dir;
+  dir.write(k.file, text);
+  DbCounts counts;
+  k.size(counts, count);
+  DbState st(counts);
+  ReadResult r;
+  st.s->units.open_read(k.unit, k.file);
+  try {
+    k.read(*st);
+  } catch (const FatalError& e) {
+    r.fatal = e.what();
+  }
+  for (int n = 1; n <= count; ++n)
+    if (k.probe(*st, n) != 0.0f) r.stored.insert(n);
+  r.warnings = st.input_std();
+  if (r.fatal.empty()) {
+    EXPECT_FALSE(st.s->units.is_open(k.unit)) << "the reader leaves its unit open";
+  }
+  return r;
+}
+
+// "plant.dat line 6: "
+std::string at(const DbKind& k, int entry, int line_in_entry = 1) {
+  return std::string(k.file) + " line " + std::to_string((entry - 1) * k.lines + line_in_entry) +
+         ": ";
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(Databases, EntriesThatCannotBeStoredAreSkippedWithAWarningNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string (*text)(const DbKind&);
+    std::set<int> stored;
+    // Words of the single warning expected (none when empty), after "<file> line <n>: ".
+    int warned_entry;
+    int warned_line;
+    std::string (*words)(const DbKind&);
+  };
+  const Case cases[] = {
+      {"a number field that is not a whole number",
+       [](const DbKind& k) { return k.entry("1") + k.entry("x1") + k.entry("3"); },
+       {1, 3},
+       2,
+       1,
+       [](const DbKind& k) {
+         return "the " + std::string(k.item) + " number \"x1\" is not a whole number; the " +
+                "entry is skipped";
+       }},
+      {"a negative number",
+       [](const DbKind& k) { return k.entry("1") + k.entry("-2") + k.entry("3"); },
+       {1, 3},
+       2,
+       1,
+       [](const DbKind& k) {
+         return std::string(k.item) + " -2: a number below 1 names no entry; the entry is skipped";
+       }},
+      {"a field that is not a number",
+       [](const DbKind& k) { return k.entry("1") + k.bad_entry("2") + k.entry("3"); },
+       {1, 3},
+       2,
+       -1,
+       [](const DbKind& k) {
+         return std::string(k.item) + " 2: " + k.bad_words + "; the entry is skipped";
+       }},
+      {"number 0 with entries after it",
+       [](const DbKind& k) { return k.entry("1") + k.entry("0") + k.entry("3"); },
+       {1},
+       2,
+       1,
+       [](const DbKind& k) {
+         return std::string(k.item) + " number 0 ends the database; the " +
+                std::to_string(k.lines) + " lines after it that are not blank are not read";
+       }},
+      {"number 0 closing the file",
+       [](const DbKind& k) { return k.entry("1") + k.entry("3") + k.entry("0") + "\n\n"; },
+       {1, 3},
+       0,
+       0,
+       nullptr},
+      {"a number given twice",
+       [](const DbKind& k) { return k.entry("3") + k.entry("1") + k.entry("3"); },
+       {1, 3},
+       3,
+       1,
+       [](const DbKind& k) {
+         return std::string(k.item) + " 3 is given again (before on line 1); the later entry " +
+                "replaces the earlier one";
+       }},
+  };
+  for (const DbKind& k : kKinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.file) + ": " + c.name);
+      const ReadResult r = read_database(k, c.text(k), 3);
+      EXPECT_EQ(r.fatal, "");
+      EXPECT_EQ(r.stored, c.stored);
+      if (c.words == nullptr) {
+        EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+        continue;
+      }
+      ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+      const int line = c.warned_line > 0 ? c.warned_line : k.bad_line;
+      EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, c.warned_entry, line) + c.words(k));
+    }
+  }
+}
+
+// A blank line: in the fixed-column files its number field reads as 0 and ends the
+// database, which says what it leaves unread; the plant file passes it over, as the sizing
+// pass does when it looks for the next plant number.
+TEST(Databases, ABlankLineBetweenEntries) {
+  for (const DbKind& k : kKinds) {
+    SCOPED_TRACE(k.file);
+    const ReadResult r =
+        read_database(k, k.entry("1") + std::string(k.lines, '\n') + k.entry("3"), 3);
+    if (k.unit == 104) {
+      EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
+      EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+      continue;
+    }
+    EXPECT_EQ(r.stored, (std::set<int>{1}));
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, 2) + k.item + " number 0 ends the database; " +
+                                 "the " + std::to_string(k.lines) +
+                                 " lines after it that are not blank are not read");
+  }
+}
+
+TEST(Databases, ANumberBeyondTheSizingCountStopsTheRunNamingFileLineAndNumber) {
+  for (const DbKind& k : kKinds) {
+    SCOPED_TRACE(k.file);
+    const ReadResult r = read_database(k, k.entry("1") + k.entry("4") + k.entry("2"), 3);
+    EXPECT_EQ(r.fatal.rfind(at(k, 2) + k.item + " number 4 is beyond the 3 entries that the " +
+                                "sizing pass found in " + k.file + ";",
+                            0),
+              0u)
+        << r.fatal;
+    EXPECT_EQ(r.stored, (std::set<int>{1}));
+  }
+}
+
+// The file ends inside an entry: a multi-line entry is dropped with a warning; a last line
+// cut short reads its missing columns as blanks, that is 0.
+TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
+  for (const DbKind& k : kKinds) {
+    SCOPED_TRACE(k.file);
+    const std::string whole = k.entry("2");
+    if (k.lines > 1) {
+      const std::string first_line = whole.substr(0, whole.find('\n') + 1);
+      const ReadResult r = read_database(k, k.entry("1") + first_line, 3);
+      EXPECT_EQ(r.stored, (std::set<int>{1}));
+      ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+      EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, 2) +
+                                   "the file ends inside the entry that starts here (1 of its " +
+                                   std::to_string(k.lines) + " lines); the entry is not read");
+    }
+  }
+  // Tillage: the last line ends after the efficiency, without a line end; the depth reads
+  // as 0.
+  testing::TempBasinDir dir;
+  dir.write("till.dat", till_line("1") + "   2    DISK           0.550");
+  DbCounts counts;
+  counts.tillage = 2;
+  DbState st(counts);
+  st.s->units.open_read(105, "till.dat");
+  readtill(*st);
+  EXPECT_EQ(st.s->till_name(2), "DISK");
+  EXPECT_EQ(st.s->till_mix_efficiency(2), 0.55f);
+  EXPECT_EQ(st.s->till_depth(2), 0.0f);
+  EXPECT_EQ(st.s->till_depth(1), 150.0f);
+  EXPECT_TRUE(st.input_std().empty());
+}
+
+// A thousand entries (999 where the number has three columns), numbered from the last to
+// the first, each stored under its own number: nothing is lost or misplaced.
+TEST(Databases, AThousandEntriesInReverseOrder) {
+  constexpr int kEntries = 1000;
+  for (const DbKind& k : kKinds) {
+    SCOPED_TRACE(k.file);
+    const int entries = std::min(kEntries, k.largest_number);
+    std::string text;
+    for (int n = entries; n >= 1; --n) text += k.entry(std::to_string(n));
+    testing::TempBasinDir dir;
+    dir.write(k.file, text);
+    DbCounts counts;
+    k.size(counts, entries);
+    DbState st(counts);
+    st.s->units.open_read(k.unit, k.file);
+    k.read(*st);
+    int stored = 0;
+    for (int n = 1; n <= entries; ++n) stored += k.probe(*st, n) != 0.0f;
+    EXPECT_EQ(stored, entries);
+    EXPECT_TRUE(st.input_std().empty());
+  }
+  // Values that differ by number land under their own number.
+  std::string text;
+  for (int n = kEntries; n >= 1; --n)
+    text += plant_entry(std::to_string(n), std::to_string(n) + ".");
+  testing::TempBasinDir dir;
+  dir.write("plant.dat", text);
+  DbCounts counts;
+  counts.plants = kEntries;
+  DbState st(counts);
+  st.s->units.open_read(104, "plant.dat");
+  readcrop(*st);
+  for (int n = 1; n <= kEntries; ++n) ASSERT_EQ(st.s->crop_max_root_depth(n), float(n)) << n;
+}
+
+TEST(Databases, AUnitNotOpenOrAFileGoneStopsTheRun) {
+  for (const DbKind& k : kKinds) {
+    SCOPED_TRACE(k.file);
+    testing::TempBasinDir dir;
+    DbState st(DbCounts{});
+    EXPECT_THROW(k.read(*st), FatalError);
+    st.s->units.open_read(k.unit, k.file);
+    try {
+      k.read(*st);
+      ADD_FAILURE() << "a missing database read as empty";
+    } catch (const FatalError& e) {
+      EXPECT_NE(std::string(e.what()).find(k.file), std::string::npos) << e.what();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Plant database
+
+// Three entries: a crop, a tree that takes the defaults and the adjusted curve points, and
+// open water. A blank line before an entry is passed over, as the sizing pass does.
+const char* const kPlantFile =
+    "   2  CORN   4\n"
+    "  39.00   0.50   6.00  0.15  0.05  0.50  0.95  0.70   2.50  2.00\n"
+    "   25.0    8.0  0.0140  0.0016  0.0470  0.0177  0.0138  0.0048  0.0018  0.0014\n"
+    "   0.30  0.200  0.0070  4.00  0.75   7.2  660.0  45.0  0.050  0.00\n"
+    "   0.000   0.000   0.000   0.650\n"
+    "\n"
+    "   5  TREE   7\n"
+    "  15.00   0.76   5.00  0.05  0.05  0.40  0.95  0.99   6.00  3.50\n"
+    "   30.0   10.0  0.0015  0.0003  0.0600  0.0600  0.0100  0.0600  0.0300  0.0300\n"
+    "   0.01  0.000  0.0020  4.00  0.75   8.0  330.0  16.0  0.000  0.75\n"
+    "   0.100     9.9     150\n"
+    "   9, WATR /\n"
+    "0 0 0 0 0 0 0 0 0 0\n"
+    "0 0 0 0 0 0 0 0 0 0\n"
+    "0 0 0 0 0 0 0 0 0 0\n"
+    "\n";
+
+TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
+  testing::TempBasinDir dir;
+  dir.write("plant.dat", kPlantFile);
+  DbCounts counts;
+  counts.plants = 9;
+  DbState st(counts);
+  ModelState& s = *st;
+  s.bsn_residue_decomp_coef = 0.045f;
+  s.units.open_read(104, "plant.dat");
+  readcrop(s);
+  EXPECT_TRUE(st.input_std().empty()) << joined(st.input_std());
+
+  // Maize, as read.
+  EXPECT_EQ(s.crop_name(2), "CORN");
+  EXPECT_EQ(s.crop_class(2), 4);
+  EXPECT_EQ(s.crop_rue(2), 39.0f);
+  EXPECT_EQ(s.crop_harvest_index(2), 0.5f);
+  EXPECT_EQ(s.crop_max_lai(2), 6.0f);
+  EXPECT_EQ(s.crop_lai_decline_frac(2), 0.7f);
+  EXPECT_EQ(s.crop_max_canopy_height(2), 2.5f);
+  EXPECT_EQ(s.crop_max_root_depth(2), 2.0f);
+  EXPECT_EQ(s.crop_opt_temp(2), 25.0f);
+  EXPECT_EQ(s.crop_base_temp(2), 8.0f);
+  EXPECT_EQ(s.crop_yield_n_frac(2), 0.014f);
+  EXPECT_EQ(s.crop_yield_p_frac(2), 0.0016f);
+  EXPECT_EQ(s.crop_n_frac_curve(1, 2), 0.047f);
+  EXPECT_EQ(s.crop_n_frac_curve(2, 2), 0.0177f);
+  EXPECT_EQ(s.crop_n_frac_curve(3, 2), 0.0138f);
+  EXPECT_EQ(s.crop_p_frac_curve(3, 2), 0.0014f);
+  EXPECT_EQ(s.crop_min_harvest_index(2), 0.3f);
+  EXPECT_EQ(s.crop_max_stomatal_cond(2), 0.007f);
+  EXPECT_EQ(s.crop_rue_vpd_decline(2), 7.2f);
+  EXPECT_EQ(s.crop_residue_decomp(2), 0.05f);
+  EXPECT_EQ(s.crop_min_lai(2), 0.0f);
+  EXPECT_EQ(s.crop_light_extinction(2), 0.65f);
+  // Leaf area through (0.15, 0.05) and (0.5, 0.95): c2 = (ln 2.85 - ln 0.0263158) / 0.35
+  // = 13.385443, c1 = 1.047319 + 0.15 c2 = 3.055135.
+  EXPECT_NEAR(s.crop_lai_shape1(2), 3.055135, 2e-5);
+  EXPECT_NEAR(s.crop_lai_shape2(2), 13.385443, 2e-4);
+  // CO2 through (330, 0.39) and (660, 0.45): c2 = (ln 516.1538 - ln 806.6667) / 330
+  // = -0.001353047, c1 = 6.246405 + 330 c2 = 5.799899.
+  EXPECT_NEAR(s.crop_co2_shape1(2), 5.799899, 2e-5);
+  EXPECT_NEAR(s.crop_co2_shape2(2), -0.001353047, 2e-8);
+  EXPECT_NEAR(s.crop_usle_c_ln(2), std::log(0.2), 1e-6);  // -1.609438
+  // Nitrogen: d = 0.047 - 0.0138 = 0.0332; points (0.5, 1 - 0.0039/d = 0.882530) and
+  // (1, 1 - 0.00001/d = 0.999699): c2 = 10.795321, c1 = 2.687903 (the second ordinate
+  // carries float rounding of 1e-7 into ln 0.000301, so 1e-3).
+  EXPECT_NEAR(s.crop_n_curve_shape1(2), 2.687903, 1e-3);
+  EXPECT_NEAR(s.crop_n_curve_shape2(2), 10.795321, 2e-3);
+  // Phosphorus: d = 0.0034; points (0.5, 0.882353) and (1, 0.997059): c1 = 0.409900,
+  // c2 = 6.235900.
+  EXPECT_NEAR(s.crop_p_curve_shape1(2), 0.409900, 1e-3);
+  EXPECT_NEAR(s.crop_p_curve_shape2(2), 6.235900, 2e-3);
+  // Conductance: (1 - 0.75) / (4 - 1).
+  EXPECT_FLOAT_EQ(s.crop_cond_vpd_slope(2), 0.25f / 3.0f);
+  EXPECT_EQ(s.crop_entry_status(2), kCropUsable);
+
+  // The tree: defaults and adjusted points.
+  EXPECT_EQ(s.crop_name(5), "TREE");
+  EXPECT_EQ(s.crop_class(5), 7);
+  EXPECT_EQ(s.crop_light_extinction(5), 0.65f);  // blank field
+  EXPECT_EQ(s.crop_residue_decomp(5), 0.045f);   // 0: the basin value
+  EXPECT_EQ(s.crop_leaf_fall_frac(5), 0.1f);
+  EXPECT_EQ(s.crop_years_to_maturity(5), 9);                // 9.9 toward zero
+  EXPECT_EQ(s.crop_tree_max_biomass(5), 150.0f);            // "150": 0.150 t/ha
+  EXPECT_NEAR(s.crop_usle_c_ln(5), std::log(0.001), 1e-5);  // cover 0 taken as 0.001
+  // CO2 330 taken as 660: (330, 0.15) and (660, 0.16) give c1 = 6.916920,
+  // c2 = -0.001869013.
+  EXPECT_NEAR(s.crop_co2_shape1(5), 6.916920, 2e-5);
+  EXPECT_NEAR(s.crop_co2_shape2(5), -0.001869013, 2e-8);
+  // N1 = N2 = 0.06: N2 becomes 0.0599; then d = 0.05, points (0.5, 0.002) and
+  // (1, 0.9998): c1 = 19.555911, c2 = 28.072904.
+  EXPECT_EQ(s.crop_n_frac_curve(2, 5), 0.06f - 0.0001f);
+  EXPECT_EQ(s.crop_n_frac_curve(3, 5), 0.01f);
+  EXPECT_NEAR(s.crop_n_curve_shape1(5), 19.555911, 5e-3);
+  EXPECT_NEAR(s.crop_n_curve_shape2(5), 28.072904, 5e-3);
+  // P2 = P3 = 0.03: P3 becomes 0.75 x 0.03 = 0.0225; d = 0.0375, points (0.5, 0.8)
+  // and (1, 0.999733): c1 = 4.070361, c2 = 12.299606.
+  EXPECT_EQ(s.crop_p_frac_curve(2, 5), 0.03f);
+  EXPECT_EQ(s.crop_p_frac_curve(3, 5), 0.75f * 0.03f);
+  EXPECT_NEAR(s.crop_p_curve_shape1(5), 4.070361, 1e-3);
+  EXPECT_NEAR(s.crop_p_curve_shape2(5), 12.299606, 2e-3);
+  // Leaf area through (0.05, 0.05) and (0.40, 0.95): c1 = 0.492912, c2 = 10.884104.
+  EXPECT_NEAR(s.crop_lai_shape1(5), 0.492912, 2e-5);
+  EXPECT_NEAR(s.crop_lai_shape2(5), 10.884104, 2e-4);
+
+  // Open water: record 1 stops at the slash, so the class stays the tree's; the defaults
+  // apply, no curve is derived.
+  EXPECT_EQ(s.crop_name(9), "WATR");
+  EXPECT_EQ(s.crop_class(9), 7);
+  EXPECT_EQ(s.crop_light_extinction(9), 0.65f);
+  EXPECT_EQ(s.crop_residue_decomp(9), 0.045f);
+  for (float derived :
+       {s.crop_lai_shape1(9), s.crop_lai_shape2(9), s.crop_co2_shape1(9), s.crop_usle_c_ln(9),
+        s.crop_n_curve_shape1(9), s.crop_p_curve_shape2(9), s.crop_cond_vpd_slope(9)})
+    EXPECT_EQ(derived, 0.0f);
+
+  EXPECT_EQ(s.crop_entry_status(9), kCropUsable);
+
+  // Numbers the file does not give keep their starting values.
+  for (int n : {1, 3, 4, 6, 7, 8}) {
+    EXPECT_EQ(s.crop_rue(n), 0.0f);
+    EXPECT_TRUE(s.crop_name(n).is_blank());
+    EXPECT_EQ(s.crop_entry_status(n), kCropNotGiven);
+  }
+}
+
+// A schedule may plant only what the plant database gave as a usable entry: planting a
+// plant it does not give or could not read stops the run naming the planting record.
+TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
+  const DbKind& plant = kKinds[0];
+  testing::TempBasinDir dir;
+  // Plant 2 unreadable, plant 3 given twice with the second unreadable, 4 not given.
+  dir.write("plant.dat",
+            plant_entry("1") + plant_entry("2", "x") + plant_entry("3") + plant_entry("3", "x"));
+  DbCounts counts;
+  counts.plants = 4;
+  DbState st(counts);
+  ModelState& s = *st;
+  s.units.open_read(plant.unit, plant.file);
+  readcrop(s);
+  EXPECT_EQ(s.crop_entry_status(1), kCropUsable);
+  EXPECT_EQ(s.crop_entry_status(2), kCropUnreadable);
+  EXPECT_EQ(s.crop_entry_status(3), kCropUsable);
+  EXPECT_EQ(s.crop_entry_status(4), kCropNotGiven);
+  EXPECT_EQ(st.input_std().size(), 2u);
+  EXPECT_NO_THROW(require_growable_plant(s, 1, "a.mgt line 31"));
+  EXPECT_NO_THROW(require_growable_plant(s, 3, "a.mgt line 31"));
+  const struct {
+    integer plant;
+    const char* message;
+  } refused[] = {
+      {2,
+       "a.mgt line 31: plant 2 cannot be planted: its entry in the plant database "
+       "could not be read (input.std says why)"},
+      {4, "a.mgt line 31: plant 4 is not in the plant database"},
+      {0, "a.mgt line 31: plant 0 is not in the plant database"},
+      {5, "a.mgt line 31: plant 5 is not in the plant database"},
+  };
+  for (const auto& r : refused) {
+    try {
+      require_growable_plant(s, r.plant, "a.mgt line 31");
+      ADD_FAILURE() << "plant " << r.plant << " was planted";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), r.message);
+    }
+  }
+}
+
+// The sizing pass groups the plant file in five lines: a record that holds too few values on
+// its line is refused, and the entries after it are read as grouped.
+TEST(Readcrop, ARecordShortOfValuesIsRefusedAndTheGroupingHolds) {
+  const DbKind& plant = kKinds[0];
+  std::string second = plant_entry("2");
+  // Record 3 of entry 2 loses its last value.
+  const std::size_t record3 = second.find("   25.0");
+  second.erase(second.find("  0.0014", record3), 8);
+  const ReadResult r = read_database(plant, plant_entry("1") + second + plant_entry("3"), 3);
+  EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
+  ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+  EXPECT_EQ(r.warnings[0],
+            " WARNING: plant.dat line 8: plant 2: record 3 holds 9 of its 10 "
+            "values on its line (the next is the phosphorus fraction at "
+            "maturity); the entry is skipped");
+}
+
+// Curves that cannot be fitted: finite stand-ins, a message naming the plant, and the flag
+// that stops a schedule planting it.
+TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
+  struct Case {
+    const char* name;
+    const char* record2;
+    const char* record3;
+    const char* record4;
+    const char* curve;  // the words naming it in the warning
+  } cases[] = {
+      {"leaf-area point at heat-unit fraction 0",
+       "  39.00   0.50   6.00  0.00  0.05  0.50  0.95  0.70   2.50  2.00",
+       "   25.0    8.0  0.0140  0.0016  0.0470  0.0177  0.0138  0.0048  0.0018  0.0014",
+       "   0.30  0.200  0.0070  4.00  0.75   7.2  660.0  45.0  0.050  0.00", "leaf-area curve"},
+      {"radiation use at elevated CO2 of 100 or more",
+       "  39.00   0.50   6.00  0.15  0.05  0.50  0.95  0.70   2.50  2.00",
+       "   25.0    8.0  0.0140  0.0016  0.0470  0.0177  0.0138  0.0048  0.0018  0.0014",
+       "   0.30  0.200  0.0070  4.00  0.75   7.2  660.0 100.0  0.050  0.00", "CO2 curve"},
+      {"nitrogen fractions all 0",
+       "  39.00   0.50   6.00  0.15  0.05  0.50  0.95  0.70   2.50  2.00",
+       "   25.0    8.0  0.0140  0.0016  0.0000  0.0000  0.0000  0.0048  0.0018  0.0014",
+       "   0.30  0.200  0.0070  4.00  0.75   7.2  660.0  45.0  0.050  0.00", "nitrogen curve"},
+      {"second conductance point at 1 kPa",
+       "  39.00   0.50   6.00  0.15  0.05  0.50  0.95  0.70   2.50  2.00",
+       "   25.0    8.0  0.0140  0.0016  0.0470  0.0177  0.0138  0.0048  0.0018  0.0014",
+       "   0.30  0.200  0.0070  1.00  0.75   7.2  660.0  45.0  0.050  0.00", "conductance line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempBasinDir dir;
+    dir.write("plant.dat", plant_entry("1") + "   3  BADC   4\n" + c.record2 + "\n" + c.record3 +
+                               "\n" + c.record4 + "\n   0.000   0.000   0.000   0.650\n");
+    DbCounts counts;
+    counts.plants = 3;
+    DbState st(counts);
+    ModelState& s = *st;
+    s.units.open_read(104, "plant.dat");
+    readcrop(s);
+    EXPECT_EQ(s.crop_entry_status(1), kCropUsable);
+    EXPECT_EQ(s.crop_entry_status(3), kCropCurvesFailed);
+    EXPECT_EQ(s.crop_rue(3), 39.0f);  // the entry is stored
+    for (float v : {s.crop_lai_shape1(3), s.crop_lai_shape2(3), s.crop_co2_shape1(3),
+                    s.crop_co2_shape2(3), s.crop_n_curve_shape1(3), s.crop_n_curve_shape2(3),
+                    s.crop_p_curve_shape1(3), s.crop_p_curve_shape2(3), s.crop_cond_vpd_slope(3)})
+      EXPECT_TRUE(std::isfinite(v));
+    const std::vector<std::string> lines = st.input_std();
+    ASSERT_EQ(lines.size(), 2u) << joined(lines);
+    EXPECT_EQ(
+        lines[0].rfind(std::string(" WARNING: plant.dat line 6: plant 3 (BADC), ") + c.curve, 0),
+        0u)
+        << lines[0];
+    EXPECT_EQ(lines[1],
+              " WARNING: plant.dat line 6: plant 3 (BADC) cannot be grown with these "
+              "curves: a management schedule that plants it stops the run");
+    EXPECT_NO_THROW(require_growable_plant(s, 1, "x.mgt line 31"));
+    try {
+      require_growable_plant(s, 3, "x.mgt line 31");
+      ADD_FAILURE() << "planting a plant without curves goes on";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("x.mgt line 31: plant 3 (BADC) cannot be planted", 0),
+                0u)
+          << e.what();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tillage, pesticide, fertiliser and urban databases
+
+TEST(Readtill, StoresNameEfficiencyAndDepthWithImpliedDecimals) {
+  testing::TempBasinDir dir;
+  dir.write("till.dat",
+            "   7    ROWCULTV           0.250             150\n"    // no point: 0.150 mm
+            "   2    MLDBDPLW             950            150.\n");  // 0.950, 150 mm
+  DbCounts counts;
+  counts.tillage = 8;
+  DbState st(counts);
+  ModelState& s = *st;
+  s.units.open_read(105, "till.dat");
+  readtill(s);
+  EXPECT_EQ(s.till_name(7), "ROWCULTV");
+  EXPECT_EQ(s.till_mix_efficiency(7), 0.25f);
+  EXPECT_EQ(s.till_depth(7), 0.15f);
+  EXPECT_EQ(s.till_name(2), "MLDBDPLW");
+  EXPECT_EQ(s.till_mix_efficiency(2), 0.95f);
+  EXPECT_EQ(s.till_depth(2), 150.0f);
+  EXPECT_EQ(s.till_depth(1), 0.0f);
+  EXPECT_TRUE(st.input_std().empty());
+}
+
+TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
+  testing::TempBasinDir dir;
+  dir.write("pest.dat",
+            // Koc "1000" without a point reads as 100.0.
+            "  3 Atrazine              1000 0.45     5.0    60.0 0.75     33.000\n"
+            // Half-lives 0.693 and blank; solubility without a point: 12.000.
+            "  1 Test                   2.0 0.60   0.693         0.50      12000\n");
+  DbCounts counts;
+  counts.pesticides = 4;
+  DbState st(counts);
+  ModelState& s = *st;
+  s.bsn_routed_pst = 3;
+  s.units.open_read(106, "pest.dat");
+  readpest(s);
+  EXPECT_EQ(s.pest_name(3).view(), " Atrazine        ");
+  EXPECT_EQ(s.pest_koc(3), 100.0f);
+  EXPECT_EQ(s.pest_washoff_frac(3), 0.45f);
+  EXPECT_EQ(s.pest_hlife_foliage(3), 5.0f);
+  EXPECT_EQ(s.pest_hlife_soil(3), 60.0f);
+  EXPECT_EQ(s.pest_apply_eff(3), 0.75f);
+  EXPECT_EQ(s.pest_solubility(3), 33.0f);
+  EXPECT_NEAR(s.pest_foliage_decay(3), 0.8705762, 1e-6);  // exp(-0.693 / 5)
+  EXPECT_NEAR(s.pest_soil_decay(3), 0.9885164, 1e-6);     // exp(-0.693 / 60)
+  EXPECT_EQ(s.bsn_routed_pst_sol, 33000.0f);              // mg/L to mg/m3
+  EXPECT_NEAR(s.pest_foliage_decay(1), 0.3678794, 1e-6);  // exp(-1)
+  EXPECT_EQ(s.pest_soil_decay(1), 0.0f);                  // no half-life: gone in a day
+  EXPECT_EQ(s.pest_solubility(1), 12.0f);
+  EXPECT_TRUE(st.input_std().empty());
+
+  // A routed pesticide the file does not give leaves the solubility as it was.
+  DbState other(counts);
+  other.s->bsn_routed_pst = 4;
+  other.s->bsn_routed_pst_sol = -1.0f;
+  other.s->units.open_read(106, "pest.dat");
+  readpest(*other);
+  EXPECT_EQ(other.s->bsn_routed_pst_sol, -1.0f);
+}
+
+TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
+  testing::TempBasinDir dir;
+  dir.write("fert.dat",
+            "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0   50000.0      0.50\n"
+            "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n");
+  DbCounts counts;
+  counts.fertilisers = 20;
+  DbState st(counts);
+  ModelState& s = *st;
+  s.units.open_read(107, "fert.dat");
+  readfert(s);
+  EXPECT_EQ(s.fert_name(20), "Beef-Fr");
+  EXPECT_EQ(s.fert_min_n_frac(20), 0.01f);
+  EXPECT_EQ(s.fert_min_p_frac(20), 0.004f);
+  EXPECT_EQ(s.fert_org_n_frac(20), 0.03f);
+  EXPECT_EQ(s.fert_org_p_frac(20), 0.007f);
+  EXPECT_EQ(s.fert_nh4_frac(20), 0.99f);
+  EXPECT_EQ(s.fert_bact_p(20), 5000.0f);
+  EXPECT_EQ(s.fert_bact_lp(20), 50000.0f);
+  EXPECT_EQ(s.fert_bact_sol_frac(20), 0.5f);
+  EXPECT_EQ(s.fert_min_n_frac(4), 0.46f);  // "460": 3 implied decimals
+  EXPECT_EQ(s.fert_nh4_frac(4), 1.0f);
+  EXPECT_TRUE(st.input_std().empty());
+}
+
+TEST(Readurban, StoresBothLinesAndAppliesTheDefaults) {
+  testing::TempBasinDir dir;
+  const std::string desc = pad(" description", 56);
+  dir.write("urban.dat",
+            // Impervious 1.0 becomes 0.99; 0.999 stays.
+            "  1 URHD" + desc + "   1.000   0.999\n" +
+                "       0.240   0.180 225.000   0.750 550.000 223.000   7.200  98.0\n" +
+                // Blank or 0: impervious 0.05, half days 1, build-up 1000, curve number 98;
+                // "550" without a point is 0.550.
+                "  3 UCOM" + desc + "           0.000\n" +
+                "       0.240   0.180           0.000     550 196.000   6.000\n");
+  DbCounts counts;
+  counts.urban = 3;
+  DbState st(counts);
+  ModelState& s = *st;
+  s.units.open_read(108, "urban.dat");
+  readurban(s);
+  EXPECT_EQ(s.urb_name(1), "URHD");
+  EXPECT_EQ(s.urb_imp_frac(1), 0.99f);
+  EXPECT_EQ(s.urb_conn_imp_frac(1), 0.999f);
+  EXPECT_EQ(s.urb_curb_density(1), 0.24f);
+  EXPECT_EQ(s.urb_washoff_coef(1), 0.18f);
+  EXPECT_EQ(s.urb_dirt_max(1), 225.0f);
+  EXPECT_EQ(s.urb_dirt_half_days(1), 0.75f);
+  EXPECT_EQ(s.urb_tn_conc(1), 550.0f);
+  EXPECT_EQ(s.urb_tp_conc(1), 223.0f);
+  EXPECT_EQ(s.urb_no3_conc(1), 7.2f);
+  EXPECT_EQ(s.urb_imp_cn2(1), 98.0f);
+  EXPECT_EQ(s.urb_name(3), "UCOM");
+  EXPECT_EQ(s.urb_imp_frac(3), 0.05f);
+  EXPECT_EQ(s.urb_conn_imp_frac(3), 0.05f);
+  EXPECT_EQ(s.urb_dirt_max(3), 1000.0f);
+  EXPECT_EQ(s.urb_dirt_half_days(3), 1.0f);
+  EXPECT_EQ(s.urb_tn_conc(3), 0.55f);
+  EXPECT_EQ(s.urb_tp_conc(3), 196.0f);
+  EXPECT_EQ(s.urb_imp_cn2(3), 98.0f);
+  EXPECT_EQ(s.urb_imp_frac(2), 0.0f);
+  EXPECT_TRUE(st.input_std().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+
+// The example basin's databases read without a warning, with the counts of its sizing.
+TEST(Databases, TheExampleBasinReadsCleanly) {
+  testing::TempBasinDir dir;
+  const fs::path examples = fs::path(VORN_SOURCE_DIR) / "examples" / "basin";
+  for (const char* name : {"plant.dat", "till.dat", "pest.dat", "fert.dat", "urban.dat"})
+    fs::copy_file(examples / name, dir.path() / name);
+  DbCounts counts{18, 9, 7, 23, 8};
+  DbState st(counts);
+  ModelState& s = *st;
+  s.bsn_residue_decomp_coef = 0.05f;
+  s.bsn_routed_pst = 1;
+  for (const DbKind& k : kKinds) {
+    s.units.open_read(k.unit, k.file);
+    k.read(s);
+  }
+  EXPECT_TRUE(st.input_std().empty()) << joined(st.input_std());
+  EXPECT_EQ(s.crop_name(1), "CORN");
+  EXPECT_EQ(s.crop_rue(1), 39.0f);
+  EXPECT_EQ(s.crop_name(18), "WATR");
+  EXPECT_EQ(s.crop_lai_shape2(18), 0.0f);
+  EXPECT_EQ(s.crop_tree_max_biomass(8), 400000.0f);
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_EQ(s.crop_entry_status(n), kCropUsable) << n;
+    EXPECT_GT(s.crop_lai_shape2(n), 0.0f) << n;  // leaf area grows with heat units
+  }
+  EXPECT_EQ(s.till_name(2), "MLDBDPLW");
+  EXPECT_EQ(s.till_depth(2), 150.0f);
+  EXPECT_EQ(s.pest_koc(3), 24000.0f);
+  EXPECT_EQ(s.bsn_routed_pst_sol, 33000.0f);
+  EXPECT_EQ(s.fert_bact_lp(20), 50000.0f);
+  EXPECT_EQ(s.fert_bact_sol_frac(23), 0.5f);
+  EXPECT_EQ(s.urb_imp_frac(7), 0.98f);
+  EXPECT_EQ(s.urb_imp_cn2(8), 98.0f);
+}
+
+}  // namespace
+}  // namespace vorn

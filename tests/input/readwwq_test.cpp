@@ -1,0 +1,169 @@
+// The watershed water-quality file: every record optional, defaults, the unit conversion
+// of the light half-saturation and the hourly rates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "tests/input/basinwide_support.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::TempBasinDir;
+
+class WaterQualityFile : public ::testing::Test {
+ protected:
+  // Writes text as water.wwq, opens it on unit 101 as readbsn leaves it, and reads it.
+  void read(const std::string& text, integer route_option = 0) {
+    dir.write("water.wwq", text);
+    s->units.open_read(101, "water.wwq");
+    s->rain_runoff_route_opt = route_option;
+    readwwq(*s);
+  }
+  // The value of every line and its default, for a file that gives none of them.
+  void expect_all_defaults(double growth_per_step, double respiration_per_step) {
+    testing::expect_values({
+        {"algae_growth_method", s->algae_growth_method, 2},
+        {"wq_chla_algae_ratio", s->wq_chla_algae_ratio, 50.0},
+        {"wq_algae_n_frac", s->wq_algae_n_frac, 0.08},
+        {"wq_algae_p_frac", s->wq_algae_p_frac, 0.015},
+        {"wq_o2_prod_rate", s->wq_o2_prod_rate, 1.6},
+        {"wq_o2_resp_rate", s->wq_o2_resp_rate, 2.0},
+        {"wq_o2_nh4_ox_rate", s->wq_o2_nh4_ox_rate, 3.5},
+        {"wq_o2_no2_ox_rate", s->wq_o2_no2_ox_rate, 1.07},
+        {"wq_algae_max_growth", s->wq_algae_max_growth, growth_per_step},
+        {"wq_algae_resp_rate", s->wq_algae_resp_rate, respiration_per_step},
+        {"wq_par_fraction", s->wq_par_fraction, 0.3},
+        {"wq_light_half_sat = 0.75 x 0.001 x 60", s->wq_light_half_sat, 0.045},
+        {"wq_n_half_sat", s->wq_n_half_sat, 0.02},
+        {"wq_p_half_sat", s->wq_p_half_sat, 0.025},
+        {"wq_light_ext_base", s->wq_light_ext_base, 1.0},
+        {"wq_light_ext_linear", s->wq_light_ext_linear, 0.03},
+        {"wq_light_ext_nonlinear", s->wq_light_ext_nonlinear, 0.054},
+        {"wq_nh4_preference", s->wq_nh4_preference, 0.5},
+    });
+  }
+
+  TempBasinDir dir;
+  std::unique_ptr<ModelState> s = testing::small_state();
+  std::vector<std::string> lines = testing::fixture_lines("water.wwq");
+};
+
+TEST_F(WaterQualityFile, EveryLineIsReadAndValuesOfZeroOrLessTakeTheirDefaults) {
+  ASSERT_EQ(lines.size(), 21u);
+  testing::open_input_std(*s);
+  read(testing::join_lines(lines), 1);
+  testing::expect_values({
+      {"wwq_line2_int", s->wwq_line2_int, 7},
+      {"algae_growth_method (0 read)", s->algae_growth_method, 2},
+      {"wq_chla_algae_ratio", s->wq_chla_algae_ratio, 40.0},
+      {"wq_algae_n_frac", s->wq_algae_n_frac, 0.09},
+      {"wq_algae_p_frac (0 read)", s->wq_algae_p_frac, 0.015},
+      {"wq_o2_prod_rate", s->wq_o2_prod_rate, 1.8},
+      {"wq_o2_resp_rate", s->wq_o2_resp_rate, 2.3},
+      {"wq_o2_nh4_ox_rate", s->wq_o2_nh4_ox_rate, 3.0},
+      {"wq_o2_no2_ox_rate", s->wq_o2_no2_ox_rate, 1.1},
+      {"wq_algae_max_growth (daily routing: per day)", s->wq_algae_max_growth, 2.5},
+      {"wq_algae_resp_rate", s->wq_algae_resp_rate, 0.2},
+      {"wq_par_fraction (-0.1 read)", s->wq_par_fraction, 0.3},
+      {"wq_light_half_sat = 1.0 x 0.001 x 60", s->wq_light_half_sat, 0.06},
+      {"wq_n_half_sat", s->wq_n_half_sat, 0.03},
+      {"wq_p_half_sat", s->wq_p_half_sat, 0.02},
+      {"wq_light_ext_base", s->wq_light_ext_base, 0.8},
+      {"wq_light_ext_linear", s->wq_light_ext_linear, 0.02},
+      {"wq_light_ext_nonlinear", s->wq_light_ext_nonlinear, 0.05},
+      {"wq_nh4_preference", s->wq_nh4_preference, 0.7},
+  });
+  EXPECT_FALSE(s->units.is_open(101));
+  EXPECT_EQ(testing::input_std_text(*s), "");
+}
+
+TEST_F(WaterQualityFile, OnlyHourlyRoutingTakesTheAlgalRatesPerHour) {
+  struct Case {
+    integer route_option;
+    double growth, respiration;
+  };
+  for (const Case& c : std::vector<Case>{{0, 2.5, 0.2},
+                                         {1, 2.5, 0.2},
+                                         {2, 2.5, 0.2},
+                                         {3, 2.5 / 24.0, 0.2 / 24.0},
+                                         {4, 2.5, 0.2}}) {
+    SCOPED_TRACE("rain_runoff_route_opt " + std::to_string(c.route_option));
+    s = testing::small_state();
+    read(testing::join_lines(lines), c.route_option);
+    testing::expect_values({{"wq_algae_max_growth", s->wq_algae_max_growth, c.growth},
+                            {"wq_algae_resp_rate", s->wq_algae_resp_rate, c.respiration}});
+  }
+}
+
+TEST_F(WaterQualityFile, EmptyFileGivesEveryDefault) {
+  testing::open_input_std(*s);
+  read("", 0);
+  expect_all_defaults(2.0, 0.3);
+  EXPECT_EQ(testing::input_std_text(*s), "");
+
+  s = testing::small_state();
+  read("", 3);
+  expect_all_defaults(2.0 / 24.0, 0.3 / 24.0);
+}
+
+TEST_F(WaterQualityFile, FileEndingAfterLineTenKeepsWhatItGives) {
+  read(testing::join_lines(lines, 10));
+  testing::expect_values({
+      {"wq_chla_algae_ratio (line 4)", s->wq_chla_algae_ratio, 40.0},
+      {"wq_o2_no2_ox_rate (line 10)", s->wq_o2_no2_ox_rate, 1.1},
+      {"wq_algae_max_growth (line 11)", s->wq_algae_max_growth, 2.0},
+      {"wq_light_half_sat (line 14)", s->wq_light_half_sat, 0.045},
+      {"wq_nh4_preference (line 20)", s->wq_nh4_preference, 0.5},
+  });
+}
+
+TEST_F(WaterQualityFile, NegativeGrowthMethodTakesTheLimitingNutrientMethod) {
+  std::vector<std::string> l = lines;
+  l[2] = "-1";
+  read(testing::join_lines(l));
+  EXPECT_EQ(s->algae_growth_method, 2);
+  l[2] = "3";
+  s = testing::small_state();
+  read(testing::join_lines(l));
+  EXPECT_EQ(s->algae_growth_method, 3);
+}
+
+TEST_F(WaterQualityFile, UnreadableValueIsSkippedReportedAndReadingGoesOn) {
+  std::vector<std::string> l = lines;
+  l[6] = "1.8.1    | O2 production";          // line 7
+  l[2] = "2.0      | a real for the method";  // line 3
+  testing::open_input_std(*s);
+  read(testing::join_lines(l));
+  EXPECT_EQ(s->algae_growth_method, 2);
+  EXPECT_FLOAT_EQ(s->wq_o2_prod_rate, 1.6f);  // the default
+  EXPECT_FLOAT_EQ(s->wq_o2_resp_rate, 2.3f);  // line 8 still read
+  EXPECT_EQ(testing::input_std_text(*s),
+            " WARNING: water.wwq line 3: expected an integer for algae_growth_method, found "
+            "\"2.0\"; the value is skipped\n"
+            " WARNING: water.wwq line 7: expected a number for wq_o2_prod_rate, found \"1.8.1\"; "
+            "the value is skipped\n");
+}
+
+TEST_F(WaterQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
+  testing::open_input_std(*s);
+  s->units.open_read(101, "watr.wwq");
+  readwwq(*s);
+  expect_all_defaults(2.0, 0.3);
+  const std::string warnings = testing::input_std_text(*s);
+  EXPECT_EQ(testing::line_count(warnings), 1) << warnings;
+  EXPECT_EQ(warnings.rfind(" WARNING: watr.wwq: cannot open", 0), 0u) << warnings;
+  EXPECT_FALSE(s->units.is_open(101));
+}
+
+TEST_F(WaterQualityFile, NoFileNamedTakesTheDefaultsQuietly) {
+  testing::open_input_std(*s);
+  readwwq(*s);  // readbsn opened nothing: the basin file names no water-quality file
+  expect_all_defaults(2.0, 0.3);
+  EXPECT_EQ(testing::input_std_text(*s), "");
+}
+
+}  // namespace
+}  // namespace vorn
