@@ -26,11 +26,6 @@ namespace channel_input {
 // the tables it indexes: those sized by max_subbasins as well as those sized by max_reaches.
 void check_reach_number(const ModelState& s, std::string_view file_name);
 
-// One optional free-format value: false at the end of the file. A value that cannot be
-// read leaves v unchanged and is reported on input.std; reading goes on with the next line.
-bool read_optional(ModelState& s, InputFile& f, real& v, std::string_view what);
-bool read_optional(ModelState& s, InputFile& f, integer& v, std::string_view what);
-
 }  // namespace channel_input
 
 }  // namespace vorn

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/read.hpp"
+
 namespace vorn {
 
 void input_warning(ModelState& s, std::string_view text) {
@@ -13,6 +15,35 @@ void input_warning(ModelState& s, std::string_view text) {
     return;
   }
   std::fprintf(stderr, "vorn2003: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+namespace {
+
+template <class T>
+bool read_optional(ModelState& s, InputFile& f, T& v, std::string_view what) {
+  switch (read_value_status(f, v)) {
+    case ReadStatus::ok: return true;
+    case ReadStatus::end_of_file: return false;
+    case ReadStatus::error: break;
+  }
+  // Quote what the line held: step back over it and take it again.
+  const int line = f.line_number();
+  f.backspace();
+  std::string_view rec;
+  f.next(rec);
+  input_warning(s,
+                read_error_message(f, line, what, first_free_item(rec)) + "; the value is skipped");
+  return true;
+}
+
+}  // namespace
+
+bool read_optional_value(ModelState& s, InputFile& f, float& v, std::string_view what) {
+  return read_optional(s, f, v, what);
+}
+
+bool read_optional_value(ModelState& s, InputFile& f, integer& v, std::string_view what) {
+  return read_optional(s, f, v, what);
 }
 
 }  // namespace vorn

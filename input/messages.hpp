@@ -13,4 +13,10 @@ inline constexpr UnitId kInputStdUnit = 1;
 // pass) the error stream gets it instead: a warning must never create a stray "fort.1".
 void input_warning(ModelState& s, std::string_view text);
 
+// One optional free-format value: false at the end of the file. A value that cannot be
+// read leaves v unchanged (so its default applies) and is reported on input.std, so that a
+// typing error does not pass unseen behind the default; reading goes on with the next line.
+bool read_optional_value(ModelState& s, InputFile& f, float& v, std::string_view what);
+bool read_optional_value(ModelState& s, InputFile& f, integer& v, std::string_view what);
+
 }  // namespace vorn

@@ -54,35 +54,6 @@ std::string number_text(float v) {
   return std::string(buf, result.ptr);
 }
 
-// The first free-format item of a record, as a read error quotes it.
-std::string_view first_item(std::string_view rec) {
-  std::size_t start = 0;
-  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
-  std::size_t end = start;
-  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
-         rec[end] != '/') {
-    ++end;
-  }
-  return rec.substr(start, end - start);
-}
-
-// One value of the optional tail; false at the end of the file. A value that cannot be
-// read leaves its variable as it is and is reported on input.std, so that a typing error
-// does not pass unseen behind the default that replaces it.
-bool read_optional(ModelState& s, InputFile& f, float& v, std::string_view what) {
-  switch (read_value_status(f, v)) {
-    case ReadStatus::ok: return true;
-    case ReadStatus::end_of_file: return false;
-    case ReadStatus::error: break;
-  }
-  const int line = f.line_number();
-  f.backspace();
-  std::string_view rec;
-  f.next(rec);
-  input_warning(s, read_error_message(f, line, what, first_item(rec)) + "; the value is skipped");
-  return true;
-}
-
 }  // namespace
 
 void readbsn(ModelState& s) {
@@ -215,7 +186,7 @@ void readbsn(ModelState& s) {
     line_of[i + 1] = f.line_number();
   }
   for (const TailLine& l : optional_tail) {
-    if (!read_optional(s, f, *l.value, l.what)) break;
+    if (!read_optional_value(s, f, *l.value, l.what)) break;
   }
 
   // The pesticide routed through the channels indexes the pesticide tables by its

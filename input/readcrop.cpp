@@ -20,17 +20,6 @@ bool blank_line(std::string_view rec) {
   return true;
 }
 
-// The first item of a free-format line, for messages.
-std::string_view first_item(std::string_view rec) {
-  std::size_t start = 0;
-  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
-  std::size_t end = start;
-  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
-         rec[end] != '/')
-    ++end;
-  return rec.substr(start, end - start);
-}
-
 // The values of one free-format record, taken from its own line alone. The sizing pass
 // groups the file in entries of five lines, so a record must not run on into the next line:
 // a line that holds too few values is a short record, not the start of a longer one.
@@ -229,7 +218,7 @@ void readcrop(ModelState& s) {
       db.cut_short(line, number_parsed, e.number, 1 + more, kLinesPerPlant);
       break;
     }
-    const DatabaseFile::Use use = db.number(number_parsed, e.number, first_item(rec), line);
+    const DatabaseFile::Use use = db.number(number_parsed, e.number, first_free_item(rec), line);
     if (use == DatabaseFile::Use::end) break;
     if (use == DatabaseFile::Use::skip) continue;
 

@@ -14,37 +14,7 @@ namespace vorn {
 
 namespace channel_input {
 
-namespace {
-
-// The first free-format item of a record, as a read error quotes it.
-std::string_view first_item(std::string_view rec) {
-  std::size_t start = 0;
-  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
-  std::size_t end = start;
-  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
-         rec[end] != '/') {
-    ++end;
-  }
-  return rec.substr(start, end - start);
-}
-
-template <class T>
-bool read_optional_value(ModelState& s, InputFile& f, T& v, std::string_view what) {
-  switch (read_value_status(f, v)) {
-    case ReadStatus::ok: return true;
-    case ReadStatus::end_of_file: return false;
-    case ReadStatus::error: break;
-  }
-  // Quote what the line held: step back over it and take it again.
-  const int line = f.line_number();
-  f.backspace();
-  std::string_view rec;
-  f.next(rec);
-  input_warning(s, read_error_message(f, line, what, first_item(rec)) + "; the value is skipped");
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void check_reach_number(const ModelState& s, std::string_view file_name) {
   const integer reach = s.sim_day;
@@ -56,14 +26,6 @@ void check_reach_number(const ModelState& s, std::string_view file_name) {
              std::to_string(s.max_subbasins) + " by subbasin, " + std::to_string(s.max_reaches) +
              " by route command); a reach is numbered like the subbasin whose main channel it is";
   fatal(message);
-}
-
-bool read_optional(ModelState& s, InputFile& f, real& v, std::string_view what) {
-  return read_optional_value(s, f, v, what);
-}
-
-bool read_optional(ModelState& s, InputFile& f, integer& v, std::string_view what) {
-  return read_optional_value(s, f, v, what);
 }
 
 }  // namespace channel_input
@@ -112,13 +74,14 @@ void readrte(ModelState& s) {
   require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
 
   // The optional tail: the end of the file ends it; a value not read keeps what it holds.
-  using channel_input::read_optional;
-  if (read_optional(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor") &&
-      read_optional(s, f, s.ch_width_depth_ratio(k),
-                    "a number for ch_width_depth_ratio, the bankfull width/depth ratio") &&
-      read_optional(s, f, s.ch_bank_alpha(k),
-                    "a number for ch_bank_alpha, the bank storage recession constant (1/day)")) {
-    read_optional(s, f, s.ch_no_outflow(k), "an integer for ch_no_outflow, the no-outflow switch");
+  if (read_optional_value(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor") &&
+      read_optional_value(s, f, s.ch_width_depth_ratio(k),
+                          "a number for ch_width_depth_ratio, the bankfull width/depth ratio") &&
+      read_optional_value(
+          s, f, s.ch_bank_alpha(k),
+          "a number for ch_bank_alpha, the bank storage recession constant (1/day)")) {
+    read_optional_value(s, f, s.ch_no_outflow(k),
+                        "an integer for ch_no_outflow, the no-outflow switch");
   }
 
   // Defaults of the values given as 0 or less.

@@ -94,7 +94,7 @@ void read_lines(ModelState& s, InputFile& f, std::array<real, kValues.size()>& r
     if (kValues[i].line == kPesticideTitleLine + 1 && skip_record_status(f) != ReadStatus::ok) {
       return;
     }
-    if (!channel_input::read_optional(s, f, read_values[i], kValues[i].what)) return;
+    if (!read_optional_value(s, f, read_values[i], kValues[i].what)) return;
   }
 }
 

@@ -15,39 +15,11 @@ namespace {
 
 constexpr UnitId kWaterQualityUnit = 101;
 
-// The first free-format item of a record, as a read error quotes it.
-std::string_view first_item(std::string_view rec) {
-  std::size_t start = 0;
-  while (start < rec.size() && (rec[start] == ' ' || rec[start] == '\t')) ++start;
-  std::size_t end = start;
-  while (end < rec.size() && rec[end] != ' ' && rec[end] != '\t' && rec[end] != ',' &&
-         rec[end] != '/') {
-    ++end;
-  }
-  return rec.substr(start, end - start);
-}
-
-// One optional value; false at the end of the file. A value that cannot be read leaves its
-// variable as it is (so its default applies) and is reported on input.std.
-template <class T>
-bool read_optional(ModelState& s, InputFile& f, T& v, std::string_view what) {
-  switch (read_value_status(f, v)) {
-    case ReadStatus::ok: return true;
-    case ReadStatus::end_of_file: return false;
-    case ReadStatus::error: break;
-  }
-  const int line = f.line_number();
-  f.backspace();
-  std::string_view rec;
-  f.next(rec);
-  input_warning(s, read_error_message(f, line, what, first_item(rec)) + "; the value is skipped");
-  return true;
-}
-
 void read_lines(ModelState& s, InputFile& f) {
   if (skip_record_status(f) != ReadStatus::ok) return;
-  if (!read_optional(s, f, s.wwq_line2_int, "an integer on line 2")) return;
-  if (!read_optional(s, f, s.algae_growth_method, "an integer for algae_growth_method")) return;
+  if (!read_optional_value(s, f, s.wwq_line2_int, "an integer on line 2")) return;
+  if (!read_optional_value(s, f, s.algae_growth_method, "an integer for algae_growth_method"))
+    return;
 
   float unused_line21 = 0.0f;
   struct RealLine {
@@ -75,7 +47,7 @@ void read_lines(ModelState& s, InputFile& f) {
       {&unused_line21, "a number on line 21"},
   }};
   for (const RealLine& l : reals) {
-    if (!read_optional(s, f, *l.value, l.what)) return;
+    if (!read_optional_value(s, f, *l.value, l.what)) return;
   }
 }
 

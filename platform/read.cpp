@@ -229,6 +229,14 @@ bool to_real(double v, float& out) {
   return true;
 }
 
+std::string_view first_free_item(std::string_view rec) {
+  std::size_t start = 0;
+  while (start < rec.size() && is_blank(rec[start])) ++start;
+  std::size_t end = start;
+  while (end < rec.size() && !ends_free_item(rec[end])) ++end;
+  return rec.substr(start, end - start);
+}
+
 std::string read_error_message(const InputFile& f, int line, std::string_view what,
                                std::string_view found) {
   std::string message = f.name() + " line " + std::to_string(line) + ": expected ";

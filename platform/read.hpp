@@ -135,6 +135,10 @@ bool parse_fixed_real(std::string_view field, int decimals, double& out);
 // out of range or not a number. Never raises an overflow.
 bool to_real(double v, float& out);
 
+// The first free-format item of a record (blank, tab, comma or slash ends it), as a read
+// error quotes it.
+std::string_view first_free_item(std::string_view rec);
+
 // The message of a failed read: "<file> line <n>: expected <what>, found \"<found>\"".
 std::string read_error_message(const InputFile& f, int line, std::string_view what,
                                std::string_view found);
