@@ -1,7 +1,217 @@
+// readlwq: the lake water-quality file of a reservoir (unit 106): nutrient settling, algae
+// and clarity coefficients, the starting nutrient and pesticide concentrations turned into
+// the masses held in the reservoir, and the pesticide parameters. lwqdef gives the missing
+// coefficients their defaults afterwards.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readlwq(ModelState& s) { (void)s; }
+namespace {
+
+constexpr UnitId kLakeUnit = 106;
+
+// Optional lines in order: the end of the file ends the reading; a value that cannot be read
+// keeps its starting value, is reported on input.std, and reading goes on. Each read gives
+// the line its value came from (0: none).
+class OptionalLines {
+ public:
+  OptionalLines(ModelState& s, InputFile& f) : s_(s), f_(f) {}
+  void title() {
+    if (!ended_ && skip_record_status(f_) != ReadStatus::ok) ended_ = true;
+  }
+  template <class T>
+  int value(T& v, std::string_view what) {
+    if (ended_) return 0;
+    const ReadStatus status = read_value_status(f_, v);
+    if (status == ReadStatus::end_of_file) {
+      ended_ = true;
+      return 0;
+    }
+    const int line = f_.line_number();
+    if (status == ReadStatus::error) {
+      std::string_view rec;
+      f_.backspace();
+      f_.next(rec);
+      input_warning(
+          s_, read_error_message(f_, line, what, first_free_item(rec)) + "; the value is skipped");
+      return 0;
+    }
+    return line;
+  }
+
+ private:
+  ModelState& s_;
+  InputFile& f_;
+  bool ended_ = false;
+};
+
+std::string number_text(float v) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::string(buf, end);
+}
+
+// Everything the file gives, at its starting value 0 until read: each reading starts from
+// these, so the conversion of the settling rates runs once per reading.
+struct LakeValues {
+  integer settle_start_month = 0, settle_end_month = 0;
+  std::array<float, 2> p_settle{}, n_settle{};  // m/year as read
+  float chla_coef = 0.0f, secchi_coef = 0.0f;
+  // Starting concentrations (mg/L): organic P, soluble P, organic N, nitrate, ammonium,
+  // nitrite, in the order of the file.
+  std::array<float, 6> nutrient_conc{};
+  float pst_conc = 0.0f, pst_react_rate = 0.0f, pst_volat_coef = 0.0f, pst_partition = 0.0f;
+  float pst_settle_vel = 0.0f, pst_resusp_vel = 0.0f, pst_mix_vel = 0.0f;
+  float pst_bed_conc = 0.0f, pst_bed_react_rate = 0.0f, pst_burial_vel = 0.0f;
+  float pst_bed_depth = 0.0f;
+};
+
+}  // namespace
+
+void readlwq(ModelState& s) {
+  InputFile& f = s.units.in(kLakeUnit);
+  const integer i = s.sim_day;
+  if (i < 1 || i > s.max_reservoirs) {
+    fatal(f.name() + ": reservoir number " + std::to_string(i) + " is outside 1 to " +
+          std::to_string(s.max_reservoirs) + ", the reservoirs the run was sized for");
+  }
+  // A named file that is not there would silently give the reservoir no nutrients.
+  if (f.missing()) fatal(end_of_file_message(f, "the lake water-quality file"));
+
+  // 1. The 28 lines.
+  LakeValues v;
+  std::array<int, 6> nutrient_line{};
+  int pst_conc_line = 0, pst_bed_conc_line = 0;
+  {
+    OptionalLines in(s, f);
+    in.title();
+    in.title();
+    in.value(v.settle_start_month, "an integer for res_settle_start_month");
+    in.value(v.settle_end_month, "an integer for res_settle_end_month");
+    in.value(v.p_settle[0], "a number for res_p_settle_rate 1");
+    in.value(v.p_settle[1], "a number for res_p_settle_rate 2");
+    in.value(v.n_settle[0], "a number for res_n_settle_rate 1");
+    in.value(v.n_settle[1], "a number for res_n_settle_rate 2");
+    in.value(v.chla_coef, "a number for res_chla_coef");
+    in.value(v.secchi_coef, "a number for res_secchi_coef");
+    static constexpr std::array<std::string_view, 6> kNutrientWhat = {
+        "a number for the starting organic phosphorus (mg/L)",
+        "a number for the starting soluble phosphorus (mg/L)",
+        "a number for the starting organic nitrogen (mg/L)",
+        "a number for the starting nitrate (mg/L)",
+        "a number for the starting ammonium (mg/L)",
+        "a number for the starting nitrite (mg/L)"};
+    for (std::size_t k = 0; k < 6; ++k) {
+      nutrient_line[k] = in.value(v.nutrient_conc[k], kNutrientWhat[k]);
+    }
+    in.title();
+    pst_conc_line = in.value(v.pst_conc, "a number for res_pst_conc");
+    in.value(v.pst_react_rate, "a number for res_pst_react_rate");
+    in.value(v.pst_volat_coef, "a number for res_pst_volat_coef");
+    in.value(v.pst_partition, "a number for res_pst_partition");
+    in.value(v.pst_settle_vel, "a number for res_pst_settle_vel");
+    in.value(v.pst_resusp_vel, "a number for res_pst_resusp_vel");
+    in.value(v.pst_mix_vel, "a number for res_pst_mix_vel");
+    pst_bed_conc_line = in.value(v.pst_bed_conc, "a number for res_pst_bed_conc");
+    in.value(v.pst_bed_react_rate, "a number for res_pst_bed_react_rate");
+    in.value(v.pst_burial_vel, "a number for res_pst_burial_vel");
+    in.value(v.pst_bed_depth, "a number for res_pst_bed_depth");
+  }
+
+  // 2. Settling rates per day.
+  for (std::size_t period = 0; period < 2; ++period) {
+    v.p_settle[period] = v.p_settle[period] / 365.0f;
+    v.n_settle[period] = v.n_settle[period] / 365.0f;
+  }
+
+  // The starting masses are formed from the values the reservoir will carry: a
+  // concentration too small to count is none, and a missing bed depth is the default layer.
+  if (v.pst_conc <= 0.000001f) v.pst_conc = 0.0f;
+  if (v.pst_bed_conc <= 0.000001f) v.pst_bed_conc = 0.0f;
+  if (v.pst_bed_depth <= 0.000001f) v.pst_bed_depth = 0.03f;
+
+  // a x b in real arithmetic; when it overflows, the run stops naming the value read on line.
+  auto product = [&](float a, float b, int line, std::string_view what, float value_read) {
+    float fits = 0.0f;
+    if (!to_real(static_cast<double>(a) * static_cast<double>(b), fits)) {
+      fatal(read_error_message(f, line, what, number_text(value_read)));
+    }
+    return a * b;
+  };
+  const float volume = s.res_volume(i);  // m3
+
+  // 3. Nutrient masses, kg = mg/L x m3 / 1000.
+  std::array<float, 6> nutrient_mass{};
+  for (std::size_t k = 0; k < 6; ++k) {
+    nutrient_mass[k] = product(v.nutrient_conc[k], volume, nutrient_line[k],
+                               "a starting concentration whose mass in the reservoir fits a real",
+                               v.nutrient_conc[k]) /
+                       1000.0f;
+  }
+
+  // 4. Pesticide in the water, mg = mg/m3 x m3.
+  const float water_mass = product(v.pst_conc, volume, pst_conc_line,
+                                   "a pesticide concentration whose mass fits a real", v.pst_conc);
+
+  // 5. Pesticide in the active bed layer, mg = mg/m3 x m x ha x 10^4 m2/ha, over the surface
+  // area of the starting volume.
+  float area = 0.0f;
+  const float exponent = s.res_area_exp(i);
+  if (volume > 0.0f || (volume == 0.0f && exponent >= 0.0f)) {
+    const float power = std::pow(volume, exponent);
+    float fits = 0.0f;
+    if (!to_real(static_cast<double>(s.res_area_coef(i)) * static_cast<double>(power), fits)) {
+      fatal(f.name() + ": the reservoir's starting volume " + number_text(volume) +
+            " m3 gives a surface area beyond the range of a real");
+    }
+    area = s.res_area_coef(i) * power;
+  }
+  constexpr std::string_view kBedWhat = "a bed concentration whose mass fits a real";
+  const float bed = v.pst_bed_conc;
+  const int at = pst_bed_conc_line;
+  const float bed_mass =
+      product(product(product(bed, v.pst_bed_depth, at, kBedWhat, bed), area, at, kBedWhat, bed),
+              10000.0f, at, kBedWhat, bed);
+
+  s.res_settle_start_month(i) = v.settle_start_month;
+  s.res_settle_end_month(i) = v.settle_end_month;
+  for (integer period = 1; period <= 2; ++period) {
+    s.res_p_settle_rate(period, i) = v.p_settle[static_cast<std::size_t>(period - 1)];
+    s.res_n_settle_rate(period, i) = v.n_settle[static_cast<std::size_t>(period - 1)];
+  }
+  s.res_chla_coef(i) = v.chla_coef;
+  s.res_secchi_coef(i) = v.secchi_coef;
+  s.res_orgp(i) = nutrient_mass[0];
+  s.res_solp(i) = nutrient_mass[1];
+  s.res_orgn(i) = nutrient_mass[2];
+  s.res_no3(i) = nutrient_mass[3];
+  s.res_nh4(i) = nutrient_mass[4];
+  s.res_no2(i) = nutrient_mass[5];
+  s.res_pst_conc(i) = v.pst_conc;
+  s.res_pst_react_rate(i) = v.pst_react_rate;
+  s.res_pst_volat_coef(i) = v.pst_volat_coef;
+  s.res_pst_partition(i) = v.pst_partition;
+  s.res_pst_settle_vel(i) = v.pst_settle_vel;
+  s.res_pst_resusp_vel(i) = v.pst_resusp_vel;
+  s.res_pst_mix_vel(i) = v.pst_mix_vel;
+  s.res_pst_bed_conc(i) = v.pst_bed_conc;
+  s.res_pst_bed_react_rate(i) = v.pst_bed_react_rate;
+  s.res_pst_burial_vel(i) = v.pst_burial_vel;
+  s.res_pst_bed_depth(i) = v.pst_bed_depth;
+  s.res_pst_water_mass(i) = water_mass;
+  s.res_pst_bed_mass(i) = bed_mass;
+
+  // 6.
+  s.units.close(kLakeUnit);
+}
 
 }  // namespace vorn
