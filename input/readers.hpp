@@ -29,4 +29,16 @@ void readmon(ModelState& s);
 void readyr(ModelState& s);
 void readcnst(ModelState& s);
 
+// Readers that the subbasin reader calls: the subbasin's weather generator, ponds and
+// water use, and each HRU's general, soil-chemistry, management, soil and groundwater
+// files, with the HRU in current_hru.
+void readwgn(ModelState& s);
+void readpnd(ModelState& s);
+void readwus(ModelState& s);
+void readhru(ModelState& s);
+void readchm(ModelState& s);
+void readmgt(ModelState& s);
+void readsol(ModelState& s);
+void readgw(ModelState& s);
+
 }  // namespace vorn

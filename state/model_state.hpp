@@ -26,9 +26,12 @@
 #include "state/scalars.hpp"
 #include "state/schedule.hpp"
 #include "state/soil_layer.hpp"
+#include "state/soilin_extra.hpp"
+#include "state/subhru_extra.hpp"
 #include "state/subbasin.hpp"
 #include "state/text_tables.hpp"
 #include "state/watershed_extra.hpp"
+#include "state/wgnin_extra.hpp"
 
 namespace vorn {
 
@@ -55,7 +58,10 @@ struct ModelState : Dimensions,
                     DatabaseInput,
                     WatershedInput,
                     ChannelInput,
-                    ReservoirInput {
+                    ReservoirInput,
+                    SubbasinHruInput,
+                    SoilInput,
+                    WeatherGeneratorInput {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
