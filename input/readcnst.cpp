@@ -1,7 +1,81 @@
+// readcnst: the constant record file of a reccnst command (unit 109): the daily loads of a
+// point source or inlet for the whole run, stored by record-file number (in sim_day). In the
+// input-uncertainty method (cal_method 9) each load is perturbed as it is read.
+#include <string>
+
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readcnst(ModelState& s) { (void)s; }
+namespace {
+
+// The tables in the order of the values of the file.
+Array1<real> RecordLoadArrays::*const kConstantTables[18] = {
+    &RecordLoadArrays::reccnst_flow,    &RecordLoadArrays::reccnst_sed,
+    &RecordLoadArrays::reccnst_orgn,    &RecordLoadArrays::reccnst_orgp,
+    &RecordLoadArrays::reccnst_no3,     &RecordLoadArrays::reccnst_nh4,
+    &RecordLoadArrays::reccnst_no2,     &RecordLoadArrays::reccnst_minp,
+    &RecordLoadArrays::reccnst_cbod,    &RecordLoadArrays::reccnst_do,
+    &RecordLoadArrays::reccnst_chla,    &RecordLoadArrays::reccnst_solpst,
+    &RecordLoadArrays::reccnst_sorpst,  &RecordLoadArrays::reccnst_bact_p,
+    &RecordLoadArrays::reccnst_bact_lp, &RecordLoadArrays::reccnst_metal1,
+    &RecordLoadArrays::reccnst_metal2,  &RecordLoadArrays::reccnst_metal3,
+};
+
+// Index of the constant record files in the table of draw modes.
+constexpr integer kConstantLoadDrawMode = 7;
+
+// The drawn factor of one perturbation. Draw mode 0, the only one the run gives these
+// files, sets it to 0; the sampled modes belong to the calibration drivers.
+double perturbation_draw(const ModelState& s, const InputFile& f) {
+  const integer mode = s.cal_pert_mode.extent() >= kConstantLoadDrawMode
+                           ? s.cal_pert_mode(kConstantLoadDrawMode)
+                           : 0;
+  if (mode != 0)
+    fatal(f.name() + ": draw mode " + std::to_string(mode) +
+          " for the constant loads of the input-uncertainty method is not available");
+  return 0.0;
+}
+
+// Value k of file n times 1 + (f x term 2 + term 1) / 100, the terms in percent (0 where
+// the perturbation table was not sized).
+void perturb(ModelState& s, const InputFile& f, integer n, int k, real& value) {
+  const double factor = perturbation_draw(s, f);
+  double term1 = 0.0;
+  double term2 = 0.0;
+  if (n <= s.reccnst_pert.extent(1) && s.reccnst_pert.extent(2) >= 18 &&
+      s.reccnst_pert.extent(3) >= 2) {
+    term1 = s.reccnst_pert(n, k, 1);
+    term2 = s.reccnst_pert(n, k, 2);
+  }
+  const double perturbed = static_cast<double>(value) * (1.0 + (factor * term2 + term1) / 100.0);
+  if (!to_real(perturbed, value))
+    fatal(f.name() + ": the perturbed value of " + record_file::kLoadNames[k - 1] +
+          " does not fit a real");
+}
+
+}  // namespace
+
+void readcnst(ModelState& s) {
+  InputFile& f = s.units.in(kConstantRecordUnit);
+  const integer n = s.sim_day;
+  record_file::check_number(f, n, s.reccnst_flow.extent(1), "constant record");
+  record_file::skip_titles(f);
+
+  if (!record_file::has_record(f))
+    fatal(end_of_file_message(f, "the 18 daily loads of the constant record file"));
+  record_file::Field fields[18];
+  for (int k = 0; k < 18; ++k)
+    fields[k] = {nullptr, &(s.*kConstantTables[k])(n), record_file::kLoadNames[k]};
+  record_file::read_fields(f, fields);
+
+  if (s.cal_method == 9) {
+    for (int k = 1; k <= 18; ++k) perturb(s, f, n, k, (s.*kConstantTables[k - 1])(n));
+  }
+  s.units.close(kConstantRecordUnit);
+}
 
 }  // namespace vorn

@@ -1,7 +1,563 @@
+// readfig: the watershed configuration file (unit 102). Its command lines, in file order,
+// make the command table that every simulated day walks; the files a command names are
+// opened here and their readers called at once, with the command's element number in
+// sim_day. All lines are read and checked before any file is opened, so a fault in the
+// file stops the run before anything is read or written for it.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/layout.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readfig(ModelState& s) { (void)s; }
+// Twenty labels with nothing between them.
+const char* const kSaveHeading =
+    " DAY YEAR HR "
+    "  WATER m^3 "
+    "   SED tons "
+    "    ORGN kg "
+    "    ORGP kg "
+    "   NO3-N kg "
+    "   NH3-N kg "
+    "   NO2-N kg "
+    "    MINP kg "
+    "    CBOD kg "
+    "   DISOX kg "
+    "    CHLA kg "
+    "  SOLPST mg "
+    "  SORPST mg "
+    "    BACTP # "
+    "   BACTLP # "
+    "CMETAL#1 kg "
+    "CMETAL#2 kg "
+    "CMETAL#3 kg "
+    "  TEMP degC ";
+// Five pieces with nothing between them.
+const char* const kSaveconcHeading =
+    " Year  Day  Hr FLOWm^3/s    SEDmg/L   ORGNmg/L"
+    "   ORGPmg/L    NO3mg/L    NH3mg/L    NO2mg/L"
+    "   MINPmg/L   CBODmg/L  DISOXmg/L   CHLAug/L"
+    " SOLPSTmg/L SORPSTmg/L  BACTPct/L BACTLPct/L"
+    "CMETAL1mg/LCMETAL2mg/LCMETAL3mg/L   TEMPdegC";
+const char* const kSaveDateText = ", Point Discharge File created with Save Comand";
+
+namespace {
+
+// One line of the configuration file and the file names that follow it.
+struct Command {
+  int line = 0;  // line of the command
+  integer code = 0;
+  integer hyd_out = 0;
+  integer arg1 = 0;
+  integer arg2 = 0;
+  integer arg3 = 0;
+  real real_arg = 0.0f;
+  integer arg4 = 0;
+  int name_line = 0;       // line of its file names; 0 when the command has none
+  FixedText<13> names[2];  // as written (the labels of record files keep their case)
+};
+
+// What a command is to the reader: its name for messages and the files its name line gives.
+struct CommandKind {
+  const char* name;
+  const char* files[2];  // what each name is; nullptr when the line holds no such name
+  bool second_optional;  // a blank second name means none
+};
+
+constexpr CommandKind kKinds[17] = {
+    {"finish", {nullptr, nullptr}, false},
+    {"subbasin", {"subbasin file", nullptr}, false},
+    {"route", {"reach file", "stream water-quality file"}, true},
+    {"routres", {"reservoir file", "lake water-quality file"}, true},
+    {"transfer", {nullptr, nullptr}, false},
+    {"addh", {nullptr, nullptr}, false},
+    {"rechour", {"hourly record file", nullptr}, false},
+    {"recmon", {"monthly record file", nullptr}, false},
+    {"recyear", {"yearly record file", nullptr}, false},
+    {"save", {"save file", nullptr}, false},
+    {"recday", {"daily record file", nullptr}, false},
+    {"reccnst", {"constant record file", nullptr}, false},
+    {"structure", {nullptr, nullptr}, false},
+    {"code 13", {nullptr, nullptr}, false},
+    {"saveconc", {"concentration save file", nullptr}, false},
+    {"code 15", {nullptr, nullptr}, false},
+    {"autocal", {"observed data file", nullptr}, false},
+};
+
+bool has_name_line(integer code) { return kKinds[code].files[0] != nullptr; }
+bool writes_file(integer code) { return code == 9 || code == 14; }
+
+// Columns of the fields of a command line.
+enum class Field { hyd_out, arg1, arg2, arg3 };
+const char* columns(Field f) {
+  switch (f) {
+    case Field::hyd_out: return "columns 17-22";
+    case Field::arg1: return "columns 23-28";
+    case Field::arg2: return "columns 29-34";
+    case Field::arg3: return "columns 35-40";
+  }
+  return "";
+}
+
+// Element numbers of one kind: their bound and the line that took each number first.
+struct NumberKind {
+  NumberKind(const char* noun_, const char* bound_, bool unique_ = true)
+      : noun(noun_), bound(bound_), unique(unique_) {}
+  const char* noun;   // "subbasin", "reach", ...
+  const char* bound;  // what the bound is, for messages
+  bool unique;        // a number may be given by one command only
+  integer limit = 0;
+  std::vector<int> first_line;
+};
+
+class Reader {
+ public:
+  Reader(ModelState& s, InputFile& fig) : s_(s), fig_(fig) {}
+  void run();
+
+ private:
+  std::string at(int line) const { return fig_.name() + " line " + std::to_string(line); }
+  std::string at(const Command& c, Field f) const { return at(c.line) + ", " + columns(f); }
+
+  void read_commands();
+  void check_command(const Command& c);
+  void check_location(const Command& c, Field f, integer location);
+  void check_number(const Command& c, Field f, NumberKind& kind, integer n);
+  void check_names(const Command& c);
+  void check_written_names();
+  void act(const Command& c, int number);
+
+  InputFile& open_input(UnitId unit, const Command& c, int which);
+  OutputFile& open_output(UnitId unit, const Command& c);
+  void write_first_date(OutputFile& out, const Command& c);
+  void write_title(OutputFile& out);
+  void call_reader(void (*reader)(ModelState&), integer element);
+
+  ModelState& s_;
+  InputFile& fig_;
+  std::vector<Command> commands_;
+  NumberKind subbasins_{"subbasin", "the subbasins the configuration has room for"};
+  // Two route commands may name one reach: the later reach files overwrite the earlier.
+  NumberKind reaches_{"reach",
+                      "the reach numbers the configuration has room for (a reach is numbered "
+                      "like the subbasin whose main channel it is)",
+                      false};
+  NumberKind reservoirs_{"reservoir", "the reservoirs the sizing pass counted"};
+  NumberKind rechour_{"hourly record file", "the rechour commands the sizing pass counted"};
+  NumberKind recmon_{"monthly record file", "the recmon commands the sizing pass counted"};
+  NumberKind recyear_{"yearly record file", "the recyear commands the sizing pass counted"};
+  NumberKind recday_{"daily record file", "the recday commands the sizing pass counted"};
+  NumberKind reccnst_{"constant record file", "the reccnst commands the sizing pass counted"};
+  NumberKind saves_{"save file", "the save files a run may write"};
+  NumberKind saveconcs_{"concentration save file", "the concentration save files a run may write"};
+  NumberKind points_{"calibration point",
+                     "the calibration points a run may record (at most 70, one per autocal "
+                     "command)"};
+  // Transfers name reaches and reservoirs without owning them.
+  NumberKind transfer_reaches_{"reach", reaches_.bound, false};
+  NumberKind transfer_reservoirs_{"reservoir", reservoirs_.bound, false};
+};
+
+void Reader::read_commands() {
+  const integer table_size = s_.command_table_size();
+  std::string_view rec;
+  while (fig_.next(rec)) {
+    if (!rec.empty() && rec.front() == '*') continue;  // comment line
+    Command c;
+    c.line = fig_.line_number();
+    FixedRecord fr(fig_, rec);
+    c.code = fr.int_field(11, 6, "the command code (an integer)");
+    c.hyd_out = fr.int_field(17, 6, "the storage location (an integer)");
+    c.arg1 = fr.int_field(23, 6, "the first integer argument");
+    c.arg2 = fr.int_field(29, 6, "the second integer argument");
+    c.arg3 = fr.int_field(35, 6, "the third integer argument");
+    c.real_arg = fr.real_field(41, 6, 1, "the real argument");
+    c.arg4 = fr.int_field(47, 9, "the fourth integer argument");
+    if (c.code < 0 || c.code > 16)
+      fatal(at(c.line) + ", columns 11-16: unknown command code " + std::to_string(c.code) +
+            "; the codes are 0 (finish) to 16");
+    // The table was sized from the same file by the sizing pass: more lines now means the
+    // file is not the one counted.
+    if (static_cast<integer>(commands_.size()) >= table_size)
+      fatal(at(c.line) + ": command line " + std::to_string(commands_.size() + 1) +
+            " is beyond the " + std::to_string(table_size) +
+            " entries of the command table that the sizing pass counted");
+    if (has_name_line(c.code)) {
+      const std::string what = "the file-name line of the " + std::string(kKinds[c.code].name) +
+                               " command on line " + std::to_string(c.line);
+      FixedRecord names(fig_, read_record(fig_, what));
+      c.name_line = fig_.line_number();
+      names.text(11, c.names[0]);
+      names.text(24, c.names[1]);
+    }
+    commands_.push_back(c);
+    check_command(commands_.back());
+    if (c.code == 0) break;
+  }
+}
+
+void Reader::check_location(const Command& c, Field f, integer location) {
+  if (location >= 1 && location <= s_.max_hyd_storage) return;
+  fatal(at(c, f) + ": storage location " + std::to_string(location) + " is outside 1 to " +
+        std::to_string(s_.max_hyd_storage) + ", the locations the sizing pass counted");
+}
+
+void Reader::check_number(const Command& c, Field f, NumberKind& kind, integer n) {
+  if (n < 1 || n > kind.limit)
+    fatal(at(c, f) + ": " + kind.noun + " number " + std::to_string(n) + " is outside 1 to " +
+          std::to_string(kind.limit) + ", " + kind.bound);
+  if (!kind.unique) return;
+  if (kind.first_line.empty()) kind.first_line.assign(static_cast<std::size_t>(kind.limit) + 1, 0);
+  int& first = kind.first_line[static_cast<std::size_t>(n)];
+  if (first != 0)
+    fatal(at(c, f) + ": " + kind.noun + " " + std::to_string(n) +
+          " is already given by the command on line " + std::to_string(first) +
+          "; each number belongs to one command");
+  first = c.line;
+}
+
+void Reader::check_command(const Command& c) {
+  switch (c.code) {
+    case 1:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, subbasins_, c.arg1);
+      break;
+    case 2:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, reaches_, c.arg1);
+      check_location(c, Field::arg2, c.arg2);
+      break;
+    case 3:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, reservoirs_, c.arg1);
+      check_location(c, Field::arg2, c.arg2);
+      break;
+    case 4:
+      // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
+      // reservoir, anything else none.
+      check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_,
+                   c.arg1);
+      if (c.arg2 == 1) check_number(c, Field::arg3, transfer_reaches_, c.arg3);
+      if (c.arg2 == 2) check_number(c, Field::arg3, transfer_reservoirs_, c.arg3);
+      break;
+    case 5:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_location(c, Field::arg1, c.arg1);
+      check_location(c, Field::arg2, c.arg2);
+      break;
+    case 6:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, rechour_, c.arg1);
+      break;
+    case 7:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, recmon_, c.arg1);
+      break;
+    case 8:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, recyear_, c.arg1);
+      break;
+    case 9:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, saves_, c.arg1);
+      break;
+    case 10:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, recday_, c.arg1);
+      break;
+    case 11:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, reccnst_, c.arg1);
+      break;
+    case 12:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_location(c, Field::arg1, c.arg1);
+      break;
+    case 14:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, saveconcs_, c.arg1);
+      break;
+    case 16:
+      check_location(c, Field::hyd_out, c.hyd_out);
+      check_number(c, Field::arg1, points_, c.arg1);
+      break;
+    default: break;  // 0, 13 and 15 name nothing
+  }
+}
+
+// The names of a command's file-name line: lower-cased, and every input file present.
+void Reader::check_names(const Command& c) {
+  const CommandKind& kind = kKinds[c.code];
+  for (int k = 0; k < 2; ++k) {
+    if (kind.files[k] == nullptr) continue;
+    FixedText<13> name = c.names[k];
+    caps(name);
+    const std::string cols = k == 0 ? "columns 11-23" : "columns 24-36";
+    if (name.is_blank()) {
+      if (k == 1 && kind.second_optional) continue;
+      fatal(at(c.name_line) + ", " + cols + ": expected the name of the " + kind.files[k] +
+            " of the " + kind.name + " command on line " + std::to_string(c.line) +
+            ", found blanks");
+    }
+    if (writes_file(c.code)) continue;  // checked with the other written names
+    std::error_code ec;
+    const std::string file(name.trimmed());
+    if (!std::filesystem::is_regular_file(file, ec))
+      fatal(at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" + file + "\" of the " +
+            kind.name + " command on line " + std::to_string(c.line) +
+            (std::filesystem::exists(file, ec) ? " is not a file" : " does not exist"));
+  }
+}
+
+// Save files are written: each must be a plain new name in the working directory that no
+// input of the run and no other writer uses.
+void Reader::check_written_names() {
+  std::vector<std::string> inputs;
+  std::vector<std::string> naming;
+  bool any = false;
+  for (const Command& c : commands_) {
+    if (writes_file(c.code)) {
+      any = true;
+      continue;
+    }
+    if (!has_name_line(c.code)) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (kKinds[c.code].files[k] == nullptr || c.names[k].is_blank()) continue;
+      FixedText<13> name = c.names[k];
+      caps(name);
+      inputs.emplace_back(name.trimmed());
+      if (c.code == 1 || (c.code == 3 && k == 0)) naming.emplace_back(name.trimmed());
+    }
+  }
+  if (!any) return;
+  const ProtectedNames taken(s_, inputs, naming);
+
+  std::vector<std::pair<std::string, int>> written;  // name, line
+  for (const Command& c : commands_) {
+    if (c.code == 16) written.emplace_back("autocal" + std::to_string(c.arg1) + ".out", c.line);
+  }
+  for (const Command& c : commands_) {
+    if (!writes_file(c.code)) continue;
+    FixedText<13> field = c.names[0];
+    caps(field);
+    const std::string name(field.trimmed());
+    const std::string where = at(c.name_line) + ", columns 11-23: the " + kKinds[c.code].files[0] +
+                              " name \"" + name + "\" of the " + kKinds[c.code].name +
+                              " command on line " + std::to_string(c.line);
+    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+      fatal(where + " is not a plain file name in the working directory (no \"/\" or \"..\")");
+    for (char ch : name)
+      if (static_cast<unsigned char>(ch) <= ' ')
+        fatal(where + " holds a blank or control character; a written file needs a plain name");
+    const std::string why = taken.conflict(name);
+    if (!why.empty()) fatal(where + " is " + why + "; a save command would overwrite it");
+    for (const auto& [other, line] : written)
+      if (other == name)
+        fatal(where + " is also written by the command on line " + std::to_string(line));
+    written.emplace_back(name, c.line);
+  }
+}
+
+InputFile& Reader::open_input(UnitId unit, const Command& c, int which) {
+  FixedText<13> name = c.names[which];
+  caps(name);
+  InputFile& f = s_.units.open_read(unit, name.trimmed());
+  // Checked before anything was opened; a file that went away since still stops here.
+  if (f.missing())
+    fatal(at(c.name_line) + ": the " + kKinds[c.code].files[which] + " \"" + f.name() +
+          "\" cannot be opened" + (f.open_error().empty() ? "" : " (" + f.open_error() + ")"));
+  return f;
+}
+
+OutputFile& Reader::open_output(UnitId unit, const Command& c) {
+  FixedText<13> name = c.names[0];
+  caps(name);
+  return s_.units.open_write(unit, name.trimmed());
+}
+
+void Reader::write_title(OutputFile& out) {
+  static const Layout kTitle("(20A4)");
+  write_fmt(out, kTitle, std::span<const FixedText<4>>(s_.run_title));
+}
+
+// The first simulated day as year, month and day of the month, with the leap rule of the
+// first year; the day of year and its month stay set for the readers after this one.
+void Reader::write_first_date(OutputFile& out, const Command& c) {
+  static const Layout kDate("(I4,I2,I2,A)");
+  const integer year = s_.calendar_year;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const integer days_in_year = leap ? 366 : 365;
+  const integer first_day = std::max<integer>(s_.sim_start_day, 1);
+  if (first_day > days_in_year)
+    fatal(at(c.line) + ": the heading of the save file needs the first simulated day, but day " +
+          std::to_string(first_day) + " (file.cio) is not a day of " + std::to_string(year));
+  static constexpr integer kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  integer month = 1;
+  integer day = first_day;
+  for (;;) {
+    const integer length = kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day <= length) break;
+    day -= length;
+    ++month;
+  }
+  s_.day_of_year = first_day;
+  s_.current_month = month;
+  write_fmt(out, kDate, year, month, day, kSaveDateText);
+}
+
+void Reader::call_reader(void (*reader)(ModelState&), integer element) {
+  s_.sim_day = element;
+  reader(s_);
+}
+
+void Reader::act(const Command& c, int k) {
+  s_.cmd_tab_code(k) = c.code;
+  s_.cmd_tab_hyd_out(k) = c.hyd_out;
+  s_.cmd_tab_arg1(k) = c.arg1;
+  s_.cmd_tab_arg2(k) = c.arg2;
+  s_.cmd_tab_arg3(k) = c.arg3;
+  s_.cmd_tab_real_arg(k) = c.real_arg;
+  s_.cmd_tab_arg4(k) = c.arg4;
+
+  switch (c.code) {
+    case 1: {
+      open_input(kSubbasinFileUnit, c, 0);
+      ++s_.subbasin_count;
+      s_.sub_gis_code(c.arg1) = c.arg4;
+      s_.hyd_gis_code(c.hyd_out) = c.arg4;
+      call_reader(readsub, c.arg1);
+      s_.units.close(kSubbasinFileUnit);
+      s_.hru_count += s_.sub_hru_count(c.arg1);
+      if (s_.hru_count > s_.max_hrus)
+        fatal(at(c.line) + ": subbasin " + std::to_string(c.arg1) + " brings the HRUs to " +
+              std::to_string(s_.hru_count) + ", beyond the " + std::to_string(s_.max_hrus) +
+              " the sizing pass counted");
+      break;
+    }
+    case 2:
+      open_input(kReachFileUnit, c, 0);
+      // No stream water-quality file named: the reach takes the default rates.
+      if (!c.names[1].is_blank()) open_input(kStreamQualityFileUnit, c, 1);
+      ++s_.reach_count;
+      call_reader(readrte, c.arg1);
+      call_reader(readswq, c.arg1);
+      s_.units.close(kReachFileUnit);
+      s_.units.close(kStreamQualityFileUnit);
+      break;
+    case 3: {
+      open_input(kReservoirFileUnit, c, 0);
+      const bool lake_file = !c.names[1].is_blank();
+      if (lake_file) open_input(kLakeQualityFileUnit, c, 1);
+      ++s_.reservoir_count;
+      call_reader(readres, c.arg1);
+      if (lake_file) call_reader(readlwq, c.arg1);
+      call_reader(lwqdef, c.arg1);
+      s_.units.close(kReservoirFileUnit);
+      s_.units.close(kLakeQualityFileUnit);
+      break;
+    }
+    case 6:
+    case 10: {
+      // Kept open for the record command; a rerun finds it connected and starts it again
+      // after its titles.
+      const UnitId unit = c.code == 6 ? rechour_unit(c.arg1) : recday_unit(c.arg1);
+      InputFile& f = open_input(unit, c, 0);
+      f.rewind();
+      for (int line = 1; line <= kRecordTitleLines; ++line)
+        skip_record(f, "the six title lines of the record file");
+      break;
+    }
+    case 7:
+    case 11: {
+      // The label is the name before its first ".", as written, at most 10 characters.
+      const std::string_view written = c.names[0].view();
+      const std::size_t dot = written.find('.');
+      FixedText<10> label;
+      if (dot != std::string_view::npos) label.assign(written.substr(0, dot));
+      const UnitId unit = c.code == 7 ? kMonthlyRecordUnit : kConstantRecordUnit;
+      open_input(unit, c, 0);
+      if (c.code == 7) {
+        s_.hyd_recmon_name(c.hyd_out) = label;
+        call_reader(readmon, c.arg1);
+      } else {
+        s_.hyd_reccnst_name(c.hyd_out) = label;
+        call_reader(readcnst, c.arg1);
+      }
+      s_.units.close(unit);
+      break;
+    }
+    case 8:
+      open_input(kYearlyRecordUnit, c, 0);
+      call_reader(readyr, c.arg1);
+      s_.units.close(kYearlyRecordUnit);
+      break;
+    case 9: {
+      OutputFile& out = open_output(save_unit(c.arg1), c);
+      if (c.arg3 == 0) {
+        write_title(out);
+        out.write_line("");
+        out.write_line("");
+        out.write_line(kSaveHeading);
+      } else {
+        write_first_date(out, c);
+      }
+      break;
+    }
+    case 14: {
+      OutputFile& out = open_output(saveconc_unit(c.arg1), c);
+      write_title(out);
+      out.write_line("");
+      out.write_line("");
+      out.write_line(kSaveconcHeading);
+      break;
+    }
+    case 16: {
+      const UnitId observed = observed_series_unit(c.arg1);
+      const UnitId point = calibration_point_unit(c.arg1);
+      s_.units.close(observed);
+      s_.units.close(point);
+      open_input(observed, c, 0);
+      s_.units.open_write(point, "autocal" + std::to_string(c.arg1) + ".out");
+      break;
+    }
+    default: break;  // 0, 4, 5, 12, 13, 15: the table entry is all
+  }
+}
+
+void Reader::run() {
+  subbasins_.limit = s_.max_subbasins;
+  reaches_.limit = std::min(s_.max_subbasins, s_.max_reaches);
+  reservoirs_.limit = s_.max_reservoirs;
+  rechour_.limit = s_.max_rechour_inputs;
+  recmon_.limit = s_.max_recmon_inputs;
+  recyear_.limit = s_.max_recyear_inputs;
+  recday_.limit = s_.max_recday_inputs;
+  reccnst_.limit = s_.max_reccnst_inputs;
+  saves_.limit = kMaxSaveFiles;
+  saveconcs_.limit = kMaxSaveconcFiles;
+  points_.limit = std::min(kMaxCalibrationPoints, s_.max_autocal_inputs);
+  transfer_reaches_.limit = reaches_.limit;
+  transfer_reservoirs_.limit = reservoirs_.limit;
+
+  read_commands();
+  for (const Command& c : commands_)
+    if (has_name_line(c.code)) check_names(c);
+  check_written_names();
+
+  for (std::size_t k = 0; k < commands_.size(); ++k) act(commands_[k], static_cast<int>(k) + 1);
+}
+
+}  // namespace
+
+void readfig(ModelState& s) {
+  Reader(s, s.units.in(kConfigurationUnit)).run();
+  s.units.close(kConfigurationUnit);
+}
 
 }  // namespace vorn

@@ -33,7 +33,7 @@ TEST(ExampleBasin, SizingPassCounts) {
       {"max_recday_inputs", &Dimensions::max_recday_inputs, 1},
       {"max_reccnst_inputs", &Dimensions::max_reccnst_inputs, 1},
       {"max_autocal_inputs", &Dimensions::max_autocal_inputs, 0},
-      {"max_hyd_storage", &Dimensions::max_hyd_storage, 12},
+      {"max_hyd_storage", &Dimensions::max_hyd_storage, 15},
       {"max_crop_db", &Dimensions::max_crop_db, 18},
       {"max_tillage_db", &Dimensions::max_tillage_db, 9},
       {"max_pesticide_db", &Dimensions::max_pesticide_db, 7},

@@ -1,0 +1,110 @@
+// Reading the data records of the point-source record files (monthly, yearly, constant).
+#include <string>
+
+#include "input/readfig_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
+
+namespace vorn {
+
+namespace record_file {
+
+const char* const kLoadNames[18] = {
+    "the water, m3 per day",
+    "the sediment, t per day",
+    "the organic nitrogen, kg N per day",
+    "the organic phosphorus, kg P per day",
+    "the nitrate nitrogen, kg N per day",
+    "the ammonium nitrogen, kg N per day",
+    "the nitrite nitrogen, kg N per day",
+    "the soluble mineral phosphorus, kg P per day",
+    "the carbonaceous oxygen demand, kg per day",
+    "the dissolved oxygen, kg per day",
+    "the chlorophyll-a, kg per day",
+    "the soluble pesticide, mg per day",
+    "the sorbed pesticide, mg per day",
+    "the persistent bacteria per day",
+    "the less-persistent bacteria per day",
+    "the conservative metal 1, kg per day",
+    "the conservative metal 2, kg per day",
+    "the conservative metal 3, kg per day",
+};
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Item number index (0-based) of a free-format record, as far as plain items go: blanks
+// and commas separate. Empty when the record has fewer items.
+std::string_view item_of(std::string_view rec, int index) {
+  std::size_t pos = 0;
+  for (int k = 0;; ++k) {
+    while (pos < rec.size() && (is_blank(rec[pos]) || rec[pos] == ',')) ++pos;
+    std::size_t end = pos;
+    while (end < rec.size() && !is_blank(rec[end]) && rec[end] != ',') ++end;
+    if (pos == end) return {};
+    if (k == index) return rec.substr(pos, end - pos);
+    pos = end;
+  }
+}
+
+}  // namespace
+
+void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::string_view kind) {
+  if (n >= 1 && n <= count) return;
+  fatal(f.name() + ": " + std::string(kind) + " number " + std::to_string(n) + " is outside 1 to " +
+        std::to_string(count) + ", the " + std::string(kind) +
+        " files the watershed configuration holds");
+}
+
+void skip_titles(InputFile& f) {
+  for (int k = 1; k <= kRecordTitleLines; ++k)
+    skip_record(f, "the six title lines of the record file");
+}
+
+bool has_record(InputFile& f) {
+  std::string_view rec;
+  while (f.next(rec)) {
+    for (char c : rec) {
+      if (!is_blank(c)) {
+        f.backspace();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void read_fields(InputFile& f, std::span<const Field> fields) {
+  FreeRead read(f, {}, true);
+  int line = -1;
+  int item_in_line = 0;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const Field& field = fields[k];
+    if (field.i != nullptr)
+      read.value(*field.i);
+    else
+      read.value(*field.r);
+    // The item just taken (or that failed) is the next one of the line the file stands on.
+    if (f.line_number() != line) {
+      line = f.line_number();
+      item_in_line = 0;
+    }
+    const int item = item_in_line++;
+    if (read.status() == ReadStatus::ok) continue;
+    const std::string what = std::string(field.i != nullptr ? "an integer for " : "a number for ") +
+                             std::string(field.name) + " (value " + std::to_string(k + 1) +
+                             " of the record)";
+    if (read.status() == ReadStatus::end_of_file) fatal(end_of_file_message(f, what));
+    // Take the line again to quote what stands there.
+    std::string_view rec;
+    f.backspace();
+    f.next(rec);
+    fatal(read_error_message(f, line, what, item_of(rec, item)));
+  }
+  read.finish();
+}
+
+}  // namespace record_file
+
+}  // namespace vorn

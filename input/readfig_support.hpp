@@ -1,0 +1,110 @@
+#pragma once
+// Units and shared pieces of the watershed configuration reader and of the record files it
+// has read at start-up (monthly, yearly and constant loads of point sources and inlets).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/files.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// Fixed units of the files that the configuration reader opens for the per-command readers;
+// each is read once and closed before the unit is used again.
+inline constexpr UnitId kSubbasinFileUnit = 101;
+inline constexpr UnitId kConfigurationUnit = 102;
+inline constexpr UnitId kReachFileUnit = 103;
+inline constexpr UnitId kStreamQualityFileUnit = 104;
+inline constexpr UnitId kReservoirFileUnit = 105;
+inline constexpr UnitId kLakeQualityFileUnit = 106;
+inline constexpr UnitId kMonthlyRecordUnit = 107;
+inline constexpr UnitId kYearlyRecordUnit = 108;
+inline constexpr UnitId kConstantRecordUnit = 109;
+
+// Files that stay open for the run, one unit per file number n, each kind under its own key.
+inline constexpr UnitId rechour_unit(std::int32_t n) {
+  return computed_unit(UnitKind::rechour_file, 200, n);
+}
+inline constexpr UnitId recday_unit(std::int32_t n) {
+  return computed_unit(UnitKind::recday_file, 555, n);
+}
+inline constexpr UnitId save_unit(std::int32_t n) {
+  return computed_unit(UnitKind::save_file, 40, n);
+}
+inline constexpr UnitId saveconc_unit(std::int32_t n) {
+  return computed_unit(UnitKind::saveconc_file, 50, n);
+}
+inline constexpr UnitId calibration_point_unit(std::int32_t n) {
+  return computed_unit(UnitKind::calibration_point, 8000, n);
+}
+inline constexpr UnitId observed_series_unit(std::int32_t n) {
+  return computed_unit(UnitKind::observed_series, 9000, n);
+}
+
+// Numbers the save, concentration save and calibration point files may take.
+inline constexpr std::int32_t kMaxSaveFiles = 10;
+inline constexpr std::int32_t kMaxSaveconcFiles = 50;
+inline constexpr std::int32_t kMaxCalibrationPoints = 70;
+
+// Title lines at the top of every point-source record file.
+inline constexpr int kRecordTitleLines = 6;
+
+// Heading lines of the save and concentration save files.
+extern const char* const kSaveHeading;
+extern const char* const kSaveconcHeading;
+extern const char* const kSaveDateText;
+
+// Names (lower case, without trailing blanks) that a file written by a save command must
+// not take: the files the run reads and the files other writers of the run own.
+class ProtectedNames {
+ public:
+  // fig_inputs: every name on the file-name lines of the commands that read files;
+  // naming_files: those of them that name further input files (subbasin and reservoir
+  // files). Also takes "file.cio" with every name it may give, and the files those name.
+  ProtectedNames(ModelState& s, const std::vector<std::string>& fig_inputs,
+                 const std::vector<std::string>& naming_files);
+  // Why name may not be written ("" when it may).
+  std::string conflict(std::string_view name) const;
+
+ private:
+  void add(std::string_view name, std::string_view why);
+  void add_fields_of(const std::string& file);
+  std::unordered_map<std::string, std::string> entries_;  // name -> why it is taken
+  std::vector<std::string> order_;                        // names in the order added
+};
+
+// Shared by the monthly, yearly and constant record readers.
+namespace record_file {
+
+// Names of the 18 loads of a record, in file order.
+extern const char* const kLoadNames[18];
+
+// Stops the run, naming the file, unless the record-file number n lies in 1..count.
+void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::string_view kind);
+
+// The six title lines (required).
+void skip_titles(InputFile& f);
+
+// True when a data record follows (blank lines, which hold no value, are passed over);
+// false at the end of the file.
+bool has_record(InputFile& f);
+
+// One value of a data record: an integer or a real target, and the name messages give it.
+struct Field {
+  std::int32_t* i = nullptr;
+  float* r = nullptr;
+  std::string_view name;
+};
+
+// Reads one data record, free format over as many lines as its values need. A value that is
+// not a number of its kind, or the end of the file inside the record, stops the run naming
+// the file, the line and the value. A slash ends the record and leaves the rest unchanged.
+void read_fields(InputFile& f, std::span<const Field> fields);
+
+}  // namespace record_file
+
+}  // namespace vorn

@@ -1,0 +1,437 @@
+// The monthly, yearly and constant record files of the point-source commands: placement of
+// the records by year and month, the search for the first simulated year, the checks of
+// order and values, and the perturbation of constant loads in the input-uncertainty method.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "state/model_state.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempBasinDir;
+
+std::vector<std::string> fixture_lines(const std::string& name) {
+  std::ifstream in(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "watershed" / name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+// Line number (1-based) of the record of month/year in town.mon, whose records run from
+// January 1999 after six title lines.
+int town_line(int month, int year) { return 6 + (year - 1999) * 12 + month; }
+
+// Value k of the record of month m of year y in town.mon.
+float town_value(int y, int m, int k) {
+  return static_cast<float>((y - 1990) * 100 + m) + static_cast<float>(k) * 0.25f;
+}
+// Value k of the record of year y in creek.yr.
+float creek_value(int y, int k) {
+  return static_cast<float>((y - 1990) * 10) + static_cast<float>(k) * 0.5f;
+}
+
+// The 18 monthly, yearly and constant tables in the order of a record's values.
+Array3<real> RecordLoadArrays::*const kMonthly[18] = {
+    &RecordLoadArrays::recmon_flow,    &RecordLoadArrays::recmon_sed,
+    &RecordLoadArrays::recmon_orgn,    &RecordLoadArrays::recmon_orgp,
+    &RecordLoadArrays::recmon_no3,     &RecordLoadArrays::recmon_nh4,
+    &RecordLoadArrays::recmon_no2,     &RecordLoadArrays::recmon_minp,
+    &RecordLoadArrays::recmon_cbod,    &RecordLoadArrays::recmon_do,
+    &RecordLoadArrays::recmon_chla,    &RecordLoadArrays::recmon_solpst,
+    &RecordLoadArrays::recmon_sorpst,  &RecordLoadArrays::recmon_bact_p,
+    &RecordLoadArrays::recmon_bact_lp, &RecordLoadArrays::recmon_metal1,
+    &RecordLoadArrays::recmon_metal2,  &RecordLoadArrays::recmon_metal3,
+};
+Array2<real> RecordLoadArrays::*const kYearly[18] = {
+    &RecordLoadArrays::recyear_flow,    &RecordLoadArrays::recyear_sed,
+    &RecordLoadArrays::recyear_orgn,    &RecordLoadArrays::recyear_orgp,
+    &RecordLoadArrays::recyear_no3,     &RecordLoadArrays::recyear_nh4,
+    &RecordLoadArrays::recyear_no2,     &RecordLoadArrays::recyear_minp,
+    &RecordLoadArrays::recyear_cbod,    &RecordLoadArrays::recyear_do,
+    &RecordLoadArrays::recyear_chla,    &RecordLoadArrays::recyear_solpst,
+    &RecordLoadArrays::recyear_sorpst,  &RecordLoadArrays::recyear_bact_p,
+    &RecordLoadArrays::recyear_bact_lp, &RecordLoadArrays::recyear_metal1,
+    &RecordLoadArrays::recyear_metal2,  &RecordLoadArrays::recyear_metal3,
+};
+Array1<real> RecordLoadArrays::*const kConstant[18] = {
+    &RecordLoadArrays::reccnst_flow,    &RecordLoadArrays::reccnst_sed,
+    &RecordLoadArrays::reccnst_orgn,    &RecordLoadArrays::reccnst_orgp,
+    &RecordLoadArrays::reccnst_no3,     &RecordLoadArrays::reccnst_nh4,
+    &RecordLoadArrays::reccnst_no2,     &RecordLoadArrays::reccnst_minp,
+    &RecordLoadArrays::reccnst_cbod,    &RecordLoadArrays::reccnst_do,
+    &RecordLoadArrays::reccnst_chla,    &RecordLoadArrays::reccnst_solpst,
+    &RecordLoadArrays::reccnst_sorpst,  &RecordLoadArrays::reccnst_bact_p,
+    &RecordLoadArrays::reccnst_bact_lp, &RecordLoadArrays::reccnst_metal1,
+    &RecordLoadArrays::reccnst_metal2,  &RecordLoadArrays::reccnst_metal3,
+};
+
+enum class Kind { monthly, yearly, constant };
+
+class RecordFiles : public ::testing::Test {
+ protected:
+  RecordFiles() { fresh_state(); }
+
+  // Two files of each kind; a run of 2001-2002, so year indices 1 to 4 hold 2001-2004.
+  void fresh_state() {
+    s = std::make_unique<ModelState>();
+    s->max_subbasins = s->max_hrus = s->max_reaches = s->max_reservoirs = 1;
+    s->max_rechour_inputs = s->max_recday_inputs = 1;
+    s->max_recmon_inputs = s->max_recyear_inputs = s->max_reccnst_inputs = 2;
+    s->max_hyd_storage = s->max_command_lines = 2;
+    s->max_crop_db = s->max_tillage_db = s->max_pesticide_db = 1;
+    s->max_fertilizer_db = s->max_urban_db = s->max_pesticides_used = 1;
+    s->max_soil_layers = 2;
+    s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
+    s->max_grazings_per_year = s->max_harvests_per_year = 1;
+    s->max_years = 4;
+    s->max_steps_per_day = s->max_climate_gauges = 1;
+    allocate_parms(*s);
+    s->calendar_year = 2001;
+    s->sim_years = 2;
+    s->units.open_write(1, "input.std");
+  }
+
+  // Writes text as name, opens it on the reader's unit as the configuration reader does,
+  // and reads it as record file n.
+  void read(Kind kind, const std::string& name, const std::string& text, integer n) {
+    dir.write(name, text);
+    const UnitId unit = kind == Kind::monthly ? 107 : kind == Kind::yearly ? 108 : 109;
+    s->units.open_read(unit, name);
+    s->sim_day = n;
+    if (kind == Kind::monthly) readmon(*s);
+    if (kind == Kind::yearly) readyr(*s);
+    if (kind == Kind::constant) readcnst(*s);
+    EXPECT_FALSE(s->units.is_open(unit)) << "the reader closes its unit";
+  }
+  // The message that stops the run, or "" when it goes on.
+  std::string error(Kind kind, const std::string& name, const std::string& text, integer n = 1) {
+    try {
+      read(kind, name, text, n);
+    } catch (const FatalError& e) {
+      // The stopped reader left its unit open on the file; the next case writes it anew.
+      for (UnitId unit : {107, 108, 109}) s->units.close(unit);
+      return e.what();
+    }
+    return {};
+  }
+  std::string input_std() {
+    s->units.close(1);
+    std::ifstream in("input.std");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  float monthly(int k, integer n, integer y, integer m) {
+    return (s.get()->*kMonthly[k - 1])(n, y, m);
+  }
+  float yearly(int k, integer n, integer y) { return (s.get()->*kYearly[k - 1])(n, y); }
+  float constant(int k, integer n) { return (s.get()->*kConstant[k - 1])(n); }
+
+  TempBasinDir dir;
+  std::unique_ptr<ModelState> s;
+  std::vector<std::string> town = fixture_lines("town.mon");
+  std::vector<std::string> creek = fixture_lines("creek.yr");
+  std::vector<std::string> dairy = fixture_lines("dairy.cst");
+};
+
+TEST_F(RecordFiles, MonthlyRecordsFillTheirFileFromJanuaryOfTheFirstSimulatedYear) {
+  ASSERT_EQ(town.size(), 6u + 72u);
+  read(Kind::monthly, "town.mon", joined(town), 2);
+  // 1999 and 2000 are passed over; year index y holds 2000 + y, up to the two years after
+  // the run; later records are not read.
+  for (int y = 1; y <= 4; ++y)
+    for (int m = 1; m <= 12; ++m)
+      for (int k = 1; k <= 18; ++k) {
+        ASSERT_EQ(monthly(k, 2, y, m), town_value(2000 + y, m, k))
+            << "load " << k << " year index " << y << " month " << m;
+        ASSERT_EQ(monthly(k, 1, y, m), 0.0f) << "file 1 is not touched";
+      }
+  EXPECT_EQ(input_std(), "");
+}
+
+TEST_F(RecordFiles, MonthlyRecordsRunOverLinesAndIgnoreWhatFollowsTheTwentiethValue) {
+  // January 2001 written over three lines, with a blank line between; February 2001 with
+  // extra values and a comment after its twentieth.
+  std::vector<std::string> lines(town.begin(), town.begin() + town_line(12, 2000));
+  std::string jan = town[town_line(1, 2001) - 1];
+  const std::size_t cut1 = jan.find("1101.75");
+  const std::size_t cut2 = jan.find("1103.75");
+  lines.push_back(jan.substr(0, cut1));
+  lines.push_back("");
+  lines.push_back(jan.substr(cut1, cut2 - cut1));
+  lines.push_back(jan.substr(cut2));
+  lines.push_back(town[town_line(2, 2001) - 1] + "  7777.0 8888.0 extra values");
+  for (int line = town_line(3, 2001); line <= static_cast<int>(town.size()); ++line)
+    lines.push_back(town[line - 1]);
+  read(Kind::monthly, "town.mon", joined(lines), 1);
+  for (int k = 1; k <= 18; ++k) {
+    EXPECT_EQ(monthly(k, 1, 1, 1), town_value(2001, 1, k)) << k;
+    EXPECT_EQ(monthly(k, 1, 1, 2), town_value(2001, 2, k)) << k;
+    EXPECT_EQ(monthly(k, 1, 1, 3), town_value(2001, 3, k)) << k;
+  }
+}
+
+TEST_F(RecordFiles, RecordFilesThatEndEarlyLeaveZerosAndSayWhereTheLoadsStop) {
+  struct Case {
+    Kind kind;
+    const char* name;
+    int last_line;        // last line of the file kept
+    const char* warning;  // what input.std must say; "" for nothing
+    int filled_years;     // year indices filled (whole years)
+    int filled_months;    // months of the next year index filled
+  };
+  const Case cases[] = {
+      // Ends after June 2002: July 2002 on is 0, and the run is told.
+      {Kind::monthly, "town.mon", town_line(6, 2002),
+       "town.mon: the monthly records end before July 2002", 1, 6},
+      // Ends after December 2002, the last simulated month: the extra years stay 0 quietly.
+      {Kind::monthly, "town.mon", town_line(12, 2002), "", 2, 0},
+      // Ends with 2001: 2002 is simulated without loads.
+      {Kind::yearly, "creek.yr", 6 + 5, "creek.yr: the yearly records end before 2002", 1, 0},
+      {Kind::yearly, "creek.yr", 6 + 6, "", 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " cut after line " + std::to_string(c.last_line));
+    fresh_state();
+    const auto& source = c.kind == Kind::monthly ? town : creek;
+    read(c.kind, c.name, joined({source.begin(), source.begin() + c.last_line}), 1);
+    const std::string said = input_std();
+    if (*c.warning == '\0') {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+    }
+    for (int y = 1; y <= 4; ++y) {
+      if (c.kind == Kind::monthly) {
+        for (int m = 1; m <= 12; ++m) {
+          const bool filled =
+              y <= c.filled_years || (y == c.filled_years + 1 && m <= c.filled_months);
+          EXPECT_EQ(monthly(1, 1, y, m), filled ? town_value(2000 + y, m, 1) : 0.0f)
+              << y << "/" << m;
+          EXPECT_EQ(monthly(18, 1, y, m), filled ? town_value(2000 + y, m, 18) : 0.0f)
+              << y << "/" << m;
+        }
+      } else {
+        EXPECT_EQ(yearly(1, 1, y), y <= c.filled_years ? creek_value(2000 + y, 1) : 0.0f) << y;
+        EXPECT_EQ(yearly(18, 1, y), y <= c.filled_years ? creek_value(2000 + y, 18) : 0.0f) << y;
+      }
+    }
+  }
+}
+
+TEST_F(RecordFiles, YearlyRecordsFillTheirFileFromTheFirstSimulatedYear) {
+  ASSERT_EQ(creek.size(), 6u + 9u);
+  read(Kind::yearly, "creek.yr", joined(creek), 2);
+  for (int y = 1; y <= 4; ++y)
+    for (int k = 1; k <= 18; ++k) {
+      EXPECT_EQ(yearly(k, 2, y), creek_value(2000 + y, k)) << "load " << k << " year index " << y;
+      EXPECT_EQ(yearly(k, 1, y), 0.0f);
+    }
+}
+
+TEST_F(RecordFiles, ConstantLoadsAreReadOverSeveralLinesAsWritten) {
+  read(Kind::constant, "dairy.cst", joined(dairy), 2);
+  for (int k = 1; k <= 18; ++k) {
+    EXPECT_EQ(constant(k, 2), 1.5f * static_cast<float>(k)) << k;
+    EXPECT_EQ(constant(k, 1), 0.0f) << k;
+  }
+}
+
+TEST_F(RecordFiles, InputUncertaintyRunsScaleEachConstantLoadByItsPercentTerms) {
+  struct Case {
+    float term1, term2;  // percent
+    float load2;         // expected load 2 (read as 3.0)
+  };
+  // With draw mode 0 the drawn factor is 0, so only the first term acts.
+  const Case cases[] = {
+      {10.0f, 0.0f, 3.3f}, {0.0f, 50.0f, 3.0f}, {-50.0f, 80.0f, 1.5f}, {0.0f, 0.0f, 3.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.term1) + "% and " + std::to_string(c.term2) + "%");
+    s->cal_method = 9;
+    s->reccnst_pert.allocate(s->max_reccnst_inputs, 18, 2);
+    s->cal_pert_mode.allocate(7);
+    for (int k = 1; k <= 18; ++k) {
+      s->reccnst_pert(1, k, 1) = c.term1;
+      s->reccnst_pert(1, k, 2) = c.term2;
+    }
+    read(Kind::constant, "dairy.cst", joined(dairy), 1);
+    EXPECT_FLOAT_EQ(constant(2, 1), c.load2);
+    EXPECT_FLOAT_EQ(constant(18, 1), c.load2 * 9.0f);
+  }
+  // Outside method 9 the terms are not applied.
+  s->cal_method = 0;
+  read(Kind::constant, "dairy.cst", joined(dairy), 1);
+  EXPECT_EQ(constant(2, 1), 3.0f);
+}
+
+TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
+  auto without = [](std::vector<std::string> lines, int line) {
+    lines.erase(lines.begin() + (line - 1));
+    return joined(lines);
+  };
+  auto replaced = [](std::vector<std::string> lines, int line, const std::string& from,
+                     const std::string& to) {
+    std::string& l = lines[static_cast<std::size_t>(line - 1)];
+    l.replace(l.find(from), from.size(), to);
+    return joined(lines);
+  };
+  const std::vector<std::string> town_1999_2000(town.begin(), town.begin() + town_line(12, 2000));
+  struct Case {
+    const char* what;
+    Kind kind;
+    const char* name;
+    std::string text;
+    integer n;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"no record of the first simulated year",
+       Kind::monthly,
+       "town.mon",
+       joined(town_1999_2000),
+       1,
+       {"town.mon: no record of 2001, the first simulated year"}},
+      {"a month missing",
+       Kind::monthly,
+       "town.mon",
+       without(town, town_line(3, 2001)),
+       1,
+       {"town.mon line " + std::to_string(town_line(3, 2001)), "expected the record of March 2001",
+        "found month 4 of 2001"}},
+      {"a year repeated",
+       Kind::monthly,
+       "town.mon",
+       replaced(town, town_line(5, 2002), "  2002", "  2001"),
+       1,
+       {"town.mon line " + std::to_string(town_line(5, 2002)), "expected the record of May 2002"}},
+      {"the first simulated year starting after January",
+       Kind::monthly,
+       "town.mon",
+       without(town, town_line(1, 2001)),
+       1,
+       {"town.mon line " + std::to_string(town_line(2, 2001) - 1),
+        "the first record of 2001 is month 2"}},
+      {"a value that is not a number",
+       Kind::monthly,
+       "town.mon",
+       replaced(town, town_line(8, 2001), "1109.75", "11o9.75"),
+       1,
+       {"town.mon line " + std::to_string(town_line(8, 2001)),
+        "the nitrite nitrogen, kg N per day (value 9 of the record)", "found \"11o9.75\""}},
+      {"a month that is not an integer",
+       Kind::monthly,
+       "town.mon",
+       replaced(town, town_line(2, 2001), "   2  2001", " 2.0  2001"),
+       1,
+       {"town.mon line " + std::to_string(town_line(2, 2001)), "an integer for the month",
+        "found \"2.0\""}},
+      {"a record cut short by the end of the file",
+       Kind::monthly,
+       "town.mon",
+       joined({town.begin(), town.begin() + town_line(4, 2001)}) + "   5  2001  1.0 2.0\n",
+       1,
+       {"town.mon line " + std::to_string(town_line(5, 2001) + 1), "value 5 of the record",
+        "found the end of the file"}},
+      {"five title lines only",
+       Kind::monthly,
+       "town.mon",
+       joined({town.begin(), town.begin() + 5}),
+       1,
+       {"town.mon line 6", "title lines", "found the end of the file"}},
+      {"a monthly file number beyond the recmon commands",
+       Kind::monthly,
+       "town.mon",
+       joined(town),
+       3,
+       {"town.mon", "monthly record number 3 is outside 1 to 2"}},
+      {"a yearly file without the first year",
+       Kind::yearly,
+       "creek.yr",
+       joined({creek.begin(), creek.begin() + 10}),
+       1,
+       {"creek.yr: no record of 2001"}},
+      {"a year missing",
+       Kind::yearly,
+       "creek.yr",
+       without(creek, 6 + 6),
+       1,
+       {"creek.yr line 12", "expected the record of 2002, found 2003"}},
+      {"a yearly file number of 0",
+       Kind::yearly,
+       "creek.yr",
+       joined(creek),
+       0,
+       {"creek.yr", "yearly record number 0 is outside 1 to 2"}},
+      {"a constant file ending before its 18th value",
+       Kind::constant,
+       "dairy.cst",
+       joined({dairy.begin(), dairy.begin() + 8}),
+       1,
+       {"dairy.cst line 9", "the persistent bacteria per day (value 14 of the record)",
+        "found the end of the file"}},
+      {"a constant value that is not a number",
+       Kind::constant,
+       "dairy.cst",
+       replaced(dairy, 8, "16.5", "16.5.1"),
+       1,
+       {"dairy.cst line 8", "the chlorophyll-a, kg per day (value 11", "found \"16.5.1\""}},
+      {"a constant file of titles only",
+       Kind::constant,
+       "dairy.cst",
+       joined({dairy.begin(), dairy.begin() + 6}),
+       1,
+       {"dairy.cst line 7", "the 18 daily loads", "found the end of the file"}},
+      {"a constant file number beyond the reccnst commands",
+       Kind::constant,
+       "dairy.cst",
+       joined(dairy),
+       5,
+       {"dairy.cst", "constant record number 5 is outside 1 to 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = error(c.kind, c.name, c.text, c.n);
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line: " << message;
+    for (const std::string& part : c.said)
+      EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+}
+
+TEST_F(RecordFiles, PerturbedConstantLoadsThatLeaveTheRangeOfARealStopTheRun) {
+  s->cal_method = 9;
+  s->reccnst_pert.allocate(s->max_reccnst_inputs, 18, 2);
+  s->cal_pert_mode.allocate(7);
+  std::vector<std::string> big = dairy;
+  big[6] = "3e38 3 4.5 6 7.5 9 10.5";
+  s->reccnst_pert(1, 1, 1) = 50.0f;  // 4.5e38 does not fit
+  const std::string message = error(Kind::constant, "dairy.cst", joined(big));
+  EXPECT_NE(message.find("dairy.cst"), std::string::npos) << message;
+  EXPECT_NE(message.find("the water, m3 per day"), std::string::npos) << message;
+
+  // A draw mode that samples needs the calibration drivers' draws.
+  s->reccnst_pert(1, 1, 1) = 0.0f;
+  s->cal_pert_mode(7) = 1;
+  EXPECT_NE(error(Kind::constant, "dairy.cst", joined(dairy)).find("draw mode 1"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn
