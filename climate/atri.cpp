@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 
 #include "climate/random.hpp"
@@ -7,7 +8,9 @@ namespace vorn {
 real atri(real lower, real mode, real upper, integer& seed) {
   const real rn = aunif(seed);
   real r;
-  if (upper - lower > 0.0f) {
+  // Bounds given in reverse still make a (mirrored) triangle; only a width too small for
+  // 2 / width to be a finite float has none.
+  if (std::fabs(upper - lower) >= FLT_MIN) {
     const real rise = mode - lower;
     const real fall = upper - mode;
     const real peak_density = 2.0f / (upper - lower);

@@ -16,8 +16,8 @@ inline constexpr integer kCycleSeed = 64298628;
 
 // Next uniform deviate in (0, 1] of the minimal-standard generator (multiplier 16807,
 // modulus 2^31 - 1); the seed is replaced by the next member of its stream. The deviate
-// is float(seed) x 4.656612875e-10 in single precision, so the 64 seeds nearest the
-// modulus give exactly 1.0.
+// is float(seed) x 4.656612875e-10 in single precision, so the 63 largest seeds
+// (2^31 - 64 to 2^31 - 2) give exactly 1.0.
 real aunif(integer& seed);
 
 // Moves a seed on by n draws at once (n <= 0: unchanged), as n calls of aunif would.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,12 +69,13 @@ void read_name_table(InputFile& cio, Array1<FixedText<13>>& names, std::string_v
   }
 }
 
-// A count of measured weather files, which must fit the table of 18 names.
+// A count of measured weather files, which must fit the table of 18 names. Counts are
+// otherwise taken as read, as the sizing pass takes them: a count of 0 or less names no file.
 void read_file_count(InputFile& cio, integer& count, std::string_view what, std::string_view kind) {
   read_value(cio, count, what);
-  if (count < 0 || count > kMaxWeatherFiles)
+  if (count > kMaxWeatherFiles)
     fatal(at_line(cio, cio.line_number()) + ": " + std::to_string(count) + " " + std::string(kind) +
-          " files; expected 0 to " + std::to_string(kMaxWeatherFiles) +
+          " files; expected at most " + std::to_string(kMaxWeatherFiles) +
           " (their names fill three lines of six)");
 }
 
@@ -166,6 +168,12 @@ void apply_gauge_defaults(const ModelState& s, const InputFile& cio, integer fil
   if (per_file <= 0) per_file = 10;
   const std::int64_t after_default = total > 0 ? total : std::int64_t{files} * per_file;
   check_gauges(s, cio, total_line, after_default, kind);
+  // Only a negative file count can take the product below the range of a count; wrapped
+  // round, it could come back as a total larger than the gauge tables.
+  if (after_default < std::numeric_limits<integer>::min())
+    fatal(at_line(cio, total_line) + ": " + std::to_string(files) + " " + std::string(kind) +
+          " files of " + std::to_string(per_file) + " gauges give " +
+          std::to_string(after_default) + " gauges, beyond the range of a count");
   total = static_cast<integer>(after_default);
 }
 
@@ -340,8 +348,8 @@ void readfile(ModelState& s) {
         warnings.push_back(at_line(cio, cio.line_number()) +
                            ": the atmospheric deposition file name \"" + name +
                            "\" is longer than 13 characters; its first 13 are used");
+      // Kept as written: the deposition reader lower-cases it when it opens the file.
       s.atmo_dep_file_name.assign(name);
-      caps(s.atmo_dep_file_name);
     }
   }
 

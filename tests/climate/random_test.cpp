@@ -269,6 +269,9 @@ TEST(Atri, TriangularDeviatesRescaledAndBounded) {
       {0.0f, 0.0f, 1.0f, 8, 0.001f, 134456},
       // No width: the one value, still one draw from the stream.
       {0.3f, 0.3f, 0.3f, 8, 0.3f, 134456},
+      // Bounds in reverse: y = 2 / -0.6 and x1 = y x -0.3 / 2 = 0.5, so the first branch,
+      // 0.8 + sqrt(2 x (u / y) x -0.3) = 0.8033571; the mean 0.5 is the mode already.
+      {0.8f, 0.5f, 0.2f, 8, 0.8033571f, 134456},
   };
   for (const Case& c : cases) {
     integer seed = c.seed;

@@ -200,7 +200,8 @@ TEST(Readfile, StoresEveryValueOfItsLine) {
   EXPECT_EQ(s.solar_file_name, "solar.slr");
   EXPECT_EQ(s.humid_file_name, "hmd.hmd");
   EXPECT_EQ(s.wind_file_name, "wind.wnd");
-  EXPECT_EQ(s.atmo_dep_file_name, "acid.dep");
+  // The deposition name is not among the names lowered here: its reader lowers it.
+  EXPECT_EQ(s.atmo_dep_file_name, "ACID.dep");
 
   // The next readers' files, on their units under their lower-cased names.
   struct Opened {
@@ -284,6 +285,8 @@ TEST(Readfile, GaugeCountsTakeTheirDefaults) {
       {1, 7, 0, 2, -1, 3, 7, 10, 6, 3},
       // No files: a total of 0.
       {0, 0, 0, 0, 0, 0, 0, 10, 0, 10},
+      // File counts below 0 are taken as read, and so is the product they give.
+      {-2, 0, 0, -1, 0, 5, -20, 10, -5, 5},
   };
   for (const Case& c : cases) {
     TempBasinDir dir;
@@ -297,6 +300,8 @@ TEST(Readfile, GaugeCountsTakeTheirDefaults) {
     spec.temp_per_file = c.temp_per_file;
     ModelState s;
     read_master(s, dir, CioFile(spec));
+    EXPECT_EQ(s.precip_file_count, c.precip_files);
+    EXPECT_EQ(s.temp_file_count, c.temp_files);
     EXPECT_EQ(s.precip_gauge_count, c.want_precip_total);
     EXPECT_EQ(s.precip_gauges_per_file, c.want_precip_per_file);
     EXPECT_EQ(s.temp_gauge_count, c.want_temp_total);
@@ -533,7 +538,7 @@ TEST(Readfile, DepositionFileNameIsAnOptionalTail) {
       {{" Atmospheric deposition:"}, "", false},
       {{" Atmospheric deposition:", ""}, "", false},
       {{" Atmospheric deposition:", "dep.dat"}, "dep.dat", false},
-      {{" Atmospheric deposition:", "", "Deposit.DAT  | comment"}, "deposit.dat", false},
+      {{" Atmospheric deposition:", "", "Deposit.DAT  | comment"}, "Deposit.DAT", false},
       {{" Atmospheric deposition:", "'my dep.dat'"}, "my dep.dat", false},
       {{" Atmospheric deposition:", "dep.dat,second"}, "dep.dat", false},
       {{" Atmospheric deposition:", "averyveryverylongname.dat"}, "averyveryvery", true},
@@ -680,9 +685,11 @@ TEST(Readfile, BadInputStopsWithOneLineNamingTheFileTheLineAndTheItem) {
       {[](CioFile& c) { c.cut_after(70); },
        "file.cio line 71: expected 20 numbers of HRUs printed"},
       {[](CioFile& c) { c.set(18, "19 | NRGAGE"); },
-       "file.cio line 18: 19 precipitation files; expected 0 to 18"},
-      {[](CioFile& c) { c.set(22, "-1 | NTGAGE"); },
-       "file.cio line 22: -1 temperature files; expected 0 to 18"},
+       "file.cio line 18: 19 precipitation files; expected at most 18"},
+      // A product that does not fit a count must not wrap round into a valid-looking one.
+      {[](CioFile& c) { c.set(22, "-300000000 | NTGAGE").set(23, "0").set(24, "0"); },
+       "file.cio line 23: -300000000 temperature files of 10 gauges give -3000000000 gauges, "
+       "beyond the range of a count"},
       {[](CioFile& c) { c.set(47, "             | basin file"); },
        "file.cio line 47, columns 1-13: expected the name of the basin parameter file, found "
        "blanks"},
