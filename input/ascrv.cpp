@@ -25,7 +25,11 @@ bool point_exponent(float x, float y, float& t) {
 
 enum class Fit { both_points, first_point, second_point, none };
 
-Fit fit(float y1, float y2, float x1, float x2, float& c1, float& c2) {
+// Largest coefficient of a curve whose user clips its exponent: c1 - c2 x stays far from
+// overflow for any x a basin holds.
+constexpr double kClippedCurveMaxCoefficient = 1e30;
+
+Fit fit(float y1, float y2, float x1, float x2, float& c1, float& c2, CurveUse use) {
   c1 = 0.0f;
   c2 = 0.0f;
   float t1 = 0.0f, t2 = 0.0f;
@@ -35,13 +39,21 @@ Fit fit(float y1, float y2, float x1, float x2, float& c1, float& c2) {
     const float dx = x2 - x1;
     if (std::fabs(dx) >= FLT_MIN) {
       // The same arithmetic in double first: it must give coefficients that reals hold and
-      // a curve that can be evaluated from x = 0.
+      // a curve that its user can evaluate.
+      const auto usable = [use](double intercept, double slope) {
+        if (!(std::fabs(slope) < kClippedCurveMaxCoefficient &&
+              std::fabs(intercept) < kClippedCurveMaxCoefficient)) {
+          return false;
+        }
+        return use.exponent_clipped ||
+               std::fabs(intercept - slope * use.evaluated_from) <= kCurveMaxExponent;
+      };
       const double slope = (static_cast<double>(t1) - t2) / dx;
       const double intercept = t1 + slope * x1;
-      if (std::fabs(slope) < 1e30 && std::fabs(intercept) <= kCurveMaxExponent) {
+      if (usable(intercept, slope)) {
         c2 = (t1 - t2) / dx;
         c1 = t1 + c2 * x1;
-        if (std::fabs(c1) <= kCurveMaxExponent) return Fit::both_points;
+        if (usable(c1, c2)) return Fit::both_points;
       }
     }
   }
@@ -62,18 +74,23 @@ Fit fit(float y1, float y2, float x1, float x2, float& c1, float& c2) {
 
 }  // namespace
 
-bool ascrv(float y1, float y2, float x1, float x2, float& c1, float& c2) {
-  return fit(y1, y2, x1, x2, c1, c2) == Fit::both_points;
+bool ascrv(float y1, float y2, float x1, float x2, float& c1, float& c2, CurveUse use) {
+  return fit(y1, y2, x1, x2, c1, c2, use) == Fit::both_points;
 }
 
 bool ascrv(ModelState& s, float y1, float y2, float x1, float x2, float& c1, float& c2,
-           std::string_view what) {
-  const Fit result = fit(y1, y2, x1, x2, c1, c2);
+           std::string_view what, CurveUse use) {
+  const Fit result = fit(y1, y2, x1, x2, c1, c2, use);
   if (result == Fit::both_points) return true;
+  float t = 0.0f;
+  const bool points_usable =
+      point_exponent(x1, y1, t) && point_exponent(x2, y2, t) && std::fabs(x2 - x1) >= FLT_MIN;
   std::string text(what);
   text += ": no S-curve x/(x + exp(c1 - c2 x)) passes through (" + real_text(x1) + ", " +
-          real_text(y1) + ") and (" + real_text(x2) + ", " + real_text(y2) +
-          ") (it needs x > 0 and 0 < y < 1 at two different x); stored instead: ";
+          real_text(y1) + ") and (" + real_text(x2) + ", " + real_text(y2) + ") ";
+  text += points_usable ? "that can be evaluated where it is used (too steep)"
+                        : "(it needs x > 0 and 0 < y < 1 at two different x)";
+  text += "; stored instead: ";
   switch (result) {
     case Fit::first_point:
       text += "the curve through the first point alone, c1 = " + real_text(c1) + ", c2 = 0";

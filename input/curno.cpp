@@ -41,7 +41,10 @@ void curno(ModelState& s, float cn2, integer j) {
   const float sat = s.hru_soil_sat(j);
   float& w1 = s.hru_cn_shape(1, j);
   float& w2 = s.hru_cn_shape(2, j);
-  if (!ascrv(y1, y2, fc, sat, w1, w2)) {
+  // The daily curve number clips the exponent w1 - w2 SW to -20..20, so a profile that holds
+  // little water above field capacity keeps its steep curve.
+  constexpr CurveUse kRetentionUse{.exponent_clipped = true};
+  if (!ascrv(y1, y2, fc, sat, w1, w2, kRetentionUse)) {
     if (s.hru_cn_fit_warned.extent() < s.hru_cn1.extent()) {
       s.hru_cn_fit_warned.allocate(s.hru_cn1.extent());
     }
@@ -51,7 +54,8 @@ void curno(ModelState& s, float cn2, integer j) {
                   "HRU " + std::to_string(j) + ": retention curve of curve number " +
                       real_text(cn2) +
                       " through (field capacity mm, 1 - S3/Smax) and (saturation mm, "
-                      "1 - 2.54/Smax)");
+                      "1 - 2.54/Smax)",
+                  kRetentionUse);
     }
   }
 

@@ -244,14 +244,6 @@ void readbsn(ModelState& s) {
     if (*rule.value <= rule.threshold) *rule.value = rule.fallback;
   }
 
-  // The snow-cover curve rises through 50 % cover at bsn_snow_cover_50 and 95 % at 0.95:
-  // it exists only for a half-cover point below 0.95.
-  const std::string half_cover = f.name() + " line " + std::to_string(line_of[10]) +
-                                 ": bsn_snow_cover_50 is " + number_text(s.bsn_snow_cover_50);
-  if (!(s.bsn_snow_cover_50 < 0.95f)) {
-    fatal(half_cover + ", it must lie below 0.95 (the snow water fraction of 95 % snow cover)");
-  }
-
   // 4. File names are lower case; the water-quality file is left open for readwwq. A blank
   // name opens nothing, and readwwq then takes its defaults.
   caps(s.pet_file_name);
@@ -265,13 +257,13 @@ void readbsn(ModelState& s) {
   s.bsn_water_uptake_norm = 1.0f - std::exp(-s.bsn_water_uptake_dist);
   s.bsn_n_uptake_norm = 1.0f - std::exp(-s.bsn_n_uptake_dist);
   s.bsn_p_uptake_norm = 1.0f - std::exp(-s.bsn_p_uptake_dist);
-  if (!ascrv(0.5f, 0.95f, s.bsn_snow_cover_50, 0.95f, s.bsn_snow_cover_shape1,
-             s.bsn_snow_cover_shape2)) {
-    // Too close to 0.95 (or to 0) the curve is so steep that it overflows near no snow.
-    fatal(half_cover +
-          ": no snow-cover curve through it and 95 % cover at 0.95 can be evaluated (values "
-          "from about 1e-34 to 0.91 can)");
-  }
+  // Snow cover through 50 % at bsn_snow_cover_50 and 95 % at 0.95. With the half-cover
+  // point at 0.95, or so close to it (or to 0) that the curve would overflow near no snow,
+  // the curve through the half-cover point alone is kept, with a warning.
+  (void)ascrv(s, 0.5f, 0.95f, s.bsn_snow_cover_50, 0.95f, s.bsn_snow_cover_shape1,
+              s.bsn_snow_cover_shape2,
+              f.name() + " line " + std::to_string(line_of[10]) +
+                  ": snow-cover curve of bsn_snow_cover_50 = " + number_text(s.bsn_snow_cover_50));
   s.bsn_bact_p_net_fol = s.bsn_bact_p_die_fol - s.bsn_bact_p_grow_fol;
   s.bsn_bact_lp_net_fol = s.bsn_bact_lp_die_fol - s.bsn_bact_lp_grow_fol;
   s.bsn_bact_p_net_sol = s.bsn_bact_p_die_sol - s.bsn_bact_p_grow_sol;

@@ -150,11 +150,13 @@ bool derive_curves(ModelState& s, const PlantEntry& e, const std::string& who) {
                   s.crop_lai_shape2(n), who + ", leaf-area curve");
 
   // Radiation-use efficiency over CO2 (ppm), scaled by 0.01 into the curve's range: the
-  // ambient point at 330 ppm and the elevated one (330 read as 660).
+  // ambient point at 330 ppm and the elevated one (330 read as 660). Growth takes the curve
+  // above 330 ppm only.
   float co2_high = e.rec4[6];
   if (co2_high == 330.0f) co2_high = 660.0f;
-  fitted &= ascrv(s, s.crop_rue(n) * 0.01f, e.rec4[7] * 0.01f, 330.0f, co2_high,
-                  s.crop_co2_shape1(n), s.crop_co2_shape2(n), who + ", CO2 curve");
+  fitted &=
+      ascrv(s, s.crop_rue(n) * 0.01f, e.rec4[7] * 0.01f, 330.0f, co2_high, s.crop_co2_shape1(n),
+            s.crop_co2_shape2(n), who + ", CO2 curve", CurveUse{.evaluated_from = 330.0f});
 
   // Minimum cover factor, kept as its logarithm; at least 0.001.
   float cover = e.rec4[1];

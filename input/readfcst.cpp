@@ -57,6 +57,8 @@ void readfcst(ModelState& s) {
             std::to_string(region) + " is beyond the " + std::to_string(region_capacity) +
             " regions the forecast tables hold (the number of subbasins plus 1)");
     }
+    // The element being read, as every input reader hands it on; the day loop sets it again.
+    s.sim_day = region;
 
     read_months(f, "the mean daily maximum temperature of each month", values);
     for (int m = 1; m <= 12; ++m) s.fcst_tmax_mean(m, region) = values[m];

@@ -86,7 +86,8 @@ TEST(Ascrv, PointsWithoutACurveGetAFiniteStandIn) {
 }
 
 // Over a grid of awkward values no fit raises an invalid operation, a division by zero or
-// an overflow (the run traps them), and every coefficient is finite with |c1| bounded.
+// an overflow (the run traps them), every coefficient is finite, and a fit that succeeds
+// keeps its exponent within bounds where its user evaluates it unclipped.
 TEST(Ascrv, NeverRaisesAFloatingPointExceptionOrStoresANonFiniteValue) {
   const float values[] = {-1.0f,          0.0f,
                           FLT_MIN / 4.0f, FLT_MIN,
@@ -95,26 +96,34 @@ TEST(Ascrv, NeverRaisesAFloatingPointExceptionOrStoresANonFiniteValue) {
                           1.0f,           2.0f,
                           330.0f,         1e30f,
                           FLT_MAX,        std::numeric_limits<float>::infinity()};
-  int fitted = 0;
-  for (float y1 : values)
-    for (float y2 : values)
-      for (float x1 : values)
-        for (float x2 : values) {
-          std::feclearexcept(FE_ALL_EXCEPT);
-          float c1 = 0.0f, c2 = 0.0f;
-          const bool ok = ascrv(y1, y2, x1, x2, c1, c2);
-          const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-          ASSERT_EQ(raised, 0) << y1 << " " << y2 << " " << x1 << " " << x2;
-          ASSERT_TRUE(std::isfinite(c1) && std::isfinite(c2))
-              << y1 << " " << y2 << " " << x1 << " " << x2;
-          if (ok) {
+  const CurveUse uses[] = {{}, {.evaluated_from = 330.0f}, {.exponent_clipped = true}};
+  for (const CurveUse& use : uses) {
+    SCOPED_TRACE(use.exponent_clipped ? "clipped" : "from " + std::to_string(use.evaluated_from));
+    int fitted = 0;
+    for (float y1 : values)
+      for (float y2 : values)
+        for (float x1 : values)
+          for (float x2 : values) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            float c1 = 0.0f, c2 = 0.0f;
+            const bool ok = ascrv(y1, y2, x1, x2, c1, c2, use);
+            const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+            ASSERT_EQ(raised, 0) << y1 << " " << y2 << " " << x1 << " " << x2;
+            ASSERT_TRUE(std::isfinite(c1) && std::isfinite(c2))
+                << y1 << " " << y2 << " " << x1 << " " << x2;
+            if (!ok) {
+              ASSERT_EQ(c2, 0.0f);
+              continue;
+            }
             ++fitted;
-            ASSERT_LE(std::fabs(c1), kCurveMaxExponent);
-          } else {
-            ASSERT_EQ(c2, 0.0f);
+            if (!use.exponent_clipped) {
+              ASSERT_LE(
+                  std::fabs(static_cast<double>(c1) - static_cast<double>(c2) * use.evaluated_from),
+                  kCurveMaxExponent);
+            }
           }
-        }
-  EXPECT_GT(fitted, 0);
+    EXPECT_GT(fitted, 0);
+  }
 }
 
 // A state with a few HRUs whose input.std is open, as during the input phase.
@@ -148,9 +157,10 @@ struct CurveState {
 
 struct CurveNumberCase {
   float cn2;
+  float fc, sat;  // profile water at field capacity and at saturation, mm
   // Worked out from CN1 = CN2 - 20c/(c + exp(2.533 - 0.0636c)) (at least 0.4 CN2),
   // CN3 = CN2 exp(0.006729c), Smax = 254(100/CN1 - 1), S3 = 254(100/CN3 - 1), c = 100 - CN2;
-  // w1, w2 fit 1 - S/Smax through (120 mm, 1 - S3/Smax) and (200 mm, 1 - 2.54/Smax).
+  // w1, w2 fit 1 - S/Smax through (fc, 1 - S3/Smax) and (sat, 1 - 2.54/Smax).
   double cn1, cn3, smax, w1, w2;
 };
 
@@ -159,20 +169,24 @@ TEST(Curno, CurveNumbersRetentionAndRetentionCurveOfAnHru) {
       // c = 25: CN1 = 75 - 500/(25 + exp(0.943)) = 56.8628, CN3 = 75 e^0.168225 = 88.7402,
       // Smax = 192.689 mm, S3 = 32.2288 mm; y1 = 0.832742, y2 = 0.986818:
       // w2 = (ln 24.1016 - ln 2.6705)/80 = 0.0274954, w1 = 3.18237 + 3.29945 = 6.48175.
-      {75.0f, 56.8628, 88.7402, 192.689, 6.48175, 0.0274954},
+      {75.0f, 120.0f, 200.0f, 56.8628, 88.7402, 192.689, 6.48175, 0.0274954},
       // c = 70: the formula gives 10.04, below 0.4 x 30, so CN1 = 12 and Smax = 1862.67 mm.
-      {30.0f, 12.0, 48.0493, 1862.67, 9.52847, 0.0541319},
+      {30.0f, 120.0f, 200.0f, 12.0, 48.0493, 1862.67, 9.52847, 0.0541319},
       // c = 2: CN1 = 94.9436 (the floor 39.2 does not apply), CN3 = 99.3278, Smax = 13.5272;
       // S3 = 1.71895 mm lies below 2.54 mm, so the curve falls: w2 < 0.
-      {98.0f, 94.9436, 99.3278, 13.5272, 1.40038, -0.0121668},
+      {98.0f, 120.0f, 200.0f, 94.9436, 99.3278, 13.5272, 1.40038, -0.0121668},
+      // A clay profile that holds only 8 mm above field capacity: a steep curve,
+      // w2 = (ln 60.2556 - ln 4.11424) / 8 = 0.335517, w1 = 4.098595 + 300 w2 = 104.7538.
+      // The daily curve number clips the exponent w1 - w2 SW to -20..20, so it is kept.
+      {75.0f, 300.0f, 308.0f, 56.8628, 88.7402, 192.689, 104.7538, 0.335517},
   };
   testing::TempBasinDir dir;
   CurveState st;
   ModelState& s = *st.s;
   for (const CurveNumberCase& c : cases) {
     SCOPED_TRACE(c.cn2);
-    s.hru_soil_fc(2) = 120.0f;
-    s.hru_soil_sat(2) = 200.0f;
+    s.hru_soil_fc(2) = c.fc;
+    s.hru_soil_sat(2) = c.sat;
     curno(s, c.cn2, 2);
     EXPECT_NEAR(s.hru_cn1(2), c.cn1, 1e-5 * c.cn1);
     EXPECT_NEAR(s.hru_cn3(2), c.cn3, 1e-5 * c.cn3);

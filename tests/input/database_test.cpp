@@ -388,6 +388,11 @@ const char* const kPlantFile =
     "   0.30  0.200  0.0070  4.00  0.75   7.2  660.0  45.0  0.050  0.00\n"
     "   0.000   0.000   0.000   0.650\n"
     "\n"
+    "   3  CO2X   4\n"
+    "  39.00   0.50   6.00  0.15  0.05  0.50  0.95  0.70   2.50  2.00\n"
+    "   25.0    8.0  0.0140  0.0016  0.0470  0.0177  0.0138  0.0048  0.0018  0.0014\n"
+    "   0.30  0.200  0.0070  4.00  0.75   7.2  331.0  45.0  0.050  0.00\n"
+    "   0.000   0.000   0.000   0.650\n"
     "   5  TREE   7\n"
     "  15.00   0.76   5.00  0.05  0.05  0.40  0.95  0.99   6.00  3.50\n"
     "   30.0   10.0  0.0015  0.0003  0.0600  0.0600  0.0100  0.0600  0.0300  0.0300\n"
@@ -456,6 +461,13 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   EXPECT_FLOAT_EQ(s.crop_cond_vpd_slope(2), 0.25f / 3.0f);
   EXPECT_EQ(s.crop_entry_status(2), kCropUsable);
 
+  // An elevated CO2 concentration of 331 ppm is used as it is: (330, 0.39) and (331, 0.45)
+  // give c2 = ln(516.1538 / 404.5556) = 0.2436158 and c1 = 6.246405 + 330 c2 = 86.63962. The
+  // curve is only taken above 330 ppm, where its exponent stays below 6.25.
+  EXPECT_NEAR(s.crop_co2_shape1(3), 86.63962, 2e-3);
+  EXPECT_NEAR(s.crop_co2_shape2(3), 0.2436158, 5e-6);
+  EXPECT_EQ(s.crop_entry_status(3), kCropUsable);
+
   // The tree: defaults and adjusted points.
   EXPECT_EQ(s.crop_name(5), "TREE");
   EXPECT_EQ(s.crop_class(5), 7);
@@ -499,7 +511,7 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   EXPECT_EQ(s.crop_entry_status(9), kCropUsable);
 
   // Numbers the file does not give keep their starting values.
-  for (int n : {1, 3, 4, 6, 7, 8}) {
+  for (int n : {1, 4, 6, 7, 8}) {
     EXPECT_EQ(s.crop_rue(n), 0.0f);
     EXPECT_TRUE(s.crop_name(n).is_blank());
     EXPECT_EQ(s.crop_entry_status(n), kCropNotGiven);

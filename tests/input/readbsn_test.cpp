@@ -350,26 +350,45 @@ TEST_F(BasinFile, RoutedPesticideMustBeInThePesticideDatabase) {
   EXPECT_NE(message.find("up to 5"), std::string::npos) << message;
 }
 
-TEST_F(BasinFile, HalfCoverPointWithoutARisingSnowCoverCurveStopsTheRun) {
-  // At or above 0.95 the curve cannot rise to 95 % cover at 0.95; just below it, or at a
-  // vanishing fraction, it is too steep for reals: exp(c1) with c1 = 275 at 0.94.
-  for (const char* bad : {"0.95", "0.99", "3", "0.94", "1e-36"}) {
-    SCOPED_TRACE(bad);
+// The snow-cover curve through (bsn_snow_cover_50, 0.5) and (0.95, 0.95) as ascrv fits it,
+// whatever the half-cover point; where no curve through both points can be used from no snow
+// upwards, the curve through the half-cover point alone (c2 = 0) is stored with a warning.
+TEST_F(BasinFile, SnowCoverCurveForEveryHalfCoverPoint) {
+  struct Case {
+    const char* text;
+    double c1, c2;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      // c2 = (ln 0.9 - ln 0.05) / 0.05 = 57.80744, c1 = ln 0.9 + 0.9 c2 = 51.92133.
+      {"0.9", 51.92133, 57.80744, false},
+      // Above 0.95 the curve falls: c2 = (ln 0.99 - ln 0.05) / -0.04, c1 = ln 0.99 + 0.99 c2.
+      {"0.99", -73.90568, -74.64205, false},
+      {"3", -4.893111, -1.997241, false},
+      // Both points at 0.95: through (0.95, 0.5) alone, c1 = ln 0.95.
+      {"0.95", -0.05129329, 0.0, true},
+      // The exact fit (c1 = 275.7) overflows near no snow: through (0.94, 0.5) alone.
+      {"0.94", -0.06187540, 0.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     s = testing::small_state();
-    const std::string message =
-        testing::fatal_message([&] { read(testing::join_lines(with_line(10, bad))); });
-    EXPECT_EQ(message.rfind(std::string("basin.bsn line 10: bsn_snow_cover_50 is ") + bad, 0), 0u)
-        << message;
-  }
-  for (const double good : {0.9, 0.01}) {
-    SCOPED_TRACE(good);
-    s = testing::small_state();
-    read(testing::join_lines(with_line(10, std::to_string(good))));
-    const auto cover = [this](double x) {
-      return x / (x + std::exp(s->bsn_snow_cover_shape1 - s->bsn_snow_cover_shape2 * x));
-    };
-    EXPECT_NEAR(cover(good), 0.5, 1e-4);
-    EXPECT_NEAR(cover(0.95), 0.95, 1e-4);
+    testing::open_input_std(*s);
+    read(testing::join_lines(with_line(10, c.text)));
+    EXPECT_NEAR(s->bsn_snow_cover_shape1, c.c1, 2e-5 * std::max(1.0, std::fabs(c.c1)));
+    EXPECT_NEAR(s->bsn_snow_cover_shape2, c.c2, 2e-5 * std::max(1.0, std::fabs(c.c2)));
+    const std::string warnings = testing::input_std_text(*s);
+    if (!c.warned) {
+      EXPECT_EQ(warnings, "");
+      continue;
+    }
+    EXPECT_EQ(testing::line_count(warnings), 1) << warnings;
+    EXPECT_EQ(warnings.rfind(std::string(" WARNING: basin.bsn line 10: snow-cover curve of "
+                                         "bsn_snow_cover_50 = ") +
+                                 c.text + ": no S-curve",
+                             0),
+              0u)
+        << warnings;
   }
 }
 
