@@ -1,7 +1,161 @@
+// readchm: the soil chemistry file of one HRU (unit 106): the starting nitrate, humus N,
+// soluble P and humus P of each soil layer (mg/kg, turned into amounts later by the soil
+// chemistry set-up) and the HRU's starting pesticides, each pesticide joining the run's list
+// of simulated pesticides.
+//
+// Every read of this file tolerates its end: a short file leaves what it does not give at
+// the starting values, whose defaults the set-up supplies.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readchm(ModelState& s) { (void)s; }
+namespace {
+
+constexpr UnitId kChemUnit = 106;
+
+// Layer lines: a 27-column label, then one 12-column field (2 implied decimals) per layer,
+// at most ten on a line.
+constexpr int kLabelColumns = 27;
+constexpr int kFieldWidth = 12;
+constexpr integer kMaxLineLayers = 10;
+
+bool is_blank_record(std::string_view rec) {
+  return rec.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// One layer line into values(1.., h), read from its own line only. A field that is not a
+// number ends the line: it and the fields after it keep what they hold, as the starting
+// value 0 means "not given" to the set-up; input.std says so. False at the end of the file.
+bool read_layer_line(ModelState& s, InputFile& f, Array2<real>& values, integer h,
+                     std::string_view what) {
+  std::string_view rec;
+  if (read_record_status(f, rec) != ReadStatus::ok) return false;
+  const FixedRecord fr(f, rec);
+  const integer layers = std::min(kMaxLineLayers, values.extent(1));
+  for (integer k = 1; k <= layers; ++k) {
+    const int col = kLabelColumns + 1 + kFieldWidth * (k - 1);
+    real value = 0.0f;
+    if (!fr.try_real_field(col, kFieldWidth, 2, value)) {
+      input_warning(s, f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
+                           std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1) +
+                           ": expected " + std::string(what) + " of layer " + std::to_string(k) +
+                           " in mg/kg, found \"" + std::string(fr.field(col, kFieldWidth)) +
+                           "\"; this layer and the deeper ones of the line are not read");
+      break;
+    }
+    values(k, h) = value;
+  }
+  return true;
+}
+
+// Passes over blank records, which hold no value, so that the next record read starts
+// a pesticide record and its line can be named. False at the end of the file.
+bool skip_blank_records(InputFile& f) {
+  std::string_view rec;
+  while (f.next(rec)) {
+    if (!is_blank_record(rec)) {
+      f.backspace();
+      return true;
+    }
+  }
+  return false;
+}
+
+// The list slot of pesticide number, appended to the run's list when it is new.
+integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer number) {
+  const integer listed = std::min(s.pesticide_count - 1, s.pesticide_db_index.extent());
+  for (integer k = 1; k <= listed; ++k)
+    if (s.pesticide_db_index(k) == number) return k;
+  const integer slot = s.pesticide_count;
+  if (slot < 1 || slot > s.pesticide_db_index.extent() || slot > s.sol_pst.extent(1))
+    fatal(f.name() + " line " + std::to_string(line) + ": pesticide " + std::to_string(number) +
+          " would be simulated pesticide " + std::to_string(slot) + ", but the run has room for " +
+          std::to_string(s.pesticide_db_index.extent()) +
+          " (the pesticides found in use before the input was read)");
+  s.pesticide_db_index(slot) = number;
+  s.pest_sim_index(number) = slot;
+  s.pesticide_count = slot + 1;
+  return slot;
+}
+
+}  // namespace
+
+void readchm(ModelState& s) {
+  InputFile& f = s.units.in(kChemUnit);
+  const integer h = s.current_hru;
+  if (h < 1 || h > s.hru_has_pesticide.extent())
+    fatal(f.name() + ": soil chemistry read for HRU " + std::to_string(h) +
+          ", outside the HRUs 1 to " + std::to_string(s.hru_has_pesticide.extent()));
+  if (f.missing() && !f.name().empty())
+    input_warning(s, f.name() + ": soil chemistry file not found" +
+                         (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")") +
+                         "; HRU " + std::to_string(h) +
+                         " starts with default nutrient concentrations and no pesticide");
+
+  const auto finish = [&s] { s.units.close(kChemUnit); };
+
+  // Title and two headings.
+  for (int line = 1; line <= 3; ++line)
+    if (skip_record_status(f) != ReadStatus::ok) return finish();
+
+  if (!read_layer_line(s, f, s.sol_no3, h, "the nitrate") ||
+      !read_layer_line(s, f, s.sol_orgn_stable, h, "the humus organic N") ||
+      !read_layer_line(s, f, s.sol_solp, h, "the soluble P") ||
+      !read_layer_line(s, f, s.sol_orgp, h, "the humus organic P"))
+    return finish();
+
+  // Four headings before the pesticide records.
+  for (int line = 8; line <= 11; ++line)
+    if (skip_record_status(f) != ReadStatus::ok) return finish();
+
+  // Pesticide records to the end of the file (the sizing pass lists the pesticides of all
+  // of them): number, kg/ha on the foliage, mg/kg in the soil, enrichment ratio. A record
+  // cut short by the end of the file still counts, with 0 for what it lacks.
+  while (skip_blank_records(f)) {
+    const int line = f.line_number() + 1;
+    integer number = 0;
+    real foliage = 0.0f, soil = 0.0f, enrichment = 0.0f;
+    const ReadStatus status =
+        FreeRead(f, {}, true).value(number).value(foliage).value(soil).value(enrichment).finish();
+    if (status == ReadStatus::error) {
+      const int bad_line = f.line_number();
+      std::string_view rec;
+      f.backspace();
+      f.next(rec);
+      input_warning(s, f.name() + " line " + std::to_string(bad_line) +
+                           ": expected a pesticide record (pesticide number, kg/ha on the "
+                           "foliage, mg/kg in the soil, enrichment ratio), found \"" +
+                           std::string(rec) + "\"" +
+                           (number > 0 ? "; pesticide " + std::to_string(number) +
+                                             " takes 0 from the first unreadable value on"
+                                       : std::string("; the record is skipped")));
+    }
+    if (number > 0) {
+      if (number > s.pest_in_use.extent() || number > s.pest_sim_index.extent())
+        fatal(f.name() + " line " + std::to_string(line) + ": pesticide number " +
+              std::to_string(number) + " lies outside the pesticide database (numbers 1 to " +
+              std::to_string(std::min(s.pest_in_use.extent(), s.pest_sim_index.extent())) + ")");
+      if (s.pest_in_use(number) != 1)
+        fatal(f.name() + " line " + std::to_string(line) + ": pesticide number " +
+              std::to_string(number) +
+              " is not among the pesticides in use that the sizing pass found; the file "
+              "changed after the basin was sized");
+      s.hru_has_pesticide(h) = 1;
+      const integer k = pesticide_slot(s, f, line, number);
+      s.hru_pst_foliage(k, h) = foliage;
+      s.sol_pst(k, h, 1) = soil;
+      s.hru_pst_enrich_ratio(k, h) = enrichment;
+    }
+    if (status == ReadStatus::end_of_file) break;
+  }
+  finish();
+}
 
 }  // namespace vorn

@@ -1,0 +1,344 @@
+// The soil chemistry file of an HRU: the four layer lines, the pesticide records and the
+// run's list of simulated pesticides, short files, unreadable values and the pesticide
+// numbers the reader refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "state/model_state.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::pad;
+using testing::right;
+using testing::TempBasinDir;
+
+constexpr UnitId kChemUnit = 106;
+constexpr real kUnread = -1.0f;  // marks array elements the reader must not write
+
+// A state of three HRUs whose layer arrays hold `layers` layers; pesticide database 1-9,
+// of which 2, 5 and 7 are in use. Every layer value starts at kUnread.
+std::unique_ptr<ModelState> chem_state(integer layers) {
+  auto s = std::make_unique<ModelState>();
+  s->max_subbasins = 2;
+  s->max_reaches = 2;
+  s->max_hrus = 3;
+  s->max_reservoirs = 1;
+  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
+  s->max_recday_inputs = s->max_reccnst_inputs = 1;
+  s->max_autocal_inputs = 0;
+  s->max_hyd_storage = 4;
+  s->max_command_lines = 4;
+  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
+  s->max_pesticide_db = 9;
+  s->max_pesticides_used = 4;
+  s->max_soil_layers = layers;
+  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
+  s->max_grazings_per_year = s->max_harvests_per_year = 1;
+  s->max_years = 3;
+  s->max_steps_per_day = 1;
+  s->max_climate_gauges = 1;
+  s->pest_in_use.allocate(s->max_pesticide_db);
+  s->pest_in_use(2) = s->pest_in_use(5) = s->pest_in_use(7) = 1;
+  allocate_parms(*s);
+  for (auto* values : {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp})
+    values->fill(kUnread);
+  return s;
+}
+
+void read_chem(ModelState& s, const std::string& name, integer hru) {
+  s.current_hru = hru;
+  s.units.open_read(kChemUnit, name);
+  readchm(s);
+}
+
+template <class F>
+std::string fatal_message(F&& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "expected the run to stop with a FatalError";
+  return {};
+}
+
+std::string input_std_text(ModelState& s) {
+  s.units.close(1);
+  std::ifstream in("input.std", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string layer_line(const std::string& label, const std::vector<std::string>& values) {
+  std::string line = pad(label, 27);
+  for (const std::string& v : values) line += right(v, 12);
+  return line;
+}
+
+// A chemistry file: three headings, the four layer lines, four headings, the records.
+std::string chem_text(const std::vector<std::string>& no3, const std::vector<std::string>& orgn,
+                      const std::vector<std::string>& solp, const std::vector<std::string>& orgp,
+                      const std::vector<std::string>& records) {
+  std::string text = " Soil chemical data\n heading\n Soil Layer :\n";
+  text += layer_line(" Soil NO3 [mg/kg]         :", no3) + "\n";
+  text += layer_line(" Soil org N [mg/kg]       :", orgn) + "\n";
+  text += layer_line(" Soil labile P [mg/kg]    :", solp) + "\n";
+  text += layer_line(" Soil org P [mg/kg]       :", orgp) + "\n";
+  text += " heading 8\n heading 9\n heading 10\n heading 11\n";
+  for (const std::string& r : records) text += r + "\n";
+  return text;
+}
+
+std::string plain_chem(const std::vector<std::string>& records) {
+  return chem_text({"10.00", "5.00"}, {"1000.00", "500.00"}, {"20.00", "10.00"},
+                   {"100.00", "50.00"}, records);
+}
+
+void expect_layers(const char* what, const Array2<real>& values, integer hru,
+                   const std::vector<real>& expected) {
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_FLOAT_EQ(values(static_cast<integer>(i + 1), hru), expected[i])
+        << what << " of layer " << i + 1;
+}
+
+TEST(Readchm, LayerValuesAndPesticidesOfTheFixture) {
+  TempBasinDir dir;
+  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / "five.chm",
+                dir.path() / "five.chm");
+  auto s = chem_state(7);
+  read_chem(*s, "five.chm", 2);
+  // Five layers given; the line's fields 6 and 7 are blank, so those layers get 0.
+  expect_layers("nitrate", s->sol_no3, 2, {12, 6.5f, 3.5f, 2, 1, 0, 0});
+  expect_layers("humus N", s->sol_orgn_stable, 2, {2400, 1900, 800, 400, 200, 0, 0});
+  // "900" without a decimal point reads as 9.00.
+  expect_layers("soluble P", s->sol_solp, 2, {18, 9, 4, 2, 2, 0, 0});
+  expect_layers("humus P", s->sol_orgp, 2, {300, 240, 100, 50, 25, 0, 0});
+  expect_layers("nitrate of another HRU", s->sol_no3, 1, {kUnread, kUnread});
+
+  EXPECT_EQ(s->hru_has_pesticide(2), 1);
+  EXPECT_EQ(s->hru_has_pesticide(1), 0);
+  EXPECT_EQ(s->pesticide_count, 3);
+  EXPECT_EQ(s->pesticide_db_index(1), 2);
+  EXPECT_EQ(s->pesticide_db_index(2), 5);
+  EXPECT_EQ(s->pest_sim_index(2), 1);
+  EXPECT_EQ(s->pest_sim_index(5), 2);
+  EXPECT_FLOAT_EQ(s->hru_pst_foliage(1, 2), 0.5f);
+  EXPECT_FLOAT_EQ(s->sol_pst(1, 2, 1), 1.2f);
+  EXPECT_FLOAT_EQ(s->hru_pst_enrich_ratio(1, 2), 3.0f);
+  EXPECT_FLOAT_EQ(s->hru_pst_foliage(2, 2), 0.0f);
+  EXPECT_FLOAT_EQ(s->sol_pst(2, 2, 1), 0.4f);
+  EXPECT_FLOAT_EQ(s->hru_pst_enrich_ratio(2, 2), 2.5f);
+  EXPECT_FALSE(s->units.is_open(kChemUnit));
+}
+
+// A layer line gives layers 1 to min(10, layer arrays) from its own line: three values in
+// arrays of six give 0 to layers 4-6; twelve values in arrays of fourteen give layers 1-10,
+// and layers 11-14 are not written, nor is the next line taken for them.
+TEST(Readchm, LayerLinesGiveAtMostTenLayersFromTheirOwnLine) {
+  struct Case {
+    integer array_layers;
+    integer given;
+    std::vector<real> expected_no3;
+  } cases[] = {
+      {6, 3, {1, 2, 3, 0, 0, 0}},
+      {14, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, kUnread, kUnread, kUnread, kUnread}},
+      {2, 12, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.array_layers);
+    TempBasinDir dir;
+    std::vector<std::string> no3, orgn;
+    for (integer k = 1; k <= c.given; ++k) {
+      no3.push_back(std::to_string(k) + ".00");
+      orgn.push_back(std::to_string(100 * k) + ".00");
+    }
+    dir.write("c.chm", chem_text(no3, orgn, {"5.00"}, {"50.00"}, {}));
+    auto s = chem_state(c.array_layers);
+    read_chem(*s, "c.chm", 1);
+    expect_layers("nitrate", s->sol_no3, 1, c.expected_no3);
+    // Line 5 is still the humus N line.
+    EXPECT_FLOAT_EQ(s->sol_orgn_stable(1, 1), 100.0f);
+    EXPECT_FLOAT_EQ(s->sol_solp(1, 1), 5.0f);
+    EXPECT_FLOAT_EQ(s->sol_orgp(1, 1), 50.0f);
+  }
+}
+
+// The file may end anywhere: what it does not give keeps the starting value.
+TEST(Readchm, ShortFilesKeepWhatTheyDoNotGive) {
+  struct Case {
+    int lines;
+    real no3, orgn, solp, orgp;
+  } cases[] = {
+      {0, kUnread, kUnread, kUnread, kUnread},
+      {3, kUnread, kUnread, kUnread, kUnread},
+      {5, 10, 1000, kUnread, kUnread},
+      {7, 10, 1000, 20, 100},
+      {9, 10, 1000, 20, 100},
+      {11, 10, 1000, 20, 100},
+  };
+  const std::string full = plain_chem({"    7   1.0   2.0   3.0"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    TempBasinDir dir;
+    std::string text;
+    std::istringstream in(full);
+    std::string line;
+    for (int i = 0; i < c.lines && std::getline(in, line); ++i) text += line + "\n";
+    dir.write("c.chm", text);
+    auto s = chem_state(4);
+    read_chem(*s, "c.chm", 1);
+    EXPECT_FLOAT_EQ(s->sol_no3(1, 1), c.no3);
+    EXPECT_FLOAT_EQ(s->sol_orgn_stable(1, 1), c.orgn);
+    EXPECT_FLOAT_EQ(s->sol_solp(1, 1), c.solp);
+    EXPECT_FLOAT_EQ(s->sol_orgp(1, 1), c.orgp);
+    EXPECT_EQ(s->hru_has_pesticide(1), 0);
+    EXPECT_EQ(s->pesticide_count, 1);
+    EXPECT_FALSE(s->units.is_open(kChemUnit));
+  }
+}
+
+// Records as the list reads them: pesticide number, foliage, soil, enrichment ratio.
+TEST(Readchm, PesticideRecords) {
+  struct Slot {
+    integer number;
+    real foliage, soil, enrichment;
+  };
+  struct Case {
+    const char* what;
+    std::string records;  // the file's text from line 12 on
+    std::vector<Slot> slots;
+  } cases[] = {
+      {"number 0 is skipped and the next record read",
+       "    0   9.0   9.0   9.0\n    5   1.0   2.0   3.0\n",
+       {{5, 1, 2, 3}}},
+      {"blank lines between records hold no record",
+       "\n    5   1.0   2.0   3.0\n\n   \n    7   4.0   5.0   6.0\n",
+       {{5, 1, 2, 3}, {7, 4, 5, 6}}},
+      {"a last record cut short by the end of the file",
+       "    5   1.0   2.0   3.0\n    7   1.5",
+       {{5, 1, 2, 3}, {7, 1.5f, 0, 0}}},
+      {"commas separate too", "7,0.25,0.5,1.5\n", {{7, 0.25f, 0.5f, 1.5f}}},
+      // More records than simulated-pesticide slots (max_pesticides_used 4): every record of
+      // the file is read, as the sizing pass lists the pesticides of every record.
+      {"records beyond the slot count",
+       "0 0 0 0\n0 0 0 0\n0 0 0 0\n0 0 0 0\n    2  1.0  2.0  3.0\n",
+       {{2, 1, 2, 3}}},
+      {"the same pesticide twice: the later record wins", "5 1 2 3\n5 4 5 6\n", {{5, 4, 5, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("c.chm", plain_chem({}) + c.records);
+    auto s = chem_state(3);
+    read_chem(*s, "c.chm", 3);
+    EXPECT_EQ(s->hru_has_pesticide(3), 1);
+    ASSERT_EQ(s->pesticide_count, static_cast<integer>(c.slots.size()) + 1);
+    for (std::size_t i = 0; i < c.slots.size(); ++i) {
+      const integer k = static_cast<integer>(i + 1);
+      const Slot& e = c.slots[i];
+      EXPECT_EQ(s->pesticide_db_index(k), e.number);
+      EXPECT_EQ(s->pest_sim_index(e.number), k);
+      EXPECT_FLOAT_EQ(s->hru_pst_foliage(k, 3), e.foliage);
+      EXPECT_FLOAT_EQ(s->sol_pst(k, 3, 1), e.soil);
+      EXPECT_FLOAT_EQ(s->hru_pst_enrich_ratio(k, 3), e.enrichment);
+    }
+    EXPECT_FALSE(s->units.is_open(kChemUnit));
+  }
+}
+
+// The list of simulated pesticides grows across HRUs: the second HRU naming pesticide 7
+// finds it and writes its own values into the same slot.
+TEST(Readchm, HrusNamingTheSamePesticideShareItsSlot) {
+  TempBasinDir dir;
+  dir.write("a.chm", plain_chem({"    5   1.0   2.0   3.0", "    7   0.1   0.2   0.3"}));
+  dir.write("b.chm", plain_chem({"    7   4.0   5.0   6.0"}));
+  auto s = chem_state(3);
+  read_chem(*s, "a.chm", 1);
+  read_chem(*s, "b.chm", 2);
+  EXPECT_EQ(s->pesticide_count, 3);
+  EXPECT_EQ(s->pest_sim_index(7), 2);
+  EXPECT_FLOAT_EQ(s->sol_pst(2, 1, 1), 0.2f);
+  EXPECT_FLOAT_EQ(s->sol_pst(2, 2, 1), 5.0f);
+  EXPECT_FLOAT_EQ(s->hru_pst_foliage(2, 2), 4.0f);
+  EXPECT_FLOAT_EQ(s->hru_pst_foliage(1, 2), 0.0f);  // pesticide 5 is not on HRU 2
+  EXPECT_EQ(s->hru_has_pesticide(1), 1);
+  EXPECT_EQ(s->hru_has_pesticide(2), 1);
+}
+
+// A number outside the database, or one the sizing pass did not find in use, has no slot
+// in the pesticide arrays.
+TEST(Readchm, PesticideOutsideTheDatabaseOrNotInUseStopsTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"beyond the database", {"    5 1 2 3", "   12 1 2 3"}, {"line 13", "12", "database"}},
+      {"known but not in use", {"    3 1 2 3"}, {"line 12", "pesticide number 3", "in use"}},
+      {"after blank lines", {"", "", "   30 1 2 3"}, {"line 14", "30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("bad.chm", plain_chem(c.records));
+    auto s = chem_state(3);
+    const std::string message = fatal_message([&] { read_chem(*s, "bad.chm", 1); });
+    EXPECT_NE(message.find("bad.chm"), std::string::npos) << message;
+    for (const std::string& part : c.expected)
+      EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+  }
+}
+
+// A value that cannot be read ends its line, is reported on input.std, and reading goes
+// on with the next line.
+TEST(Readchm, UnreadableValuesAreReportedAndReadingGoesOn) {
+  TempBasinDir dir;
+  dir.write(
+      "c.chm",
+      chem_text({"10.00", "5x", "3.00"}, {"1000.00", "500.00"}, {"20.00"}, {"100.00"},
+                {"    7   abc   2.0   3.0", "   x5   9.0   9.0   9.0", "    5   1.0   2.0   3.0"}));
+  auto s = chem_state(3);
+  s->units.open_write(1, "input.std");
+  read_chem(*s, "c.chm", 1);
+  expect_layers("nitrate", s->sol_no3, 1, {10, kUnread, kUnread});
+  expect_layers("humus N", s->sol_orgn_stable, 1, {1000, 500, 0});
+  EXPECT_FLOAT_EQ(s->sol_solp(1, 1), 20.0f);
+  // The record with the bad foliage value keeps its number, with 0 from there on.
+  EXPECT_EQ(s->pesticide_db_index(1), 7);
+  EXPECT_FLOAT_EQ(s->hru_pst_foliage(1, 1), 0.0f);
+  EXPECT_FLOAT_EQ(s->sol_pst(1, 1, 1), 0.0f);
+  // A record whose number cannot be read is skipped whole.
+  EXPECT_EQ(s->pesticide_count, 3);
+  EXPECT_EQ(s->pesticide_db_index(2), 5);
+  EXPECT_FLOAT_EQ(s->sol_pst(2, 1, 1), 2.0f);
+  const std::string warnings = input_std_text(*s);
+  EXPECT_NE(warnings.find("c.chm line 4, columns 40-51"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("c.chm line 12"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("c.chm line 13"), std::string::npos) << warnings;
+}
+
+TEST(Readchm, MissingFileIsReportedAndLeavesTheStartingValues) {
+  TempBasinDir dir;
+  auto s = chem_state(3);
+  s->units.open_write(1, "input.std");
+  read_chem(*s, "nosuch.chm", 1);
+  EXPECT_FLOAT_EQ(s->sol_no3(1, 1), kUnread);
+  EXPECT_EQ(s->hru_has_pesticide(1), 0);
+  EXPECT_FALSE(s->units.is_open(kChemUnit));
+  EXPECT_NE(input_std_text(*s).find("nosuch.chm"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn

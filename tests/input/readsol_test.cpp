@@ -1,0 +1,602 @@
+// The soil file of an HRU: what each line gives, the 10-mm surface layer, the layer
+// boundary at the rooting depth (with the chemistry values that move along), the defaults,
+// the files the reader refuses, and agreement with the sizing pass on deep profiles.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sizing.hpp"
+#include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "state/model_state.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::pad;
+using testing::right;
+using testing::TempBasinDir;
+
+constexpr UnitId kSoilUnit = 107;
+constexpr UnitId kChemUnit = 106;
+
+// A state of two HRUs whose layer arrays hold `layers` layers; plants 1-3 in the plant
+// tables (root depths 1.3 m, 0.5 mm, 0.9 m and an absurd 1e37 m), pesticides 2 and 5 in use.
+std::unique_ptr<ModelState> soil_state(integer layers) {
+  auto s = std::make_unique<ModelState>();
+  s->max_subbasins = 2;
+  s->max_reaches = 2;
+  s->max_hrus = 2;
+  s->max_reservoirs = 1;
+  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
+  s->max_recday_inputs = s->max_reccnst_inputs = 1;
+  s->max_autocal_inputs = 0;
+  s->max_hyd_storage = 4;
+  s->max_command_lines = 4;
+  s->max_crop_db = 4;
+  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
+  s->max_pesticide_db = 7;
+  s->max_pesticides_used = 3;
+  s->max_soil_layers = layers;
+  s->max_rotation_years = 2;
+  s->max_crops_per_year = s->max_ops_per_year = 2;
+  s->max_grazings_per_year = s->max_harvests_per_year = 1;
+  s->max_years = 3;
+  s->max_steps_per_day = 1;
+  s->max_climate_gauges = 1;
+  s->pest_in_use.allocate(s->max_pesticide_db);
+  s->pest_in_use(2) = s->pest_in_use(5) = 1;
+  allocate_parms(*s);
+  s->crop_max_root_depth(1) = 1.3f;
+  s->crop_max_root_depth(2) = 0.0005f;
+  s->crop_max_root_depth(3) = 0.9f;
+  s->crop_max_root_depth(4) = 1e37f;
+  return s;
+}
+
+void copy_fixture(const TempBasinDir& dir, const std::string& name) {
+  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name, dir.path() / name,
+                fs::copy_options::overwrite_existing);
+}
+
+void read_soil(ModelState& s, const std::string& name, integer hru) {
+  s.current_hru = hru;
+  s.units.open_read(kSoilUnit, name);
+  readsol(s);
+}
+
+template <class F>
+std::string fatal_message(F&& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "expected the run to stop with a FatalError";
+  return {};
+}
+
+// Input.std opened as the configuration reader leaves it, and its text once closed.
+void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
+std::string input_std_text(ModelState& s) {
+  s.units.close(1);
+  std::ifstream in("input.std", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string layer_line(const std::string& label, const std::vector<std::string>& values) {
+  std::string line = pad(label, 27);
+  for (const std::string& v : values) line += right(v, 12);
+  return line;
+}
+
+// A soil file in the layout of the reader, one field per string (F12.2 for layer values).
+struct SoilSpec {
+  std::string name = "CLARION";
+  std::string group = "B";
+  std::string root = "1520.00";
+  std::string anion = "0.500";
+  std::string crack = "0.020";
+  std::vector<std::string> depth{"300.00", "600.00", "1000.00"};
+  std::vector<std::string> bulk_density{"1.30", "1.40", "1.50"};
+  std::vector<std::string> awc{"0.19", "0.17", "0.15"};
+  std::vector<std::string> ksat{"32.00", "20.00", "11.00"};
+  std::vector<std::string> org_carbon{"2.00", "0.70", "0.20"};
+  std::vector<std::string> clay{"22.00", "26.00", "20.00"};
+  std::string silt = "38.00", sand = "40.00", rock = "2.00", albedo = "0.12", usle_k = "0.24";
+  bool line19 = true;
+};
+
+std::vector<std::string> soil_lines(const SoilSpec& sp) {
+  std::vector<std::string> l{
+      " Soil file: test soil",
+      " Soil Name: " + sp.name,
+      " Soil Hydrologic Group: " + sp.group,
+      pad(" Maximum rooting depth(mm)", 28) + right(sp.root, 12),
+      " Porosity fraction from which anions are excluded: " + sp.anion,
+      " Crack volume potential of soil: " + sp.crack,
+      " Texture and layer properties:",
+      layer_line(" Depth                [mm]:", sp.depth),
+      layer_line(" Bulk Density Moist [g/cc]:", sp.bulk_density),
+      layer_line(" Ave. AW Incl. Rock Frag  :", sp.awc),
+      layer_line(" Ksat. (est.)      [mm/hr]:", sp.ksat),
+      layer_line(" Organic Carbon [weight %]:", sp.org_carbon),
+      layer_line(" Clay           [weight %]:", sp.clay),
+      layer_line(" Silt           [weight %]:", {sp.silt}),
+      layer_line(" Sand           [weight %]:", {sp.sand}),
+      layer_line(" Rock Fragments   [vol. %]:", {sp.rock}),
+      layer_line(" Soil Albedo (Moist)      :", {sp.albedo}),
+      layer_line(" Erosion K                :", {sp.usle_k}),
+  };
+  if (sp.line19) l.push_back(layer_line(" Salinity (EC, Not used)  :", {"0.00"}));
+  return l;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::vector<real> depths_of(const ModelState& s, integer hru) {
+  std::vector<real> d;
+  for (integer k = 1; k <= s.hru_layer_count(hru); ++k) d.push_back(s.sol_depth(k, hru));
+  return d;
+}
+
+void expect_layers(const char* what, const Array2<real>& values, integer hru,
+                   const std::vector<real>& expected) {
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_FLOAT_EQ(values(static_cast<integer>(i + 1), hru), expected[i])
+        << what << " of layer " << i + 1;
+}
+
+// The five-layer fixture as readsub reads it: the chemistry file first, then the soil
+// file, for HRU 2 whose rotation starts with plant 3 (roots to 0.9 m). The file's first
+// layer (150 mm) gets a 10-mm layer on top; the rooting depth min(1200, 900) = 900 mm lies
+// in the file's fourth layer (700-1100), which is split there. Every layer array, the
+// chemistry ones included, carries its values along.
+TEST(Readsol, FiveLayerProfileWithChemistryGetsSurfaceLayerAndRootSplit) {
+  TempBasinDir dir;
+  copy_fixture(dir, "five.sol");
+  copy_fixture(dir, "five.chm");
+  auto s = soil_state(7);
+  s->hru_rotation_years(2) = 1;
+  s->sched_plant_code(1, 1, 2) = 3;
+  s->hru_residue_init(2) = 1000.0f;
+  s->current_hru = 2;
+  s->units.open_read(kChemUnit, "five.chm");
+  readchm(*s);
+  read_soil(*s, "five.sol", 2);
+
+  EXPECT_EQ(s->hru_soil_name(2), "MUSCATINE");
+  EXPECT_EQ(s->hru_soil_hyd_group(2), "B");
+  EXPECT_TRUE(s->hru_soil_name(1).is_blank());
+  EXPECT_EQ(s->hru_layer_count(2), 7);
+  EXPECT_EQ(s->hru_layer_count(1), 0);
+  EXPECT_FLOAT_EQ(s->hru_root_depth_max(2), 900.0f);
+  EXPECT_FLOAT_EQ(s->hru_anion_excl(2), 0.45f);
+  EXPECT_FLOAT_EQ(s->hru_crack_vol_potential(2), 0.03f);
+  EXPECT_FLOAT_EQ(s->hru_silt_top(2), 62.0f);
+  EXPECT_FLOAT_EQ(s->hru_rock_top(2), 1.0f);
+  EXPECT_FLOAT_EQ(s->hru_soil_albedo(2), 0.1f);  // 0.09 given, below the least albedo
+  EXPECT_FLOAT_EQ(s->hru_usle_k(2), 0.32f);
+  EXPECT_FLOAT_EQ(s->sol_residue(1, 2), 1000.0f);
+
+  // Layers: surface, file 1, file 2, file 3, file 4 above and below 900 mm, file 5.
+  expect_layers("depth", s->sol_depth, 2, {10, 150, 400, 700, 900, 1100, 1600});
+  // "135" without a decimal point reads as 1.35.
+  expect_layers("bulk density", s->sol_bulk_density, 2,
+                {1.3f, 1.3f, 1.35f, 1.4f, 1.5f, 1.5f, 1.55f});
+  expect_layers("awc", s->sol_awc, 2, {0.21f, 0.21f, 0.2f, 0.18f, 0.16f, 0.16f, 0.15f});
+  expect_layers("ksat", s->sol_ksat, 2, {12, 12, 9.5f, 6, 4.2f, 4.2f, 3});
+  expect_layers("organic carbon", s->sol_org_carbon, 2, {2.9f, 2.9f, 2.1f, 0.9f, 0.4f, 0.4f, 0.2f});
+  expect_layers("clay", s->sol_clay, 2, {28, 28, 30, 32, 30, 30, 26});
+  expect_layers("nitrate", s->sol_no3, 2, {12, 12, 6.5f, 3.5f, 2, 2, 1});
+  expect_layers("humus N", s->sol_orgn_stable, 2, {2400, 2400, 1900, 800, 400, 400, 200});
+  expect_layers("soluble P", s->sol_solp, 2, {18, 18, 9, 4, 2, 2, 2});
+  expect_layers("humus P", s->sol_orgp, 2, {300, 300, 240, 100, 50, 50, 25});
+  // The pesticides stay in the top layer, where the set-up expects their concentration.
+  EXPECT_FLOAT_EQ(s->sol_pst(1, 2, 1), 1.2f);
+  EXPECT_FLOAT_EQ(s->sol_pst(1, 2, 2), 0.0f);
+  EXPECT_FALSE(s->units.is_open(kSoilUnit));
+}
+
+// Two layers, no line 19, no rooting depth and no anion exclusion given, no rotation: the
+// rooting depth is the profile bottom and the boundary step finds nothing to do.
+TEST(Readsol, TwoLayerFileWithoutItsOptionalLineTakesTheProfileBottomAsRootDepth) {
+  TempBasinDir dir;
+  copy_fixture(dir, "two.sol");
+  auto s = soil_state(4);
+  read_soil(*s, "two.sol", 1);
+  EXPECT_EQ(s->hru_soil_name(1), "HUBBARD");
+  EXPECT_EQ(s->hru_soil_hyd_group(1), "A");
+  EXPECT_EQ(s->hru_layer_count(1), 3);
+  EXPECT_EQ(depths_of(*s, 1), (std::vector<real>{10, 300, 1000}));
+  expect_layers("bulk density", s->sol_bulk_density, 1, {1.45f, 1.45f, 1.6f});
+  EXPECT_FLOAT_EQ(s->hru_root_depth_max(1), 1000.0f);
+  EXPECT_FLOAT_EQ(s->hru_anion_excl(1), 0.5f);
+  EXPECT_FLOAT_EQ(s->hru_crack_vol_potential(1), 0.01f);
+  EXPECT_FLOAT_EQ(s->hru_soil_albedo(1), 0.15f);
+  EXPECT_FLOAT_EQ(s->sol_residue(1, 1), 0.0f);
+  EXPECT_FALSE(s->units.is_open(kSoilUnit));
+}
+
+TEST(Readsol, SurfaceLayerOnlyAboveTenPointOneMillimetres) {
+  struct Case {
+    std::string first_depth;
+    integer layers;
+    real top_depth;
+  } cases[] = {
+      {"5.00", 3, 5.0f},     // thin already
+      {"10.05", 3, 10.05f},  // within the 0.1-mm allowance
+      {"10.10", 3, 10.1f},   // the limit itself, as a 32-bit real
+      {"10.20", 4, 10.0f},   // thicker: a 10-mm layer on top
+      {"300.00", 4, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_depth);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.root = "1000.00";
+    sp.depth = {c.first_depth, "600.00", "1000.00"};
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(5);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_EQ(s->hru_layer_count(1), c.layers);
+    EXPECT_FLOAT_EQ(s->sol_depth(1, 1), c.top_depth);
+  }
+}
+
+// File layers 300, 600, 1000 mm (bulk densities 1.3, 1.4, 1.5) below the 10-mm surface
+// layer; the soil's rooting depth decides, as the HRU has no rotation.
+TEST(Readsol, LayerBoundaryAtTheRootingDepth) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> file_depths;
+    std::string root;
+    std::vector<real> depths;
+    std::vector<real> bulk_density;
+  } cases[] = {
+      {"590 is within 51 mm of 600 and far from 1000: 600 moves",
+       {"300.00", "600.00", "1000.00"},
+       "590.00",
+       {10, 300, 590, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      {"450 splits the layer 300-600",
+       {"300.00", "600.00", "1000.00"},
+       "450.00",
+       {10, 300, 450, 600, 1000},
+       {1.3f, 1.3f, 1.4f, 1.4f, 1.5f}},
+      {"549 is 51 mm from 600, not within: split",
+       {"300.00", "600.00", "1000.00"},
+       "549.00",
+       {10, 300, 549, 600, 1000},
+       {1.3f, 1.3f, 1.4f, 1.4f, 1.5f}},
+      {"550 is within 51 mm: 600 moves",
+       {"300.00", "600.00", "1000.00"},
+       "550.00",
+       {10, 300, 550, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      {"900 lies in the deepest layer, which is never split",
+       {"300.00", "600.00", "1000.00"},
+       "900.00",
+       {10, 300, 600, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      {"1200 lies below the profile",
+       {"300.00", "600.00", "1000.00"},
+       "1200.00",
+       {10, 300, 600, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      {"300 is a boundary already",
+       {"300.00", "600.00", "1000.00"},
+       "300.00",
+       {10, 300, 600, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      {"5 mm: the surface layer's bottom moves up",
+       {"300.00", "600.00", "1000.00"},
+       "5.00",
+       {5, 300, 600, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      // Moving 340 up to 300 would leave the layer 300-300 empty.
+      {"no move onto the boundary above",
+       {"300.00", "340.00", "1000.00"},
+       "300.00",
+       {10, 300, 340, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f}},
+      // Splitting 300-320 at 300 would give a layer 300-300.
+      {"no split at the boundary above",
+       {"300.00", "320.00", "340.00", "1000.00"},
+       "300.00",
+       {10, 300, 320, 340, 1000},
+       {1.3f, 1.3f, 1.4f, 1.5f, 1.6f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.depth = c.file_depths;
+    sp.root = c.root;
+    sp.bulk_density = {"1.30", "1.40", "1.50", "1.60"};
+    sp.bulk_density.resize(c.file_depths.size());
+    for (auto* line : {&sp.awc, &sp.ksat, &sp.org_carbon, &sp.clay})
+      line->resize(c.file_depths.size(), "1.00");
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_EQ(depths_of(*s, 1), c.depths);
+    expect_layers("bulk density", s->sol_bulk_density, 1, c.bulk_density);
+    for (integer k = 1; k <= s->hru_layer_count(1); ++k)
+      EXPECT_GT(s->sol_depth(k, 1), k > 1 ? s->sol_depth(k - 1, 1) : 0.0f) << "layer " << k;
+  }
+}
+
+// Profile 300, 600, 1000 mm; plants 1 (1.3 m roots), 2 (0.5 mm), 3 and 4 in the database.
+TEST(Readsol, RootingDepthIsBoundByTheRotationsFirstPlant) {
+  struct Case {
+    const char* what;
+    std::string soil_root;
+    integer rotation_years;
+    integer first_plant;
+    real root;
+  } cases[] = {
+      {"the shallower of soil and plant", "2000.00", 1, 1, 1300},
+      {"no soil value: the profile bottom, then the shallower", "", 1, 1, 1000},
+      {"no rotation: the soil's", "800.00", 0, 1, 800},
+      {"never planted (plant 0): the soil's", "800.00", 1, 0, 800},
+      {"plant beyond the database: the soil's", "800.00", 1, 99, 800},
+      {"negative plant number: the soil's", "800.00", 1, -4, 800},
+      {"a soil value of 1 mm or less gives way to the plant's", "0.50", 1, 1, 1300},
+      {"a plant root of 1 mm or less gives way to the soil's", "800.00", 1, 2, 800},
+      {"roots beyond any depth in mm: the soil's", "800.00", 1, 4, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.root = c.soil_root;
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    s->hru_rotation_years(1) = c.rotation_years;
+    s->sched_plant_code(1, 1, 1) = c.first_plant;
+    // A run traps overflows: the reader must raise none.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
+    EXPECT_FLOAT_EQ(s->hru_root_depth_max(1), c.root);
+  }
+}
+
+TEST(Readsol, DefaultsOfTheSoilParameters) {
+  struct Case {
+    std::string anion, albedo;
+    real anion_used, albedo_used;
+  } cases[] = {
+      {"0.000", "0.05", 0.5f, 0.1f},
+      {"1.000", "0.10", 0.99f, 0.1f},
+      {"1.500", "0.20", 0.99f, 0.2f},
+      {"0.300", "", 0.3f, 0.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anion + " " + c.albedo);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.anion = c.anion;
+    sp.albedo = c.albedo;
+    sp.bulk_density = {"0.00", "2.40", "1.70"};
+    sp.awc = {"0.00", "0.15", "-0.05"};
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_FLOAT_EQ(s->hru_anion_excl(1), c.anion_used);
+    EXPECT_FLOAT_EQ(s->hru_soil_albedo(1), c.albedo_used);
+    // The surface layer takes the first layer's values, then the defaults apply to all.
+    expect_layers("bulk density", s->sol_bulk_density, 1, {1.3f, 1.3f, 2.0f, 1.7f});
+    expect_layers("awc", s->sol_awc, 1, {0.005f, 0.005f, 0.15f, 0.005f});
+  }
+}
+
+TEST(Readsol, BadFilesStopNamingFileLineAndItem) {
+  struct Case {
+    const char* what;
+    int line;                 // line replaced, 0 for none
+    std::string replacement;  // its new text
+    int keep_lines;           // lines kept, 0 for all
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"first depth 0",
+       8,
+       layer_line(" Depth:", {"0.00", "600.00", "1000.00"}),
+       0,
+       {"line 8", "layer 1"}},
+      {"first depth blank", 8, layer_line(" Depth:", {""}), 0, {"line 8", "layer 1"}},
+      {"equal depths",
+       8,
+       layer_line(" Depth:", {"300.00", "300.00", "1000.00"}),
+       0,
+       {"line 8", "layer 2", "does not increase"}},
+      {"shallower layer below",
+       8,
+       layer_line(" Depth:", {"300.00", "600.00", "450.00"}),
+       0,
+       {"line 8", "layer 3", "does not increase"}},
+      {"depth after the end of the profile",
+       8,
+       layer_line(" Depth:", {"300.00", "0.00", "900.00"}),
+       0,
+       {"line 8", "layer 3"}},
+      {"depth not a number",
+       8,
+       layer_line(" Depth:", {"300.00", "6OO.00", "1000.00"}),
+       0,
+       {"line 8", "layer 2"}},
+      {"fewer bulk densities than layers",
+       9,
+       layer_line(" Bulk:", {"1.30", "1.40"}),
+       0,
+       {"line 9", "layer 3", "blank"}},
+      {"fewer clay values than layers",
+       13,
+       layer_line(" Clay:", {"22.00"}),
+       0,
+       {"line 13", "layer 2"}},
+      {"conductivity not a number",
+       11,
+       layer_line(" Ksat:", {"32.00", "fast", "11.00"}),
+       0,
+       {"line 11", "layer 2"}},
+      {"albedo not a number", 17, layer_line(" Albedo:", {"dark"}), 0, {"line 17", "albedo"}},
+      {"rooting depth not a number",
+       4,
+       pad(" Rooting depth", 28) + right("deep", 12),
+       0,
+       {"line 4", "rooting depth"}},
+      {"file ends before line 16", 0, "", 15, {"line 16", "end of the file"}},
+      {"file ends before line 9", 0, "", 8, {"line 9", "bulk density"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    std::vector<std::string> lines = soil_lines(SoilSpec{});
+    if (c.line > 0) lines[static_cast<std::size_t>(c.line - 1)] = c.replacement;
+    if (c.keep_lines > 0) lines.resize(static_cast<std::size_t>(c.keep_lines));
+    dir.write("bad.sol", join(lines));
+    auto s = soil_state(6);
+    const std::string message = fatal_message([&] { read_soil(*s, "bad.sol", 1); });
+    EXPECT_NE(message.find("bad.sol"), std::string::npos) << message;
+    for (const std::string& part : c.expected)
+      EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+  }
+  auto s = soil_state(6);
+  TempBasinDir dir;
+  const std::string missing = fatal_message([&] { read_soil(*s, "nosuch.sol", 1); });
+  EXPECT_NE(missing.find("nosuch.sol"), std::string::npos) << missing;
+}
+
+// The counts normally leave room for both inserted layers; arrays sized for fewer must
+// stop the run rather than be written past their end.
+TEST(Readsol, ProfileLargerThanTheLayerArraysStopsTheRun) {
+  struct Case {
+    const char* what;
+    integer array_layers;
+    std::vector<std::string> depths;
+    std::string root;
+    std::string expected;
+  } cases[] = {
+      {"no room for the surface layer", 3, {"300.00", "600.00", "1000.00"}, "1000.00", "needs 4"},
+      {"no room for the root split", 4, {"300.00", "600.00", "1000.00"}, "450.00", "needs 5"},
+      {"more layers than the arrays",
+       4,
+       {"5.00", "300.00", "600.00", "800.00", "1000.00"},
+       "1000.00",
+       "layer 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.depth = c.depths;
+    sp.root = c.root;
+    for (auto* line : {&sp.bulk_density, &sp.awc, &sp.ksat, &sp.org_carbon, &sp.clay})
+      line->resize(c.depths.size(), "1.00");
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(c.array_layers);
+    const std::string message = fatal_message([&] { read_soil(*s, "s.sol", 1); });
+    EXPECT_NE(message.find("s.sol"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+  }
+}
+
+// A basin of one HRU sized by the sizing pass, whose soil has ten layers (the most a soil
+// file gives) or twelve (of which the reader takes ten). The reader's profile, with the
+// surface layer and the root split, must fit the arrays that the pass sized.
+TEST(Readsol, SizingPassAndReaderAgreeOnProfilesOfTenAndMoreLayers) {
+  struct Case {
+    std::string soil;
+    integer max_layers;
+    std::vector<real> depths;
+    bool dropped_layers;
+  } cases[] = {
+      {"ten.sol", 12, {10, 50, 150, 250, 400, 550, 700, 850, 930, 1000, 1200, 1500}, false},
+      {"deep.sol", 14, {10, 100, 200, 300, 450, 600, 750, 900, 980, 1050, 1200, 1400}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.soil);
+    TempBasinDir dir;
+    copy_fixture(dir, c.soil);
+    std::string crop;
+    for (int n : {1, 2}) crop += std::to_string(n) + " CORN 1\n2\n3\n4\n5\n";
+    dir.write("crop.dat", crop);
+    dir.write("urban.dat", "  1 URHD\n second line\n");
+    dir.write("fert.dat", "   1 Elemental N\n");
+    dir.write("pest.dat", "  1 pesticide\n");
+    dir.write("till.dat", "   1 plow\n");
+    const testing::HruFiles h{"a.hru", "a.mgt", c.soil, "a.chm", "a.gw"};
+    dir.write("a.mgt", testing::mgt_text("1", {testing::op_line(1, 1), testing::op_line(0)}));
+    dir.write("a.chm", testing::chm_text({}));
+    dir.write("s1.sub", testing::sub_text("1", {}, {h}));
+    dir.write("file.cio", testing::cio_text(testing::CioSpec{}));
+    dir.write("basin.fig", testing::command_line("subbasin", 1, 1, 1) +
+                               testing::name_line("s1.sub") +
+                               testing::command_line("finish", 0, 0));
+    ModelState s;
+    getallo(s);
+    ASSERT_EQ(s.max_soil_layers, c.max_layers);
+    allocate_parms(s);
+    open_input_std(s);
+    read_soil(s, c.soil, 1);
+    EXPECT_EQ(depths_of(s, 1), c.depths);
+    EXPECT_LE(s.hru_layer_count(1), s.max_soil_layers);
+    const std::string warnings = input_std_text(s);
+    EXPECT_EQ(warnings.find(c.soil + " line 8") != std::string::npos, c.dropped_layers) << warnings;
+  }
+}
+
+// Every soil and soil chemistry file of the example basin reads without a message, in a
+// state sized by the sizing pass on that basin, and gives a profile that deepens layer by
+// layer and fits the arrays.
+TEST(Readsol, ExampleBasinSoilsReadCleanly) {
+  TempBasinDir dir;
+  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ModelState s;
+  getallo(s);
+  allocate_parms(s);
+  open_input_std(s);
+  integer soils = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().extension() != ".sol") continue;
+    const std::string stem = entry.path().stem().string();
+    SCOPED_TRACE(stem);
+    ++soils;
+    s.current_hru = 1;
+    s.units.open_read(kChemUnit, stem + ".chm");
+    readchm(s);
+    read_soil(s, stem + ".sol", 1);
+    const integer n = s.hru_layer_count(1);
+    EXPECT_GE(n, 2);
+    EXPECT_LE(n, s.max_soil_layers);
+    for (integer k = 1; k <= n; ++k) {
+      EXPECT_GT(s.sol_depth(k, 1), k > 1 ? s.sol_depth(k - 1, 1) : 0.0f) << "layer " << k;
+      EXPECT_GT(s.sol_no3(k, 1), 0.0f) << "layer " << k;
+      EXPECT_GT(s.sol_bulk_density(k, 1), 1.0f) << "layer " << k;
+    }
+    EXPECT_FALSE(s.hru_soil_name(1).is_blank());
+    EXPECT_FALSE(s.hru_soil_hyd_group(1).is_blank());
+  }
+  EXPECT_EQ(soils, 12);
+  EXPECT_EQ(input_std_text(s), "");
+}
+
+}  // namespace
+}  // namespace vorn
