@@ -5,8 +5,11 @@
 namespace vorn {
 
 void gcycl(ModelState& s) {
+  // Every column of the table: one per HRU, and beyond the HRUs those that the
+  // weather-generator reader addresses by subbasin number.
+  const integer columns = s.hru_rand_seed.extent(2);
   for (integer stream = 1; stream <= 9; ++stream) s.rand_stream_index(stream) = stream;
-  for (integer j = 1; j <= s.max_hrus; ++j)
+  for (integer j = 1; j <= columns; ++j)
     for (integer slot = 1; slot <= 9; ++slot) s.hru_rand_seed(slot, j) = kDefaultSeeds[slot - 1];
 
   integer working = kCycleSeed;
@@ -17,7 +20,7 @@ void gcycl(ModelState& s) {
     for (integer slot = 1; slot <= 9; ++slot) {
       const real u = aunif(working);
       advance_seed(working, static_cast<std::int64_t>(draws_per_cycle_unit * u));
-      if (s.max_hrus >= 1) s.hru_rand_seed(slot, 1) = working;
+      if (columns >= 1) s.hru_rand_seed(slot, 1) = working;
     }
     // Shuffle of the stream order, from the same working stream. A deviate of exactly 1.0
     // would pick one past the last stream still in play: it picks that last one instead.
@@ -31,15 +34,21 @@ void gcycl(ModelState& s) {
     }
   }
 
-  for (integer j = 1; j <= s.max_hrus; ++j)
+  for (integer j = 1; j <= columns; ++j)
     s.hru_rand_seed(10, j) = s.hru_rand_seed(s.rand_stream_index(6), j);
   // The first member of each day-pair of the normal deviates (solar, rain, tmax, tmin);
-  // each draw moves its stream on.
-  for (integer j = 1; j <= s.max_hrus; ++j) {
-    s.hru_rnd_prev_solar(j) = aunif(s.hru_rand_seed(s.rand_stream_index(2), j));
-    s.hru_rnd_prev_precip(j) = aunif(s.hru_rand_seed(s.rand_stream_index(3), j));
-    s.hru_rnd_prev_tmax(j) = aunif(s.hru_rand_seed(s.rand_stream_index(8), j));
-    s.hru_rnd_prev_tmin(j) = aunif(s.hru_rand_seed(s.rand_stream_index(9), j));
+  // each draw moves its stream on. A column beyond the HRUs makes the same draws without
+  // keeping them, so that it stands where every HRU column stands.
+  for (integer j = 1; j <= columns; ++j) {
+    const real solar = aunif(s.hru_rand_seed(s.rand_stream_index(2), j));
+    const real precip = aunif(s.hru_rand_seed(s.rand_stream_index(3), j));
+    const real tmax = aunif(s.hru_rand_seed(s.rand_stream_index(8), j));
+    const real tmin = aunif(s.hru_rand_seed(s.rand_stream_index(9), j));
+    if (j > s.max_hrus) continue;
+    s.hru_rnd_prev_solar(j) = solar;
+    s.hru_rnd_prev_precip(j) = precip;
+    s.hru_rnd_prev_tmax(j) = tmax;
+    s.hru_rnd_prev_tmin(j) = tmin;
   }
 }
 

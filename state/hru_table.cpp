@@ -19,7 +19,9 @@ void HruTableArrays::allocate_hru_table(const Dimensions& d) {
   hru_wgn_resid.allocate(3, d.max_hrus);
   hru_wgn_resid_prev.allocate(3, d.max_hrus);
   hru_surf_lag.allocate(12, d.max_hrus);
-  hru_rand_seed.allocate(10, d.max_hrus);
+  // A column per HRU, and per subbasin: the weather-generator reader draws from the column
+  // numbered like the subbasin, and a subbasin without HRUs can outnumber them.
+  hru_rand_seed.allocate(10, std::max(d.max_hrus, d.max_subbasins));
   hru_band_precip.allocate(10, d.max_hrus);
   hru_band_snow.allocate(10, d.max_hrus);
   hru_band_snow_init.allocate(10, d.max_hrus);
