@@ -1,7 +1,93 @@
+// readgw: the groundwater file of one HRU (unit 110): aquifer storages, delay, recession and
+// revap, water table and specific yield, and the aquifer's nitrate and soluble P; then the
+// daily recession, delay and nitrate retention factors, and the bank revap coefficient of
+// the reach numbered like the subbasin.
+#include <cmath>
+#include <string>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readgw(ModelState& s) { (void)s; }
+namespace {
+
+using namespace subhru_input;
+
+// exp(x) is a float up to x = 88.72; beyond this bound it would end the run with an
+// overflow trap.
+constexpr float kLargestExpArgument = 88.7f;
+
+}  // namespace
+
+void readgw(ModelState& s) {
+  InputFile& f = s.units.in(kGroundwaterUnit);
+  const HruTarget target = hru_target(s, f);
+  const integer h = target.hru;
+  const integer i = target.subbasin;
+
+  // Lines 1-9 are required.
+  skip_record(f, "the title line");
+  read_value(f, s.hru_shallow_aq(h), "a number for the initial shallow aquifer storage (mm)");
+  read_value(f, s.hru_deep_aq(h), "a number for the initial deep aquifer storage (mm)");
+  read_value(f, s.hru_gw_delay(h), "a number for the groundwater delay time (days)");
+  read_value(f, s.hru_gw_alpha(h), "a number for the baseflow recession constant (1/day)");
+  const int alpha_line = f.line_number();
+  read_value(f, s.hru_gwq_min(h),
+             "a number for the threshold depth of the shallow aquifer for return flow (mm)");
+  read_value(f, s.hru_revap_coef(h), "a number for the revap coefficient");
+  read_value(f, s.hru_revap_min(h),
+             "a number for the threshold depth of the shallow aquifer for revap (mm)");
+  read_value(f, s.hru_deep_perc_frac(h), "a number for the deep percolation fraction");
+
+  // Lines 10-14 may be cut short by the end of the file; a value that cannot be read keeps
+  // what it holds. Line 12 is a concentration, turned into a mass below.
+  real half_life = 0.0f;  // days; 0 when not given
+  struct OptionalLine {
+    real* value;
+    const char* what;
+  };
+  const OptionalLine optional_lines[] = {
+      {&s.hru_gw_height(h), "a number for the initial height of the water table (m)"},
+      {&s.hru_gw_spec_yield(h), "a number for the specific yield of the shallow aquifer"},
+      {&s.hru_shallow_aq_no3(h),
+       "a number for the nitrate concentration of the shallow aquifer (mg/l)"},
+      {&s.hru_gw_solp_conc(h),
+       "a number for the soluble P concentration of groundwater flow (mg/l)"},
+      {&half_life, "a number for the half-life of nitrate in the shallow aquifer (days)"},
+  };
+  for (const OptionalLine& line : optional_lines)
+    if (!read_optional_value(s, f, *line.value, line.what)) break;
+
+  if (s.hru_deep_aq(h) <= 0.0f) s.hru_deep_aq(h) = 1000.0f;
+  if (s.hru_gw_delay(h) <= 1e-6f) s.hru_gw_delay(h) = 1.0f;
+  if (half_life <= 0.0f) half_life = 365.0f;
+
+  if (-s.hru_gw_alpha(h) > kLargestExpArgument)
+    fatal(f.name() + " line " + std::to_string(alpha_line) + ": a baseflow recession constant of " +
+          number_text(s.hru_gw_alpha(h)) + " per day makes exp(-alpha) beyond single precision");
+  s.hru_gw_alpha_exp(h) = std::exp(-s.hru_gw_alpha(h));
+  s.hru_gw_delay_exp(h) = std::exp(-1.0f / (s.hru_gw_delay(h) + 1e-6f));
+
+  // mg/l in the aquifer's water depth (mm) to kg/ha: 1 mg/l over 1 mm is 0.01 kg/ha.
+  s.hru_shallow_aq_no3(h) =
+      real_product(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h), f, 0,
+                   "the nitrate of the shallow aquifer (concentration x storage)") /
+      100.0f;
+  // A half-life so short that 0.693 / half-life is no float retains nothing, as exp of
+  // minus that quotient is 0 in single precision.
+  real rate = 0.0f;
+  s.hru_gw_no3_decay(h) =
+      to_real(static_cast<double>(0.693f) / static_cast<double>(half_life), rate) ? std::exp(-rate)
+                                                                                  : 0.0f;
+
+  // The reach of the subbasin's number keeps the revap coefficient of its last HRU line.
+  s.ch_bank_revap_coef(i) = s.hru_revap_coef(h);
+
+  s.units.close(kGroundwaterUnit);
+}
 
 }  // namespace vorn

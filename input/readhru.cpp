@@ -1,7 +1,134 @@
+// readhru: the general file of one HRU (unit 108): its share of the subbasin, slope,
+// overland and lateral flow, canopy, compensation factors, residue and enrichment, the
+// pothole of the subbasin's pothole HRU, the impervious layer and the tile drains; then the
+// HRU's defaults, its USLE topographic factor, its area and the pothole volumes in m3.
+#include <cmath>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readhru(ModelState& s) { (void)s; }
+namespace {
+
+using namespace subhru_input;
+
+// USLE topographic factor of a slope (m/m) of length slope_length (m): the length factor
+// (L / 22.128)^m with an exponent that grows with the slope, times the steepness factor.
+real usle_ls(real slope, real slope_length) {
+  // A slope so steep that 35.835 s is no float leaves exp(-35.835 s) at 0, as in single
+  // precision, without an overflow trap.
+  real steep = 0.0f;
+  const bool representable =
+      to_real(static_cast<double>(35.835f) * static_cast<double>(slope), steep);
+  const real exponent = 0.6f * (1.0f - (representable ? std::exp(-steep) : 0.0f));
+  const real sin_angle = std::sin(std::atan(slope));
+  const real steepness = 65.41f * (sin_angle * sin_angle) + 4.56f * sin_angle + 0.065f;
+  return std::pow(slope_length / 22.128f, exponent) * steepness;
+}
+
+}  // namespace
+
+void readhru(ModelState& s) {
+  InputFile& f = s.units.in(kHruGeneralUnit);
+  const HruTarget target = hru_target(s, f);
+  const integer h = target.hru;
+  const integer i = target.subbasin;
+
+  // Lines 1-8 are required.
+  skip_record(f, "the title line");
+  read_value(f, s.hru_sub_area_frac(h),
+             "a number for the fraction of the subbasin area in the HRU");
+  const int fraction_line = f.line_number();
+  read_value(f, s.hru_slope_length(h), "a number for the average slope length (m)");
+  read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
+  read_value(f, s.hru_overland_n(h), "a number for Manning's n of overland flow");
+  read_value(f, s.hru_lat_ttime(h), "a number for the lateral flow travel time (days)");
+  read_value(f, s.hru_lat_sed_conc(h),
+             "a number for the sediment concentration of lateral and groundwater flow (mg/l)");
+  read_value(f, s.hru_lat_slope_length(h),
+             "a number for the slope length of lateral subsurface flow (m)");
+
+  // Lines 9-27 may be cut short by the end of the file; a value that cannot be read keeps
+  // what it holds. The compensation factors replace the basin's only when given.
+  real soil_evap_comp = 0.0f;
+  real plant_uptake_comp = 0.0f;
+  // The pothole lines hold values for the subbasin's pothole HRU only; for any other HRU
+  // they are passed over as text, and the line count is the same either way.
+  const bool pothole = s.hru_pothole_hru(h) == h;
+  struct OptionalLine {
+    real* value;  // nullptr: a line read as text
+    const char* what;
+  };
+  const OptionalLine optional_lines[] = {
+      {&s.hru_canopy_max(h), "a number for the maximum canopy storage (mm)"},
+      {&soil_evap_comp, "a number for the soil evaporation compensation factor"},
+      {&plant_uptake_comp, "a number for the plant uptake compensation factor"},
+      {&s.hru_residue_init(h), "a number for the initial residue cover (kg/ha)"},
+      {&s.hru_er_orgn(h), "a number for the enrichment ratio of organic N"},
+      {&s.hru_er_orgp(h), "a number for the enrichment ratio of organic P"},
+      {&s.hru_pot_frac(h),
+       "a number for the fraction of the HRU's surface runoff draining into the pothole"},
+      {&s.hru_reserved_l16(h), "a number (line 16, not used)"},
+      {&s.hru_reserved_l17(h), "a number (line 17, not used)"},
+      {nullptr, "the heading before the pothole values"},
+      {pothole ? &s.pot_tile_max(h) : nullptr,
+       "a number for the maximum daily tile outflow of the pothole (mm)"},
+      {pothole ? &s.pot_volume_max(h) : nullptr,
+       "a number for the maximum volume of the pothole (mm)"},
+      {pothole ? &s.pot_volume(h) : nullptr, "a number for the initial volume of the pothole (mm)"},
+      {pothole ? &s.pot_sed_normal_conc(h) : nullptr,
+       "a number for the normal sediment concentration of the pothole (mg/l)"},
+      {pothole ? &s.pot_no3_decay(h) : nullptr,
+       "a number for the fraction of pothole nitrate lost per day"},
+      {&s.hru_impervious_depth(h), "a number for the depth to the impervious layer (mm)"},
+      {&s.hru_drain_time(h), "a number for the tile drain time (h)"},
+      {&s.hru_drain_lag(h), "a number for the tile drain lag time (h)"},
+      {&s.hru_drain_depth(h), "a number for the depth of the tile drains (mm)"},
+  };
+  for (const OptionalLine& line : optional_lines) {
+    const bool more = line.value == nullptr ? skip_record_status(f) == ReadStatus::ok
+                                            : read_optional_value(s, f, *line.value, line.what);
+    if (!more) break;
+  }
+
+  // Compensation factors and defaults of the values given as 0 or less.
+  if (soil_evap_comp > 0.0001f) s.hru_soil_evap_comp(h) = soil_evap_comp;
+  if (plant_uptake_comp > 0.0001f) s.hru_plant_uptake_comp(h) = plant_uptake_comp;
+  if (s.hru_impervious_depth(h) <= 0.0f) s.hru_impervious_depth(h) = s.bsn_depth_impervious;
+  if (s.hru_drain_depth(h) <= 0.0f) s.hru_drain_depth(h) = 1000.0f;
+  if (s.hru_drain_time(h) <= 0.0f) s.hru_drain_time(h) = 24.0f;
+  if (s.hru_drain_lag(h) <= 0.0f) s.hru_drain_lag(h) = 96.0f;
+  if (s.hru_sub_area_frac(h) <= 0.0f) s.hru_sub_area_frac(h) = 1e-7f;
+  if (s.hru_slope_length(h) <= 0.0f) s.hru_slope_length(h) = 50.0f;
+  if (s.hru_slope(h) <= 0.0f) s.hru_slope(h) = 0.0002f;
+  if (s.hru_lat_slope_length(h) <= 0.0f) s.hru_lat_slope_length(h) = s.hru_slope_length(h);
+  if (s.hru_soil_evap_comp(h) <= 0.0f) s.hru_soil_evap_comp(h) = 0.95f;
+  if (s.hru_plant_uptake_comp(h) <= 0.0f || s.hru_plant_uptake_comp(h) > 1.0f)
+    s.hru_plant_uptake_comp(h) = 1.0f;
+
+  s.hru_usle_ls(h) = usle_ls(s.hru_slope(h), s.hru_slope_length(h));
+
+  // Area: the HRU's share of the subbasin, in km2 and ha.
+  s.hru_area_km2(h) = real_product(s.sub_area_km2(i), s.hru_sub_area_frac(h), f, fraction_line,
+                                   "the area of the HRU in km2 (subbasin area x fraction)");
+  s.hru_area_ha(h) =
+      real_product(s.hru_area_km2(h), 100.0f, f, fraction_line, "the area of the HRU in ha");
+
+  // Sediment of lateral and groundwater flow: mg/l to kg/m3.
+  s.hru_lat_sed_conc(h) *= 0.001f;
+
+  // Pothole depths over the HRU (mm) to volumes (m3): 1 mm over 1 ha is 10 m3.
+  const real m3_per_mm = real_product(10.0f, s.hru_area_ha(h), f, 0, "the m3 per mm over the HRU");
+  s.pot_volume(h) = real_product(s.pot_volume(h), m3_per_mm, f, 0, "the pothole volume in m3");
+  s.pot_volume_max(h) =
+      real_product(s.pot_volume_max(h), m3_per_mm, f, 0, "the maximum pothole volume in m3");
+  s.pot_tile_max(h) =
+      real_product(s.pot_tile_max(h), m3_per_mm, f, 0, "the maximum daily tile outflow in m3");
+
+  s.units.close(kHruGeneralUnit);
+}
 
 }  // namespace vorn

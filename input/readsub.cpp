@@ -1,7 +1,429 @@
+// readsub: the subbasin file (unit 101, opened by the configuration reader) of the subbasin
+// whose number is in sim_day: its area, location, weather gauges, elevation bands,
+// tributary channel, climate-change adjustments and HRUs. Each HRU line names the HRU's
+// five files, which are read at once; the subbasin's weather-generator, pond and water-use
+// files are read last.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/layout.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readsub(ModelState& s) { (void)s; }
+namespace {
+
+using namespace subhru_input;
+
+constexpr int kBands = 10;
+
+std::string at_line(const InputFile& f, int line) {
+  return f.name() + " line " + std::to_string(line);
+}
+
+std::string columns(int col) {
+  return ", columns " + std::to_string(col) + "-" + std::to_string(col + 12);
+}
+
+// A 13-character file name from columns 1-13 of the next record, lowered.
+FixedText<13> read_name(InputFile& f, std::string_view what) {
+  FixedText<13> name;
+  FixedRecord(f, read_record(f, what)).text(1, name);
+  caps(name);
+  return name;
+}
+
+// Opens the file a name of the subbasin file gives (line `line`, from column col) on unit.
+// A file left on the unit by an earlier reader is closed first, so that every file is read
+// from its start. A name that gives no existing file stops the run naming that line: read
+// later, it would only end in "cannot open" without saying who named it, or pass unseen as
+// an empty file. A blank name stops the run as well unless the file may be missing
+// (blank_means_none), which opens it as an empty file for its reader.
+void open_named(ModelState& s, UnitId unit, const FixedText<13>& name, const InputFile& sub,
+                int line, int col, std::string_view what, bool blank_means_none) {
+  s.units.close(unit);
+  if (name.is_blank()) {
+    if (!blank_means_none)
+      fatal(at_line(sub, line) + columns(col) + ": expected the name of the " + std::string(what) +
+            ", found blanks");
+    s.units.open_read(unit, std::string_view());
+    return;
+  }
+  const InputFile& opened = s.units.open_read(unit, name.trimmed());
+  if (opened.missing())
+    fatal(at_line(sub, line) + columns(col) + ": the " + std::string(what) + " \"" + opened.name() +
+          "\" does not exist" +
+          (opened.open_error().empty() ? std::string() : " (" + opened.open_error() + ")"));
+}
+
+// The five file names of an HRU line, lowered, and the line they stand on.
+struct HruLine {
+  FixedText<13> general, management, soil, chemistry, groundwater;
+  int line = 0;
+};
+
+HruLine hru_line(const InputFile& f, std::string_view rec) {
+  HruLine names;
+  const FixedRecord fr(f, rec);
+  fr.text(1, names.general);
+  fr.text(14, names.management);
+  fr.text(27, names.soil);
+  fr.text(40, names.chemistry);
+  fr.text(53, names.groundwater);
+  for (FixedText<13>* name :
+       {&names.general, &names.management, &names.soil, &names.chemistry, &names.groundwater})
+    caps(*name);
+  names.line = f.line_number();
+  return names;
+}
+
+// Has HRU h's five files read by their readers, in the order in which each may rely on
+// what the one before stored for the HRU. All five are opened first, in the order of their
+// columns, so that a missing file stops the run before anything is read for the HRU.
+void read_hru_files(ModelState& s, const InputFile& sub, const HruLine& names, integer h) {
+  s.current_hru = h;
+  open_named(s, kHruGeneralUnit, names.general, sub, names.line, 1, "HRU general file", false);
+  open_named(s, kManagementUnit, names.management, sub, names.line, 14, "management file", false);
+  open_named(s, kSoilUnit, names.soil, sub, names.line, 27, "soil file", false);
+  open_named(s, kSoilChemistryUnit, names.chemistry, sub, names.line, 40, "soil chemistry file",
+             true);
+  open_named(s, kGroundwaterUnit, names.groundwater, sub, names.line, 53, "groundwater file",
+             false);
+  readhru(s);
+  readchm(s);
+  readmgt(s);
+  readsol(s);
+  readgw(s);
+  // Each reader closes its unit; one that ends early must not leave its file to the next HRU.
+  for (UnitId unit :
+       {kSoilChemistryUnit, kSoilUnit, kHruGeneralUnit, kManagementUnit, kGroundwaterUnit})
+    s.units.close(unit);
+}
+
+// A gauge number is a column of the measured weather files of its kind. It is checked only
+// where those files are read (source code 1): with generated weather it indexes nothing.
+void check_gauge(const InputFile& f, int line, integer gauge, bool measured, integer gauges,
+                 integer table, std::string_view kind) {
+  if (!measured) return;
+  const integer limit = gauges < table ? gauges : table;
+  if (gauge >= 1 && gauge <= limit) return;
+  std::string message = at_line(f, line) + ": " + std::string(kind) + " gauge " +
+                        std::to_string(gauge) + " is not a gauge of the measured " +
+                        std::string(kind) + " files, which ";
+  message += limit < 1 ? std::string("hold no gauge (file.cio)")
+                       : "hold gauges 1 to " + std::to_string(limit) + " (file.cio)";
+  fatal(message);
+}
+
+// At the forecast date every subbasin takes the statistics of its forecast region (a region
+// below 1 is region 1): a region the forecast file did not give would switch the subbasin
+// to statistics of 0.
+void check_forecast_region(const ModelState& s, const InputFile& f, int line, integer region) {
+  if (s.forecast_start_year <= 0 || s.forecast_start_day <= 0) return;
+  const integer r = region < 1 ? 1 : region;
+  const integer tables = s.fcst_tmax_mean.extent(2);
+  if (r > tables)
+    fatal(at_line(f, line) + ": forecast region " + std::to_string(region) + " is beyond the " +
+          std::to_string(tables) +
+          " regions the forecast tables hold (the number of subbasins plus 1)");
+  if (!s.forecast_region_read(r))
+    fatal(at_line(f, line) + ": forecast region " + std::to_string(region) +
+          " has no statistics in the forecast file, and the run switches to forecast weather "
+          "on day " +
+          std::to_string(s.forecast_start_day) + " of " + std::to_string(s.forecast_start_year));
+}
+
+// Lines 16, 18 and 20: ten fields of 8 columns with 3 implied decimals, band 1 first.
+std::array<real, kBands> read_bands(InputFile& f, std::string_view what) {
+  std::array<real, kBands> values{};
+  const FixedRecord fr(f, read_record(f, what));
+  for (int b = 0; b < kBands; ++b)
+    values[static_cast<std::size_t>(b)] = fr.real_field(1 + 8 * b, 8, 3, what);
+  return values;
+}
+
+// A climate-change line: months first_month..first_month+5 in six fields of 8 columns with
+// 3 implied decimals, stored by (subbasin, month).
+void read_months(InputFile& f, Array2<real>& table, integer i, int first_month,
+                 std::string_view what) {
+  const FixedRecord fr(f, read_record(f, what));
+  for (int k = 0; k < 6; ++k) table(i, first_month + k) = fr.real_field(1 + 8 * k, 8, 3, what);
+}
+
+// The message of a subbasin whose elevation-band fractions cover part of its area only.
+void band_message(ModelState& s, integer i) {
+  static const Layout kBandMessage(
+      "('ERROR: Elevation Band Fractions in Subbasin ',I4,"
+      "' do not add up to 100% of subbasin area!')");
+  std::string line = format_fmt(kBandMessage, i);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit)) {
+    s.units.out(kInputStdUnit).write_line(line);
+    return;
+  }
+  input_warning(s, line);
+}
+
+// Values of lines 1-51 held until the subbasin's HRUs are numbered: what every HRU of the
+// subbasin takes, and where the lapse rate stood.
+struct HeldValues {
+  std::array<real, kBands> band_snow{};  // initial snow water of each band, mm
+  real snow_water = 0.0f;                // initial snow water, mm
+  real trib_length = 0.0f;               // tributary channel length, km
+  int lapse_line = 0;                    // line of the precipitation lapse rate
+};
+
+// Lines 1-51: the subbasin's own values. The files named on them are opened here and read
+// when the HRUs have been read.
+HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
+  HeldValues held;
+  // Lines 1-13: area, location, gauges, weather generator, forecast region.
+  skip_record(f, "the title line");
+  read_value(f, s.sub_area_km2(i), "a number for the drainage area of the subbasin (km2)");
+  s.sub_hargreaves_coef(i) =
+      FixedRecord(f, read_record(f, "the Hargreaves coefficient line"))
+          .real_field(1, 8, 4, "the Hargreaves coefficient (columns 1-8, F8.4)");
+  skip_record(f, "the heading before the latitude");
+  read_value(f, s.sub_latitude(i), "a number for the latitude of the subbasin (degrees)");
+  read_value(f, s.sub_elevation(i), "a number for the mean elevation of the subbasin (m)");
+  struct Gauge {
+    Array1<integer>* number;
+    const char* what;
+    const char* kind;
+    bool measured;
+    integer gauges;
+  };
+  const Gauge gauges[] = {
+      {&s.sub_precip_gauge, "an integer for the precipitation gauge number", "precipitation",
+       s.precip_source == 1, s.precip_gauge_count},
+      {&s.sub_temp_gauge, "an integer for the temperature gauge number", "temperature",
+       s.temp_source == 1, s.temp_gauge_count},
+      {&s.sub_solar_gauge, "an integer for the solar radiation gauge number", "solar radiation",
+       s.solar_source == 1, s.solar_gauge_count},
+      {&s.sub_humid_gauge, "an integer for the relative humidity gauge number", "relative humidity",
+       s.humidity_source == 1, s.humid_gauge_count},
+      // Measured wind speed is read for the Penman-Monteith method only.
+      {&s.sub_wind_gauge, "an integer for the wind speed gauge number", "wind speed",
+       s.wind_source == 1 && s.pet_method == 1, s.wind_gauge_count},
+  };
+  for (const Gauge& g : gauges) {
+    read_value(f, (*g.number)(i), g.what);
+    check_gauge(f, f.line_number(), (*g.number)(i), g.measured, g.gauges, s.max_climate_gauges,
+                g.kind);
+  }
+  const FixedText<13> wgn_name = read_name(f, "the weather generator file name line");
+  open_named(s, kWeatherGeneratorUnit, wgn_name, f, f.line_number(), 1, "weather generator file",
+             false);
+  read_value(f, s.sub_fcst_region(i), "an integer for the forecast region");
+  check_forecast_region(s, f, f.line_number(), s.sub_fcst_region(i));
+
+  // Lines 14-29: elevation bands, lapse rates, snow, tributary channel.
+  skip_record(f, "a heading before the band elevations");
+  skip_record(f, "a heading before the band elevations");
+  const std::array<real, kBands> band_elev =
+      read_bands(f, "the elevations of bands 1-10 (m, 10 fields of F8.3)");
+  skip_record(f, "the heading before the band fractions");
+  const std::array<real, kBands> band_frac =
+      read_bands(f, "the area fractions of bands 1-10 (10 fields of F8.3)");
+  skip_record(f, "the heading before the band snow water");
+  held.band_snow = read_bands(f, "the initial snow water of bands 1-10 (mm, 10 fields of F8.3)");
+  for (int b = 1; b <= kBands; ++b) {
+    s.sub_band_elev(b, i) = band_elev[static_cast<std::size_t>(b - 1)];
+    s.sub_band_frac(b, i) = band_frac[static_cast<std::size_t>(b - 1)];
+  }
+  read_value(f, s.sub_precip_lapse(i), "a number for the precipitation lapse rate (mm/km)");
+  held.lapse_line = f.line_number();
+  read_value(f, s.sub_temp_lapse(i), "a number for the temperature lapse rate (deg C/km)");
+  read_value(f, held.snow_water, "a number for the initial snow water (mm)");
+  skip_record(f, "the heading before the tributary channel");
+  read_value(f, held.trib_length, "a number for the tributary channel length (km)");
+  read_value(f, s.ch_slope(1, i), "a number for the tributary channel slope (m/m)");
+  read_value(f, s.ch_width(1, i), "a number for the tributary channel width (m)");
+  read_value(f, s.ch_hyd_cond(1, i),
+             "a number for the hydraulic conductivity of the tributary channel bed (mm/h)");
+  read_value(f, s.ch_manning_n(1, i), "a number for Manning's n of the tributary channel");
+
+  // Lines 30-51: pond and water-use files, CO2, climate-change adjustments.
+  skip_record(f, "the heading before the pond file name");
+  const FixedText<13> pond_name = read_name(f, "the pond and wetland file name line");
+  open_named(s, kPondUnit, pond_name, f, f.line_number(), 1, "pond and wetland file", true);
+  skip_record(f, "the heading before the water-use file name");
+  const FixedText<13> wus_name = read_name(f, "the water-use file name line");
+  open_named(s, kWaterUseUnit, wus_name, f, f.line_number(), 1, "water-use file", true);
+  skip_record(f, "the heading before the CO2 concentration");
+  read_value(f, s.sub_co2(i), "a number for the CO2 concentration (ppmv)");
+  struct Adjustment {
+    Array2<real>* table;
+    const char* what;
+  };
+  const Adjustment adjustments[] = {
+      {&s.sub_cc_precip_pct, "the rainfall adjustments of six months (%, 6 fields of F8.3)"},
+      {&s.sub_cc_temp_add, "the temperature adjustments of six months (deg C, 6 fields of F8.3)"},
+      {&s.sub_cc_rad_add, "the radiation adjustments of six months (MJ/m2/day, 6 fields of F8.3)"},
+      {&s.sub_cc_humid_add, "the humidity adjustments of six months (fraction, 6 fields of F8.3)"},
+  };
+  for (const Adjustment& a : adjustments) {
+    for (int first_month : {1, 7}) {
+      skip_record(f, "a heading before climate-change adjustments");
+      read_months(f, *a.table, i, first_month, a.what);
+    }
+  }
+
+  return held;
+}
+
+// Lines 56 on: the HRUs of subbasin i, numbered from hru_count + 1 in the order of their
+// lines, each read from its five files at once. count is the HRU count of line count_line.
+void read_hrus(ModelState& s, InputFile& f, integer i, integer count, int count_line) {
+  // Lines 56-61: three special HRU slots, each followed by a heading; the first is the
+  // pothole HRU, into which the subbasin's ordinary HRUs drain.
+  integer j = 1;        // position of the next HRU in the subbasin
+  integer pothole = 0;  // number of the pothole HRU, 0 without one
+  static constexpr const char* kSpecialWhat[3] = {
+      "the pothole HRU line", "the second special HRU line", "the third special HRU line"};
+  for (int slot = 0; slot < 3; ++slot) {
+    const HruLine names = hru_line(f, read_record(f, kSpecialWhat[slot]));
+    skip_record(f, "the heading after a special HRU line");
+    if (names.general.is_blank()) continue;
+    if (j > count)
+      fatal(at_line(f, names.line) + ": this special HRU would be HRU " + std::to_string(j) +
+            " of subbasin " + std::to_string(i) + ", but line " + std::to_string(count_line) +
+            " gives the subbasin " + std::to_string(count) +
+            " HRUs; an HRU beyond them would take the number of the next subbasin's first HRU");
+    const integer h = s.hru_count + j;
+    if (j == 1) s.sub_first_hru(i) = h;
+    if (slot == 0) {
+      s.hru_pothole_hru(h) = h;
+      pothole = h;
+    }
+    read_hru_files(s, f, names, h);
+    ++j;
+  }
+
+  // Lines 62 on: the ordinary HRUs, one line each, draining into the pothole HRU if any.
+  for (; j <= count; ++j) {
+    std::string_view rec;
+    if (read_record_status(f, rec) != ReadStatus::ok)
+      fatal(at_line(f, f.line_number() + 1) + ": expected the file names of HRU " +
+            std::to_string(j) + " of the " + std::to_string(count) + " HRUs that line " +
+            std::to_string(count_line) + " gives the subbasin, found the end of the file");
+    const integer h = s.hru_count + j;
+    if (j == 1) s.sub_first_hru(i) = h;
+    s.hru_pothole_hru(h) = pothole;
+    read_hru_files(s, f, hru_line(f, rec), h);
+  }
+
+  // HRU lines beyond the count are not read: say so, as their area would be missing.
+  {
+    int extra = 0;
+    int first_extra = 0;
+    std::string_view rec;
+    while (read_record_status(f, rec) == ReadStatus::ok) {
+      if (FixedRecord(f, rec).field(1, 13).find_first_not_of(" \t") == std::string_view::npos)
+        continue;
+      if (extra++ == 0) first_extra = f.line_number();
+    }
+    if (extra > 0)
+      input_warning(s, at_line(f, first_extra) + ": " + std::to_string(extra) +
+                           (extra == 1 ? " line follows" : " lines follow") + " the " +
+                           std::to_string(count) + " HRUs that line " + std::to_string(count_line) +
+                           " gives the subbasin; they are not read as HRUs");
+  }
+}
+
+}  // namespace
+
+void readsub(ModelState& s) {
+  InputFile& f = s.units.in(kSubbasinUnit);
+  const integer i = s.sim_day;
+  if (i < 1 || i > s.sub_hru_count.extent())
+    fatal(f.name() + ": subbasin number " + std::to_string(i) +
+          " lies outside the subbasins 1 to " + std::to_string(s.sub_hru_count.extent()) +
+          " that the sizing pass counted");
+
+  const HeldValues held = read_subbasin_lines(s, f, i);
+
+  // Lines 52-55: the HRU count.
+  skip_record(f, "the heading before the number of HRUs");
+  integer count = 0;
+  read_value(f, count, "an integer for the number of HRUs, special HRUs included");
+  const int count_line = f.line_number();
+  if (count < 0)
+    fatal(at_line(f, count_line) + ": expected a number of HRUs of 0 or more, found " +
+          std::to_string(count));
+  const std::int64_t last_hru = std::int64_t{s.hru_count} + count;
+  if (s.hru_count < 0 || last_hru > s.hru_subbasin.extent())
+    fatal(at_line(f, count_line) + ": the " + std::to_string(count) + " HRUs of subbasin " +
+          std::to_string(i) + " would be HRUs " + std::to_string(s.hru_count + 1) + " to " +
+          std::to_string(last_hru) + ", beyond the " + std::to_string(s.hru_subbasin.extent()) +
+          " HRUs the sizing pass counted");
+  s.sub_hru_count(i) = count;
+  skip_record(f, "the heading after the number of HRUs");
+  skip_record(f, "the heading before the pothole HRU line");
+
+  // The HRUs' areas are shares of the subbasin's: a subbasin area not given takes its
+  // default before the first HRU is read, so that no HRU is left without area.
+  if (s.sub_area_km2(i) <= 0.0f) s.sub_area_km2(i) = 1.0f;
+
+  read_hrus(s, f, i, count, count_line);
+
+  // Defaults of the values given as 0 or less.
+  if (s.sub_hargreaves_coef(i) < 1e-6f) s.sub_hargreaves_coef(i) = 0.0023f;
+  if (s.sub_fcst_region(i) <= 0) s.sub_fcst_region(i) = 1;
+  if (s.sub_co2(i) <= 0.0f) s.sub_co2(i) = 330.0f;
+  if (s.ch_slope(1, i) <= 0.0f) s.ch_slope(1, i) = 0.0001f;
+  if (s.ch_manning_n(1, i) <= 0.0f) s.ch_manning_n(1, i) = 0.05f;
+
+  // Band fractions that cover part of the subbasin only (none at all means no bands).
+  real band_sum = 0.0f;
+  for (int b = 1; b <= kBands; ++b) band_sum += s.sub_band_frac(b, i);
+  if (band_sum > 1e-5f && band_sum < 0.99f) band_message(s, i);
+
+  // What every HRU of the subbasin carries of it (shares by area come later).
+  for (integer k = 1; k <= count; ++k) {
+    const integer h = s.hru_count + k;
+    s.current_hru = h;
+    s.hru_subbasin(h) = i;
+    s.hru_gis_code(h) = s.sub_gis_code(i);
+    for (int b = 1; b <= kBands; ++b)
+      s.hru_band_snow(b, h) = held.band_snow[static_cast<std::size_t>(b - 1)];
+    s.hru_snow_water(h) = held.snow_water;
+    s.hru_trib_ch_length(h) = held.trib_length;
+  }
+  const double basin_area =
+      static_cast<double>(s.bsn_area_km2) + static_cast<double>(s.sub_area_km2(i));
+  if (!to_real(basin_area, s.bsn_area_km2))
+    fatal(f.name() + ": the basin area with this subbasin's " + number_text(s.sub_area_km2(i)) +
+          " km2 is beyond the range of single precision");
+
+  // The subbasin-wide files: weather generator, then the lapse rate per day with
+  // precipitation, ponds and wetlands, water use.
+  readwgn(s);
+  s.units.close(kWeatherGeneratorUnit);
+  const int lapse_line = held.lapse_line;
+  if (s.sub_precip_days_yr(i) > 0.0f) {
+    // The quotient of two floats is rounded once from its double: the float quotient.
+    const double per_day =
+        static_cast<double>(s.sub_precip_lapse(i)) / static_cast<double>(s.sub_precip_days_yr(i));
+    if (!to_real(per_day, s.sub_precip_lapse(i)))
+      fatal(at_line(f, lapse_line) +
+            ": the precipitation lapse rate per day with precipitation "
+            "is beyond the range of single precision");
+  } else {
+    // No wet day in the year leaves no day to spread the lapse over: no lapse is applied.
+    s.sub_precip_lapse(i) = 0.0f;
+  }
+  readpnd(s);
+  s.units.close(kPondUnit);
+  readwus(s);
+  s.units.close(kWaterUseUnit);
+  s.units.close(kSubbasinUnit);
+}
 
 }  // namespace vorn

@@ -1,0 +1,39 @@
+#pragma once
+// Units and checks shared by the subbasin reader and the HRU readers it calls.
+#include <string>
+#include <string_view>
+
+#include "platform/files.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn::subhru_input {
+
+// Fixed units of the subbasin file and of the files it names; each file is read once and
+// closed before its unit is opened again.
+inline constexpr UnitId kSubbasinUnit = 101;
+inline constexpr UnitId kWeatherGeneratorUnit = 103;
+inline constexpr UnitId kPondUnit = 104;
+inline constexpr UnitId kWaterUseUnit = 105;
+inline constexpr UnitId kSoilChemistryUnit = 106;
+inline constexpr UnitId kSoilUnit = 107;
+inline constexpr UnitId kHruGeneralUnit = 108;
+inline constexpr UnitId kManagementUnit = 109;
+inline constexpr UnitId kGroundwaterUnit = 110;
+
+// The HRU (current_hru) and subbasin (sim_day) that an HRU file is read for. Both index
+// the state's arrays directly, so a number outside them stops the run naming the file f.
+struct HruTarget {
+  integer hru;
+  integer subbasin;
+};
+HruTarget hru_target(const ModelState& s, const InputFile& f);
+
+// a x b rounded to a real, exactly as the single-precision product. A product beyond the
+// range of a real stops the run naming f, its line (0: no line) and what the product is,
+// instead of ending it with an overflow trap.
+real real_product(real a, real b, const InputFile& f, int line, std::string_view what);
+
+// The shortest text that reads back as v, for messages.
+std::string number_text(real v);
+
+}  // namespace vorn::subhru_input

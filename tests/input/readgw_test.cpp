@@ -1,0 +1,194 @@
+// The groundwater file: aquifer values, their defaults, the daily recession, delay and
+// nitrate retention factors, the aquifer nitrate mass and the reach's bank revap.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "state/model_state.hpp"
+#include "tests/input/subhru_support.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::TempBasinDir;
+using namespace testing::subhru;
+
+class GroundwaterFile : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void reset() {
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+  }
+  // Reads file for HRU h of subbasin 1; notes whether the reading raised a floating-point
+  // exception that a run traps.
+  void read(const std::string& file, integer h = 2) {
+    s_->units.open_read(110, file);
+    s_->current_hru = h;
+    s_->sim_day = 1;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    readgw(*s_);
+    trapped_ = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+  bool trapped_ = false;
+};
+
+TEST_F(GroundwaterFile, StoresEveryLineAndDerivesTheDailyFactors) {
+  read("pot.gw");
+  const ModelState& s = *s_;
+  expect_values({
+      {"hru_shallow_aq", s.hru_shallow_aq(2), 800.0},
+      {"hru_deep_aq", s.hru_deep_aq(2), 1000.0},
+      {"hru_gw_delay", s.hru_gw_delay(2), 31.0},
+      {"hru_gw_alpha", s.hru_gw_alpha(2), 0.048},
+      {"hru_gwq_min", s.hru_gwq_min(2), 500.0},
+      {"hru_revap_coef", s.hru_revap_coef(2), 0.02},
+      {"hru_revap_min", s.hru_revap_min(2), 750.0},
+      {"hru_deep_perc_frac", s.hru_deep_perc_frac(2), 0.05},
+      {"hru_gw_height", s.hru_gw_height(2), 1.0},
+      {"hru_gw_spec_yield", s.hru_gw_spec_yield(2), 0.15},
+      {"hru_gw_solp_conc", s.hru_gw_solp_conc(2), 0.02},
+      // exp(-0.048); exp(-1 / (31 + 1e-6)); half-life 365 days: exp(-0.693 / 365).
+      {"hru_gw_alpha_exp", s.hru_gw_alpha_exp(2), 0.9531337870775047},
+      {"hru_gw_delay_exp", s.hru_gw_delay_exp(2), 0.9682566781514617},
+      {"hru_gw_no3_decay", s.hru_gw_no3_decay(2), 0.9981031711210576},
+      // 5 mg/l in 800 mm of water: 5 x 800 / 100 = 40 kg/ha.
+      {"hru_shallow_aq_no3", s.hru_shallow_aq_no3(2), 40.0},
+      {"ch_bank_revap_coef(1)", s.ch_bank_revap_coef(1), 0.02},
+  });
+  EXPECT_FALSE(s_->units.is_open(110));
+  EXPECT_FALSE(trapped_);
+  EXPECT_EQ(input_std_text(*s_), "");
+}
+
+// grass.gw has the nine required lines only: the optional values keep what they hold (the
+// nitrate held is a concentration, turned into a mass all the same), the half-life is
+// 365 days.
+TEST_F(GroundwaterFile, NineLineFileKeepsTheRest) {
+  s_->hru_gw_height(2) = 0.8f;
+  s_->hru_gw_spec_yield(2) = 0.003f;
+  s_->hru_shallow_aq_no3(2) = 2.0f;
+  s_->hru_gw_solp_conc(2) = 0.01f;
+  read("grass.gw");
+  expect_values({{"hru_gw_height", s_->hru_gw_height(2), 0.8},
+                 {"hru_gw_spec_yield", s_->hru_gw_spec_yield(2), 0.003},
+                 {"hru_gw_solp_conc", s_->hru_gw_solp_conc(2), 0.01},
+                 {"hru_shallow_aq_no3", s_->hru_shallow_aq_no3(2), 2.0 * 600.0 / 100.0},
+                 {"hru_gw_no3_decay", s_->hru_gw_no3_decay(2), 0.9981031711210576},
+                 {"hru_gw_delay_exp", s_->hru_gw_delay_exp(2), 0.92004442101852},
+                 {"hru_gw_alpha_exp", s_->hru_gw_alpha_exp(2), 0.9048374180359595}});
+}
+
+TEST_F(GroundwaterFile, DefaultsOfValuesNotGiven) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* name;
+    double (*value)(const ModelState&);
+    double expected;
+  };
+  const Case cases[] = {
+      {3, "0", "hru_deep_aq", [](const ModelState& s) -> double { return s.hru_deep_aq(2); },
+       1000.0},
+      {3, "-5", "hru_deep_aq", [](const ModelState& s) -> double { return s.hru_deep_aq(2); },
+       1000.0},
+      {4, "0", "hru_gw_delay", [](const ModelState& s) -> double { return s.hru_gw_delay(2); },
+       1.0},
+      {4, "0.000001", "hru_gw_delay",
+       [](const ModelState& s) -> double { return s.hru_gw_delay(2); }, 1.0},
+      {4, "0", "hru_gw_delay_exp",
+       [](const ModelState& s) -> double { return s.hru_gw_delay_exp(2); },
+       0.36787980905069956},  // exp(-1 / (1 + 1e-6))
+      {4, "0.000002", "hru_gw_delay",
+       [](const ModelState& s) -> double { return s.hru_gw_delay(2); }, 0.000002},
+      {5, "0", "hru_gw_alpha_exp",
+       [](const ModelState& s) -> double { return s.hru_gw_alpha_exp(2); }, 1.0},
+      {14, "0", "hru_gw_no3_decay",
+       [](const ModelState& s) -> double { return s.hru_gw_no3_decay(2); }, 0.9981031711210576},
+      {14, "-10", "hru_gw_no3_decay",
+       [](const ModelState& s) -> double { return s.hru_gw_no3_decay(2); }, 0.9981031711210576},
+      {14, "100", "hru_gw_no3_decay",
+       [](const ModelState& s) -> double { return s.hru_gw_no3_decay(2); }, 0.993093957077207},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    reset();
+    edit_line("pot.gw", c.line, c.text);
+    read("pot.gw");
+    expect_values({{c.name, c.value(*s_), c.expected}});
+    EXPECT_FALSE(trapped_) << "a floating-point trap would have ended the run";
+  }
+}
+
+// The reach numbered like the subbasin keeps the revap coefficient of the subbasin's last
+// HRU line.
+TEST_F(GroundwaterFile, BankRevapCoefficientOfTheLastHru) {
+  read("pot.gw", 1);  // 0.02
+  read("wet.gw", 2);  // 0.2
+  expect_values({{"ch_bank_revap_coef(1)", s_->ch_bank_revap_coef(1), 0.2},
+                 {"hru_revap_coef(1)", s_->hru_revap_coef(1), 0.02}});
+}
+
+TEST_F(GroundwaterFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
+  s_->hru_gw_height(2) = 0.8f;
+  edit_line("pot.gw", 10, "1.0x");
+  edit_line("pot.gw", 13, "0.04");
+  read("pot.gw");
+  expect_values({{"hru_gw_height", s_->hru_gw_height(2), 0.8},
+                 {"hru_gw_spec_yield", s_->hru_gw_spec_yield(2), 0.15},
+                 {"hru_gw_solp_conc", s_->hru_gw_solp_conc(2), 0.04}});
+  EXPECT_EQ(input_std_text(*s_),
+            " WARNING: pot.gw line 10: expected a number for the initial height of the water "
+            "table (m), found \"1.0x\"; the value is skipped\n");
+}
+
+TEST_F(GroundwaterFile, RequiredLinesAndImpossibleValuesStopTheRun) {
+  struct Case {
+    const char* what;
+    int line;
+    const char* text;  // nullptr: the file ends after line 8
+    std::string message;
+  };
+  const Case cases[] = {
+      {"an unreadable delay", 4, "a month",
+       "pot.gw line 4: expected a number for the groundwater "
+       "delay time (days), found \"a\""},
+      {"a file of eight lines", 9, nullptr,
+       "pot.gw line 9: expected a number for the deep percolation fraction, found the end of "
+       "the file"},
+      // exp(100) is no float: stopped with a message rather than by an overflow trap.
+      {"a recession constant of -100", 5, "-100",
+       "pot.gw line 5: a baseflow recession constant of -100 per day makes exp(-alpha) beyond "
+       "single precision"},
+      {"a nitrate mass beyond single precision", 12, "1e37",
+       "pot.gw: the nitrate of the shallow aquifer (concentration x storage) (1e+37 x 800) is "
+       "beyond the range of single precision"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    if (c.text == nullptr) {
+      std::vector<std::string> lines = file_lines("pot.gw");
+      lines.resize(8);
+      std::ofstream("pot.gw", std::ios::binary) << join_lines(lines);
+    } else {
+      edit_line("pot.gw", c.line, c.text);
+    }
+    EXPECT_EQ(fatal_message([&] { read("pot.gw"); }), c.message);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+        << "the run must stop on its message, not on a floating-point trap";
+  }
+}
+
+}  // namespace
+}  // namespace vorn

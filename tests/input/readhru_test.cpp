@@ -1,0 +1,286 @@
+// The HRU general file: its values, the pothole lines of the pothole HRU, the defaults, the
+// USLE topographic factor, the HRU's area and the pothole volumes.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "state/model_state.hpp"
+#include "tests/input/subhru_support.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::TempBasinDir;
+using namespace testing::subhru;
+
+// HRU 2 of subbasin 1, a subbasin of 0.5 km2 in a basin whose impervious layer lies at
+// 1200 mm and whose compensation factors (held by every HRU until its file replaces them)
+// are 0.85 and 0.7.
+class HruGeneralFile : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void reset() {
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+    s_->sub_area_km2(1) = 0.5f;
+    s_->bsn_depth_impervious = 1200.0f;
+    s_->hru_soil_evap_comp.fill(0.85f);
+    s_->hru_plant_uptake_comp.fill(0.7f);
+  }
+  // Reads file for HRU 2, whose runoff drains into the pothole of HRU `pothole` (2 makes
+  // HRU 2 the pothole itself, 0 means the subbasin has none). Notes whether the reading
+  // raised a floating-point exception that a run traps.
+  void read(const std::string& file, integer pothole) {
+    s_->units.open_read(108, file);
+    s_->current_hru = 2;
+    s_->sim_day = 1;
+    s_->hru_pothole_hru(2) = pothole;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    readhru(*s_);
+    trapped_ = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+  bool trapped_ = false;
+};
+
+TEST_F(HruGeneralFile, PotholeHruStoresEveryLineAndItsDerivedValues) {
+  read("pot.hru", 2);
+  const ModelState& s = *s_;
+  // 0.1 of 0.5 km2 is 5 ha; 1 mm over 5 ha is 50 m3.
+  expect_values({
+      {"hru_sub_area_frac", s.hru_sub_area_frac(2), 0.1},
+      {"hru_slope_length", s.hru_slope_length(2), 121.9},
+      {"hru_slope", s.hru_slope(2), 0.005},
+      {"hru_overland_n", s.hru_overland_n(2), 0.14},
+      {"hru_lat_ttime", s.hru_lat_ttime(2), 4.0},
+      {"hru_lat_sed_conc (250 mg/l)", s.hru_lat_sed_conc(2), 0.25},
+      {"hru_lat_slope_length", s.hru_lat_slope_length(2), 121.9},
+      {"hru_canopy_max", s.hru_canopy_max(2), 0.0},
+      {"hru_soil_evap_comp", s.hru_soil_evap_comp(2), 0.95},
+      {"hru_plant_uptake_comp", s.hru_plant_uptake_comp(2), 1.0},
+      {"hru_residue_init", s.hru_residue_init(2), 1500.0},
+      {"hru_er_orgn", s.hru_er_orgn(2), 2.5},
+      {"hru_er_orgp", s.hru_er_orgp(2), 1.8},
+      {"hru_pot_frac", s.hru_pot_frac(2), 0.0},
+      {"pot_tile_max (5 mm)", s.pot_tile_max(2), 5.0 * 50.0},
+      {"pot_volume_max (150 mm)", s.pot_volume_max(2), 150.0 * 50.0},
+      {"pot_volume (50 mm)", s.pot_volume(2), 50.0 * 50.0},
+      {"pot_sed_normal_conc", s.pot_sed_normal_conc(2), 150.0},
+      {"pot_no3_decay", s.pot_no3_decay(2), 0.05},
+      {"hru_impervious_depth (basin value)", s.hru_impervious_depth(2), 1200.0},
+      {"hru_drain_time", s.hru_drain_time(2), 24.0},
+      {"hru_drain_lag", s.hru_drain_lag(2), 96.0},
+      {"hru_drain_depth", s.hru_drain_depth(2), 1000.0},
+      // m = 0.6 (1 - exp(-35.835 x 0.005)) = 0.0984242; f = 65.41 sin^2 + 4.56 sin + 0.065
+      // = 0.0894349 with sin = sin(atan 0.005); (121.9 / 22.128)^m f.
+      {"hru_usle_ls", s.hru_usle_ls(2), 0.1057902},
+      {"hru_area_km2", s.hru_area_km2(2), 0.05},
+      {"hru_area_ha", s.hru_area_ha(2), 5.0},
+  });
+  EXPECT_FALSE(s_->units.is_open(108));
+  EXPECT_FALSE(trapped_);
+}
+
+// Lines 19-23 are values of the pothole HRU only; any other HRU passes over them as text,
+// and line 24 is its impervious depth all the same. Their starting values are converted
+// from mm to m3 like read ones.
+TEST_F(HruGeneralFile, PotholeLinesAreReadOnlyForThePotholeHru) {
+  struct Case {
+    const char* file;
+    integer pothole;
+    double impervious;
+    double pot_volume;  // m3
+  };
+  // wet.hru holds numbers on lines 19-23; 1800 mm on line 24. Its HRU is 0.4 x 0.5 km2,
+  // 20 ha, 200 m3 per mm; a starting pot_volume of 3 mm (set below) gives 600 m3.
+  const Case cases[] = {
+      {"wet.hru", 0, 1800.0, 3.0 * 200.0},   // no pothole in the subbasin
+      {"wet.hru", 1, 1800.0, 3.0 * 200.0},   // draining into HRU 1's pothole
+      {"wet.hru", 2, 1800.0, 50.0 * 200.0},  // the pothole itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", pothole HRU " + std::to_string(c.pothole));
+    reset();
+    s_->pot_volume(2) = 3.0f;
+    read(c.file, c.pothole);
+    expect_values({{"hru_impervious_depth", s_->hru_impervious_depth(2), c.impervious},
+                   {"pot_volume", s_->pot_volume(2), c.pot_volume},
+                   {"pot_volume_max", s_->pot_volume_max(2), c.pothole == 2 ? 150.0 * 200.0 : 0.0},
+                   {"pot_no3_decay", s_->pot_no3_decay(2), c.pothole == 2 ? 0.05 : 0.0},
+                   {"hru_canopy_max", s_->hru_canopy_max(2), 1.0}});
+  }
+}
+
+// A file of the eight required lines: the optional values keep what they hold, the
+// impervious depth and drains take their defaults, the compensation factors stay the
+// basin's.
+TEST_F(HruGeneralFile, EightLineFileKeepsTheRestAndTakesTheDefaults) {
+  s_->hru_canopy_max(2) = 7.0f;
+  s_->hru_residue_init(2) = 123.0f;
+  s_->hru_er_orgn(2) = 0.5f;
+  s_->pot_sed_normal_conc(2) = 9.0f;
+  read("grass.hru", 0);
+  expect_values({{"hru_canopy_max", s_->hru_canopy_max(2), 7.0},
+                 {"hru_residue_init", s_->hru_residue_init(2), 123.0},
+                 {"hru_er_orgn", s_->hru_er_orgn(2), 0.5},
+                 {"pot_sed_normal_conc", s_->pot_sed_normal_conc(2), 9.0},
+                 {"hru_impervious_depth", s_->hru_impervious_depth(2), 1200.0},
+                 {"hru_drain_depth", s_->hru_drain_depth(2), 1000.0},
+                 {"hru_drain_time", s_->hru_drain_time(2), 24.0},
+                 {"hru_drain_lag", s_->hru_drain_lag(2), 96.0},
+                 {"hru_soil_evap_comp", s_->hru_soil_evap_comp(2), 0.85},
+                 {"hru_plant_uptake_comp", s_->hru_plant_uptake_comp(2), 0.7},
+                 {"hru_slope", s_->hru_slope(2), 0.06},
+                 {"hru_area_ha", s_->hru_area_ha(2), 15.0}});
+}
+
+// Lines 10 and 11 replace the basin's factors only above 0.0001; a factor left at 0 or
+// less takes 0.95 and 1, and an uptake factor above 1 is 1.
+TEST_F(HruGeneralFile, CompensationFactors) {
+  struct Case {
+    const char* line10;
+    const char* line11;
+    float basin_esco, basin_epco;
+    double esco, epco;
+  };
+  const Case cases[] = {
+      {"0.00005", "0.0001", 0.85f, 0.7f, 0.85, 0.7},
+      {"0.5", "1.5", 0.85f, 0.7f, 0.5, 1.0},
+      {"0", "0", 0.0f, 0.0f, 0.95, 1.0},
+      {"-1", "-1", 0.85f, 1.2f, 0.85, 1.0},
+      {"0.00011", "0.00011", 0.85f, 0.7f, 0.00011, 0.00011},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("lines 10, 11: ") + c.line10 + ", " + c.line11);
+    reset();
+    s_->hru_soil_evap_comp(2) = c.basin_esco;
+    s_->hru_plant_uptake_comp(2) = c.basin_epco;
+    edit_line("crop.hru", 10, c.line10);
+    edit_line("crop.hru", 11, c.line11);
+    read("crop.hru", 0);
+    expect_values({{"hru_soil_evap_comp", s_->hru_soil_evap_comp(2), c.esco},
+                   {"hru_plant_uptake_comp", s_->hru_plant_uptake_comp(2), c.epco}});
+  }
+}
+
+// Slope, slope lengths and area fraction: their defaults and the USLE topographic factor
+// (L / 22.128)^m x (65.41 sin^2 t + 4.56 sin t + 0.065), m = 0.6 (1 - exp(-35.835 s)),
+// t = atan s.
+TEST_F(HruGeneralFile, SlopeDefaultsAndTopographicFactor) {
+  struct Case {
+    const char* fraction;  // line 2
+    const char* length;    // line 3
+    const char* slope;     // line 4
+    const char* lateral;   // line 8
+    double slope_value, length_value, lateral_value, ls, area_km2;
+  };
+  const Case cases[] = {
+      // No slope, no lengths: 0.0002 and 50 m, which the lateral length takes too.
+      {"0.6", "0", "0", "0", 0.0002, 50.0, 50.0, 0.06614525, 0.3},
+      {"0.6", "-3", "-0.1", "0", 0.0002, 50.0, 50.0, 0.06614525, 0.3},
+      // A length of 22.128 m leaves the steepness factor alone.
+      {"0.6", "22.128", "0.08", "30", 0.08, 22.128, 30.0, 0.8446001, 0.3},
+      {"0.6", "10", "0.3", "10", 0.3, 10.0, 10.0, 4.20747, 0.3},
+      {"0.6", "200", "1.0", "80", 1.0, 200.0, 80.0, 134.8614, 0.3},
+      {"0.6", "61", "0.04", "0", 0.04, 61.0, 61.0, 0.5590357, 0.3},
+      // So steep that 35.835 s is no float: m = 0.6, sin t = 1, f = 70.035; no overflow trap.
+      {"0.6", "22.128", "1e37", "0", 1e37, 22.128, 22.128, 70.035, 0.3},
+      // No fraction: 1e-7 of the subbasin.
+      {"0", "61", "0.04", "61", 0.04, 61.0, 61.0, 0.5590357, 0.5e-7},
+      {"-0.2", "61", "0.04", "61", 0.04, 61.0, 61.0, 0.5590357, 0.5e-7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("fraction ") + c.fraction + ", length " + c.length + ", slope " +
+                 c.slope + ", lateral length " + c.lateral);
+    reset();
+    edit_line("field.hru", 2, c.fraction);
+    edit_line("field.hru", 3, c.length);
+    edit_line("field.hru", 4, c.slope);
+    edit_line("field.hru", 8, c.lateral);
+    read("field.hru", 0);
+    expect_values({{"hru_slope", s_->hru_slope(2), c.slope_value},
+                   {"hru_slope_length", s_->hru_slope_length(2), c.length_value},
+                   {"hru_lat_slope_length", s_->hru_lat_slope_length(2), c.lateral_value},
+                   {"hru_usle_ls", s_->hru_usle_ls(2), c.ls},
+                   {"hru_area_km2", s_->hru_area_km2(2), c.area_km2},
+                   {"hru_area_ha", s_->hru_area_ha(2), c.area_km2 * 100.0}});
+    EXPECT_FALSE(trapped_) << "a floating-point trap would have ended the run";
+  }
+}
+
+TEST_F(HruGeneralFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
+  s_->hru_canopy_max(2) = 7.0f;
+  edit_line("crop.hru", 9, "abc     | maximum canopy storage");
+  edit_line("crop.hru", 10, "0.5");
+  read("crop.hru", 0);
+  expect_values({{"hru_canopy_max", s_->hru_canopy_max(2), 7.0},
+                 {"hru_soil_evap_comp", s_->hru_soil_evap_comp(2), 0.5},
+                 {"hru_impervious_depth", s_->hru_impervious_depth(2), 2500.0}});
+  EXPECT_EQ(input_std_text(*s_),
+            " WARNING: crop.hru line 9: expected a number for the maximum canopy storage (mm), "
+            "found \"abc\"; the value is skipped\n");
+}
+
+TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
+  struct Case {
+    const char* what;
+    int line;
+    std::vector<std::string> text;  // empty: the file ends after line 5
+    float sub_area;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"an unreadable slope",
+       4,
+       {"steep"},
+       0.5f,
+       "crop.hru line 4: expected a number for the average slope steepness (m/m), found "
+       "\"steep\""},
+      {"a file of five lines",
+       6,
+       {},
+       0.5f,
+       "crop.hru line 6: expected a number for the lateral flow travel time (days), found the "
+       "end of the file"},
+      // Stopped with a message rather than by an overflow trap.
+      {"an area beyond single precision",
+       2,
+       {"1e38"},
+       10.0f,
+       "crop.hru line 2: the area of the HRU in km2 (subbasin area x fraction) (10 x 1e+38) is "
+       "beyond the range of single precision"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    if (c.text.empty()) {
+      std::vector<std::string> lines = file_lines("crop.hru");
+      lines.resize(5);
+      std::ofstream("crop.hru", std::ios::binary) << join_lines(lines);
+    } else {
+      edit_line("crop.hru", c.line, c.text);
+    }
+    s_->sub_area_km2(1) = c.sub_area;
+    EXPECT_EQ(fatal_message([&] { read("crop.hru", 0); }), c.message);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+        << "the run must stop on its message, not on a floating-point trap";
+  }
+  // An HRU number outside the HRU arrays is refused before anything is read.
+  reset();
+  s_->units.open_read(108, "crop.hru");
+  s_->current_hru = 6;
+  s_->sim_day = 1;
+  EXPECT_EQ(fatal_message([&] { readhru(*s_); }),
+            "crop.hru: read for HRU 6, outside the HRUs 1 to 5 that the sizing pass counted");
+}
+
+}  // namespace
+}  // namespace vorn

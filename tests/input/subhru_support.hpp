@@ -1,0 +1,135 @@
+#pragma once
+// Shared pieces of the tests of the subbasin reader and the HRU readers it calls: a small
+// allocated state, the fixture files of tests/fixtures/subhru, line edits, input.std.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "climate/random.hpp"
+#include "platform/fatal.hpp"
+#include "state/model_state.hpp"
+#include "tests/support/basin_fixture.hpp"
+
+namespace vorn::testing::subhru {
+
+// A state for two subbasins (tables by subbasin hold 3) and five HRUs, with room for the
+// soil, management and chemistry files of the fixtures, and the weather generator's seeds.
+inline std::unique_ptr<ModelState> subhru_state(integer hrus = 5) {
+  auto s = std::make_unique<ModelState>();
+  s->max_subbasins = 3;
+  s->max_hrus = hrus;
+  s->max_reaches = 3;
+  s->max_reservoirs = 1;
+  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
+  s->max_recday_inputs = s->max_reccnst_inputs = 1;
+  s->max_autocal_inputs = 0;
+  s->max_hyd_storage = 8;
+  s->max_command_lines = 8;
+  s->max_crop_db = 18;
+  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
+  s->max_pesticide_db = 1;
+  s->max_pesticides_used = 1;
+  s->max_soil_layers = 8;
+  s->max_rotation_years = 3;
+  s->max_crops_per_year = 4;
+  s->max_ops_per_year = 9;
+  s->max_grazings_per_year = s->max_harvests_per_year = 4;
+  s->max_years = 3;
+  s->max_steps_per_day = 1;
+  s->max_climate_gauges = 3;
+  s->pest_in_use.allocate(s->max_pesticide_db);
+  allocate_parms(*s);
+  gcycl(*s);
+  return s;
+}
+
+inline std::filesystem::path subhru_fixture(const std::string& name) {
+  return std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "subhru" / name;
+}
+
+// The lines of a file, without their line ends; element 0 is line 1.
+inline std::vector<std::string> file_lines(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::string join_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Copies every fixture file into the current directory (a TempBasinDir).
+inline void copy_subhru_fixtures() {
+  for (const auto& entry : std::filesystem::directory_iterator(subhru_fixture("")))
+    std::filesystem::copy_file(entry.path(), entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// Replaces line `line` (1-based; one past the end appends) of a file of the current
+// directory; an empty replacement list removes the line.
+inline void edit_line(const std::string& name, int line, const std::vector<std::string>& with) {
+  std::vector<std::string> lines = file_lines(name);
+  const auto at = lines.begin() + (line - 1);
+  if (line - 1 < static_cast<int>(lines.size())) lines.erase(at);
+  lines.insert(lines.begin() + (line - 1), with.begin(), with.end());
+  std::ofstream(name, std::ios::binary) << join_lines(lines);
+}
+inline void edit_line(const std::string& name, int line, const std::string& with) {
+  edit_line(name, line, std::vector<std::string>{with});
+}
+
+// Warnings and messages go to input.std on unit 1, as during a run.
+inline void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
+
+// What input.std holds, once unit 1 is closed.
+inline std::string input_std_text(ModelState& s) {
+  s.units.close(1);
+  std::ifstream in("input.std", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+template <class F>
+std::string fatal_message(F&& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "expected the run to stop with a FatalError";
+  return {};
+}
+
+// A value and what it should be; reals within the rounding of a few float operations.
+struct Expected {
+  template <class A, class E>
+  Expected(std::string value_name, A actual_value, E expected_value)
+      : name(std::move(value_name)),
+        actual(static_cast<double>(actual_value)),
+        expected(static_cast<double>(expected_value)) {}
+  std::string name;
+  double actual;
+  double expected;
+};
+
+// Within a relative 2e-6: the rounding of a few single-precision operations.
+inline void expect_values(const std::vector<Expected>& values) {
+  for (const Expected& v : values) {
+    const double tolerance = 2e-6 * std::abs(v.expected);
+    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
+  }
+}
+
+}  // namespace vorn::testing::subhru
