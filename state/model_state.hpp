@@ -18,6 +18,7 @@
 #include "state/hru_subdaily.hpp"
 #include "state/hru_table.hpp"
 #include "state/hru_water.hpp"
+#include "state/mgtin_extra.hpp"
 #include "state/record_gauge_reach.hpp"
 #include "state/record_load.hpp"
 #include "state/reservoir.hpp"
@@ -32,6 +33,7 @@
 #include "state/text_tables.hpp"
 #include "state/watershed_extra.hpp"
 #include "state/wgnin_extra.hpp"
+#include "state/wuspnd_extra.hpp"
 
 namespace vorn {
 
@@ -61,7 +63,9 @@ struct ModelState : Dimensions,
                     ReservoirInput,
                     SubbasinHruInput,
                     SoilInput,
-                    WeatherGeneratorInput {
+                    WeatherGeneratorInput,
+                    ManagementInput,
+                    WaterUsePondInput {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
