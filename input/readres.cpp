@@ -68,7 +68,9 @@ std::string_view bad_item(std::string_view rec, bool integers) {
 
 // The optional lines of a file read in order: the end of the file ends the reading; a value
 // that cannot be read keeps its starting value, is reported on input.std, and reading goes
-// on with the next line. Each read gives the line it took its value from (0: none).
+// on with the next line. Each read gives the line it took its values from, for the messages
+// about them (0: none): a list cut short by an unreadable item or by the end of the file
+// keeps the values read before, and so the line too.
 class OptionalLines {
  public:
   OptionalLines(ModelState& s, InputFile& f) : s_(s), f_(f) {}
@@ -86,7 +88,9 @@ class OptionalLines {
     if (ended_) return 0;
     FreeRead read(f_, what, true);
     for (float& v : values) read.value(v);
-    return outcome(read.finish(), what, false);
+    const ReadStatus status = read.finish();
+    outcome(status, what, false);
+    return f_.line_number();
   }
   // A file name in columns 1-13.
   int name(FixedText<13>& name) {

@@ -14,8 +14,6 @@ namespace vorn {
 
 namespace channel_input {
 
-namespace {}  // namespace
-
 void check_reach_number(const ModelState& s, std::string_view file_name) {
   const integer reach = s.sim_day;
   const integer limit = s.max_subbasins < s.max_reaches ? s.max_subbasins : s.max_reaches;

@@ -486,6 +486,7 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
     const char* name;
     std::map<int, std::string> changes;
     std::string message;
+    int line_count = -1;  // lines of the file, all when -1
   };
   const std::vector<Case> cases = {
       {"outflow method above 3",
@@ -508,11 +509,21 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
       {"flow too large for a real in m3/day",
        {{18, "7 8 9 1e34 11 12"}},
        "res.res line 18: expected a flow (m3/s) that fits a real in m3/day, found \"1e+34\""},
+      // The values before an unreadable item are kept, and so is the line they came from.
+      {"flow too large in a list that an unreadable item cuts short",
+       {{18, "7 1e34 x 10 11 12"}},
+       "res.res line 18: expected a flow (m3/s) that fits a real in m3/day, found \"1e+34\""},
+      {"flow too large in a list that the end of the file cuts short",
+       {{20, "1e34 2"}},
+       "res.res line 20: expected a flow (m3/s) that fits a real in m3/day, found \"1e+34\"",
+       20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes)); }), c.message);
+    s->units.open_write(1, "input.std");
+    EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes, c.line_count)); }),
+              c.message);
   }
 }
 
@@ -735,7 +746,6 @@ TEST(ExampleReservoir, ReadsWithoutWarningsAndMeasuresEverySimulatedMonth) {
     if (name.rfind("res1", 0) == 0) fs::copy_file(entry.path(), dir.path() / name);
   }
   auto s = reservoir_state();
-  s->max_subbasins = 5;
   s->units.open_write(1, "input.std");
   s->units.open_read(kReservoirUnit, "res1.res");
   s->sim_day = 1;
