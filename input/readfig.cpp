@@ -91,6 +91,8 @@ constexpr CommandKind kKinds[17] = {
 };
 
 bool has_name_line(integer code) { return kKinds[code].files[0] != nullptr; }
+// The simulated series of calibration point n.
+std::string point_file_name(integer n) { return "autocal" + std::to_string(n) + ".out"; }
 bool writes_file(integer code) { return code == 9 || code == 14; }
 
 // Columns of the fields of a command line.
@@ -142,11 +144,11 @@ class Reader {
   ModelState& s_;
   InputFile& fig_;
   std::vector<Command> commands_;
-  NumberKind subbasins_{"subbasin", "the subbasins the configuration has room for"};
+  NumberKind subbasins_{"subbasin", "the subbasin commands the sizing pass counted"};
   // Two route commands may name one reach: the later reach files overwrite the earlier.
   NumberKind reaches_{"reach",
                       "the reach numbers the configuration has room for (a reach is numbered "
-                      "like the subbasin whose main channel it is)",
+                      "like the subbasin whose main channel it is, and needs a route command)",
                       false};
   NumberKind reservoirs_{"reservoir", "the reservoirs the sizing pass counted"};
   NumberKind rechour_{"hourly record file", "the rechour commands the sizing pass counted"};
@@ -239,6 +241,13 @@ void Reader::check_command(const Command& c) {
       check_location(c, Field::arg2, c.arg2);
       break;
     case 4:
+      // The output field is the source type, but the run summary (hyd.out) prints every
+      // line's values at the location its output field names, so it must be a location.
+      if (c.hyd_out < 1 || c.hyd_out > s_.max_hyd_storage)
+        fatal(at(c, Field::hyd_out) + ": transfer source type " + std::to_string(c.hyd_out) +
+              " is outside 1 to " + std::to_string(s_.max_hyd_storage) +
+              ", the storage locations the run summary reads it as; write 1 for a reach or 2 "
+              "for a reservoir");
       // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
       // reservoir, anything else none.
       check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_,
@@ -287,7 +296,12 @@ void Reader::check_command(const Command& c) {
       check_location(c, Field::hyd_out, c.hyd_out);
       check_number(c, Field::arg1, points_, c.arg1);
       break;
-    default: break;  // 0, 13 and 15 name nothing
+    case 13:
+    case 15:
+      // They do nothing, but the run summary prints the values at their location.
+      check_location(c, Field::hyd_out, c.hyd_out);
+      break;
+    default: break;  // 0 ends the table and is not printed
   }
 }
 
@@ -316,16 +330,15 @@ void Reader::check_names(const Command& c) {
 }
 
 // Save files are written: each must be a plain new name in the working directory that no
-// input of the run and no other writer uses.
+// input of the run and no other writer uses. The point files of the autocal commands have
+// names of their own, which no input may take either.
 void Reader::check_written_names() {
   std::vector<std::string> inputs;
   std::vector<std::string> naming;
   bool any = false;
   for (const Command& c : commands_) {
-    if (writes_file(c.code)) {
-      any = true;
-      continue;
-    }
+    if (writes_file(c.code) || c.code == 16) any = true;
+    if (writes_file(c.code)) continue;
     if (!has_name_line(c.code)) continue;
     for (int k = 0; k < 2; ++k) {
       if (kKinds[c.code].files[k] == nullptr || c.names[k].is_blank()) continue;
@@ -340,7 +353,13 @@ void Reader::check_written_names() {
 
   std::vector<std::pair<std::string, int>> written;  // name, line
   for (const Command& c : commands_) {
-    if (c.code == 16) written.emplace_back("autocal" + std::to_string(c.arg1) + ".out", c.line);
+    if (c.code != 16) continue;
+    const std::string name = point_file_name(c.arg1);
+    const std::string why = taken.conflict(name);
+    if (!why.empty())
+      fatal(at(c.line) + ": the point file \"" + name + "\" of the autocal command is " + why +
+            "; the command would overwrite it");
+    written.emplace_back(name, c.line);
   }
   for (const Command& c : commands_) {
     if (!writes_file(c.code)) continue;
@@ -475,7 +494,8 @@ void Reader::act(const Command& c, int k) {
     }
     case 7:
     case 11: {
-      // The label is the name before its first ".", as written, at most 10 characters.
+      // The label is the name as written, before its first ".", cut to 10 characters
+      // ("Flow1.DAT" is "Flow1"); a name without a dot gives a blank label.
       const std::string_view written = c.names[0].view();
       const std::size_t dot = written.find('.');
       FixedText<10> label;
@@ -523,7 +543,7 @@ void Reader::act(const Command& c, int k) {
       s_.units.close(observed);
       s_.units.close(point);
       open_input(observed, c, 0);
-      s_.units.open_write(point, "autocal" + std::to_string(c.arg1) + ".out");
+      s_.units.open_write(point, point_file_name(c.arg1));
       break;
     }
     default: break;  // 0, 4, 5, 12, 13, 15: the table entry is all
@@ -531,8 +551,13 @@ void Reader::act(const Command& c, int k) {
 }
 
 void Reader::run() {
-  subbasins_.limit = s_.max_subbasins;
-  reaches_.limit = std::min(s_.max_subbasins, s_.max_reaches);
+  // Subbasin and reach numbers stay below max_subbasins, one more than the subbasin
+  // commands: the loops over subbasins (area shares, output lines) and over the reach lines
+  // of the output run from 1 to the number of subbasins, and would leave out a subbasin or
+  // reach numbered above it. Reach numbers must also fit the tables sized by the route
+  // commands.
+  subbasins_.limit = s_.max_subbasins - 1;
+  reaches_.limit = std::min(s_.max_subbasins - 1, s_.max_reaches);
   reservoirs_.limit = s_.max_reservoirs;
   rechour_.limit = s_.max_rechour_inputs;
   recmon_.limit = s_.max_recmon_inputs;

@@ -2,6 +2,7 @@
 // point source or inlet, one record per month, stored by record-file number (in sim_day),
 // year index and month.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "input/messages.hpp"
@@ -59,34 +60,42 @@ void readmon(ModelState& s) {
   int line = 0;
   do {
     if (!record_file::has_record(f))
-      fatal(f.name() + ": no record of " + std::to_string(first_year) +
-            ", the first simulated year, before the end of the file");
+      fatal(end_of_file_message(
+          f, "a record of " + std::to_string(first_year) + ", the first simulated year"));
     line = read_record_into(1, 1);
   } while (year != first_year);
-  // Records are placed by their order, so they must run month by month from January.
-  if (month != 1)
-    fatal(f.name() + " line " + std::to_string(line) + ": the first record of " +
-          std::to_string(first_year) + " is month " + std::to_string(month) +
-          "; the records must start with January of the first simulated year");
+
+  // From here records are placed by their order, one a month from January of the first
+  // simulated year, whatever month and year they carry; the first record whose own date
+  // is not the place it takes is reported, since every later one is then out of step too.
+  bool reported = false;
+  auto check_place = [&](integer y, integer m) {
+    const std::int64_t place_year = std::int64_t{first_year} + y - 1;
+    if (reported || (month == m && year == place_year)) return;
+    reported = true;
+    input_warning(s, f.name() + " line " + std::to_string(line) + ": the record of month " +
+                         std::to_string(month) + " of " + std::to_string(year) + " is taken for " +
+                         kMonthNames[m] + " " + std::to_string(place_year) +
+                         ": the records are placed one a month in calendar order from "
+                         "January of the first simulated year");
+  };
+  check_place(1, 1);
 
   // The simulated years and the two after them, as far as the file goes.
-  const integer last_index = std::min(s.sim_years + 2, s.recmon_flow.extent(2));
+  const std::int64_t last_index =
+      std::min<std::int64_t>(std::int64_t{s.sim_years} + 2, s.recmon_flow.extent(2));
   for (integer y = 1; y <= last_index; ++y) {
     for (integer m = (y == 1 ? 2 : 1); m <= 12; ++m) {
       if (!record_file::has_record(f)) {
         if (y <= s.sim_years)
           input_warning(s, f.name() + ": the monthly records end before " + kMonthNames[m] + " " +
-                               std::to_string(first_year + y - 1) +
+                               std::to_string(std::int64_t{first_year} + y - 1) +
                                "; the loads of the later simulated months are 0");
         s.units.close(kMonthlyRecordUnit);
         return;
       }
       line = read_record_into(y, m);
-      if (month != m || year != first_year + y - 1)
-        fatal(f.name() + " line " + std::to_string(line) + ": expected the record of " +
-              kMonthNames[m] + " " + std::to_string(first_year + y - 1) + ", found month " +
-              std::to_string(month) + " of " + std::to_string(year) +
-              " (one record a month, in calendar order, without gaps)");
+      check_place(y, m);
     }
   }
   s.units.close(kMonthlyRecordUnit);

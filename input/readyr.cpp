@@ -2,6 +2,7 @@
 // point source or inlet, one record per year, stored by record-file number (in sim_day) and
 // year index.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "input/messages.hpp"
@@ -52,27 +53,34 @@ void readyr(ModelState& s) {
   const integer first_year = s.calendar_year;
   do {
     if (!record_file::has_record(f))
-      fatal(f.name() + ": no record of " + std::to_string(first_year) +
-            ", the first simulated year, before the end of the file");
+      fatal(end_of_file_message(
+          f, "a record of " + std::to_string(first_year) + ", the first simulated year"));
     read_record_into(1);
   } while (year != first_year);
 
-  // The later simulated years and the two after them, as far as the file goes; records are
-  // placed by their order, so they must follow each other year by year.
-  const integer last_index = std::min(s.sim_years + 2, s.recyear_flow.extent(2));
+  // The later simulated years and the two after them, as far as the file goes. Records are
+  // placed by their order, one a year, whatever year they carry; the first record whose
+  // own year is not the place it takes is reported, as every later one is then out of step.
+  bool reported = false;
+  const std::int64_t last_index =
+      std::min<std::int64_t>(std::int64_t{s.sim_years} + 2, s.recyear_flow.extent(2));
   for (integer y = 2; y <= last_index; ++y) {
+    const std::int64_t place_year = std::int64_t{first_year} + y - 1;
     if (!record_file::has_record(f)) {
       if (y <= s.sim_years)
         input_warning(s, f.name() + ": the yearly records end before " +
-                             std::to_string(first_year + y - 1) +
+                             std::to_string(place_year) +
                              "; the loads of the later simulated years are 0");
       break;
     }
     const int line = read_record_into(y);
-    if (year != first_year + y - 1)
-      fatal(f.name() + " line " + std::to_string(line) + ": expected the record of " +
-            std::to_string(first_year + y - 1) + ", found " + std::to_string(year) +
-            " (one record a year, in calendar order, without gaps)");
+    if (!reported && year != place_year) {
+      reported = true;
+      input_warning(s, f.name() + " line " + std::to_string(line) + ": the record of " +
+                           std::to_string(year) + " is taken for " + std::to_string(place_year) +
+                           ": the records are placed one a year in calendar order from the "
+                           "first simulated year");
+    }
   }
   s.units.close(kYearlyRecordUnit);
 }

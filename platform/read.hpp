@@ -125,8 +125,7 @@ class FixedRecord {
 // kind. They allocate nothing. Free items have no blanks; a real takes [sign] digits
 // with an optional point and an optional exponent written e, E, d or D, or as a bare sign
 // ("1.5+3"). Fixed fields drop all blanks, read as 0 when blank, and scale a real written
-// with neither a point nor an exponent by 10^-decimals ("1250" with 2 decimals is 12.5,
-// "15e1" is 150).
+// without a point by 10^-decimals ("1250" with 2 decimals is 12.5, "15e1" is 1.5).
 bool parse_free_int(std::string_view item, std::int32_t& out);
 bool parse_free_real(std::string_view item, double& out);
 bool parse_fixed_int(std::string_view field, std::int32_t& out);

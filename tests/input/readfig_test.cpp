@@ -3,6 +3,7 @@
 // headings, the checks of every number and name, and the messages that stop the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/sizing.hpp"
+#include "climate/random.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
@@ -39,6 +41,24 @@ std::string names(const std::string& first, const std::string& second = "") {
 }
 const std::string kFinish = cmd("finish", 0, 0);
 
+// A subbasin file with no HRU: its area (km2), the weather-generator file wgn, blank pond and
+// water-use names, three blank special-HRU lines and a count of 0.
+std::string subbasin_without_hrus(const std::string& area, const std::string& wgn) {
+  const std::string bands =
+      "   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000"
+      "   0.000   0.000\n";
+  const std::string months = "   0.000   0.000   0.000   0.000   0.000   0.000\n";
+  std::string text = " Subbasin without HRUs (test fixture)\n" + area +
+                     " | area (km2)\n  0.0023\n" +
+                     " Location and gauges:\n 42.0\n 300.0\n 1\n 1\n 1\n 1\n 1\n" + pad(wgn, 13) +
+                     " | weather generator file\n 1\n Bands:\n Elevations:\n" + bands +
+                     " Fractions:\n" + bands + " Snow:\n" + bands +
+                     " 0.0\n 0.0\n 0.0\n Tributary channels:\n 2.0\n 0.01\n 3.0\n 0.5\n 0.05\n"
+                     " Ponds:\n\n Water use:\n\n Climate change:\n 330.0\n";
+  for (int k = 0; k < 8; ++k) text += " Adjustment:\n" + months;
+  return text + " HRUs:\n 0\n Special HRUs:\n Pothole:\n\n Second:\n\n Third:\n\n HRU files:\n";
+}
+
 std::string text_of(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   std::stringstream text;
@@ -65,12 +85,15 @@ class WatershedConfiguration : public ::testing::Test {
     dir.write("file.cio", testing::cio_text({}));
     for (const char* db : {"crop.dat", "till.dat", "pest.dat", "fert.dat", "urban.dat"})
       dir.write(db, "");
-    // Subbasins without HRUs; s1.sub names its weather-generator file on a text line.
-    std::string sub1 = testing::sub_text("0", {}, {});
-    sub1.replace(sub1.find("subbasin line 12\n"), 17, "s1.wgn\n");
-    dir.write("s1.sub", sub1);
-    dir.write("s2.sub", testing::sub_text("0", {}, {}));
-    dir.write("s3.sub", testing::sub_text("0", {}, {}));
+    // Subbasins without HRUs, each with the example's weather-generator file under its own
+    // name and no pond or water-use file.
+    for (int n = 1; n <= 3; ++n) {
+      const std::string wgn = "s" + std::to_string(n) + ".wgn";
+      dir.write("s" + std::to_string(n) + ".sub",
+                subbasin_without_hrus(std::to_string(10 * n), wgn));
+      fs::copy_file(fs::path(VORN_SOURCE_DIR) / "examples" / "basin" / "s0001.wgn",
+                    dir.path() / wgn);
+    }
     for (const char* f : {"reach.rte", "stream.swq", "pond.res", "pond.lwq", "town.mon", "creek.yr",
                           "dairy.cst", "hour.txt", "day.txt", "obs.dat"})
       fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "watershed" / f,
@@ -85,7 +108,12 @@ class WatershedConfiguration : public ::testing::Test {
     dir.write("basin.fig", sized_fig);
     s = std::make_unique<ModelState>();
     getallo(*s);
+    // The weather-generator reader takes its seeds from the column of the seed table that is
+    // numbered like the subbasin; a basin has an HRU column for each of its subbasins at
+    // least, but these subbasins have no HRU.
+    s->max_hrus = std::max(s->max_hrus, s->max_subbasins);
     allocate_parms(*s);
+    gcycl(*s);  // the master-file reader sets the seeds before any subbasin is read
     // What the master-file reader sets: the run period and the run title.
     s->calendar_year = 2001;
     s->sim_years = 2;
@@ -126,8 +154,8 @@ const std::string kEveryCode =
     names("hour.txt") + cmd("recmon", 7, 7, 1) + names("Town.MON") + cmd("recyear", 8, 8, 1) +
     names("creek.yr") + cmd("save", 9, 5, 3) + names("outlet.sav") + cmd("recday", 10, 9, 1) +
     names("day.txt") + cmd("reccnst", 11, 10, 1) + names("dairy") +
-    cmd("structure", 12, 11, 5, 0, 0, "1.5") + cmd("code 13", 13, 0) + cmd("saveconc", 14, 11, 7) +
-    names("outlet.con") + cmd("code 15", 15, 0) + cmd("autocal", 16, 11, 1) + names("obs.dat") +
+    cmd("structure", 12, 11, 5, 0, 0, "1.5") + cmd("code 13", 13, 11) + cmd("saveconc", 14, 11, 7) +
+    names("outlet.con") + cmd("code 15", 15, 11) + cmd("autocal", 16, 11, 1) + names("obs.dat") +
     kFinish + cmd("after", 2, 12, 1, 11) + names("missing.rte");
 
 TEST_F(WatershedConfiguration, EveryCommandLineGoesIntoTheTableInFileOrder) {
@@ -147,8 +175,8 @@ TEST_F(WatershedConfiguration, EveryCommandLineGoesIntoTheTableInFileOrder) {
       {3, 4, 1, 3, 0, 0.0f, 0},   {4, 1, 2, 2, 1, 250.0f, 3}, {5, 5, 1, 4, 0, 0.0f, 0},
       {6, 6, 1, 0, 0, 0.0f, 0},   {7, 7, 1, 0, 0, 0.0f, 0},   {8, 8, 1, 0, 0, 0.0f, 0},
       {9, 5, 3, 0, 0, 0.0f, 0},   {10, 9, 1, 0, 0, 0.0f, 0},  {11, 10, 1, 0, 0, 0.0f, 0},
-      {12, 11, 5, 0, 0, 1.5f, 0}, {13, 0, 0, 0, 0, 0.0f, 0},  {14, 11, 7, 0, 0, 0.0f, 0},
-      {15, 0, 0, 0, 0, 0.0f, 0},  {16, 11, 1, 0, 0, 0.0f, 0}, {0, 0, 0, 0, 0, 0.0f, 0},
+      {12, 11, 5, 0, 0, 1.5f, 0}, {13, 11, 0, 0, 0, 0.0f, 0}, {14, 11, 7, 0, 0, 0.0f, 0},
+      {15, 11, 0, 0, 0, 0.0f, 0}, {16, 11, 1, 0, 0, 0.0f, 0}, {0, 0, 0, 0, 0, 0.0f, 0},
   };
   for (int k = 1; k <= 18; ++k) {
     const Row& r = expected[k - 1];
@@ -176,7 +204,10 @@ TEST_F(WatershedConfiguration, EveryCommandLineGoesIntoTheTableInFileOrder) {
     EXPECT_TRUE(s->hyd_reccnst_name(loc).is_blank()) << "dairy has no dot";
   }
 
-  // The readers filled the element of their command: reach 2, record files 1.
+  // The readers filled the element of their command: subbasins 1 and 2, reach 2, record
+  // files 1.
+  EXPECT_EQ(s->sub_area_km2(1), 10.0f);
+  EXPECT_EQ(s->sub_area_km2(2), 20.0f);
   EXPECT_EQ(s->ch_depth(2), 1.25f);
   EXPECT_EQ(s->ch_depth(1), 0.0f);
   EXPECT_EQ(s->recmon_flow(1, 1, 1), 1101.25f);
@@ -230,6 +261,8 @@ TEST_F(WatershedConfiguration, RecordLabelsAreTheNameBeforeItsFirstDotAsWritten)
   };
   const Case cases[] = {{"Flow1.DAT", "flow1.dat", "Flow1"},
                         {"NoDot", "nodot", ""},
+                        {"abcdefghi.x", "abcdefghi.x", "abcdefghi"},
+                        {"abcdefghij.x", "abcdefghij.x", "abcdefghij"},
                         {"abcdefghijk.x", "abcdefghijk.x", "abcdefghij"},
                         {".mon", ".mon", ""},
                         {"In.Let.txt", "in.let.txt", "In"}};
@@ -309,14 +342,20 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
        {"basin.fig line 3, columns 11-16", "unknown command code -1"}},
       {"subbasin 0",
        cmd("subbasin", 1, 1, 0) + names("s1.sub") + kFinish,
-       {"basin.fig line 1, columns 23-28", "subbasin number 0 is outside 1 to 2"}},
-      {"subbasin beyond the table",
-       sub1 + cmd("subbasin", 1, 2, 4) + names("s2.sub") + kFinish,
-       {"basin.fig line 3, columns 23-28", "subbasin number 4 is outside 1 to 3"}},
-      // One subbasin and two routes: reach tables by subbasin hold 2, by route 3.
-      {"reach within the route tables only",
-       sub1 + route1 + cmd("route", 2, 4, 3, 3) + names("reach.rte") + kFinish,
-       {"basin.fig line 5, columns 23-28", "reach number 3 is outside 1 to 2"}},
+       {"basin.fig line 1, columns 23-28", "subbasin number 0 is outside 1 to 1"}},
+      // Two subbasin commands: the tables hold 3, but the subbasins are 1 and 2.
+      {"subbasin numbered past the subbasin commands",
+       sub1 + cmd("subbasin", 1, 2, 3) + names("s2.sub") + kFinish,
+       {"basin.fig line 3, columns 23-28", "subbasin number 3 is outside 1 to 2"}},
+      // One subbasin and two routes: reaches are numbered like the subbasins, 1 only.
+      {"reach numbered past the subbasins",
+       sub1 + route1 + cmd("route", 2, 4, 2, 3) + names("reach.rte") + kFinish,
+       {"basin.fig line 5, columns 23-28", "reach number 2 is outside 1 to 1"}},
+      // Three subbasins and one route: the route tables hold 2 reaches.
+      {"reach beyond the route tables",
+       sub1 + sub2 + cmd("subbasin", 1, 3, 3) + names("s3.sub") + cmd("route", 2, 4, 3, 3) +
+           names("reach.rte") + kFinish,
+       {"basin.fig line 7, columns 23-28", "reach number 3 is outside 1 to 2"}},
       {"route inflow location beyond the store",
        sub1 + cmd("route", 2, 3, 1, 40) + names("reach.rte") + kFinish,
        {"basin.fig line 3, columns 29-34", "storage location 40 is outside 1 to 4"}},
@@ -333,8 +372,18 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
        sub1 + route1 + cmd("routres", 3, 4, 2, 3) + names("pond.res") + kFinish,
        {"basin.fig line 5, columns 23-28", "reservoir number 2 is outside 1 to 1"}},
       {"transfer from a reach beyond the tables",
-       sub1 + route1 + res1 + cmd("transfer", 4, 1, 5, 2, 1) + kFinish,
-       {"basin.fig line 7, columns 23-28", "reach number 5 is outside 1 to 2"}},
+       sub1 + route1 + res1 + cmd("transfer", 4, 1, 2, 2, 1) + kFinish,
+       {"basin.fig line 7, columns 23-28", "reach number 2 is outside 1 to 1"}},
+      // The run summary prints every line's values at its output field, a transfer's too.
+      {"transfer source type 0",
+       sub1 + route1 + res1 + cmd("transfer", 4, 0, 1, 2, 1) + kFinish,
+       {"basin.fig line 7, columns 17-22", "transfer source type 0 is outside 1 to 5"}},
+      {"code 13 without a location",
+       sub1 + cmd("code 13", 13, 0) + kFinish,
+       {"basin.fig line 3, columns 17-22", "storage location 0 is outside 1 to 2"}},
+      {"code 15 beyond the store",
+       sub1 + cmd("code 15", 15, -3) + kFinish,
+       {"basin.fig line 3, columns 17-22", "storage location -3"}},
       {"transfer into a reservoir beyond the table",
        sub1 + route1 + res1 + cmd("transfer", 4, 1, 1, 2, 4) + kFinish,
        {"basin.fig line 7, columns 35-40", "reservoir number 4 is outside 1 to 1"}},
@@ -394,9 +443,9 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
 
 // Two route commands may name one reach: the later files overwrite what they hold.
 TEST_F(WatershedConfiguration, AReachMayBeRoutedTwice) {
-  const std::string fig = cmd("subbasin", 1, 1, 1) + names("s1.sub") +
-                          cmd("route", 2, 2, 1, 1) + names("reach.rte", "stream.swq") +
-                          cmd("route", 2, 3, 1, 2) + names("reach.rte", "stream.swq") + kFinish;
+  const std::string fig = cmd("subbasin", 1, 1, 1) + names("s1.sub") + cmd("route", 2, 2, 1, 1) +
+                          names("reach.rte", "stream.swq") + cmd("route", 2, 3, 1, 2) +
+                          names("reach.rte", "stream.swq") + kFinish;
   EXPECT_EQ(error(fig), "");
   EXPECT_EQ(s->cmd_tab_code(3), 2);
   EXPECT_EQ(s->cmd_tab_arg1(3), 1);
@@ -500,6 +549,23 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
       std::string::npos);
   EXPECT_EQ(error(head + cmd("save", 9, 2, 1) + names("Outlet.SAV") + kFinish), "");
   EXPECT_TRUE(fs::exists("outlet.sav"));
+
+  // The point file of an autocal command takes its own name, which no input may carry:
+  // neither the observed series of the point nor the file of another command.
+  s.reset();  // closes the point file of the last reading
+  fs::copy_file("obs.dat", "autocal1.out", fs::copy_options::overwrite_existing);
+  const std::string kept = text_of("autocal1.out");
+  const std::string point = cmd("autocal", 16, 1, 1);
+  for (const std::string& fig :
+       {point + names("autocal1.out") + kFinish,
+        cmd("recday", 10, 1, 1) + names("autocal1.out") + point + names("obs.dat") + kFinish}) {
+    const std::string message = error(fig);
+    EXPECT_NE(message.find("the point file \"autocal1.out\" of the autocal command is an input "
+                           "file of the run"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(text_of("autocal1.out"), kept);
+  }
 }
 
 TEST_F(WatershedConfiguration, ComputedUnitsNeverReachAFixedUnitOrAnotherKind) {
@@ -539,6 +605,7 @@ TEST_F(WatershedConfiguration, ARerunReadsTheFileAgainWithoutCountingTwice) {
   zeroini(*s);
   s->calendar_year = 2001;
   s->sim_years = 2;
+  gcycl(*s);
   s->units.open_read(102, "basin.fig").rewind();
   readfig(*s);
   EXPECT_EQ(s->subbasin_count, 2);

@@ -3,6 +3,7 @@
 // order and values, and the perturbation of constant loads in the input-uncertainty method.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -236,6 +237,88 @@ TEST_F(RecordFiles, RecordFilesThatEndEarlyLeaveZerosAndSayWhereTheLoadsStop) {
   }
 }
 
+// Records go where their order puts them, whatever month and year they carry; the first one
+// out of step is reported on input.std, once.
+TEST_F(RecordFiles, RecordsArePlacedByTheirOrderWhateverDateTheyCarry) {
+  auto without = [](std::vector<std::string> lines, int line) {
+    lines.erase(lines.begin() + (line - 1));
+    return joined(lines);
+  };
+  auto relabelled = [](std::vector<std::string> lines, int line) {
+    lines[static_cast<std::size_t>(line - 1)].replace(6, 4, "2001");
+    return joined(lines);
+  };
+  struct Case {
+    const char* what;
+    Kind kind;
+    std::string text;
+    std::string warning;
+    int first_shifted;  // monthly: first month index (12 y + m) taking the next record's
+                        // values; yearly: first year index
+  };
+  const Case cases[] = {
+      {"March 2001 missing", Kind::monthly, without(town, town_line(3, 2001)),
+       "town.mon line " + std::to_string(town_line(3, 2001)) +
+           ": the record of month 4 of 2001 is taken for March 2001",
+       12 + 3},
+      {"January 2001 missing", Kind::monthly, without(town, town_line(1, 2001)),
+       "town.mon line " + std::to_string(town_line(1, 2001)) +
+           ": the record of month 2 of 2001 is taken for January 2001",
+       12 + 1},
+      {"May 2002 labelled 2001", Kind::monthly, relabelled(town, town_line(5, 2002)),
+       "town.mon line " + std::to_string(town_line(5, 2002)) +
+           ": the record of month 5 of 2001 is taken for May 2002",
+       0},
+      {"2002 missing", Kind::yearly, without(creek, 6 + 6),
+       "creek.yr line 12: the record of 2003 is taken for 2002", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_state();
+    read(c.kind, c.kind == Kind::monthly ? "town.mon" : "creek.yr", c.text, 1);
+    const std::string said = input_std();
+    EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    if (c.kind == Kind::monthly) {
+      for (int y = 1; y <= 4; ++y)
+        for (int m = 1; m <= 12; ++m) {
+          // The record placed at (y, m): its own, or the one of the month after.
+          const int shift = c.first_shifted > 0 && 12 * y + m >= c.first_shifted ? 1 : 0;
+          const int place = 12 * (2000 + y) + (m - 1) + shift;
+          const float want = place >= 12 * 2005 ? 0.0f : town_value(place / 12, place % 12 + 1, 1);
+          EXPECT_EQ(monthly(1, 1, y, m), want) << y << "/" << m;
+        }
+    } else {
+      for (int y = 1; y <= 4; ++y) {
+        const int year = 2000 + y + (y >= c.first_shifted ? 1 : 0);
+        EXPECT_EQ(yearly(1, 1, y), creek_value(year, 1)) << y;
+      }
+    }
+  }
+}
+
+// A first year at the top of the integer range is still a year the files can give.
+TEST_F(RecordFiles, AFirstYearAtTheEndOfTheIntegerRangeIsRead) {
+  std::string month_record = "   1 2147483647";
+  std::string year_record = "2147483647";
+  for (int k = 1; k <= 18; ++k) {
+    month_record += " " + std::to_string(k);
+    year_record += " " + std::to_string(k);
+  }
+  const std::string titles = joined({town.begin(), town.begin() + 6});
+  s->calendar_year = 2147483647;
+  read(Kind::monthly, "top.mon", titles + month_record + "\n", 1);
+  read(Kind::yearly, "top.yr", titles + year_record + "\n", 1);
+  EXPECT_EQ(monthly(18, 1, 1, 1), 18.0f);
+  EXPECT_EQ(yearly(18, 1, 1), 18.0f);
+  const std::string said = input_std();
+  EXPECT_NE(said.find("top.mon: the monthly records end before February 2147483647"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("top.yr: the yearly records end before 2147483648"), std::string::npos)
+      << said;
+}
+
 TEST_F(RecordFiles, YearlyRecordsFillTheirFileFromTheFirstSimulatedYear) {
   ASSERT_EQ(creek.size(), 6u + 9u);
   read(Kind::yearly, "creek.yr", joined(creek), 2);
@@ -307,27 +390,8 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
        "town.mon",
        joined(town_1999_2000),
        1,
-       {"town.mon: no record of 2001, the first simulated year"}},
-      {"a month missing",
-       Kind::monthly,
-       "town.mon",
-       without(town, town_line(3, 2001)),
-       1,
-       {"town.mon line " + std::to_string(town_line(3, 2001)), "expected the record of March 2001",
-        "found month 4 of 2001"}},
-      {"a year repeated",
-       Kind::monthly,
-       "town.mon",
-       replaced(town, town_line(5, 2002), "  2002", "  2001"),
-       1,
-       {"town.mon line " + std::to_string(town_line(5, 2002)), "expected the record of May 2002"}},
-      {"the first simulated year starting after January",
-       Kind::monthly,
-       "town.mon",
-       without(town, town_line(1, 2001)),
-       1,
-       {"town.mon line " + std::to_string(town_line(2, 2001) - 1),
-        "the first record of 2001 is month 2"}},
+       {"town.mon line " + std::to_string(town_line(1, 2001)) +
+        ": expected a record of 2001, the first simulated year, found the end of the file"}},
       {"a value that is not a number",
        Kind::monthly,
        "town.mon",
@@ -366,13 +430,7 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
        "creek.yr",
        joined({creek.begin(), creek.begin() + 10}),
        1,
-       {"creek.yr: no record of 2001"}},
-      {"a year missing",
-       Kind::yearly,
-       "creek.yr",
-       without(creek, 6 + 6),
-       1,
-       {"creek.yr line 12", "expected the record of 2002, found 2003"}},
+       {"creek.yr line 11: expected a record of 2001"}},
       {"a yearly file number of 0",
        Kind::yearly,
        "creek.yr",
