@@ -32,6 +32,7 @@ void readgw(ModelState& s) {
   // Lines 1-9 are required.
   skip_record(f, "the title line");
   read_value(f, s.hru_shallow_aq(h), "a number for the initial shallow aquifer storage (mm)");
+  const int storage_line = f.line_number();
   read_value(f, s.hru_deep_aq(h), "a number for the initial deep aquifer storage (mm)");
   read_value(f, s.hru_gw_delay(h), "a number for the groundwater delay time (days)");
   read_value(f, s.hru_gw_alpha(h), "a number for the baseflow recession constant (1/day)");
@@ -49,8 +50,9 @@ void readgw(ModelState& s) {
   struct OptionalLine {
     real* value;
     const char* what;
+    int line = 0;  // where the value stood; 0 when not read
   };
-  const OptionalLine optional_lines[] = {
+  OptionalLine optional_lines[] = {
       {&s.hru_gw_height(h), "a number for the initial height of the water table (m)"},
       {&s.hru_gw_spec_yield(h), "a number for the specific yield of the shallow aquifer"},
       {&s.hru_shallow_aq_no3(h),
@@ -59,8 +61,11 @@ void readgw(ModelState& s) {
        "a number for the soluble P concentration of groundwater flow (mg/l)"},
       {&half_life, "a number for the half-life of nitrate in the shallow aquifer (days)"},
   };
-  for (const OptionalLine& line : optional_lines)
+  for (OptionalLine& line : optional_lines) {
     if (!read_optional_value(s, f, *line.value, line.what)) break;
+    line.line = f.line_number();
+  }
+  const int nitrate_line = optional_lines[2].line;
 
   if (s.hru_deep_aq(h) <= 0.0f) s.hru_deep_aq(h) = 1000.0f;
   if (s.hru_gw_delay(h) <= 1e-6f) s.hru_gw_delay(h) = 1.0f;
@@ -74,7 +79,8 @@ void readgw(ModelState& s) {
 
   // mg/l in the aquifer's water depth (mm) to kg/ha: 1 mg/l over 1 mm is 0.01 kg/ha.
   s.hru_shallow_aq_no3(h) =
-      real_product(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h), f, 0,
+      real_product(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h), f,
+                   nitrate_line > 0 ? nitrate_line : storage_line,
                    "the nitrate of the shallow aquifer (concentration x storage)") /
       100.0f;
   // A half-life so short that 0.693 / half-life is no float retains nothing, as exp of

@@ -61,8 +61,9 @@ void readhru(ModelState& s) {
   struct OptionalLine {
     real* value;  // nullptr: a line read as text
     const char* what;
+    int line = 0;  // where the value stood; 0 when not read
   };
-  const OptionalLine optional_lines[] = {
+  OptionalLine optional_lines[] = {
       {&s.hru_canopy_max(h), "a number for the maximum canopy storage (mm)"},
       {&soil_evap_comp, "a number for the soil evaporation compensation factor"},
       {&plant_uptake_comp, "a number for the plant uptake compensation factor"},
@@ -88,11 +89,19 @@ void readhru(ModelState& s) {
       {&s.hru_drain_lag(h), "a number for the tile drain lag time (h)"},
       {&s.hru_drain_depth(h), "a number for the depth of the tile drains (mm)"},
   };
-  for (const OptionalLine& line : optional_lines) {
+  for (OptionalLine& line : optional_lines) {
     const bool more = line.value == nullptr ? skip_record_status(f) == ReadStatus::ok
                                             : read_optional_value(s, f, *line.value, line.what);
     if (!more) break;
+    line.line = f.line_number();
   }
+  // A pothole volume beyond single precision names the line of its depth when it was read,
+  // else the area fraction that made the HRU so large.
+  const auto line_of = [&](const real& value) {
+    for (const OptionalLine& line : optional_lines)
+      if (line.value == &value && line.line > 0) return line.line;
+    return fraction_line;
+  };
 
   // Compensation factors and defaults of the values given as 0 or less.
   if (soil_evap_comp > 0.0001f) s.hru_soil_evap_comp(h) = soil_evap_comp;
@@ -121,12 +130,15 @@ void readhru(ModelState& s) {
   s.hru_lat_sed_conc(h) *= 0.001f;
 
   // Pothole depths over the HRU (mm) to volumes (m3): 1 mm over 1 ha is 10 m3.
-  const real m3_per_mm = real_product(10.0f, s.hru_area_ha(h), f, 0, "the m3 per mm over the HRU");
-  s.pot_volume(h) = real_product(s.pot_volume(h), m3_per_mm, f, 0, "the pothole volume in m3");
+  const real m3_per_mm =
+      real_product(10.0f, s.hru_area_ha(h), f, fraction_line, "the m3 per mm over the HRU");
+  s.pot_volume(h) = real_product(s.pot_volume(h), m3_per_mm, f, line_of(s.pot_volume(h)),
+                                 "the pothole volume in m3");
   s.pot_volume_max(h) =
-      real_product(s.pot_volume_max(h), m3_per_mm, f, 0, "the maximum pothole volume in m3");
-  s.pot_tile_max(h) =
-      real_product(s.pot_tile_max(h), m3_per_mm, f, 0, "the maximum daily tile outflow in m3");
+      real_product(s.pot_volume_max(h), m3_per_mm, f, line_of(s.pot_volume_max(h)),
+                   "the maximum pothole volume in m3");
+  s.pot_tile_max(h) = real_product(s.pot_tile_max(h), m3_per_mm, f, line_of(s.pot_tile_max(h)),
+                                   "the maximum daily tile outflow in m3");
 
   s.units.close(kHruGeneralUnit);
 }

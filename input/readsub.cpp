@@ -176,6 +176,7 @@ struct HeldValues {
   std::array<real, kBands> band_snow{};  // initial snow water of each band, mm
   real snow_water = 0.0f;                // initial snow water, mm
   real trib_length = 0.0f;               // tributary channel length, km
+  int area_line = 0;                     // line of the drainage area
   int lapse_line = 0;                    // line of the precipitation lapse rate
 };
 
@@ -186,6 +187,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   // Lines 1-13: area, location, gauges, weather generator, forecast region.
   skip_record(f, "the title line");
   read_value(f, s.sub_area_km2(i), "a number for the drainage area of the subbasin (km2)");
+  held.area_line = f.line_number();
   s.sub_hargreaves_coef(i) =
       FixedRecord(f, read_record(f, "the Hargreaves coefficient line"))
           .real_field(1, 8, 4, "the Hargreaves coefficient (columns 1-8, F8.4)");
@@ -399,8 +401,8 @@ void readsub(ModelState& s) {
   const double basin_area =
       static_cast<double>(s.bsn_area_km2) + static_cast<double>(s.sub_area_km2(i));
   if (!to_real(basin_area, s.bsn_area_km2))
-    fatal(f.name() + ": the basin area with this subbasin's " + number_text(s.sub_area_km2(i)) +
-          " km2 is beyond the range of single precision");
+    fatal(at_line(f, held.area_line) + ": the basin area with this subbasin's " +
+          number_text(s.sub_area_km2(i)) + " km2 is beyond the range of single precision");
 
   // The subbasin-wide files: weather generator, then the lapse rate per day with
   // precipitation, ponds and wetlands, water use.

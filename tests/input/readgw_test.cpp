@@ -171,8 +171,8 @@ TEST_F(GroundwaterFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        "pot.gw line 5: a baseflow recession constant of -100 per day makes exp(-alpha) beyond "
        "single precision"},
       {"a nitrate mass beyond single precision", 12, "1e37",
-       "pot.gw: the nitrate of the shallow aquifer (concentration x storage) (1e+37 x 800) is "
-       "beyond the range of single precision"},
+       "pot.gw line 12: the nitrate of the shallow aquifer (concentration x storage) (1e+37 x "
+       "800) is beyond the range of single precision"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -257,6 +257,13 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        10.0f,
        "crop.hru line 2: the area of the HRU in km2 (subbasin area x fraction) (10 x 1e+38) is "
        "beyond the range of single precision"},
+      // 0.6 of 0.5 km2 is 30 ha, 300 m3 per mm (in floats); crop.hru is the pothole HRU here.
+      {"a pothole volume beyond single precision",
+       21,
+       {"2e36"},
+       0.5f,
+       "crop.hru line 21: the pothole volume in m3 (2e+36 x 300.00003) is beyond the range of "
+       "single precision"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,7 +276,7 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
       edit_line("crop.hru", c.line, c.text);
     }
     s_->sub_area_km2(1) = c.sub_area;
-    EXPECT_EQ(fatal_message([&] { read("crop.hru", 0); }), c.message);
+    EXPECT_EQ(fatal_message([&] { read("crop.hru", 2); }), c.message);
     EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
         << "the run must stop on its message, not on a floating-point trap";
   }

@@ -574,6 +574,20 @@ TEST_F(SubbasinFile, UnreadableValuesStopTheRunNamingFileLineAndValue) {
   lines.resize(40);
   std::ofstream("first.sub", std::ios::binary) << join_lines(lines);
   EXPECT_EQ(stop("first.sub").substr(0, 27), "first.sub line 41: expected");
+
+  // A basin area beyond single precision, from a subbasin without HRUs (an HRU would stop
+  // on its own area first).
+  TempBasinDir no_hrus;
+  copy_subhru_fixtures();
+  s_ = subhru_state();
+  s_->bsn_area_km2 = 3e38f;
+  edit_line("first.sub", 2, "1e38");
+  edit_line("first.sub", 53, "0");
+  edit_line("first.sub", 56, "");
+  edit_line("first.sub", 62, std::vector<std::string>{});
+  edit_line("first.sub", 62, std::vector<std::string>{});
+  EXPECT_EQ(stop("first.sub").substr(0, 60),
+            "first.sub line 2: the basin area with this subbasin's 1e+38 ");
 }
 
 // The sizing pass and the subbasin reader read the same lines of every subbasin file: on
