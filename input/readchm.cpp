@@ -115,10 +115,21 @@ void readchm(ModelState& s) {
   for (int line = 8; line <= 11; ++line)
     if (skip_record_status(f) != ReadStatus::ok) return finish();
 
-  // Pesticide records to the end of the file (the sizing pass lists the pesticides of all
-  // of them): number, kg/ha on the foliage, mg/kg in the soil, enrichment ratio. A record
-  // cut short by the end of the file still counts, with 0 for what it lacks.
+  // Pesticide records: number, kg/ha on the foliage, mg/kg in the soil, enrichment ratio.
+  // A record cut short by the end of the file still counts, with 0 for what it lacks. An
+  // HRU takes at most as many records as the run has pesticide slots, skipped ones (number
+  // 0, unreadable) included; what follows is not read, and input.std says so, as the
+  // sizing pass has counted its pesticides in use all the same.
+  integer records = 0;
   while (skip_blank_records(f)) {
+    if (records == s.max_pesticides_used) {
+      input_warning(s, f.name() + " line " + std::to_string(f.line_number() + 1) +
+                           ": the pesticide records from here on are not read; an HRU takes " +
+                           "at most " + std::to_string(s.max_pesticides_used) +
+                           " records, one per pesticide slot of the run");
+      break;
+    }
+    ++records;
     const int line = f.line_number() + 1;
     integer number = 0;
     real foliage = 0.0f, soil = 0.0f, enrichment = 0.0f;

@@ -1,7 +1,312 @@
+// readpnd: the pond and wetland file of one subbasin (unit 104, opened by readsub, subbasin
+// number in sim_day): drainage share, spillway or water-level geometry, initial storage and
+// its sediment and nutrients, bottom seepage, release season and nutrient settling of the
+// subbasin's ponds and wetlands. Every HRU of the subbasin gets a copy; the impoundment
+// set-up gives the missing geometry its defaults and takes each HRU's share by area.
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readpnd(ModelState& s) { (void)s; }
+namespace {
+
+using namespace subhru_input;
+
+// The subbasin-wide description of its ponds and wetlands, as the file gives it; settling
+// rates per year and nutrients as concentrations until converted.
+struct Impoundments {
+  // Ponds: fraction, ha, 10^4 m3, mg/l, mm/h.
+  real pnd_drain_frac = 0.0f, pnd_princ_area = 0.0f, pnd_princ_volume = 0.0f;
+  real pnd_emerg_area = 0.0f, pnd_emerg_volume = 0.0f, pnd_volume = 0.0f;
+  real pnd_sed_conc = 0.0f, pnd_sed_normal_conc = 0.0f, pnd_bottom_k = 0.0f;
+  integer pnd_nonflood_begin_mon = 0, pnd_nonflood_end_mon = 0, pnd_target_days = 0;
+  real pnd_p_settle_rate[2] = {}, pnd_n_settle_rate[2] = {};  // settling season, other months
+  real pnd_chla_coef = 0.0f, pnd_secchi_coef = 0.0f;
+  real pnd_no3_surq = 0.0f, pnd_solp_surq = 0.0f, pnd_orgn = 0.0f, pnd_orgp = 0.0f;
+  integer pnd_settle_begin_mon = 0, pnd_settle_end_mon = 0;
+  // Wetlands.
+  real wet_drain_frac = 0.0f, wet_normal_area = 0.0f, wet_normal_volume = 0.0f;
+  real wet_max_area = 0.0f, wet_max_volume = 0.0f, wet_volume = 0.0f;
+  real wet_sed_conc = 0.0f, wet_sed_normal_conc = 0.0f, wet_bottom_k = 0.0f;
+  real wet_p_settle_rate[2] = {}, wet_n_settle_rate[2] = {};
+  real wet_chla_coef = 0.0f, wet_secchi_coef = 0.0f;
+  real wet_no3_surq = 0.0f, wet_solp_surq = 0.0f, wet_orgn = 0.0f, wet_orgp = 0.0f;
+  // Lines of the eight concentrations (pond no3, solp, orgn, orgp, then the wetland's), for
+  // messages about the masses made of them; 0 when not read.
+  int nutrient_line[8] = {};
+};
+
+// What a value may be. Sizes reach logarithms in the impoundment set-up, drainage shares
+// split an area, months are compared with the month of the year (0: not given).
+enum class Allowed { any, share, size, month };
+
+// One line of the file: a heading (no target), a real or an integer.
+struct Line {
+  real* r;
+  integer* n;
+  const char* what;
+  Allowed allowed;
+  int* at = nullptr;  // where the line number is kept, if it is
+};
+
+std::string at_line(const InputFile& f) {
+  return f.name() + " line " + std::to_string(f.line_number());
+}
+
+void check(const InputFile& f, const Line& line) {
+  bool ok = true;
+  std::string expected;
+  std::string found;
+  switch (line.allowed) {
+    case Allowed::any: return;
+    case Allowed::share:
+      ok = *line.r >= 0.0f && *line.r <= 1.0f;
+      expected = "a fraction from 0 to 1";
+      found = number_text(*line.r);
+      break;
+    case Allowed::size:
+      ok = *line.r >= 0.0f;
+      expected = "0 or more";
+      found = number_text(*line.r);
+      break;
+    case Allowed::month:
+      ok = *line.n >= 0 && *line.n <= 12;
+      expected = "a month from 1 to 12 (0: not given)";
+      found = std::to_string(*line.n);
+      break;
+  }
+  if (!ok) fatal(at_line(f) + ": expected " + expected + " for " + line.what + ", found " + found);
+}
+
+// Reads the file into v. The end of the file ends the reading: what was not read keeps 0.
+// A value that cannot be read keeps 0 and is reported; one out of its range stops the run.
+void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
+  const Line lines[] = {
+      {nullptr, nullptr, "the title line", Allowed::any},
+      {nullptr, nullptr, "the heading of the pond values", Allowed::any},
+      {&v.pnd_drain_frac, nullptr, "the fraction of the subbasin area draining into ponds",
+       Allowed::share},
+      {&v.pnd_princ_area, nullptr, "the pond surface area at the principal spillway (ha)",
+       Allowed::size},
+      {&v.pnd_princ_volume, nullptr, "the pond volume at the principal spillway (10^4 m3)",
+       Allowed::size},
+      {&v.pnd_emerg_area, nullptr, "the pond surface area at the emergency spillway (ha)",
+       Allowed::size},
+      {&v.pnd_emerg_volume, nullptr, "the pond volume at the emergency spillway (10^4 m3)",
+       Allowed::size},
+      {&v.pnd_volume, nullptr, "the initial pond volume (10^4 m3)", Allowed::size},
+      {&v.pnd_sed_conc, nullptr, "the initial sediment concentration of the ponds (mg/l)",
+       Allowed::any},
+      {&v.pnd_sed_normal_conc, nullptr, "the normal sediment concentration of the ponds (mg/l)",
+       Allowed::any},
+      {&v.pnd_bottom_k, nullptr, "the hydraulic conductivity of the pond bottom (mm/h)",
+       Allowed::any},
+      {nullptr, &v.pnd_nonflood_begin_mon, "the first month bound of the non-flood season",
+       Allowed::month},
+      {nullptr, &v.pnd_nonflood_end_mon, "the second month bound of the non-flood season",
+       Allowed::month},
+      {nullptr, &v.pnd_target_days, "the days to reach the target storage", Allowed::any},
+      {&v.pnd_p_settle_rate[0], nullptr,
+       "the P settling rate of the ponds in the settling season (m/year)", Allowed::any},
+      {&v.pnd_p_settle_rate[1], nullptr,
+       "the P settling rate of the ponds in the other months (m/year)", Allowed::any},
+      {&v.pnd_n_settle_rate[0], nullptr,
+       "the N settling rate of the ponds in the settling season (m/year)", Allowed::any},
+      {&v.pnd_n_settle_rate[1], nullptr,
+       "the N settling rate of the ponds in the other months (m/year)", Allowed::any},
+      {&v.pnd_chla_coef, nullptr, "the chlorophyll-a production coefficient of the ponds",
+       Allowed::any},
+      {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds", Allowed::any},
+      {&v.pnd_no3_surq, nullptr, "the initial nitrate concentration of the ponds (mg N/l)",
+       Allowed::any, &v.nutrient_line[0]},
+      {&v.pnd_solp_surq, nullptr, "the initial soluble P concentration of the ponds (mg P/l)",
+       Allowed::any, &v.nutrient_line[1]},
+      {&v.pnd_orgn, nullptr, "the initial organic N concentration of the ponds (mg N/l)",
+       Allowed::any, &v.nutrient_line[2]},
+      {&v.pnd_orgp, nullptr, "the initial organic P concentration of the ponds (mg P/l)",
+       Allowed::any, &v.nutrient_line[3]},
+      {nullptr, nullptr, "the heading of the settling season", Allowed::any},
+      {nullptr, &v.pnd_settle_begin_mon, "the first month of the settling season", Allowed::month},
+      {nullptr, &v.pnd_settle_end_mon, "the last month of the settling season", Allowed::month},
+      {nullptr, nullptr, "the heading of the wetland values", Allowed::any},
+      {&v.wet_drain_frac, nullptr, "the fraction of the subbasin area draining into wetlands",
+       Allowed::share},
+      {&v.wet_normal_area, nullptr, "the wetland surface area at the normal water level (ha)",
+       Allowed::size},
+      {&v.wet_normal_volume, nullptr, "the wetland volume at the normal water level (10^4 m3)",
+       Allowed::size},
+      {&v.wet_max_area, nullptr, "the wetland surface area at the maximum water level (ha)",
+       Allowed::size},
+      {&v.wet_max_volume, nullptr, "the wetland volume at the maximum water level (10^4 m3)",
+       Allowed::size},
+      {&v.wet_volume, nullptr, "the initial wetland volume (10^4 m3)", Allowed::size},
+      {&v.wet_sed_conc, nullptr, "the initial sediment concentration of the wetlands (mg/l)",
+       Allowed::any},
+      {&v.wet_sed_normal_conc, nullptr, "the normal sediment concentration of the wetlands (mg/l)",
+       Allowed::any},
+      {&v.wet_bottom_k, nullptr, "the hydraulic conductivity of the wetland bottom (mm/h)",
+       Allowed::any},
+      {&v.wet_p_settle_rate[0], nullptr,
+       "the P settling rate of the wetlands in the settling season (m/year)", Allowed::any},
+      {&v.wet_p_settle_rate[1], nullptr,
+       "the P settling rate of the wetlands in the other months (m/year)", Allowed::any},
+      {&v.wet_n_settle_rate[0], nullptr,
+       "the N settling rate of the wetlands in the settling season (m/year)", Allowed::any},
+      {&v.wet_n_settle_rate[1], nullptr,
+       "the N settling rate of the wetlands in the other months (m/year)", Allowed::any},
+      {&v.wet_chla_coef, nullptr, "the chlorophyll-a production coefficient of the wetlands",
+       Allowed::any},
+      {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands", Allowed::any},
+      {&v.wet_no3_surq, nullptr, "the initial nitrate concentration of the wetlands (mg N/l)",
+       Allowed::any, &v.nutrient_line[4]},
+      {&v.wet_solp_surq, nullptr, "the initial soluble P concentration of the wetlands (mg P/l)",
+       Allowed::any, &v.nutrient_line[5]},
+      {&v.wet_orgn, nullptr, "the initial organic N concentration of the wetlands (mg N/l)",
+       Allowed::any, &v.nutrient_line[6]},
+      {&v.wet_orgp, nullptr, "the initial organic P concentration of the wetlands (mg P/l)",
+       Allowed::any, &v.nutrient_line[7]},
+  };
+  for (const Line& line : lines) {
+    const std::string what = std::string(line.n ? "an integer for " : "a number for ") + line.what;
+    bool more = true;
+    if (line.r)
+      more = read_optional_value(s, f, *line.r, what);
+    else if (line.n)
+      more = read_optional_value(s, f, *line.n, what);
+    else
+      more = skip_record_status(f) == ReadStatus::ok;
+    if (!more) return;
+    if (line.r || line.n) check(f, line);
+    if (line.at) *line.at = f.line_number();
+  }
+}
+
+// Initial nutrients: mg/l x 10^4 m3 x 10 = kg. A mass beyond single precision stops the
+// run naming the concentration's line.
+real nutrient_mass(real conc, real volume, const InputFile& f, int line, const char* what) {
+  return real_product(real_product(conc, volume, f, line, what), 10.0f, f, line, what);
+}
+
+}  // namespace
+
+void readpnd(ModelState& s) {
+  InputFile& f = s.units.in(kPondUnit);
+  const integer i = s.sim_day;
+  if (i < 1 || i > s.sub_hru_count.extent())
+    fatal(f.name() + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
+          std::to_string(s.sub_hru_count.extent()) + " that the sizing pass counted");
+
+  // The subbasin's HRUs; a subbasin without HRUs (first HRU 0) has none to copy to.
+  const integer count = s.sub_hru_count(i);
+  const integer first = s.sub_first_hru(i);
+  if (count > 0) {
+    const std::int64_t last = std::int64_t{first} + count - 1;
+    if (first < 1 || last > s.pnd_drain_frac.extent())
+      fatal(f.name() + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
+            " of subbasin " + std::to_string(i) + " lie outside the HRUs 1 to " +
+            std::to_string(s.pnd_drain_frac.extent()) + " that the sizing pass counted");
+  }
+
+  // A blank name in the subbasin file means no ponds or wetlands; a name of a file that is
+  // not there leaves the subbasin without them, which should not pass unseen.
+  if (f.missing() && !f.name().empty())
+    input_warning(s, f.name() + ": the pond and wetland file cannot be opened (" + f.open_error() +
+                         "); subbasin " + std::to_string(i) + " has no ponds or wetlands");
+
+  Impoundments v;
+  read_lines(s, f, v);
+
+  // The second output pass of a run switches the wetlands off.
+  if (s.second_output_flag == 2) v.wet_drain_frac = 0.0f;
+  if (v.pnd_target_days < 1) v.pnd_target_days = 15;
+  // The initial storage is limited to what the pond or wetland holds at its normal level.
+  // A bounding volume not given yet takes its default in the impoundment set-up, which
+  // limits the storage again; capping to it here would throw the storage away.
+  if (v.pnd_princ_volume > 0.0f && v.pnd_volume > v.pnd_princ_volume)
+    v.pnd_volume = v.pnd_princ_volume;
+  if (v.wet_normal_volume > 0.0f && v.wet_volume > v.wet_normal_volume)
+    v.wet_volume = 0.95f * v.wet_normal_volume;
+  for (real* coef : {&v.pnd_chla_coef, &v.pnd_secchi_coef, &v.wet_chla_coef, &v.wet_secchi_coef})
+    if (*coef <= 0.0f) *coef = 1.0f;
+  // Settling velocities, m/year to m/day.
+  for (real* rate : {&v.pnd_p_settle_rate[0], &v.pnd_p_settle_rate[1], &v.pnd_n_settle_rate[0],
+                     &v.pnd_n_settle_rate[1], &v.wet_p_settle_rate[0], &v.wet_p_settle_rate[1],
+                     &v.wet_n_settle_rate[0], &v.wet_n_settle_rate[1]})
+    *rate = *rate / 365.0f;
+  struct Mass {
+    real* value;
+    real volume;
+    const char* what;
+  };
+  const Mass masses[] = {
+      {&v.pnd_no3_surq, v.pnd_volume, "the initial pond nitrate (mg/l x 10^4 m3)"},
+      {&v.pnd_solp_surq, v.pnd_volume, "the initial pond soluble P (mg/l x 10^4 m3)"},
+      {&v.pnd_orgn, v.pnd_volume, "the initial pond organic N (mg/l x 10^4 m3)"},
+      {&v.pnd_orgp, v.pnd_volume, "the initial pond organic P (mg/l x 10^4 m3)"},
+      {&v.wet_no3_surq, v.wet_volume, "the initial wetland nitrate (mg/l x 10^4 m3)"},
+      {&v.wet_solp_surq, v.wet_volume, "the initial wetland soluble P (mg/l x 10^4 m3)"},
+      {&v.wet_orgn, v.wet_volume, "the initial wetland organic N (mg/l x 10^4 m3)"},
+      {&v.wet_orgp, v.wet_volume, "the initial wetland organic P (mg/l x 10^4 m3)"},
+  };
+  for (std::size_t k = 0; k < std::size(masses); ++k)
+    *masses[k].value =
+        nutrient_mass(*masses[k].value, masses[k].volume, f, v.nutrient_line[k], masses[k].what);
+
+  for (integer j = 0; j < count; ++j) {
+    const integer h = first + j;
+    s.current_hru = h;
+    s.pnd_drain_frac(h) = v.pnd_drain_frac;
+    s.pnd_princ_area(h) = v.pnd_princ_area;
+    s.pnd_princ_volume(h) = v.pnd_princ_volume;
+    s.pnd_emerg_area(h) = v.pnd_emerg_area;
+    s.pnd_emerg_volume(h) = v.pnd_emerg_volume;
+    s.pnd_volume(h) = v.pnd_volume;
+    s.pnd_sed_conc(h) = v.pnd_sed_conc;
+    s.pnd_sed_normal_conc(h) = v.pnd_sed_normal_conc;
+    s.pnd_bottom_k(h) = v.pnd_bottom_k;
+    s.pnd_nonflood_begin_mon(h) = v.pnd_nonflood_begin_mon;
+    s.pnd_nonflood_end_mon(h) = v.pnd_nonflood_end_mon;
+    s.pnd_target_days(h) = v.pnd_target_days;
+    s.pnd_chla_coef(h) = v.pnd_chla_coef;
+    s.pnd_secchi_coef(h) = v.pnd_secchi_coef;
+    s.pnd_no3_surq(h) = v.pnd_no3_surq;
+    s.pnd_solp_surq(h) = v.pnd_solp_surq;
+    s.pnd_orgn(h) = v.pnd_orgn;
+    s.pnd_orgp(h) = v.pnd_orgp;
+    s.pnd_settle_begin_mon(h) = v.pnd_settle_begin_mon;
+    s.pnd_settle_end_mon(h) = v.pnd_settle_end_mon;
+    s.wet_drain_frac(h) = v.wet_drain_frac;
+    s.wet_normal_area(h) = v.wet_normal_area;
+    s.wet_normal_volume(h) = v.wet_normal_volume;
+    s.wet_max_area(h) = v.wet_max_area;
+    s.wet_max_volume(h) = v.wet_max_volume;
+    s.wet_volume(h) = v.wet_volume;
+    s.wet_sed_conc(h) = v.wet_sed_conc;
+    s.wet_sed_normal_conc(h) = v.wet_sed_normal_conc;
+    s.wet_bottom_k(h) = v.wet_bottom_k;
+    s.wet_chla_coef(h) = v.wet_chla_coef;
+    s.wet_secchi_coef(h) = v.wet_secchi_coef;
+    s.wet_no3_surq(h) = v.wet_no3_surq;
+    s.wet_solp_surq(h) = v.wet_solp_surq;
+    s.wet_orgn(h) = v.wet_orgn;
+    s.wet_orgp(h) = v.wet_orgp;
+    for (int k = 1; k <= 2; ++k) {
+      const auto season = static_cast<std::size_t>(k - 1);
+      s.pnd_p_settle_rate(k, h) = v.pnd_p_settle_rate[season];
+      s.pnd_n_settle_rate(k, h) = v.pnd_n_settle_rate[season];
+      s.wet_p_settle_rate(k, h) = v.wet_p_settle_rate[season];
+      s.wet_n_settle_rate(k, h) = v.wet_n_settle_rate[season];
+    }
+  }
+
+  s.units.close(kPondUnit);
+}
 
 }  // namespace vorn

@@ -60,12 +60,15 @@ std::array<Array2<real>*, 10> layer_set(ModelState& s) {
           &s.sol_clay,  &s.sol_no3,          &s.sol_orgn_stable, &s.sol_orgp, &s.sol_solp};
 }
 
+// The line that gives the layers, named when the profile does not fit.
+constexpr int kDepthLine = 8;
+
 // Makes layer+1 a copy of layer, moving the layers below it down by one; the profile then
 // holds new_count layers. The layer arrays must have room for them.
 void duplicate_layer(ModelState& s, const InputFile& f, integer h, integer layer, integer new_count,
                      std::string_view why) {
   if (new_count > s.sol_depth.extent(1))
-    fatal(f.name() + ": the soil of HRU " + std::to_string(h) + " needs " +
+    fatal(where(f, kDepthLine) + ": the soil of HRU " + std::to_string(h) + " needs " +
           std::to_string(new_count) + " layers with " + std::string(why) +
           ", but the layer arrays hold " + std::to_string(s.sol_depth.extent(1)) +
           " (the sizing pass counted fewer layers in this file)");
@@ -158,8 +161,11 @@ real first_plant_root_depth(const ModelState& s, integer h) {
   const integer plant = s.sched_plant_code(1, 1, h);
   if (plant < 1 || plant > s.crop_max_root_depth.extent()) return 0.0f;
   const real metres = s.crop_max_root_depth(plant);
-  // Roots deeper than a real can hold in mm reach below any profile.
-  if (metres >= std::numeric_limits<real>::max() / 1000.0f) return std::numeric_limits<real>::max();
+  // A depth too large for a real in mm, of either sign, stays beyond every bound it meets
+  // instead of overflowing: below any profile, or below 1 mm so that the soil's depth wins.
+  constexpr real kLargestMetres = std::numeric_limits<real>::max() / 1000.0f;
+  if (metres >= kLargestMetres) return std::numeric_limits<real>::max();
+  if (metres <= -kLargestMetres) return std::numeric_limits<real>::lowest();
   return 1000.0f * metres;
 }
 

@@ -1,7 +1,118 @@
+// readwus: the water-use file of one subbasin (unit 105, opened by readsub, subbasin number
+// in sim_day): the water removed each day of every month from the ponds, the reach, the
+// shallow and the deep aquifer. The reach withdrawals belong to the subbasin; the others go
+// unchanged to every HRU of the subbasin, whose share by area the water-use set-up takes.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readwus(ModelState& s) { (void)s; }
+namespace {
+
+using namespace subhru_input;
+
+constexpr int kMonths = 12;
+constexpr int kFieldWidth = 10;  // six fields of F10.1 a line, 10^4 m3/day
+constexpr int kFieldDecimals = 1;
+
+using Monthly = std::array<real, kMonths + 1>;  // element m is month m; element 0 unused
+
+// A withdrawal of the file: where it goes and what it is, for messages.
+struct Withdrawal {
+  const char* what;
+  Monthly* held;  // pond and aquifer values, held for the copy to the HRUs
+};
+
+// Months first_month..first_month+5 of a line: six fields of 10 columns. A field that is no
+// number ends the line, as the months after it cannot be told apart from it; it is reported
+// so that a typing error does not pass as no withdrawal.
+void read_half_year(ModelState& s, const InputFile& f, std::string_view rec, int first_month,
+                    const char* what, real* months) {
+  const FixedRecord fr(f, rec);
+  for (int k = 0; k < 6; ++k) {
+    const int col = 1 + kFieldWidth * k;
+    if (!fr.try_real_field(col, kFieldWidth, kFieldDecimals, months[first_month + k])) {
+      input_warning(s, f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
+                           std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1) +
+                           ": expected a number for the " + what + " of month " +
+                           std::to_string(first_month + k) + " (10^4 m3/day, F10.1), found \"" +
+                           std::string(fr.field(col, kFieldWidth)) +
+                           "\"; this month and the rest of the line keep 0");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void readwus(ModelState& s) {
+  InputFile& f = s.units.in(kWaterUseUnit);
+  const integer i = s.sim_day;
+  if (i < 1 || i > s.sub_wuse_reach.extent(2) || i > s.sub_hru_count.extent())
+    fatal(f.name() + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
+          std::to_string(s.sub_hru_count.extent()) + " that the sizing pass counted");
+
+  // The subbasin's HRUs; a subbasin without HRUs (first HRU 0) has none to copy to.
+  const integer count = s.sub_hru_count(i);
+  const integer first = s.sub_first_hru(i);
+  if (count > 0) {
+    const std::int64_t last = std::int64_t{first} + count - 1;
+    if (first < 1 || last > s.hru_wuse_pond.extent(2))
+      fatal(f.name() + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
+            " of subbasin " + std::to_string(i) + " lie outside the HRUs 1 to " +
+            std::to_string(s.hru_wuse_pond.extent(2)) + " that the sizing pass counted");
+  }
+
+  // A blank name in the subbasin file means no water use; a name of a file that is not
+  // there leaves the subbasin without withdrawals, which should not pass unseen.
+  if (f.missing() && !f.name().empty())
+    input_warning(s, f.name() + ": the water-use file cannot be opened (" + f.open_error() +
+                         "); subbasin " + std::to_string(i) + " withdraws no water");
+
+  Monthly pond{}, shallow{}, deep{};
+  Monthly reach{};
+  for (int m = 1; m <= kMonths; ++m) reach[static_cast<std::size_t>(m)] = s.sub_wuse_reach(m, i);
+  const Withdrawal withdrawals[] = {
+      {"pond withdrawal", &pond},
+      {"reach withdrawal", &reach},
+      {"shallow aquifer withdrawal", &shallow},
+      {"deep aquifer withdrawal", &deep},
+  };
+
+  // Every line may be missing: the end of the file ends the reading, and what was not read
+  // keeps 0 (the reach withdrawals their starting values).
+  bool more = true;
+  for (int heading = 0; heading < 3 && more; ++heading)
+    more = skip_record_status(f) == ReadStatus::ok;
+  for (const Withdrawal& w : withdrawals) {
+    for (int first_month : {1, 7}) {
+      if (!more) break;
+      std::string_view rec;
+      more = read_record_status(f, rec) == ReadStatus::ok;
+      if (more) read_half_year(s, f, rec, first_month, w.what, w.held->data());
+    }
+  }
+
+  for (int m = 1; m <= kMonths; ++m) s.sub_wuse_reach(m, i) = reach[static_cast<std::size_t>(m)];
+  for (integer j = 0; j < count; ++j) {
+    const integer h = first + j;
+    s.current_hru = h;
+    for (int m = 1; m <= kMonths; ++m) {
+      const auto month = static_cast<std::size_t>(m);
+      s.hru_wuse_pond(m, h) = pond[month];
+      s.hru_wuse_shallow(m, h) = shallow[month];
+      s.hru_wuse_deep(m, h) = deep[month];
+    }
+  }
+
+  s.units.close(kWaterUseUnit);
+}
 
 }  // namespace vorn

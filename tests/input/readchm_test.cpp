@@ -219,29 +219,35 @@ TEST(Readchm, PesticideRecords) {
     const char* what;
     std::string records;  // the file's text from line 12 on
     std::vector<Slot> slots;
+    std::string warning;  // the input.std text, "" for none
   } cases[] = {
       {"number 0 is skipped and the next record read",
        "    0   9.0   9.0   9.0\n    5   1.0   2.0   3.0\n",
-       {{5, 1, 2, 3}}},
+       {{5, 1, 2, 3}},
+       ""},
       {"blank lines between records hold no record",
        "\n    5   1.0   2.0   3.0\n\n   \n    7   4.0   5.0   6.0\n",
-       {{5, 1, 2, 3}, {7, 4, 5, 6}}},
+       {{5, 1, 2, 3}, {7, 4, 5, 6}},
+       ""},
       {"a last record cut short by the end of the file",
        "    5   1.0   2.0   3.0\n    7   1.5",
-       {{5, 1, 2, 3}, {7, 1.5f, 0, 0}}},
-      {"commas separate too", "7,0.25,0.5,1.5\n", {{7, 0.25f, 0.5f, 1.5f}}},
-      // More records than simulated-pesticide slots (max_pesticides_used 4): every record of
-      // the file is read, as the sizing pass lists the pesticides of every record.
+       {{5, 1, 2, 3}, {7, 1.5f, 0, 0}},
+       ""},
+      {"commas separate too", "7,0.25,0.5,1.5\n", {{7, 0.25f, 0.5f, 1.5f}}, ""},
+      // The run has 4 pesticide slots: the fifth record (line 16) is not read, although
+      // the sizing pass counted pesticide 2 in use.
       {"records beyond the slot count",
-       "0 0 0 0\n0 0 0 0\n0 0 0 0\n0 0 0 0\n    2  1.0  2.0  3.0\n",
-       {{2, 1, 2, 3}}},
-      {"the same pesticide twice: the later record wins", "5 1 2 3\n5 4 5 6\n", {{5, 4, 5, 6}}},
+       "0 0 0 0\n0 0 0 0\n0 0 0 0\n    5  1.0  2.0  3.0\n    2  1.0  2.0  3.0\n",
+       {{5, 1, 2, 3}},
+       "c.chm line 16: the pesticide records from here on are not read"},
+      {"the same pesticide twice: the later record wins", "5 1 2 3\n5 4 5 6\n", {{5, 4, 5, 6}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempBasinDir dir;
     dir.write("c.chm", plain_chem({}) + c.records);
     auto s = chem_state(3);
+    s->units.open_write(1, "input.std");
     read_chem(*s, "c.chm", 3);
     EXPECT_EQ(s->hru_has_pesticide(3), 1);
     ASSERT_EQ(s->pesticide_count, static_cast<integer>(c.slots.size()) + 1);
@@ -255,6 +261,11 @@ TEST(Readchm, PesticideRecords) {
       EXPECT_FLOAT_EQ(s->hru_pst_enrich_ratio(k, 3), e.enrichment);
     }
     EXPECT_FALSE(s->units.is_open(kChemUnit));
+    const std::string warnings = input_std_text(*s);
+    if (c.warning.empty())
+      EXPECT_EQ(warnings, "");
+    else
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
   }
 }
 

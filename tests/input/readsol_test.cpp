@@ -28,8 +28,9 @@ using testing::TempBasinDir;
 constexpr UnitId kSoilUnit = 107;
 constexpr UnitId kChemUnit = 106;
 
-// A state of two HRUs whose layer arrays hold `layers` layers; plants 1-3 in the plant
-// tables (root depths 1.3 m, 0.5 mm, 0.9 m and an absurd 1e37 m), pesticides 2 and 5 in use.
+// A state of two HRUs whose layer arrays hold `layers` layers; plants 1-5 in the plant
+// tables (root depths 1.3 m, 0.5 mm, 0.9 m and an absurd 1e37 m and -1e37 m), pesticides 2
+// and 5 in use.
 std::unique_ptr<ModelState> soil_state(integer layers) {
   auto s = std::make_unique<ModelState>();
   s->max_subbasins = 2;
@@ -41,7 +42,7 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
   s->max_autocal_inputs = 0;
   s->max_hyd_storage = 4;
   s->max_command_lines = 4;
-  s->max_crop_db = 4;
+  s->max_crop_db = 5;
   s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
   s->max_pesticide_db = 7;
   s->max_pesticides_used = 3;
@@ -59,6 +60,7 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
   s->crop_max_root_depth(2) = 0.0005f;
   s->crop_max_root_depth(3) = 0.9f;
   s->crop_max_root_depth(4) = 1e37f;
+  s->crop_max_root_depth(5) = -1e37f;
   return s;
 }
 
@@ -341,7 +343,7 @@ TEST(Readsol, LayerBoundaryAtTheRootingDepth) {
   }
 }
 
-// Profile 300, 600, 1000 mm; plants 1 (1.3 m roots), 2 (0.5 mm), 3 and 4 in the database.
+// Profile 300, 600, 1000 mm; plants 1 (1.3 m roots), 2 (0.5 mm), 3, 4 and 5 in the database.
 TEST(Readsol, RootingDepthIsBoundByTheRotationsFirstPlant) {
   struct Case {
     const char* what;
@@ -359,6 +361,7 @@ TEST(Readsol, RootingDepthIsBoundByTheRotationsFirstPlant) {
       {"a soil value of 1 mm or less gives way to the plant's", "0.50", 1, 1, 1300},
       {"a plant root of 1 mm or less gives way to the soil's", "800.00", 1, 2, 800},
       {"roots beyond any depth in mm: the soil's", "800.00", 1, 4, 800},
+      {"roots negative beyond any depth in mm: the soil's", "800.00", 1, 5, 800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -512,7 +515,7 @@ TEST(Readsol, ProfileLargerThanTheLayerArraysStopsTheRun) {
     dir.write("s.sol", join(soil_lines(sp)));
     auto s = soil_state(c.array_layers);
     const std::string message = fatal_message([&] { read_soil(*s, "s.sol", 1); });
-    EXPECT_NE(message.find("s.sol"), std::string::npos) << message;
+    EXPECT_NE(message.find("s.sol line 8"), std::string::npos) << message;
     EXPECT_NE(message.find(c.expected), std::string::npos) << message;
   }
 }
