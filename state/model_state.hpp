@@ -31,6 +31,7 @@
 #include "state/subhru_extra.hpp"
 #include "state/subbasin.hpp"
 #include "state/text_tables.hpp"
+#include "state/time_state.hpp"
 #include "state/watershed_extra.hpp"
 #include "state/wgnin_extra.hpp"
 #include "state/wuspnd_extra.hpp"
@@ -39,6 +40,7 @@ namespace vorn {
 
 struct ModelState : Dimensions,
                     RunControl,
+                    TimeState,
                     RecordGaugeReachArrays,
                     SubbasinArrays,
                     SoilLayerArrays,
