@@ -41,4 +41,14 @@ void readmgt(ModelState& s);
 void readsol(ModelState& s);
 void readgw(ModelState& s);
 
+// Set-ups of the input finishing sequence: the soil of the HRU in sim_day, then the
+// routing, water-use, hydrology and impoundment parameters of the whole basin.
+void soil_chem(ModelState& s);
+void soil_phys(ModelState& s);
+void soil_par(ModelState& s);
+void rteinit(ModelState& s);
+void h2omgt_init(ModelState& s);
+void hydroinit(ModelState& s);
+void impnd_init(ModelState& s);
+
 }  // namespace vorn

@@ -18,15 +18,18 @@
 #include "state/hru_subdaily.hpp"
 #include "state/hru_table.hpp"
 #include "state/hru_water.hpp"
+#include "state/hydro_setup_extra.hpp"
 #include "state/mgtin_extra.hpp"
 #include "state/record_gauge_reach.hpp"
 #include "state/record_load.hpp"
 #include "state/reservoir.hpp"
 #include "state/reservoir_extra.hpp"
+#include "state/routing_setup_extra.hpp"
 #include "state/run_control.hpp"
 #include "state/scalars.hpp"
 #include "state/schedule.hpp"
 #include "state/soil_layer.hpp"
+#include "state/soil_setup_extra.hpp"
 #include "state/soilin_extra.hpp"
 #include "state/subhru_extra.hpp"
 #include "state/subbasin.hpp"
@@ -67,7 +70,10 @@ struct ModelState : Dimensions,
                     SoilInput,
                     WeatherGeneratorInput,
                     ManagementInput,
-                    WaterUsePondInput {
+                    WaterUsePondInput,
+                    RoutingSetup,
+                    SoilSetup,
+                    HydroSetup {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed

@@ -1,0 +1,10 @@
+#pragma once
+// Hydrology and impoundment set-up state that no starting-value routine covers.
+#include "platform/fixed_text.hpp"
+#include "state/arrays.hpp"
+
+namespace vorn {
+
+struct HydroSetup {};
+
+}  // namespace vorn

@@ -1,0 +1,10 @@
+#pragma once
+// Routing and water-use set-up state that no starting-value routine covers.
+#include "platform/fixed_text.hpp"
+#include "state/arrays.hpp"
+
+namespace vorn {
+
+struct RoutingSetup {};
+
+}  // namespace vorn
