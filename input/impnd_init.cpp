@@ -1,7 +1,288 @@
+// impnd_init: ponds and wetlands of every HRU ready for the simulation. Missing sizes from the
+// given ones, the initial storage limited, volumes to m3 and concentrations to t/m3, the power
+// law of surface area over stored volume, every HRU's copy scaled to its share of the
+// subbasin; the sediment settling factor; the basin's starting pond sums.
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
 
 namespace vorn {
 
-void impnd_init(ModelState& s) { (void)s; }
+namespace {
+
+std::string real_text(real v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+std::string hru_text(integer j) { return "impoundment set-up: HRU " + std::to_string(j); }
+
+// a x b and a / b exactly as single-precision operations, but a result beyond single
+// precision (or a division by 0) stops the run with what it is instead of a trap.
+real checked_mul(real a, real b, const std::string& what) {
+  const double exact = static_cast<double>(a) * static_cast<double>(b);
+  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
+  return a * b;
+}
+
+real checked_add(real a, real b, const std::string& what) {
+  const double exact = static_cast<double>(a) + static_cast<double>(b);
+  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
+  return a + b;
+}
+
+real checked_div(real a, real b, const std::string& what) {
+  if (b == 0.0f) fatal(what + " divides by 0");
+  const double exact = static_cast<double>(a) / static_cast<double>(b);
+  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
+  return a / b;
+}
+
+// A size given as 0 or less is not given.
+real given(real v) { return v > 0.0f ? v : 0.0f; }
+
+// Surface area (ha) = coefficient x volume (m3)^exponent, through the lower point (V1, A1)
+// and the upper point (V2, A2) of an impoundment. The exponent is at most 0.9; without a rise
+// in both area and volume it is 0.9 through the lower point. A capped exponent passes through
+// the lower point when cap_through_lower, else through the upper one.
+struct AreaLaw {
+  real exponent;
+  real coefficient;
+};
+
+AreaLaw area_law(real v1, real v2, real a1, real a2, bool cap_through_lower,
+                 const std::string& what) {
+  // The defaults make every size positive; one too small to have a logarithm in single
+  // precision (or not a number) is no size.
+  for (real v : {v1, v2, a1, a2})
+    if (!(v >= FLT_MIN) || !(v <= FLT_MAX))
+      fatal(what + ": the volumes " + real_text(v1) + " and " + real_text(v2) + " m3 and areas " +
+            real_text(a1) + " and " + real_text(a2) + " ha give no surface-area law");
+  constexpr real kMaxExponent = 0.9f;
+  AreaLaw law{kMaxExponent, 0.0f};
+  if (a2 - a1 > 0.0f && v2 - v1 > 0.0f) {
+    const real log_volumes = std::log10(v2) - std::log10(v1);
+    const real log_areas = std::log10(a2) - std::log10(a1);
+    law.exponent = log_volumes > 0.0001f ? log_areas / log_volumes : log_areas / 0.001f;
+    if (law.exponent > kMaxExponent) {
+      law.exponent = kMaxExponent;
+      if (cap_through_lower) {
+        law.coefficient = checked_div(a1, std::pow(v1, kMaxExponent), what);
+        return law;
+      }
+    }
+    law.coefficient = checked_div(a2, std::pow(v2, law.exponent), what);
+    return law;
+  }
+  law.coefficient = checked_div(a1, std::pow(v1, kMaxExponent), what);
+  return law;
+}
+
+// The initial nutrient masses (kg) that the pond and wetland reader formed from the storage
+// it left: they follow the storage the set-up settles on, new / old of it (a storage that was
+// 0 held none), and then the HRU's share of the subbasin like the volumes.
+void follow_storage(real& no3, real& solp, real& orgn, real& orgp, real old_storage,
+                    real new_storage, real share, const std::string& what) {
+  real ratio = 1.0f;
+  if (new_storage != old_storage)
+    ratio = old_storage > 0.0f ? checked_div(new_storage, old_storage, what) : 0.0f;
+  for (real* mass : {&no3, &solp, &orgn, &orgp})
+    *mass = checked_mul(checked_mul(*mass, ratio, what), share, what);
+}
+
+// Median particle diameter (micrometres) of the top layer from its clay and silt fractions,
+// exp(0.41 c + 2.71 s + 5.7 (1 - s - c)), and the share of suspended sediment that settling
+// leaves in the water, exp(-0.184 d). Once the diameter's exponent passes 88 the diameter is
+// beyond single precision and the factor exactly 0 (as it is already from an exponent of 7).
+real settling_factor(real clay, real silt) {
+  const real exponent = 0.41f * clay + 2.71f * silt + 5.7f * (1.0f - silt - clay);
+  if (!(exponent <= 88.0f)) return 0.0f;
+  return std::exp(-0.184f * std::exp(exponent));
+}
+
+integer hru_limit(const ModelState& s) {
+  return std::min({s.sol_clay.extent(2),
+                   s.hru_silt_top.extent(),
+                   s.hru_sed_settle_frac.extent(),
+                   s.hru_area_frac.extent(),
+                   s.hru_sub_area_frac.extent(),
+                   s.pnd_drain_frac.extent(),
+                   s.pnd_princ_area.extent(),
+                   s.pnd_princ_volume.extent(),
+                   s.pnd_emerg_area.extent(),
+                   s.pnd_emerg_volume.extent(),
+                   s.pnd_volume.extent(),
+                   s.pnd_sed_conc.extent(),
+                   s.pnd_sed_normal_conc.extent(),
+                   s.pnd_area_exp.extent(),
+                   s.pnd_area_coef.extent(),
+                   s.pnd_no3_surq.extent(),
+                   s.pnd_solp_surq.extent(),
+                   s.pnd_orgn.extent(),
+                   s.pnd_orgp.extent(),
+                   s.wet_drain_frac.extent(),
+                   s.wet_normal_area.extent(),
+                   s.wet_normal_volume.extent(),
+                   s.wet_max_area.extent(),
+                   s.wet_max_volume.extent(),
+                   s.wet_volume.extent(),
+                   s.wet_sed_conc.extent(),
+                   s.wet_sed_normal_conc.extent(),
+                   s.wet_area_exp.extent(),
+                   s.wet_area_coef.extent(),
+                   s.wet_no3_surq.extent(),
+                   s.wet_solp_surq.extent(),
+                   s.wet_orgn.extent(),
+                   s.wet_orgp.extent()});
+}
+
+void pond(ModelState& s, integer j) {
+  const std::string what = hru_text(j) + ": the pond";
+  const real read_storage = s.pnd_volume(j);
+  const real share = s.hru_sub_area_frac(j);
+
+  // No area drains into it: no pond, and no water or nutrients in it.
+  if (!(s.pnd_drain_frac(j) > 0.0f)) {
+    s.pnd_volume(j) = 0.0f;
+    follow_storage(s.pnd_no3_surq(j), s.pnd_solp_surq(j), s.pnd_orgn(j), s.pnd_orgp(j),
+                   read_storage, 0.0f, 1.0f, what);
+    return;
+  }
+
+  const bool sized = given(s.pnd_princ_volume(j)) + given(s.pnd_emerg_volume(j)) > 0.0f;
+  if (sized) {
+    // Missing sizes (10^4 m3, ha) from the given ones, each from the value just set.
+    if (s.pnd_emerg_volume(j) <= 0.0f) s.pnd_emerg_volume(j) = 1.11f * s.pnd_princ_volume(j);
+    if (s.pnd_princ_volume(j) <= 0.0f) s.pnd_princ_volume(j) = 0.9f * s.pnd_emerg_volume(j);
+    if (s.pnd_princ_area(j) <= 0.0f) s.pnd_princ_area(j) = 0.08f * s.pnd_princ_volume(j);
+    if (s.pnd_emerg_area(j) <= 0.0f) s.pnd_emerg_area(j) = 1.5f * s.pnd_princ_area(j);
+    // The reader limits the storage to the principal volume only when that was given; with
+    // the volume now known it applies to every pond. Then at most a tenth of the way from the
+    // principal to the emergency volume.
+    if (s.pnd_volume(j) > s.pnd_princ_volume(j)) s.pnd_volume(j) = s.pnd_princ_volume(j);
+    const real limit =
+        s.pnd_princ_volume(j) + 0.1f * (s.pnd_emerg_volume(j) - s.pnd_princ_volume(j));
+    if (s.pnd_volume(j) > limit) s.pnd_volume(j) = limit;
+    if (s.pnd_volume(j) < 0.0f) s.pnd_volume(j) = 0.0f;
+  } else {
+    // Without a spillway volume the pond is off; its storage, limited to the principal volume
+    // of 0, is none.
+    s.pnd_drain_frac(j) = 0.0f;
+    s.pnd_volume(j) = 0.0f;
+  }
+  follow_storage(s.pnd_no3_surq(j), s.pnd_solp_surq(j), s.pnd_orgn(j), s.pnd_orgp(j), read_storage,
+                 s.pnd_volume(j), share, what + " nutrients");
+
+  if (sized) {
+    // mg/l to t/m3, 10^4 m3 to m3.
+    s.pnd_sed_conc(j) = s.pnd_sed_conc(j) * 1e-6f;
+    s.pnd_sed_normal_conc(j) = s.pnd_sed_normal_conc(j) * 1e-6f;
+    s.pnd_princ_volume(j) = checked_mul(s.pnd_princ_volume(j), 1e4f, what + " principal volume");
+    s.pnd_emerg_volume(j) = checked_mul(s.pnd_emerg_volume(j), 1e4f, what + " emergency volume");
+    s.pnd_volume(j) = checked_mul(s.pnd_volume(j), 1e4f, what + " storage");
+    s.bsn_pnd_frac += s.hru_area_frac(j) * s.pnd_drain_frac(j);
+    // Fitted on the subbasin's sizes, applied later to the HRU's share of them.
+    const AreaLaw law = area_law(s.pnd_princ_volume(j), s.pnd_emerg_volume(j), s.pnd_princ_area(j),
+                                 s.pnd_emerg_area(j), true, what);
+    s.pnd_area_exp(j) = law.exponent;
+    s.pnd_area_coef(j) = law.coefficient;
+  }
+
+  s.pnd_princ_area(j) = s.pnd_princ_area(j) * share;
+  s.pnd_emerg_area(j) = s.pnd_emerg_area(j) * share;
+  s.pnd_princ_volume(j) = s.pnd_princ_volume(j) * share;
+  s.pnd_emerg_volume(j) = s.pnd_emerg_volume(j) * share;
+  s.pnd_volume(j) = s.pnd_volume(j) * share;
+
+  if (sized) {
+    s.bsn_pnd_vol_init = checked_add(s.bsn_pnd_vol_init, s.pnd_volume(j),
+                                     "impoundment set-up: the water stored in all ponds");
+    const std::string sediment = "impoundment set-up: the sediment stored in all ponds";
+    s.bsn_pnd_sed_init = checked_add(
+        s.bsn_pnd_sed_init, checked_mul(s.pnd_volume(j), s.pnd_sed_conc(j), sediment), sediment);
+  }
+}
+
+void wetland(ModelState& s, integer j) {
+  const std::string what = hru_text(j) + ": the wetland";
+  const real read_storage = s.wet_volume(j);
+  const real share = s.hru_sub_area_frac(j);
+
+  if (!(s.wet_drain_frac(j) > 0.0f)) {
+    s.wet_volume(j) = 0.0f;
+    follow_storage(s.wet_no3_surq(j), s.wet_solp_surq(j), s.wet_orgn(j), s.wet_orgp(j),
+                   read_storage, 0.0f, 1.0f, what);
+    return;
+  }
+
+  const bool sized = given(s.wet_normal_volume(j)) + given(s.wet_max_volume(j)) > 0.0f;
+  if (sized) {
+    if (s.wet_max_volume(j) <= 0.0f) s.wet_max_volume(j) = 1.11f * s.wet_normal_volume(j);
+    if (s.wet_normal_volume(j) <= 0.0f) s.wet_normal_volume(j) = 0.9f * s.wet_max_volume(j);
+    if (s.wet_normal_area(j) <= 0.0f) s.wet_normal_area(j) = 0.08f * s.wet_normal_volume(j);
+    if (s.wet_max_area(j) <= 0.0f) s.wet_max_area(j) = 1.5f * s.wet_normal_area(j);
+    // The reader's limit, now that the normal volume is known; then a storage not given
+    // starts at the normal level, and none holds more than the maximum.
+    if (s.wet_volume(j) > s.wet_normal_volume(j)) s.wet_volume(j) = 0.95f * s.wet_normal_volume(j);
+    if (s.wet_volume(j) <= 0.0f) s.wet_volume(j) = s.wet_normal_volume(j);
+    if (s.wet_volume(j) > s.wet_max_volume(j)) s.wet_volume(j) = s.wet_max_volume(j);
+  } else {
+    s.wet_drain_frac(j) = 0.0f;
+    s.wet_volume(j) = 0.0f;
+  }
+  follow_storage(s.wet_no3_surq(j), s.wet_solp_surq(j), s.wet_orgn(j), s.wet_orgp(j), read_storage,
+                 s.wet_volume(j), share, what + " nutrients");
+
+  if (sized) {
+    s.wet_sed_conc(j) = s.wet_sed_conc(j) * 1e-6f;
+    s.wet_sed_normal_conc(j) = s.wet_sed_normal_conc(j) * 1e-6f;
+    s.wet_normal_volume(j) = checked_mul(s.wet_normal_volume(j), 1e4f, what + " normal volume");
+    s.wet_max_volume(j) = checked_mul(s.wet_max_volume(j), 1e4f, what + " maximum volume");
+    s.wet_volume(j) = checked_mul(s.wet_volume(j), 1e4f, what + " storage");
+    const AreaLaw law = area_law(s.wet_normal_volume(j), s.wet_max_volume(j), s.wet_normal_area(j),
+                                 s.wet_max_area(j), false, what);
+    s.wet_area_exp(j) = law.exponent;
+    s.wet_area_coef(j) = law.coefficient;
+  }
+
+  s.wet_normal_area(j) = s.wet_normal_area(j) * share;
+  s.wet_max_area(j) = s.wet_max_area(j) * share;
+  s.wet_normal_volume(j) = s.wet_normal_volume(j) * share;
+  s.wet_max_volume(j) = s.wet_max_volume(j) * share;
+  s.wet_volume(j) = s.wet_volume(j) * share;
+}
+
+}  // namespace
+
+void impnd_init(ModelState& s) {
+  if (s.hru_count > hru_limit(s))
+    fatal("impoundment set-up: " + std::to_string(s.hru_count) + " HRUs, but the HRU arrays hold " +
+          std::to_string(hru_limit(s)));
+
+  for (integer j = 1; j <= s.hru_count; ++j) {
+    const real share = s.hru_sub_area_frac(j);
+    if (!(share >= 0.0f) || !(share <= 1.0f))
+      fatal(hru_text(j) + ": its fraction of the subbasin area, " + real_text(share) +
+            ", is not a fraction from 0 to 1");
+    // Top-layer clay and silt, percent to fraction.
+    s.sol_clay(1, j) = s.sol_clay(1, j) / 100.0f;
+    s.hru_silt_top(j) = s.hru_silt_top(j) / 100.0f;
+    s.hru_sed_settle_frac(j) = settling_factor(s.sol_clay(1, j), s.hru_silt_top(j));
+
+    pond(s, j);
+    wetland(s, j);
+  }
+
+  s.bsn_res_check_area = checked_mul(s.reservoir_count_real, s.bsn_area_ha,
+                                     "impoundment set-up: the reservoir balance area");
+  s.bsn_pnd_area_ha =
+      checked_mul(s.bsn_pnd_frac, s.bsn_area_ha, "impoundment set-up: the area draining to ponds");
+}
 
 }  // namespace vorn

@@ -50,5 +50,9 @@ void rteinit(ModelState& s);
 void h2omgt_init(ModelState& s);
 void hydroinit(ModelState& s);
 void impnd_init(ModelState& s);
+// Pieces of the finishing sequence: the pesticide bookkeeping, and the travel-time tables
+// and bank recession of reaches numbered like no subbasin with HRUs.
+void readinpt_pesticides(ModelState& s);
+void rteinit_reaches(ModelState& s);
 
 }  // namespace vorn

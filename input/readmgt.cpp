@@ -1,7 +1,224 @@
+// readmgt: the management file of one HRU (unit 109). Thirty header lines give the HRU's
+// management settings, one free-format value on each value line; the operation records
+// that follow, one rotation year after another, each year ended by code 0, become the
+// HRU's schedule.
+//
+// The sizing pass reads the same lines the same way (values as values, so that a blank
+// line shifts both alike; code in columns 17-18, number in 20-23) and sized the schedule
+// from them.
+#include <cmath>
+#include <string>
+
+#include "input/dbrecords.hpp"
+#include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readmgt_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void readmgt(ModelState& s) { (void)s; }
+namespace {
+
+// Header values, as read.
+struct MgtHeader {
+  integer plant_growing = 0, initial_plant = 0;
+  int initial_plant_line = 0, cn_line = 0, urban_line = 0, source_line = 0, source_id_line = 0;
+  int years_line = 0;
+  bool source_id_given = false;
+};
+
+template <class T>
+int read_line_value(InputFile& f, T& v, std::string_view what) {
+  read_value(f, v, what);
+  return f.line_number();
+}
+
+MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
+  MgtHeader hd;
+  skip_record(f, "the title line of the management file");
+  read_value(f, s.hru_mgt_code(h), "the management code");
+  skip_record(f, "a title line");
+  read_value(f, hd.plant_growing, "the plant-growing switch (1: a plant grows at the start)");
+  hd.initial_plant_line = read_line_value(f, hd.initial_plant, "the initial plant number");
+  read_value(f, s.hru_lai(h), "the initial leaf area index");
+  read_value(f, s.hru_biomass(h), "the initial plant biomass");
+  read_value(f, s.sched_phu(1, 1, h), "the heat units to maturity of the initial plant");
+  skip_record(f, "a title line");
+  read_value(f, s.hru_biomix_eff(h), "the biological mixing efficiency");
+  hd.cn_line = read_line_value(f, s.hru_cn2(h), "the curve number");
+  read_value(f, s.hru_usle_p(h), "the USLE support practice factor");
+  read_value(f, s.hru_graze_min_bio(h), "the minimum biomass for grazing");
+  read_value(f, s.hru_filter_width(h), "the filter strip width");
+  skip_record(f, "a title line");
+  read_value(f, s.hru_urban_method(h), "the urban simulation code");
+  hd.urban_line = read_line_value(f, s.hru_urban_type(h), "the urban land type");
+  skip_record(f, "a title line");
+  hd.source_line = read_line_value(f, s.hru_irr_source(h), "the irrigation source code");
+  hd.source_id_line = read_line_value(f, s.hru_irr_source_id(h), "the irrigation source number");
+  read_value(f, s.hru_irr_min_flow(h), "the minimum in-stream flow for irrigation");
+  read_value(f, s.hru_irr_max_div(h), "the maximum irrigation diversion");
+  read_value(f, s.hru_irr_flow_frac(h), "the fraction of flow that may be diverted");
+  skip_record(f, "a title line");
+  read_value(f, s.hru_drain_depth(h), "the tile drain depth");
+  read_value(f, s.hru_drain_time(h), "the tile drain time");
+  read_value(f, s.hru_drain_lag(h), "the tile drain lag time");
+  skip_record(f, "a title line");
+  hd.years_line = read_line_value(f, s.hru_rotation_years(h), "the number of rotation years");
+  skip_record(f, "the title line before the operation records");
+  hd.source_id_given = s.hru_irr_source_id(h) >= 1;
+  return hd;
+}
+
+// The number of the irrigation source: a reach or a reservoir of the watershed, or the
+// HRU whose aquifer is drawn. Source 5 (outside the watershed) needs none.
+void check_irrigation_source(const ModelState& s, const InputFile& f, const MgtHeader& hd,
+                             integer h) {
+  const integer source = s.hru_irr_source(h);
+  const integer id = s.hru_irr_source_id(h);
+  integer last = 0;
+  std::string item;
+  switch (source) {
+    case 1:
+      last = std::min(s.max_subbasins - 1, s.max_reaches);
+      item = "reach";
+      break;
+    case 2:
+      last = s.max_reservoirs;
+      item = "reservoir";
+      break;
+    case 3:
+    case 4:
+      last = s.hru_cn2.extent();
+      item = "HRU";
+      break;
+    default: return;
+  }
+  if (id >= 1 && id <= last) return;
+  fatal(mgt_where(f, hd.source_id_line) + ": irrigation source " + std::to_string(source) +
+        " draws on " + item + " " + std::to_string(id) +
+        (hd.source_id_given ? std::string() : " (no number given: the HRU's own)") +
+        ", but the watershed has " + item + "s 1 to " + std::to_string(last));
+}
+
+// Filter strip of width w (m): share of bacteria that pass and of sediment and nutrients
+// trapped, each within 0..1.
+void filter_strip(ModelState& s, integer h) {
+  const real w = s.hru_filter_width(h);
+  real pass = 1.0f, trap = 0.0f;
+  if (w > 0.0f) {
+    pass = 1.0f - (12.0f + 4.5f * w) / 100.0f;
+    trap = 0.367f * std::pow(w, 0.2967f);
+  }
+  const auto unit_range = [](real v) { return v > 1.0f ? 1.0f : (v >= 0.0f ? v : 0.0f); };
+  s.hru_filter_bact_pass(h) = unit_range(pass);
+  s.hru_filter_trap_eff(h) = unit_range(trap);
+}
+
+}  // namespace
+
+void readmgt(ModelState& s) {
+  InputFile& f = s.units.in(kMgtUnit);
+  const integer h = s.current_hru;
+  if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
+      h > s.hru_irr_mark.extent())
+    fatal(f.name() + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
+          std::to_string(s.hru_cn2.extent()));
+
+  const MgtHeader hd = read_header(s, f, h);
+  const integer years = s.hru_rotation_years(h);
+  // The year end of the last year writes crop slot 1 of the year after it.
+  if (years > s.sched_plant_code.extent(1) - 1)
+    fatal(mgt_where(f, hd.years_line) + ": " + std::to_string(years) +
+          " rotation years, but the schedule was sized for " +
+          std::to_string(s.sched_plant_code.extent(1) - 1) +
+          "; the file changed after the sizing pass read it");
+
+  if (!(s.hru_cn2(h) > 0.0f && s.hru_cn2(h) <= 100.0f))
+    fatal(mgt_where(f, hd.cn_line) + ": the curve number of HRU " + std::to_string(h) + " is " +
+          real_text(s.hru_cn2(h)) +
+          "; it must be above 0 (0 or less gives an infinite retention) and at most 100");
+
+  // 2. A pothole HRU starts every year impounding.
+  if (s.hru_pothole_hru(h) == h)
+    for (integer y = 1; y <= years; ++y) s.sched_pot_action(y, 1, h) = 0;
+
+  // 3-7. Defaults.
+  if (s.hru_biomix_eff(h) <= 0.0f) s.hru_biomix_eff(h) = 0.2f;
+  const integer urban = s.hru_urban_method(h);
+  if (urban == 2 && s.hru_urban_type(h) < 1) s.hru_urban_type(h) = 1;
+  if (urban == 1 && s.hru_urban_type(h) < 1)
+    fatal(mgt_where(f, hd.urban_line) + ": urban land type " + std::to_string(s.hru_urban_type(h)) +
+          " of HRU " + std::to_string(h) +
+          ": urban loads by regression (urban simulation code 1) need an urban land type of 1 "
+          "or more");
+  if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), mgt_where(f, hd.urban_line));
+  if (s.hru_irr_source(h) > 5)
+    fatal(mgt_where(f, hd.source_line) + ": irrigation source " +
+          std::to_string(s.hru_irr_source(h)) +
+          " is none of 1 reach, 2 reservoir, 3 shallow aquifer, 4 deep aquifer, 5 outside the "
+          "watershed");
+  if (s.hru_irr_source(h) < 1) s.hru_irr_source(h) = 5;
+  if (s.hru_irr_source_id(h) < 1) s.hru_irr_source_id(h) = h;
+  if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
+  if (s.hru_irr_flow_frac(h) <= 0.0f) s.hru_irr_flow_frac(h) = 1.0f;
+  if (s.hru_drain_depth(h) > 0.001f) {
+    if (s.hru_drain_time(h) <= 0.001f) s.hru_drain_time(h) = 24.0f;  // h
+    if (s.hru_drain_lag(h) <= 0.001f) s.hru_drain_lag(h) = 96.0f;    // h
+  }
+
+  // 8. A plant growing at the start fills crop slots 1 and 2 of the first year.
+  integer plant = 0;
+  if (hd.plant_growing == 1) {
+    plant = hd.initial_plant;
+    require_growable_plant(s, plant, mgt_where(f, hd.initial_plant_line));
+    s.sched_plant_code(1, 1, h) = plant;
+    if (s.sched_plant_code.extent(2) >= 2) s.sched_plant_code(1, 2, h) = plant;
+    s.hru_phu_frac(h) = 0.1f;
+    const real n_yield = s.crop_yield_n_frac(plant) * s.crop_rue(plant);
+    s.sched_n_target(1, 1, h) = n_yield * (s.crop_harvest_index(plant) < 1.0f ? 350.0f : 1000.0f);
+  }
+
+  // 9. Urban HRU: the curve number blended with that of the impervious share.
+  if (urban >= 1) {
+    const integer t = s.hru_urban_type(h);
+    const real imp = s.urb_imp_frac(t);
+    const real unconnected = imp - s.urb_conn_imp_frac(t);
+    const real cn_imp = s.urb_imp_cn2(t);
+    real& cn = s.hru_cn2(h);
+    if (imp < 0.3f && imp > 0.0f)
+      cn = cn + imp * (cn_imp - cn) * (1.0f - unconnected / (2.0f * imp));
+    else
+      cn = cn + imp * (cn_imp - cn);
+  }
+
+  // 10.
+  filter_strip(s, h);
+
+  // 11. The operation records, year by year.
+  if (years >= 1) {
+    ScheduleBuilder schedule(s, f, h, plant);
+    for (integer y = 1; y <= years; ++y) {
+      while (true) {
+        const MgtRecord r = read_mgt_record(f, y);
+        if (r.code == 0) break;
+        if (r.code >= 1 && r.code <= 15) {
+          schedule.apply(r, y);
+        } else if (r.code < 0 || r.code == 16) {
+          input_warning(s, mgt_where(f, r.line) + ": operation code " + std::to_string(r.code) +
+                               " is not simulated; the record is skipped");
+        } else {
+          fatal(mgt_where(f, r.line) + ", columns 17-18: operation code " + std::to_string(r.code) +
+                " is not one of 0 to 15");
+        }
+      }
+      schedule.year_end(y);
+    }
+    schedule.fill_end(years);
+    if (schedule.irrigates() && s.hru_irr_mark.extent() >= h) s.hru_irr_mark(h).assign("x");
+    if (schedule.irrigates() && !hd.source_id_given) check_irrigation_source(s, f, hd, h);
+  }
+  s.units.close(kMgtUnit);
+}
 
 }  // namespace vorn

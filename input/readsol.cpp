@@ -5,14 +5,13 @@
 // plant, whichever is shallower; last the soil defaults apply.
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -28,12 +27,6 @@ constexpr int kLabelColumns = 27;
 constexpr int kFieldWidth = 12;
 constexpr integer kMaxFileLayers = 10;
 
-// Thickness of the surface layer (mm), and the first-layer depth above which it is added:
-// a first layer of up to 10.1 mm is thin enough already.
-constexpr real kSurfaceLayerDepth = 10.0f;
-constexpr real kSurfaceLayerLimit = 10.1f;
-// A layer boundary this close to the rooting depth (mm) moves to it instead of a new one.
-constexpr real kRootBoundaryReach = 51.0f;
 // Depths at or below this (mm) are no depth: the end of the profile.
 constexpr real kNoDepth = 0.001f;
 
@@ -52,29 +45,8 @@ bool is_blank_field(std::string_view field) {
   return field.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The arrays that move together when a layer is inserted or split: the physical
-// properties of the soil file and the concentrations of the soil chemistry file, which
-// has been read for this HRU already.
-std::array<Array2<real>*, 10> layer_set(ModelState& s) {
-  return {&s.sol_depth, &s.sol_bulk_density, &s.sol_awc,         &s.sol_ksat, &s.sol_org_carbon,
-          &s.sol_clay,  &s.sol_no3,          &s.sol_orgn_stable, &s.sol_orgp, &s.sol_solp};
-}
-
 // The line that gives the layers, named when the profile does not fit.
 constexpr int kDepthLine = 8;
-
-// Makes layer+1 a copy of layer, moving the layers below it down by one; the profile then
-// holds new_count layers. The layer arrays must have room for them.
-void duplicate_layer(ModelState& s, const InputFile& f, integer h, integer layer, integer new_count,
-                     std::string_view why) {
-  if (new_count > s.sol_depth.extent(1))
-    fatal(where(f, kDepthLine) + ": the soil of HRU " + std::to_string(h) + " needs " +
-          std::to_string(new_count) + " layers with " + std::string(why) +
-          ", but the layer arrays hold " + std::to_string(s.sol_depth.extent(1)) +
-          " (the sizing pass counted fewer layers in this file)");
-  for (Array2<real>* values : layer_set(s))
-    for (integer k = new_count; k > layer; --k) (*values)(k, h) = (*values)(k - 1, h);
-}
 
 // Required layer line with `count` values: field k goes to values(k, h). A blank field of
 // a layer that the depth line gives is missing data, not a 0.
@@ -154,21 +126,6 @@ integer read_depths(ModelState& s, InputFile& f, integer h) {
   return n;
 }
 
-// Maximum root depth (mm) of the plant that starts the rotation: 0 when the HRU has no
-// rotation, or its first crop slot names no plant of the plant database.
-real first_plant_root_depth(const ModelState& s, integer h) {
-  if (s.hru_rotation_years(h) < 1) return 0.0f;
-  const integer plant = s.sched_plant_code(1, 1, h);
-  if (plant < 1 || plant > s.crop_max_root_depth.extent()) return 0.0f;
-  const real metres = s.crop_max_root_depth(plant);
-  // A depth too large for a real in mm, of either sign, stays beyond every bound it meets
-  // instead of overflowing: below any profile, or below 1 mm so that the soil's depth wins.
-  constexpr real kLargestMetres = std::numeric_limits<real>::max() / 1000.0f;
-  if (metres >= kLargestMetres) return std::numeric_limits<real>::max();
-  if (metres <= -kLargestMetres) return std::numeric_limits<real>::lowest();
-  return 1000.0f * metres;
-}
-
 }  // namespace
 
 void readsol(ModelState& s) {
@@ -213,61 +170,9 @@ void readsol(ModelState& s) {
   s.hru_usle_k(h) = read_first_field(f, "the USLE soil erodibility factor K", 18);
   (void)skip_record_status(f);  // line 19 is optional and not kept
 
-  auto depth = [&s, h](integer layer) -> real& { return s.sol_depth(layer, h); };
-
-  // A thin surface layer, the skin through which the soil exchanges nutrients and
-  // pesticides with runoff and loses water to evaporation first; it takes the properties
-  // of the first layer of the file.
-  if (depth(1) > kSurfaceLayerLimit) {
-    duplicate_layer(s, f, h, 1, n + 1, "the 10-mm surface layer");
-    ++n;
-    depth(1) = kSurfaceLayerDepth;
-  }
-
-  // Rooting depth: the profile bottom when the soil gives none, then bounded by the first
-  // plant's, unless one of the two is not given.
-  real& root = s.hru_root_depth_max(h);
-  if (root <= kNoDepth) root = depth(n);
-  const real plant_root = first_plant_root_depth(s, h);
-  if (plant_root > 1.0f && root > 1.0f)
-    root = std::min(root, plant_root);
-  else
-    root = std::max(root, plant_root);
-
-  // A layer boundary at the rooting depth: the nearest boundary moves to it, or the layer
-  // that holds it is split there; the deepest layer is never split. Neither may leave a
-  // layer without thickness.
-  if (root > kNoDepth) {
-    for (integer j = 1; j <= n - 1; ++j) {
-      const real above = j > 1 ? depth(j - 1) : 0.0f;
-      if (std::fabs(root - depth(j)) < kRootBoundaryReach &&
-          std::fabs(root - depth(j + 1)) > kRootBoundaryReach) {
-        if (root > above && root < depth(j + 1)) depth(j) = root;
-        break;
-      }
-      if (depth(j) > root) {
-        if (root > above) {
-          duplicate_layer(s, f, h, j, n + 1, "the layer boundary at the rooting depth");
-          ++n;
-          depth(j) = root;
-        }
-        break;
-      }
-    }
-  }
-  s.hru_layer_count(h) = n;
-
-  // Defaults.
-  if (s.hru_soil_albedo(h) < 0.1f) s.hru_soil_albedo(h) = 0.1f;
-  if (s.hru_anion_excl(h) <= 0.0f) s.hru_anion_excl(h) = 0.5f;
-  if (s.hru_anion_excl(h) >= 1.0f) s.hru_anion_excl(h) = 0.99f;
-  if (s.hru_residue_init(h) > 0.0f) s.sol_residue(1, h) = s.hru_residue_init(h);
-  for (integer k = 1; k <= n; ++k) {
-    real& bulk_density = s.sol_bulk_density(k, h);
-    if (bulk_density <= 1e-6f) bulk_density = 1.3f;
-    if (bulk_density > 2.0f) bulk_density = 2.0f;
-    if (s.sol_awc(k, h) <= 0.0f) s.sol_awc(k, h) = 0.005f;
-  }
+  // The surface layer, the boundary at the rooting depth and the defaults.
+  (void)reshape_soil_profile(
+      s, h, n, {where(f, kDepthLine), " (the sizing pass counted fewer layers in this file)"});
 
   s.units.close(kSoilUnit);
 }

@@ -1,7 +1,24 @@
+// soil_par: the reshaping and defaults of the soil reader applied to the profile of the HRU
+// in sim_day as it stands in the state (surface layer, boundary at the rooting depth,
+// defaults), for a profile placed there without reading a soil file.
+#include <string>
+
 #include "input/readers.hpp"
+#include "input/soil_reshape.hpp"
+#include "platform/fatal.hpp"
 
 namespace vorn {
 
-void soil_par(ModelState& s) { (void)s; }
+void soil_par(ModelState& s) {
+  constexpr const char* kSetup = "soil parameter set-up";
+  const integer j = soil_setup_hru(s, kSetup);
+  const std::string hru = std::string(kSetup) + ": HRU " + std::to_string(j);
+  // Splitting layers moves the layer values along; after the derived set-ups they hold
+  // amounts of the old layers, which a split would count twice.
+  if (soil_derived(s, j, kSoilChemDerived | kSoilPhysDerived))
+    fatal(hru + ": its soil has been derived already; the profile can be reshaped only as read");
+  const integer n = soil_setup_layers(s, j, kSetup);
+  (void)reshape_soil_profile(s, j, n, {hru, " (the layer arrays are sized by the sizing pass)"});
+}
 
 }  // namespace vorn

@@ -649,6 +649,12 @@ TEST(ExampleBasinConfiguration, ReadsItsNetworkWithThePointSourceAndTheReservoir
   readfile(s);
   readbsn(s);
   readwwq(s);
+  // The management files name plants and chemicals: the databases come first, as in a run.
+  readcrop(s);
+  readtill(s);
+  readpest(s);
+  readfert(s);
+  readurban(s);
   readfig(s);
   EXPECT_EQ(s.subbasin_count, 4);
   EXPECT_EQ(s.reach_count, 4);

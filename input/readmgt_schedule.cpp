@@ -1,0 +1,380 @@
+// The management schedule of one HRU: each operation record goes into the slot of its
+// family in its rotation year, with the reader's defaults, and the crop carried from year
+// to year is filled in at each year end and at the end of the file.
+#include <string>
+
+#include "input/calendar.hpp"
+#include "input/dbrecords.hpp"
+#include "input/messages.hpp"
+#include "input/readmgt_support.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
+
+namespace vorn {
+
+std::string mgt_where(const InputFile& f, int line) {
+  return f.name() + " line " + std::to_string(line);
+}
+
+MgtRecord read_mgt_record(InputFile& f, integer year) {
+  const std::string what = "an operation record of rotation year " + std::to_string(year) +
+                           " (each rotation year ends with a record of operation code 0)";
+  const FixedRecord fr(f, read_record(f, what));
+  MgtRecord r;
+  r.line = f.line_number();
+  r.month = fr.int_field(2, 2, "the month (I2)");
+  r.day = fr.int_field(5, 2, "the day (I2)");
+  r.hu = fr.real_field(8, 8, 3, "the heat-unit fraction (F8.3)");
+  r.code = fr.int_field(17, 2, "the operation code (I2)");
+  r.i1 = fr.int_field(20, 4, "integer field 1 (I4)");
+  r.i2 = fr.int_field(25, 3, "integer field 2 (I3)");
+  r.i3 = fr.int_field(29, 2, "integer field 3 (I2)");
+  r.r1 = fr.real_field(32, 12, 5, "real field 1 (F12.5)");
+  r.r2 = fr.real_field(45, 6, 2, "real field 2 (F6.2)");
+  r.r3 = fr.real_field(52, 11, 5, "real field 3 (F11.5)");
+  r.r4 = fr.real_field(64, 4, 2, "real field 4 (F4.2)");
+  r.r5 = fr.real_field(69, 6, 2, "real field 5 (F6.2)");
+  r.r6 = fr.real_field(76, 5, 2, "real field 6 (F5.2)");
+  return r;
+}
+
+namespace {
+
+// An entry is there when its number lies in both the data arrays (sized by the sizing
+// pass's count) and the name table, and its reader stored a name for it.
+template <std::size_t N>
+void require_entry(const Array1<FixedText<N>>& names, integer data_extent, integer number,
+                   std::string_view item, std::string_view where) {
+  const integer last = std::min(data_extent, names.extent());
+  if (number < 1 || number > last)
+    fatal(std::string(where) + ": " + std::string(item) + " " + std::to_string(number) +
+          " is not in the " + std::string(item) + " database (numbers 1 to " +
+          std::to_string(last) + ")");
+  if (names(number).is_blank())
+    fatal(std::string(where) + ": " + std::string(item) + " " + std::to_string(number) +
+          " is not in the " + std::string(item) +
+          " database (no entry has that number, or its entry could not be read: input.std "
+          "says why)");
+}
+
+// The date of a record as a day of year; a month and day that are no date stop the run.
+integer record_day(const ModelState& s, const InputFile& f, const MgtRecord& r) {
+  if (r.month != 0 && !is_calendar_date(r.day, r.month))
+    fatal(mgt_where(f, r.line) + ", columns 2-6: month " + std::to_string(r.month) + " day " +
+          std::to_string(r.day) +
+          " is not a date (a month 1-12 with a day of that month, or month 0 for an operation "
+          "that falls due by heat units)");
+  return jdt(s.month_cum_days, r.day, r.month);
+}
+
+}  // namespace
+
+void require_tillage(const ModelState& s, integer number, std::string_view where) {
+  require_entry(s.till_name, s.till_depth.extent(), number, "tillage", where);
+}
+void require_fertiliser(const ModelState& s, integer number, std::string_view where) {
+  require_entry(s.fert_name, s.fert_min_n_frac.extent(), number, "fertiliser", where);
+}
+void require_pesticide(const ModelState& s, integer number, std::string_view where) {
+  require_entry(s.pest_name, s.pest_koc.extent(), number, "pesticide", where);
+}
+void require_urban_type(const ModelState& s, integer number, std::string_view where) {
+  require_entry(s.urb_name, s.urb_imp_frac.extent(), number, "urban land type", where);
+}
+
+ScheduleBuilder::ScheduleBuilder(ModelState& s, const InputFile& f, integer h,
+                                 integer initial_plant)
+    : s_(s), f_(f), h_(h), plant_(initial_plant) {
+  // A crop growing at the start occupies crop slot 1 without a planting record, so its
+  // first harvest-and-kill is the year's first.
+  if (initial_plant > 0) harvkill_ = 0;
+}
+
+template <class T>
+void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
+                                std::string_view what) const {
+  if (y >= 1 && y <= a.extent(1) && n >= 1 && n <= a.extent(2)) return;
+  fatal(mgt_where(f_, r.line) + ": this " + std::string(what) + " record (operation code " +
+        std::to_string(r.code) + ") needs slot " + std::to_string(n) + " of rotation year " +
+        std::to_string(y) + ", but the schedule was sized for " + std::to_string(a.extent(2)) +
+        " slots and " + std::to_string(a.extent(1)) + " years (" + a.name() +
+        "); the file changed after the sizing pass read it");
+}
+
+void ScheduleBuilder::check_cn(real cn, const MgtRecord& r, std::string_view field) const {
+  // 0 leaves the curve number as it is; a negative one or one above 100 has no retention.
+  if (cn < 0.0f || cn > 100.0f)
+    fatal(mgt_where(f_, r.line) + ": " + std::string(field) + " holds the curve number " +
+          real_text(cn) + " for HRU " + std::to_string(h_) +
+          "; it must be 0 (no change) or above 0 up to 100");
+}
+
+void ScheduleBuilder::perturb(real& amount, const Array2<real>& terms) const {
+  if (s_.cal_method != 9 || h_ > terms.extent(1) || terms.extent(2) < 2) return;
+  amount *= 1.0f + (terms(h_, 1) + terms(h_, 2)) / 100.0f;
+}
+
+void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
+  const integer listed = std::min(s_.pesticide_count - 1, s_.pesticide_db_index.extent());
+  for (integer k = 1; k <= listed; ++k)
+    if (s_.pesticide_db_index(k) == number) return;
+  const integer slot = s_.pesticide_count;
+  if (slot < 1 || slot > s_.pesticide_db_index.extent() || number > s_.pest_sim_index.extent())
+    fatal(mgt_where(f_, r.line) + ": pesticide " + std::to_string(number) +
+          " would be simulated pesticide " + std::to_string(slot) + ", but the run has room for " +
+          std::to_string(s_.pesticide_db_index.extent()) +
+          " (the pesticides the sizing pass found in use)");
+  s_.pesticide_db_index(slot) = number;
+  s_.pest_sim_index(number) = slot;
+  s_.pesticide_count = slot + 1;
+}
+
+void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
+  ModelState& s = s_;
+  const integer h = h_;
+  const std::string where = mgt_where(f_, r.line);
+  const integer day = record_day(s, f_, r);
+  const bool trigger = r.hu > 0.0f;
+  switch (r.code) {
+    case 1: {  // planting opens the next crop slot; its plant is also carried on to the next
+      require_growable_plant(s, r.i1, where + ", columns 20-23");
+      check_cn(r.r6, r, "columns 76-80 (the curve number at planting)");
+      const integer c = ++crop_;
+      need_slot(s.sched_plant_code, y, c + 1, r, "planting");
+      need_slot(s.sched_cn2, y, c, r, "planting");
+      s.sched_plant_code(y, c, h) = r.i1;
+      s.sched_plant_code(y, c + 1, h) = r.i1;
+      plant_ = r.i1;
+      s.sched_plant_day(y, c, h) = day;
+      real phu = r.r1;  // heat units to maturity, deg C days
+      if (phu < 700.0f) phu = 1700.0f;
+      if (phu > 3500.0f) phu = 3500.0f;
+      s.sched_phu(y, c, h) = phu;
+      s.sched_phu(y, c + 1, h) = phu;
+      real hu = r.hu;
+      if (hu > 0.5f) hu = 0.15f;
+      if (hu > 0.0f) s.sched_plant_hu_frac(y, c, h) = hu;
+      s.sched_cn2(y, c, h) = r.r6;
+      s.hru_tree_age(h) = r.i3;
+      s.sched_hi_target(y, c, h) = r.r4;
+      s.sched_bio_target(y, c, h) = r.r5 * 1000.0f;  // t/ha to kg/ha
+      s.sched_plant_lai(y, c, h) = r.r2;
+      s.sched_plant_bio(y, c, h) = r.r3;
+      // Nitrogen expected to leave with the yield, kg N/ha.
+      const real n_yield = s.crop_yield_n_frac(r.i1) * s.crop_rue(r.i1);
+      s.sched_n_target(y, c, h) = n_yield * (s.crop_harvest_index(r.i1) < 1.0f ? 350.0f : 1000.0f);
+      break;
+    }
+    case 2: {
+      const integer n = ++irr_;
+      need_slot(s.sched_irr_day, y, n, r, "irrigation");
+      irrigates_ = true;
+      s.sched_irr_amount(y, n, h) = r.r1;
+      s.sched_irr_unused(y, n, h) = r.r2;
+      s.sched_irr_day(y, n, h) = day;
+      if (trigger) s.sched_irr_hu_frac(y, n, h) = r.hu;
+      break;
+    }
+    case 3: {
+      if (r.i1 < 1) {
+        input_warning(s, where +
+                             ": a fertiliser record without a fertiliser number (columns "
+                             "20-23) applies nothing; the record is skipped");
+        break;
+      }
+      require_fertiliser(s, r.i1, where + ", columns 20-23");
+      const integer n = ++fert_;
+      need_slot(s.sched_fert_day, y, n, r, "fertiliser");
+      s.sched_fert_day(y, n, h) = day;
+      if (trigger) s.sched_fert_hu_frac(y, n, h) = r.hu;
+      s.sched_fert_surf_frac(y, n, h) = r.r2 <= 1.0e-6f ? 0.2f : r.r2;
+      s.sched_fert_id(y, n, h) = r.i1;
+      s.sched_fert_amount(y, n, h) = r.r1;
+      perturb(s.sched_fert_amount(y, n, h), s.hru_pert_fert);
+      break;
+    }
+    case 4: {
+      require_pesticide(s, r.i1, where + ", columns 20-23");
+      s.hru_has_pesticide(h) = 1;
+      const integer n = ++pest_;
+      need_slot(s.sched_pest_day, y, n, r, "pesticide");
+      s.sched_pest_day(y, n, h) = day;
+      if (trigger) s.sched_pest_hu_frac(y, n, h) = r.hu;
+      s.sched_pest_amount(y, n, h) = r.r1;
+      s.sched_pest_id(y, n, h) = r.i1;
+      list_pesticide(r.i1, r);
+      perturb(s.sched_pest_amount(y, n, h), s.hru_pert_pest);
+      break;
+    }
+    case 5: {  // harvest and kill of the current crop slot
+      check_cn(r.r1, r, "columns 32-43 (the curve number after harvest)");
+      const integer c = crop_;
+      const integer k = ++harvkill_;
+      need_slot(s.sched_harvkill_day, y, std::max(c + 1, k), r, "harvest-and-kill");
+      need_slot(s.sched_cn2, y, c, r, "harvest-and-kill");
+      s.sched_harvkill_day(y, c, h) = day;
+      if (k >= 2 && s.sched_harvkill_day(y, k - 1, h) <= 0)
+        s.sched_harvkill_day(y, k - 1, h) = s.sched_harvkill_day(y, k, h);
+      if (trigger) {
+        s.sched_harvkill_hu_frac(y, c, h) = r.hu;
+        s.sched_harvkill_hu_frac(y, c + 1, h) = r.hu;
+      }
+      s.sched_cn2(y, c, h) = r.r1;
+      break;
+    }
+    case 6: {
+      require_tillage(s, r.i1, where + ", columns 20-23");
+      check_cn(r.r1, r, "columns 32-43 (the curve number after tillage)");
+      const integer n = ++till_;
+      need_slot(s.sched_till_day, y, n, r, "tillage");
+      s.sched_till_day(y, n, h) = day;
+      if (trigger) s.sched_till_hu_frac(y, n, h) = r.hu;
+      s.sched_till_id(y, n, h) = r.i1;
+      s.sched_cn2(y, n, h) = r.r1;
+      break;
+    }
+    case 7: {
+      const integer n = ++harvest_;
+      need_slot(s.sched_harvest_day, y, n, r, "harvest-only");
+      s.sched_harvest_day(y, n, h) = day;
+      if (trigger) s.sched_harvest_hu_frac(y, n, h) = r.hu;
+      s.sched_hi_override(y, n, h) = r.r2;
+      s.sched_harvest_eff(y, n, h) = r.r1 <= 0.0f ? 1.0f : r.r1;
+      break;
+    }
+    case 8: {
+      const integer c = crop_;
+      need_slot(s.sched_kill_day, y, c, r, "kill");
+      s.sched_kill_day(y, c, h) = day;
+      if (trigger) s.sched_kill_hu_frac(y, c, h) = r.hu;
+      break;
+    }
+    case 9: {
+      // Manure number 0: the animals leave no manure.
+      if (r.i1 != 0) require_fertiliser(s, r.i1, where + ", columns 20-23 (the manure)");
+      const integer n = ++graze_;
+      need_slot(s.sched_graze_day, y, n, r, "grazing");
+      s.sched_graze_day(y, n, h) = day;
+      if (trigger) s.sched_graze_hu_frac(y, n, h) = r.hu;
+      if (s.hru_graze_min_bio(h) <= 0.0001f) s.hru_graze_min_bio(h) = 3000.0f;  // kg/ha
+      s.sched_graze_eat(y, n, h) = r.r1;
+      s.sched_manure_id(y, n, h) = r.i1;
+      s.sched_graze_trample(y, n, h) = r.r2;
+      s.sched_manure_amount(y, n, h) = r.r3 <= 0.0f ? 0.95f * r.r1 : r.r3;
+      s.sched_graze_days(y, n, h) = r.i2;
+      break;
+    }
+    case 10: {  // from its date on, the k-th record's settings (slot k + 1) apply
+      if (r.i1 > 2)
+        fatal(where + ", columns 20-23: water stress indicator " + std::to_string(r.i1) +
+              " of automatic irrigation is neither 1 (plant water stress) nor 2 (soil water "
+              "deficit)");
+      const integer n = ++auto_irr_;
+      need_slot(s.sched_auto_irr_day, y, n, r, "automatic irrigation");
+      s.sched_auto_irr_day(y, n - 1, h) = day;
+      if (trigger) s.sched_auto_irr_hu_frac(y, n - 1, h) = r.hu;
+      s.sched_auto_irr_trigger(y, n, h) = r.i1 < 1 ? 1 : r.i1;
+      s.sched_auto_irr_thresh(y, n, h) = r.r1;
+      irrigates_ = true;
+      break;
+    }
+    case 11: {
+      if (r.i1 < 1) {
+        input_warning(s, where +
+                             ": an automatic fertilisation record without a fertiliser "
+                             "number (columns 20-23) applies nothing; the record is skipped");
+        break;
+      }
+      require_fertiliser(s, r.i1, where + ", columns 20-23");
+      const integer n = ++auto_fert_;
+      need_slot(s.sched_auto_fert_day, y, n, r, "automatic fertilisation");
+      s.sched_auto_fert_day(y, n, h) = day;
+      if (trigger) s.sched_auto_fert_hu_frac(y, n, h) = r.hu;
+      s.hru_auto_fert_surf_frac(h) = r.r5 <= 1.0e-6f ? 0.2f : r.r5;
+      s.hru_auto_n_stress(h) = r.r1;
+      s.hru_auto_fert_id(h) = r.i1;
+      s.hru_auto_n_max_app(h) = r.r2 <= 0.0f ? 200.0f : r.r2;   // kg N/ha per application
+      s.hru_auto_n_max_year(h) = r.r3 <= 0.0f ? 300.0f : r.r3;  // kg N/ha per year
+      s.hru_auto_fert_eff(h) = r.r4 <= 0.0f ? 1.3f : r.r4;
+      break;
+    }
+    case 12: {
+      const integer n = ++sweep_;
+      need_slot(s.sched_sweep_day, y, n, r, "street sweeping");
+      s.sched_sweep_day(y, n, h) = day;
+      if (trigger) s.sched_sweep_hu_frac(y, n, h) = r.hu;
+      s.sched_sweep_eff(y, n, h) = r.r1;
+      s.sched_sweep_curb_frac(y, n, h) = r.r2 <= 0.0f ? 1.0f : r.r2;
+      break;
+    }
+    case 13: {  // the k-th record's pothole state holds from slot k + 1 on
+      if (r.i1 != 0 && r.i1 != 1)
+        fatal(where + ", columns 20-23: pothole action " + std::to_string(r.i1) +
+              " is neither 0 (impound) nor 1 (release)");
+      const integer n = ++pot_;
+      need_slot(s.sched_pot_action, y, n + 1, r, "release/impound");
+      s.sched_pot_action(y, n + 1, h) = r.i1;
+      s.sched_pot_day(y, n, h) = day;
+      if (trigger) s.sched_pot_hu_frac(y, n, h) = r.hu;
+      break;
+    }
+    case 14: {
+      require_fertiliser(s, r.i1, where + ", columns 20-23");
+      const integer n = ++cfrt_;
+      need_slot(s.sched_cfrt_day, y, n, r, "continuous fertiliser");
+      s.sched_cfrt_day(y, n, h) = day;
+      if (trigger) s.sched_cfrt_hu_frac(y, n, h) = r.hu;
+      s.sched_cfrt_id(y, n, h) = r.i1;
+      s.sched_cfrt_amount(y, n, h) = r.r1;
+      s.sched_cfrt_days(y, n, h) = r.i2;
+      s.sched_cfrt_freq(y, n, h) = r.i3 < 1 ? 1 : r.i3;
+      break;
+    }
+    case 15: {
+      require_pesticide(s, r.i1, where + ", columns 20-23");
+      const integer n = ++cpst_;
+      need_slot(s.sched_cpst_day, y, n, r, "continuous pesticide");
+      s.sched_cpst_day(y, n, h) = day;
+      if (trigger) s.sched_cpst_hu_frac(y, n, h) = r.hu;
+      s.sched_cpst_days(y, n, h) = r.i2;
+      s.sched_cpst_amount(y, n, h) = r.r1;
+      s.sched_cpst_id(y, n, h) = r.i1;
+      s.sched_cpst_freq(y, n, h) = r.i3 < 1 ? 1 : r.i3;
+      list_pesticide(r.i1, r);
+      break;
+    }
+    default: fatal(where + ": operation code " + std::to_string(r.code) + " is not one of 1 to 15");
+  }
+}
+
+void ScheduleBuilder::year_end(integer y) {
+  ModelState& s = s_;
+  const integer h = h_;
+  // The reader checked that year y + 1 and crop slot 2 exist.
+  s.sched_plant_code(y + 1, 1, h) = plant_;
+  if (s.sched_plant_code(y, 1, h) == 0) s.sched_plant_code(y, 1, h) = plant_;
+  if (s.sched_phu(y, 1, h) == 0.0f && s.sched_phu.extent(2) >= 2)
+    s.sched_phu(y, 1, h) = s.sched_phu(y, 2, h);
+  crop_ = 1;
+  harvkill_ = 1;
+  irr_ = fert_ = pest_ = till_ = harvest_ = graze_ = 0;
+  auto_irr_ = 1;
+  auto_fert_ = sweep_ = pot_ = cfrt_ = cpst_ = 0;
+}
+
+void ScheduleBuilder::fill_end(integer years) {
+  ModelState& s = s_;
+  const integer h = h_;
+  s.sched_plant_code(1, 1, h) = plant_;
+  const bool two_slots = s.sched_n_target.extent(2) >= 2;
+  for (integer y = 2; y <= years; ++y) {
+    if (s.sched_plant_code(y, 1, h) == 0)
+      s.sched_plant_code(y, 1, h) = s.sched_plant_code(y - 1, 1, h);
+    if (!two_slots) continue;
+    if (s.sched_n_target(y, 2, h) == 0.0f)
+      s.sched_n_target(y, 2, h) = s.sched_n_target(y - 1, 2, h);
+    if (s.sched_n_target(y, 1, h) == 0.0f) s.sched_n_target(y, 1, h) = s.sched_n_target(y, 2, h);
+  }
+}
+
+}  // namespace vorn

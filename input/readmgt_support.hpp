@@ -1,0 +1,74 @@
+#pragma once
+// What the management reader shares between its header part and its schedule part: one
+// operation record, the checks of the database numbers a record names, and the builder
+// that turns the records of one HRU's file into its schedule slots.
+#include <string>
+#include <string_view>
+
+#include "platform/files.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+inline constexpr UnitId kMgtUnit = 109;
+
+// One operation record of a management file, fields as read (0 when blank).
+struct MgtRecord {
+  int line = 0;
+  integer month = 0, day = 0;
+  real hu = 0.0f;  // heat-unit fraction at which the operation falls due
+  integer code = 0;
+  integer i1 = 0, i2 = 0, i3 = 0;
+  real r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f, r5 = 0.0f, r6 = 0.0f;
+};
+
+// Reads the operation record on the next line of f; a field that is not a number of its
+// kind, or the end of the file, stops the run naming the file, line and columns.
+MgtRecord read_mgt_record(InputFile& f, integer year);
+
+// "<file> line <n>"
+std::string mgt_where(const InputFile& f, int line);
+
+// Database entries that a management file names. Each stops the run, naming `where`, when
+// the number is outside its database or its entry was not read (absent, or skipped as
+// unreadable: its name stays blank).
+void require_tillage(const ModelState& s, integer number, std::string_view where);
+void require_fertiliser(const ModelState& s, integer number, std::string_view where);
+void require_pesticide(const ModelState& s, integer number, std::string_view where);
+void require_urban_type(const ModelState& s, integer number, std::string_view where);
+
+// The schedule of HRU h being built from its records, with the reader's slot counters.
+class ScheduleBuilder {
+ public:
+  // initial_plant: the plant growing at the start (0 for none).
+  ScheduleBuilder(ModelState& s, const InputFile& f, integer h, integer initial_plant);
+  // Applies one record of code 1 to 15 to rotation year `year`.
+  void apply(const MgtRecord& r, integer year);
+  // Code 0: carries the current crop into the next year and restarts the slot counters.
+  void year_end(integer year);
+  // After the last year: the first year starts with the crop current at the end.
+  void fill_end(integer years);
+  // True once a scheduled or automatic irrigation record was applied.
+  bool irrigates() const { return irrigates_; }
+
+ private:
+  // Slot n of rotation year y in a (the family named by what), or a stop: the counts
+  // come from the same file, so only a file changed since the sizing pass gets here.
+  template <class T>
+  void need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
+                 std::string_view what) const;
+  void list_pesticide(integer number, const MgtRecord& r);
+  void perturb(real& amount, const Array2<real>& terms) const;
+  void check_cn(real cn, const MgtRecord& r, std::string_view field) const;
+
+  ModelState& s_;
+  const InputFile& f_;
+  integer h_;
+  integer plant_;  // the plant of the last planting, or the initial plant
+  bool irrigates_ = false;
+  // Slot counters; each is advanced before the record's values are stored.
+  integer crop_ = 1, harvkill_ = 1, irr_ = 0, fert_ = 0, pest_ = 0, till_ = 0, harvest_ = 0;
+  integer graze_ = 0, auto_irr_ = 1, auto_fert_ = 0, sweep_ = 0, pot_ = 0, cfrt_ = 0, cpst_ = 0;
+};
+
+}  // namespace vorn

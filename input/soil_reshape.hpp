@@ -1,0 +1,44 @@
+#pragma once
+// The reshaping of an HRU's soil profile as read, shared by the soil reader and the
+// alternative soil-parameter set-up: the 10-mm surface layer, the layer boundary at the
+// rooting depth and the soil defaults. Also the record of which set-ups have derived an
+// HRU's soil from those values, so that none converts a value twice.
+#include <string>
+#include <string_view>
+
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// Where an error of the reshaping is reported: `where` starts the message (a file and
+// line, or the set-up and HRU), `hint` ends it with the likely cause.
+struct SoilReshapeContext {
+  std::string where;
+  std::string hint;
+};
+
+// Reshapes the n layers of HRU h as they stand in the layer arrays (depths, physical
+// properties and the chemistry concentrations in mg/kg): a 10-mm surface layer on a first
+// layer deeper than 10.1 mm; the rooting depth from the profile bottom when the soil gives
+// none, bounded by that of the rotation's first plant; a layer boundary at the rooting
+// depth; the defaults of albedo, anion exclusion, starting residue, bulk density and
+// available water capacity. Stores the final count in hru_layer_count(h), returns it, and
+// marks the soil of h as read, not yet derived. A profile that outgrows the layer arrays
+// stops the run.
+integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilReshapeContext& at);
+
+// The HRU whose number stands in sim_day, for the soil set-up named `setup`: stops the run
+// when sim_day is no HRU of the state (1 to max_hrus).
+integer soil_setup_hru(const ModelState& s, std::string_view setup);
+// The layer count of HRU j: stops the run unless it is 1 to the layers the arrays hold and
+// the layer bottoms deepen from the surface down (a layer may be 0 mm thick, not less).
+integer soil_setup_layers(const ModelState& s, integer j, std::string_view setup);
+
+// The set-up stages of HRU h (kSoilChemDerived, kSoilPhysDerived) done since its soil was
+// last read.
+bool soil_derived(const ModelState& s, integer h, integer stage);
+void mark_soil_derived(ModelState& s, integer h, integer stage);
+// The soil of h holds the values as read again: every stage is to run.
+void mark_soil_as_read(ModelState& s, integer h);
+
+}  // namespace vorn
