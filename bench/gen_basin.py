@@ -673,9 +673,6 @@ def main():
     assert r["max_hyd_storage"] == last_loc + 1, r
     print(f"# basin of {a.hrus} HRUs in {nsub} subbasins written to {a.out}")
     print_counts(r)
-    if a.hrus > 6300:
-        print(f"note: {a.hrus} HRUs exceed the 6300 entries of the model's fixed per-HRU text "
-              "tables (soil names, hydrologic groups, irrigation marks)", file=sys.stderr)
 
 
 if __name__ == "__main__":

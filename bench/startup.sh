@@ -11,4 +11,7 @@ for n in 100 1000 10000; do
   rm -rf "$dir"
   python3 "$root/bench/gen_basin.py" --hrus "$n" --out "$dir" >/dev/null
   "$root/build/release/vorn_bench" "$dir" 5
+  # The whole program on that basin: sizing, reading and set-up of every input file.
+  ( cd "$dir" && /usr/bin/env time -f "hrus $n  whole run %e s  peak memory %M KiB" \
+      "$root/build/release/vorn2003" >/dev/null )
 done
