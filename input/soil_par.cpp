@@ -18,7 +18,10 @@ void soil_par(ModelState& s) {
   if (soil_derived(s, j, kSoilChemDerived | kSoilPhysDerived))
     fatal(hru + ": its soil has been derived already; the profile can be reshaped only as read");
   const integer n = soil_setup_layers(s, j, kSetup);
-  (void)reshape_soil_profile(s, j, n, {hru, " (the layer arrays are sized by the sizing pass)"});
+  // Unlike the soil reader, the first plant of the rotation bounds the rooting depth even
+  // when the HRU has no rotation years.
+  (void)reshape_soil_profile(s, j, n,
+                             {hru, " (the layer arrays are sized by the sizing pass)", false});
 }
 
 }  // namespace vorn

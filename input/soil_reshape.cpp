@@ -46,9 +46,10 @@ void duplicate_layer(ModelState& s, const SoilReshapeContext& at, integer h, int
 }
 
 // Maximum root depth (mm) of the plant that starts the rotation: 0 when the HRU has no
-// rotation, or its first crop slot names no plant of the plant database.
-real first_plant_root_depth(const ModelState& s, integer h) {
-  if (s.hru_rotation_years(h) < 1) return 0.0f;
+// rotation (tested only when needs_rotation), or its first crop slot names no plant of the
+// plant database.
+real first_plant_root_depth(const ModelState& s, integer h, bool needs_rotation) {
+  if (needs_rotation && s.hru_rotation_years(h) < 1) return 0.0f;
   const integer plant = s.sched_plant_code(1, 1, h);
   if (plant < 1 || plant > s.crop_max_root_depth.extent()) return 0.0f;
   const real metres = s.crop_max_root_depth(plant);
@@ -83,7 +84,7 @@ integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilResh
   // plant's, unless one of the two is not given.
   real& root = s.hru_root_depth_max(h);
   if (root <= kNoDepth) root = depth(n);
-  const real plant_root = first_plant_root_depth(s, h);
+  const real plant_root = first_plant_root_depth(s, h, at.plant_needs_rotation);
   if (plant_root > 1.0f && root > 1.0f)
     root = std::min(root, plant_root);
   else

@@ -15,6 +15,9 @@ namespace vorn {
 struct SoilReshapeContext {
   std::string where;
   std::string hint;
+  // The first plant's root depth counts only when the HRU has rotation years (the soil
+  // reader); the alternative set-up takes crop slot 1 of rotation year 1 untested.
+  bool plant_needs_rotation = true;
 };
 
 // Reshapes the n layers of HRU h as they stand in the layer arrays (depths, physical

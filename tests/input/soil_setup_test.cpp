@@ -715,5 +715,39 @@ TEST(SoilPar, AgreesWithTheSoilReader) {
   }
 }
 
+// Unlike the soil reader, the alternative reshaping takes the first plant's root depth from
+// crop slot 1 of rotation year 1 whether or not the HRU has rotation years.
+TEST(SoilPar, FirstPlantBoundsTheRootDepthWithoutRotationYears) {
+  struct Case {
+    const char* name;
+    integer rotation_years;
+    integer plant;
+    float root;      // soil's maximum rooting depth, mm
+    float expected;  // after the set-up
+  };
+  const Case cases[] = {
+      {"rotation years, plant 1.3 m", 1, 1, 2000.0f, 1300.0f},
+      {"no rotation years, plant 1.3 m", 0, 1, 2000.0f, 1300.0f},
+      {"no rotation years, root from the profile then the plant", 0, 1, 0.0f, 1000.0f},
+      {"no plant in the slot", 0, 0, 2000.0f, 2000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = setup_state();
+    place_profile(*s, 1,
+                  {{10, 1.3f, 0.15f, 30, 1, 20},
+                   {300, 1.3f, 0.15f, 30, 1, 20},
+                   {600, 1.3f, 0.15f, 30, 1, 20},
+                   {1000, 1.3f, 0.15f, 30, 1, 20}});
+    s->hru_rotation_years(1) = c.rotation_years;
+    s->sched_plant_code(1, 1, 1) = c.plant;
+    s->hru_root_depth_max(1) = c.root;
+    s->sim_day = 1;
+    soil_par(*s);
+    EXPECT_EQ(s->hru_root_depth_max(1), c.expected);
+    EXPECT_EQ(s->hru_layer_count(1), 4);
+  }
+}
+
 }  // namespace
 }  // namespace vorn
