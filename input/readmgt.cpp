@@ -39,7 +39,8 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
   skip_record(f, "the title line of the management file");
   read_value(f, s.hru_mgt_code(h), "the management code");
   skip_record(f, "a title line");
-  read_value(f, hd.plant_growing, "the plant-growing switch (1: a plant grows at the start)");
+  read_value(f, s.hru_plant_growing(h), "the plant-growing switch (1: a plant grows at the start)");
+  hd.plant_growing = s.hru_plant_growing(h);
   hd.initial_plant_line = read_line_value(f, hd.initial_plant, "the initial plant number");
   read_value(f, s.hru_lai(h), "the initial leaf area index");
   read_value(f, s.hru_biomass(h), "the initial plant biomass");

@@ -115,7 +115,8 @@ void ScheduleBuilder::perturb(real& amount, const Array2<real>& terms) const {
 }
 
 void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
-  const integer listed = std::min(s_.pesticide_count - 1, s_.pesticide_db_index.extent());
+  // The next free position is searched too: a number already standing there is not listed.
+  const integer listed = std::min(s_.pesticide_count, s_.pesticide_db_index.extent());
   for (integer k = 1; k <= listed; ++k)
     if (s_.pesticide_db_index(k) == number) return;
   const integer slot = s_.pesticide_count;

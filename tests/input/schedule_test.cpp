@@ -231,6 +231,23 @@ TEST(ManagementSchedule, PesticidesAreListedOnceInTheOrderTheyFirstAppear) {
   EXPECT_EQ(s->pest_sim_index(3), 1);
 }
 
+TEST(ManagementSchedule, PesticideListLookupIncludesTheNextFreePosition) {
+  TempBasinDir dir;
+  auto s = schedule_state();
+  s->pesticide_db_index(1) = 3;
+  s->pest_sim_index(3) = 1;
+  s->pesticide_count = 2;
+  s->pesticide_db_index(2) = 2;  // pesticide 2 already stands at the next free position
+  std::filesystem::copy_file(
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt/every_op.mgt", "every_op.mgt");
+  testing::subhru::open_input_std(*s);
+  s->units.open_read(109, "every_op.mgt");
+  s->current_hru = 2;
+  readmgt(*s);
+  EXPECT_EQ(s->pesticide_count, 2);
+  EXPECT_EQ(s->pest_sim_index(2), 0);
+}
+
 TEST(ManagementSchedule, PlantGrowingAtTheStartHoldsCropSlotOne) {
   TempBasinDir dir;
   auto s = schedule_state();
@@ -242,6 +259,7 @@ TEST(ManagementSchedule, PlantGrowingAtTheStartHoldsCropSlotOne) {
   readmgt(*s);
   constexpr integer h = 3;
   expect_values({
+      {"plant-growing switch kept", s->hru_plant_growing(h), 1},
       {"slot 1 plant", s->sched_plant_code(1, 1, h), 1},
       {"slot 2 plant", s->sched_plant_code(1, 2, h), 1},
       {"phu of the growing plant", s->sched_phu(1, 1, h), 1800},
