@@ -11,6 +11,7 @@
 #include "input/calendar.hpp"
 #include "input/readers.hpp"
 #include "state/model_state.hpp"
+#include "tests/input/mgt_support.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/basin_fixture.hpp"
 
@@ -18,56 +19,9 @@ namespace vorn {
 namespace {
 
 using testing::TempBasinDir;
+using testing::mgt::schedule_state;
 using testing::subhru::expect_values;
 using testing::subhru::Expected;
-
-// Sized as the sizing pass sizes every_op.mgt: 2 rotation years (+1), 2 crops (+1), 2
-// operations (+1), 1 grazing and 1 harvest (+1); pesticides 2 and 3 in use (+1).
-std::unique_ptr<ModelState> schedule_state() {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 3;
-  s->max_hrus = 3;
-  s->max_reaches = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_hyd_storage = 8;
-  s->max_command_lines = 8;
-  s->max_crop_db = 2;
-  s->max_tillage_db = 2;
-  s->max_fertilizer_db = 5;
-  s->max_pesticide_db = 3;
-  s->max_urban_db = 2;
-  s->max_pesticides_used = 3;
-  s->max_soil_layers = 4;
-  s->max_rotation_years = 3;
-  s->max_crops_per_year = 3;
-  s->max_ops_per_year = 3;
-  s->max_grazings_per_year = 2;
-  s->max_harvests_per_year = 2;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(3);
-  s->pest_in_use(2) = s->pest_in_use(3) = 1;
-  allocate_parms(*s);
-  s->crop_entry_status.allocate(2);
-  s->crop_entry_status.fill(kCropUsable);
-  s->crop_yield_n_frac(1) = 0.014f;  // a grain: N target = yield N x RUE x 350
-  s->crop_rue(1) = 39.0f;
-  s->crop_harvest_index(1) = 0.5f;
-  s->crop_yield_n_frac(2) = 0.065f;  // harvest index >= 1: x 1000
-  s->crop_rue(2) = 25.0f;
-  s->crop_harvest_index(2) = 1.25f;
-  s->till_name(1) = "ZEROTILL";
-  s->till_name(2) = "FLDCULTV";
-  s->fert_name(1) = "Elem-N";
-  s->fert_name(3) = "Anh-NH3";
-  s->fert_name(5) = "Beef-Fr";
-  s->pest_name(2) = "S-Metolachlor";
-  s->pest_name(3) = "Glyphosate";
-  return s;
-}
 
 std::unique_ptr<ModelState> read_every_op(integer hru = 2) {
   auto s = schedule_state();
