@@ -15,6 +15,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn::testing {
 
@@ -63,42 +64,10 @@ inline std::vector<std::string> fixture_lines(const std::string& name) {
   return lines;
 }
 
-// The first count lines (all when count < 0) joined into a file text.
-inline std::string join_lines(const std::vector<std::string>& lines, int count = -1) {
-  std::string text;
-  const std::size_t n = count < 0 ? lines.size() : static_cast<std::size_t>(count);
-  for (std::size_t i = 0; i < n && i < lines.size(); ++i) text += lines[i] + "\n";
-  return text;
-}
-
-// Warnings go to input.std on unit 1, as during a run.
-inline void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
-
-// What input.std holds, once unit 1 is closed.
-inline std::string input_std_text(ModelState& s) {
-  s.units.close(1);
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 inline int line_count(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';
   return n;
-}
-
-// The message of the FatalError that run throws; a failure when it throws none.
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
 }
 
 // A value of the state and the value worked out for it.

@@ -17,10 +17,14 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn {
 namespace {
 
+using testing::fatal_message;
+using testing::input_std_text;
+using testing::join_lines;
 using testing::TempBasinDir;
 
 // A state whose tables by subbasin hold `by_subbasin` entries and those by route command
@@ -58,39 +62,11 @@ std::vector<std::string> fixture_lines(const std::string& name) {
   return lines;
 }
 
-// The first count lines (all when count < 0) as a file's text.
-std::string join_lines(const std::vector<std::string>& lines, int count = -1) {
-  std::string text;
-  const std::size_t n = count < 0 ? lines.size() : static_cast<std::size_t>(count);
-  for (std::size_t i = 0; i < n && i < lines.size(); ++i) text += lines[i] + "\n";
-  return text;
-}
-
 // The lines with line number `line` (1-based) replaced by text.
 std::vector<std::string> with_line(std::vector<std::string> lines, int line,
                                    const std::string& text) {
   lines.at(static_cast<std::size_t>(line - 1)) = text;
   return lines;
-}
-
-// What input.std holds once unit 1 is closed.
-std::string input_std_text(ModelState& s) {
-  s.units.close(1);
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
 }
 
 struct Expected {

@@ -17,8 +17,14 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn::testing::subhru {
+
+using vorn::testing::fatal_message;
+using vorn::testing::input_std_text;
+using vorn::testing::join_lines;
+using vorn::testing::open_input_std;
 
 // A state for two subbasins (tables by subbasin hold 3) and five HRUs, with room for the
 // soil, management and chemistry files of the fixtures, and the weather generator's seeds.
@@ -63,12 +69,6 @@ inline std::vector<std::string> file_lines(const std::filesystem::path& path) {
   return lines;
 }
 
-inline std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 // Copies every fixture file into the current directory (a TempBasinDir).
 inline void copy_subhru_fixtures() {
   for (const auto& entry : std::filesystem::directory_iterator(subhru_fixture("")))
@@ -87,29 +87,6 @@ inline void edit_line(const std::string& name, int line, const std::vector<std::
 }
 inline void edit_line(const std::string& name, int line, const std::string& with) {
   edit_line(name, line, std::vector<std::string>{with});
-}
-
-// Warnings and messages go to input.std on unit 1, as during a run.
-inline void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
-
-// What input.std holds, once unit 1 is closed.
-inline std::string input_std_text(ModelState& s) {
-  s.units.close(1);
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
 }
 
 // A value and what it should be; reals within the rounding of a few float operations.

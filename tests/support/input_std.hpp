@@ -1,0 +1,48 @@
+#pragma once
+// What the reader tests share: input.std on unit 1 as during a run, the message of a
+// stopped run, and file texts built from lines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fatal.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn::testing {
+
+// Warnings and messages go to input.std on unit 1, as during a run.
+inline void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
+
+// What input.std holds once unit 1 is closed.
+inline std::string input_std_text(ModelState& s) {
+  s.units.close(1);
+  std::ifstream in("input.std", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The message of the FatalError that run throws; a failure when it throws none.
+template <class F>
+std::string fatal_message(F&& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "expected the run to stop with a FatalError";
+  return {};
+}
+
+// The first count lines (all when count < 0) joined into a file text.
+inline std::string join_lines(const std::vector<std::string>& lines, int count = -1) {
+  std::string text;
+  const std::size_t n = count < 0 ? lines.size() : static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < n && i < lines.size(); ++i) text += lines[i] + "\n";
+  return text;
+}
+
+}  // namespace vorn::testing
