@@ -1,0 +1,199 @@
+// The program's start-up on the example basin with one input file replaced by the
+// fuzzer's bytes.
+//
+// The basin is copied once into a private temporary directory. For each input the first
+// byte chooses one of the basin's input files (among those this target fuzzes) and the
+// rest of the bytes become that file; then the start-up runs as vorn_main runs it, from the
+// sizing pass through readinpt, and the file is put back. A FatalError is the normal end
+// of a bad input; anything else that escapes, a sanitizer report, an index out of range
+// or a floating-point trap is a finding.
+//
+// Built several times with different definitions:
+//   VORN_FUZZ_SUFFIX  only files whose names end so ("" for every input file)
+//   VORN_FUZZ_UNTIL   the last reader run: "readinpt" (all of them) or an earlier one, for
+//                     files read early, so that each input costs less
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sizing.hpp"
+#include "fuzz/fuzz_support.hpp"
+#include "input/readers.hpp"
+#include "platform/fatal.hpp"
+#include "platform/files.hpp"
+#include "platform/system.hpp"
+#include "state/model_state.hpp"
+
+#ifndef VORN_FUZZ_SUFFIX
+#define VORN_FUZZ_SUFFIX ""
+#endif
+#ifndef VORN_FUZZ_UNTIL
+#define VORN_FUZZ_UNTIL "readinpt"
+#endif
+
+namespace {
+
+struct BasinCopy {
+  std::string dir;                  // the private copy
+  std::vector<std::string> names;   // every file of the basin, sorted
+  std::vector<std::string> contents;
+  std::vector<std::size_t> fuzzed;  // indexes into names of the files this target replaces
+};
+
+BasinCopy* basin = nullptr;
+bool verbose = false;
+
+std::vector<std::string> list_dir(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void write_file(const std::string& path, const char* data, std::size_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n <= 0) {
+      std::perror(path.c_str());
+      std::abort();
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  close(fd);
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+void remove_copy() {
+  if (basin == nullptr) return;
+  for (const std::string& name : list_dir(basin->dir)) unlink((basin->dir + "/" + name).c_str());
+  rmdir(basin->dir.c_str());
+}
+
+// The start-up as vorn_main does it, up to VORN_FUZZ_UNTIL.
+void start_up(vorn::ModelState& s) {
+  using namespace vorn;
+  constexpr std::string_view until = VORN_FUZZ_UNTIL;
+  getallo(s);
+  allocate_parms(s);
+  const auto now = local_date_time();
+  for (int k : {1, 2, 3, 5, 6, 7}) s.run_date_values(k) = now[static_cast<std::size_t>(k - 1)];
+  readfile(s);
+  if (s.cal_method == 9) {
+    s.hru_pert_precip.allocate(s.max_hrus, 2);
+    s.hru_pert_temp.allocate(s.max_hrus, 2);
+    s.hru_pert_solar.allocate(s.max_hrus, 2);
+    s.hru_pert_humidity.allocate(s.max_hrus, 2);
+    s.hru_pert_fert.allocate(s.max_hrus, 2);
+    s.hru_pert_pest.allocate(s.max_hrus, 2);
+    s.reccnst_pert.allocate(s.max_reccnst_inputs, 18, 2);
+    s.cal_pert_mode.allocate(7);
+  }
+  if (until == "readfile") return;
+  readbsn(s);
+  readwwq(s);
+  if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
+  readcrop(s);
+  if (until == "readcrop") return;
+  readtill(s);
+  readpest(s);
+  readfert(s);
+  readurban(s);
+  if (until == "readurban") return;
+  readfig(s);
+  readatmodep(s);
+  readinpt(s);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The console lines of the start-up are of no interest here; libFuzzer reports on stderr.
+  const int null_fd = open("/dev/null", O_WRONLY);
+  if (null_fd >= 0) {
+    dup2(null_fd, STDOUT_FILENO);
+    close(null_fd);
+  }
+  verbose = std::getenv("VORN_FUZZ_VERBOSE") != nullptr;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/vorn-fuzz-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  basin = new BasinCopy;
+  basin->dir = pattern;
+  std::atexit(remove_copy);
+  const std::string source = VORN_BASIN_DIR;
+  for (const std::string& name : list_dir(source)) {
+    std::string contents;
+    if (!vorn::read_whole_file(source + "/" + name, contents)) continue;
+    write_file(basin->dir + "/" + name, contents.data(), contents.size());
+    if (!ends_with(name, ".md") && ends_with(name, VORN_FUZZ_SUFFIX))
+      basin->fuzzed.push_back(basin->names.size());
+    basin->names.push_back(name);
+    basin->contents.push_back(std::move(contents));
+  }
+  if (basin->fuzzed.empty()) {
+    std::fprintf(stderr, "no input file ending in \"%s\" in %s\n", VORN_FUZZ_SUFFIX, VORN_BASIN_DIR);
+    std::abort();
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t file = basin->fuzzed[data[0] % basin->fuzzed.size()];
+  const std::string path = basin->dir + "/" + basin->names[file];
+  write_file(path, reinterpret_cast<const char*>(data + 1), size - 1);
+
+  // The readers open their files by name in the working directory, as the program does.
+  const int home = open(".", O_RDONLY | O_DIRECTORY);
+  if (home < 0 || chdir(basin->dir.c_str()) != 0) std::abort();
+  {
+    auto s = std::make_unique<vorn::ModelState>();
+    vorn::fuzz::RunFpEnvironment fp;
+    try {
+      start_up(*s);
+      s->units.close_all();
+    } catch (const vorn::FatalError& e) {
+      // A bad input stops the run with its message: the normal outcome. Replaying one
+      // input with VORN_FUZZ_VERBOSE set shows the message.
+      if (verbose) std::fprintf(stderr, "FatalError: %s\n", e.what());
+    }
+  }
+  if (fchdir(home) != 0) std::abort();
+  close(home);
+
+  // Back to the basin as it was: the file restored, whatever the run wrote removed.
+  write_file(path, basin->contents[file].data(), basin->contents[file].size());
+  for (const std::string& name : list_dir(basin->dir))
+    if (!std::binary_search(basin->names.begin(), basin->names.end(), name))
+      unlink((basin->dir + "/" + name).c_str());
+  return 0;
+}
