@@ -108,7 +108,9 @@ void filter_strip(ModelState& s, integer h) {
   const real w = s.hru_filter_width(h);
   real pass = 1.0f, trap = 0.0f;
   if (w > 0.0f) {
-    pass = 1.0f - (12.0f + 4.5f * w) / 100.0f;
+    // Past about 20 m no bacteria pass; bounding w there keeps 4.5 w finite for any width.
+    const real w_pass = w < 100.0f ? w : 100.0f;
+    pass = 1.0f - (12.0f + 4.5f * w_pass) / 100.0f;
     trap = 0.367f * std::pow(w, 0.2967f);
   }
   const auto unit_range = [](real v) { return v > 1.0f ? 1.0f : (v >= 0.0f ? v : 0.0f); };
