@@ -1,17 +1,19 @@
-// The program's start-up on the example basin with one input file replaced by the
+// The program's start-up on the fuzzing basin with one input file replaced by the
 // fuzzer's bytes.
 //
-// The basin is copied once into a private temporary directory. For each input the first
-// byte chooses one of the basin's input files (among those this target fuzzes) and the
-// rest of the bytes become that file; then the start-up runs as vorn_main runs it, from the
-// sizing pass through readinpt, and the file is put back. A FatalError is the normal end
-// of a bad input; anything else that escapes, a sanitizer report, an index out of range
-// or a floating-point trap is a finding.
+// The fuzzing basin is the example basin with the files of fuzz/basin laid over it: a
+// master file that names a forecast and a deposition file, and a configuration with every
+// record command, the save files and a calibration point, so that every reader has a file.
+// It is copied once into a private temporary directory. For each input the first byte
+// chooses one of the basin's input files (among those this target fuzzes) and the rest of
+// the bytes become that file; then the start-up runs as vorn_main runs it, from the sizing
+// pass through readinpt, and the file is put back. A FatalError is the normal end of a
+// bad input; anything else that escapes, a sanitizer report, an index out of range or a
+// floating-point trap is a finding.
 //
-// Built several times with different definitions:
-//   VORN_FUZZ_SUFFIX  only files whose names end so ("" for every input file)
-//   VORN_FUZZ_UNTIL   the last reader run: "readinpt" (all of them) or an earlier one, for
-//                     files read early, so that each input costs less
+// Built once for every input file and once for each reader, with
+//   VORN_FUZZ_SUFFIX  the files fuzzed: names ending in one of the '|'-separated endings
+//                     ("" for every input file)
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,9 +39,6 @@
 
 #ifndef VORN_FUZZ_SUFFIX
 #define VORN_FUZZ_SUFFIX ""
-#endif
-#ifndef VORN_FUZZ_UNTIL
-#define VORN_FUZZ_UNTIL "readinpt"
 #endif
 
 namespace {
@@ -95,10 +94,19 @@ void remove_copy() {
   rmdir(basin->dir.c_str());
 }
 
-// The start-up as vorn_main does it, up to VORN_FUZZ_UNTIL.
+// True when the name ends in one of the '|'-separated endings.
+bool fuzzed_name(std::string_view name, std::string_view endings) {
+  for (;;) {
+    const std::size_t bar = endings.find('|');
+    if (ends_with(name, endings.substr(0, bar))) return true;
+    if (bar == std::string_view::npos) return false;
+    endings.remove_prefix(bar + 1);
+  }
+}
+
+// The start-up as vorn_main does it.
 void start_up(vorn::ModelState& s) {
   using namespace vorn;
-  constexpr std::string_view until = VORN_FUZZ_UNTIL;
   getallo(s);
   allocate_parms(s);
   const auto now = local_date_time();
@@ -114,17 +122,14 @@ void start_up(vorn::ModelState& s) {
     s.reccnst_pert.allocate(s.max_reccnst_inputs, 18, 2);
     s.cal_pert_mode.allocate(7);
   }
-  if (until == "readfile") return;
   readbsn(s);
   readwwq(s);
   if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
   readcrop(s);
-  if (until == "readcrop") return;
   readtill(s);
   readpest(s);
   readfert(s);
   readurban(s);
-  if (until == "readurban") return;
   readfig(s);
   readatmodep(s);
   readinpt(s);
@@ -149,18 +154,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   basin = new BasinCopy;
   basin->dir = pattern;
   std::atexit(remove_copy);
-  const std::string source = VORN_BASIN_DIR;
-  for (const std::string& name : list_dir(source)) {
-    std::string contents;
-    if (!vorn::read_whole_file(source + "/" + name, contents)) continue;
-    write_file(basin->dir + "/" + name, contents.data(), contents.size());
-    if (!ends_with(name, ".md") && ends_with(name, VORN_FUZZ_SUFFIX))
-      basin->fuzzed.push_back(basin->names.size());
-    basin->names.push_back(name);
-    basin->contents.push_back(std::move(contents));
+  // The example basin, then the overlay: a file of the overlay replaces the example's.
+  for (const std::string source : {VORN_BASIN_DIR, VORN_FUZZ_OVERLAY_DIR}) {
+    for (const std::string& name : list_dir(source)) {
+      std::string contents;
+      if (ends_with(name, ".md") || !vorn::read_whole_file(source + "/" + name, contents)) continue;
+      write_file(basin->dir + "/" + name, contents.data(), contents.size());
+      const auto at = std::lower_bound(basin->names.begin(), basin->names.end(), name);
+      const auto k = static_cast<std::size_t>(at - basin->names.begin());
+      if (at != basin->names.end() && *at == name) {
+        basin->contents[k] = std::move(contents);
+      } else {
+        basin->names.insert(at, name);
+        basin->contents.insert(basin->contents.begin() + static_cast<std::ptrdiff_t>(k),
+                               std::move(contents));
+      }
+    }
   }
+  for (std::size_t k = 0; k < basin->names.size(); ++k)
+    if (fuzzed_name(basin->names[k], VORN_FUZZ_SUFFIX)) basin->fuzzed.push_back(k);
   if (basin->fuzzed.empty()) {
-    std::fprintf(stderr, "no input file ending in \"%s\" in %s\n", VORN_FUZZ_SUFFIX, VORN_BASIN_DIR);
+    std::fprintf(stderr, "no input file ending in \"%s\" in the fuzzing basin\n", VORN_FUZZ_SUFFIX);
     std::abort();
   }
   return 0;

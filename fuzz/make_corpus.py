@@ -2,8 +2,9 @@
 """Writes the seed corpora of fuzz/corpus/ from the example basin and the test fixtures.
 
 A start-up seed is one byte choosing the file to replace (its place among the files the
-target fuzzes, as fuzz_startup.cpp sorts them) followed by a valid file of that kind, so
-that the fuzzer starts from inputs that reach deep into the readers.
+target fuzzes, as fuzz_startup.cpp sorts them: the example basin with fuzz/basin laid over
+it) followed by a valid file of that kind, so that the fuzzer starts from inputs that reach
+deep into the readers.
 Usage: fuzz/make_corpus.py  (rewrites fuzz/corpus/)
 """
 import pathlib
@@ -12,14 +13,64 @@ import shutil
 
 root = pathlib.Path(__file__).resolve().parent.parent
 basin = root / "examples" / "basin"
+overlay = root / "fuzz" / "basin"
 fixtures = root / "tests" / "fixtures"
 corpus = root / "fuzz" / "corpus"
 MAX_SIZE = 6000  # seeds stay small: libFuzzer mutates small inputs faster
 
 
-def basin_files(suffix):
-    return sorted(p.name for p in basin.iterdir()
-                  if p.is_file() and not p.name.endswith(".md") and p.name.endswith(suffix))
+def fuzzing_basin():
+    """name -> path of every input file of the fuzzing basin (the overlay's win)."""
+    files = {}
+    for d in (basin, overlay):
+        for p in d.iterdir():
+            if p.is_file() and not p.name.endswith(".md"):
+                files[p.name] = p
+    return files
+
+
+def basin_files(endings):
+    """The files a target fuzzes, in its order: names ending in one of '|'-separated endings."""
+    return sorted(n for n in fuzzing_basin() if any(n.endswith(e) for e in endings.split("|")))
+
+
+# The reader targets of fuzz/CMakeLists.txt: name, endings of the files it fuzzes, and test
+# fixtures of that kind to seed it with besides the basin's own files.
+READER_TARGETS = [
+    ("fuzz_readfile", "file.cio", []),
+    ("fuzz_readbsn", "basin.bsn", ["basinwide/basin.bsn"]),
+    ("fuzz_readwwq", "basin.wwq", ["basinwide/water.wwq"]),
+    ("fuzz_readfcst", ".fcst", []),
+    ("fuzz_readcrop", "plant.dat", []),
+    ("fuzz_readtill", "till.dat", []),
+    ("fuzz_readpest", "pest.dat", []),
+    ("fuzz_readfert", "fert.dat", []),
+    ("fuzz_readurban", "urban.dat", []),
+    ("fuzz_readfig", "basin.fig", []),
+    ("fuzz_readatmodep", "atmodep.dat", []),
+    ("fuzz_readmon", ".mon", ["watershed/town.mon", "reservoir/flows.mon"]),
+    ("fuzz_readyr", ".yr", []),
+    ("fuzz_readcnst", ".cst", []),
+    ("fuzz_recordfiles", "day.txt|hour.txt|obs.dat", []),
+    ("fuzz_readrte", ".rte", ["channel/reach.rte", "watershed/reach.rte"]),
+    ("fuzz_readswq", ".swq", ["channel/stream.swq", "watershed/stream.swq"]),
+    ("fuzz_readres", ".res", ["reservoir/full.res", "watershed/pond.res"]),
+    ("fuzz_readlwq", ".lwq", ["reservoir/full.lwq", "watershed/pond.lwq"]),
+    ("fuzz_readsub", ".sub", ["subhru/first.sub", "subhru/second.sub"]),
+    ("fuzz_readhru", ".hru", ["subhru/crop.hru", "subhru/field.hru", "subhru/grass.hru",
+                              "subhru/pot.hru", "subhru/wet.hru"]),
+    ("fuzz_readgw", ".gw", ["subhru/crop.gw", "subhru/field.gw", "subhru/grass.gw",
+                            "subhru/pot.gw", "subhru/wet.gw"]),
+    ("fuzz_readchm", ".chm", ["soil/deep.chm", "soil/five.chm", "subhru/loam.chm"]),
+    ("fuzz_readsol", ".sol", ["soil/deep.sol", "soil/five.sol", "soil/ten.sol",
+                              "soil/two.sol", "subhru/loam.sol"]),
+    ("fuzz_readwgn", ".wgn", ["wgn/station.wgn", "subhru/station.wgn"]),
+    ("fuzz_readmgt", ".mgt", ["mgt/every_op.mgt", "mgt/growing.mgt", "subhru/fallow.mgt"]),
+    ("fuzz_readwus", ".wus", ["wuspnd/wells.wus", "subhru/wells.wus"]),
+    ("fuzz_readpnd", ".pnd", ["wuspnd/ponds.pnd", "subhru/ponds.pnd",
+                              "hydro_setup/unsized.pnd"]),
+]
+MAX_BASIN_SEEDS = 8  # of the basin's own files of a kind (there are 13 of some)
 
 
 def write(target, name, data):
@@ -30,9 +81,9 @@ def write(target, name, data):
     (d / name).write_bytes(data)
 
 
-def startup_seeds(target, suffix, picks):
+def startup_seeds(target, endings, picks):
     """picks: (basin file it replaces, source file of its contents)."""
-    names = basin_files(suffix)
+    names = basin_files(endings)
     for replaced, source in picks:
         index = names.index(replaced)
         write(target, f"{replaced}--{source.parent.name}-{source.name}",
@@ -45,11 +96,14 @@ def main():
     b = lambda name: basin / name
     f = lambda rel: fixtures / rel
 
-    startup_seeds("fuzz_startup", "", [(n, b(n)) for n in [
+    every = fuzzing_basin()
+    startup_seeds("fuzz_startup", "", [(n, every[n]) for n in [
         "file.cio", "basin.bsn", "basin.fig", "basin.wwq", "plant.dat", "till.dat", "pest.dat",
         "fert.dat", "urban.dat", "s0001.sub", "s0002.wgn", "s0001.pnd", "s0001.wus",
         "s0001h01.hru", "s0001h01.gw", "clarion.sol", "clarion.chm", "cornsoy.mgt",
-        "r0001.rte", "r0001.swq", "res1.res", "res1.lwq", "res1out.mon", "town3.mon"]] + [
+        "r0001.rte", "r0001.swq", "res1.res", "res1.lwq", "res1out.mon", "town3.mon",
+        "forecast.fcst", "atmodep.dat", "creek.yr", "dairy.cst", "day.txt", "hour.txt",
+        "obs.dat"]] + [
         ("basin.bsn", f("basinwide/basin.bsn")), ("basin.wwq", f("basinwide/water.wwq")),
         ("s0001.sub", f("subhru/first.sub")), ("s0002.sub", f("subhru/second.sub")),
         ("s0001.wgn", f("wgn/station.wgn")), ("s0002.pnd", f("wuspnd/ponds.pnd")),
@@ -59,16 +113,13 @@ def main():
         ("res1.lwq", f("reservoir/full.lwq")), ("res1out.mon", f("reservoir/flows.mon")),
         ("town3.mon", f("watershed/town.mon")), ("s0001.pnd", f("hydro_setup/unsized.pnd"))])
 
-    sols = sorted(basin.glob("*.sol"))[:6] + sorted((fixtures / "soil").glob("*.sol"))
-    startup_seeds("fuzz_startup_sol", ".sol",
-                  [(basin_files(".sol")[i % len(basin_files(".sol"))], p)
-                   for i, p in enumerate(sols)])
-    mgts = sorted(basin.glob("*.mgt")) + sorted((fixtures / "mgt").glob("*.mgt")) + [
-        f("subhru/fallow.mgt")]
-    startup_seeds("fuzz_startup_mgt", ".mgt",
-                  [(basin_files(".mgt")[i % len(basin_files(".mgt"))], p)
-                   for i, p in enumerate(mgts)])
-    startup_seeds("fuzz_startup_crop", "plant.dat", [("plant.dat", b("plant.dat"))])
+    # Each reader target: its files of the basin as they are, then the fixtures of the kind,
+    # each in place of one of the basin's files in turn.
+    for target, endings, extra in READER_TARGETS:
+        names = basin_files(endings)
+        picks = [(n, every[n]) for n in names[:MAX_BASIN_SEEDS]]
+        picks += [(names[i % len(names)], f(rel)) for i, rel in enumerate(extra)]
+        startup_seeds(target, endings, picks)
 
     # The parsers read any text: files of every kind, as they are.
     read_sources = [b(n) for n in ["file.cio", "basin.bsn", "basin.fig", "plant.dat",

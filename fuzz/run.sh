@@ -13,9 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-all_targets=(fuzz_read fuzz_layout fuzz_startup fuzz_startup_sol fuzz_startup_mgt fuzz_startup_crop)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 jobs=${FUZZ_JOBS:-1}
 
 if ! command -v clang++ >/dev/null; then
@@ -26,6 +24,8 @@ build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DVORN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target vorn_fuzzers
+# Every target, as fuzz/CMakeLists.txt lists them.
+[ ${#targets[@]} -eq 0 ] && mapfile -t targets < "$build/fuzz-targets.txt"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -58,6 +58,11 @@ run_target() {
   [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
   local found=$(( $(ls "$findings" | wc -l) - before ))
   echo "$t: $(cat "$log.time"), ${execs:-0} executions, status $status, $found new finding(s)"
+  # A line per run in the ledger: date, target, seconds, CPU seconds, executions, findings.
+  local cpu
+  cpu=$(awk '{print $4 + $8}' "$log.time")
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "$seconds" "$cpu" "${execs:-0}" \
+    "$found" >>"$build/ledger.tsv"
   if [ "$status" -ne 0 ] || [ "$found" -gt 0 ]; then
     grep -E 'ERROR: |runtime error|SUMMARY|index .* out of range|Test unit written' "$log" | head -20
     echo "  log: $log   findings: $findings"

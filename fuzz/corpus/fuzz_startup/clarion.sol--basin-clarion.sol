@@ -1,4 +1,4 @@
- Soil file: CLARION (clarion.sol), 3 layers, hydrologic group B
+ Soil file: CLARION (clarion.sol), 3 layers, hydrologic group B
  Soil Name: CLARION
  Soil Hydrologic Group: B
  Maximum rooting depth(mm)       1520.00
