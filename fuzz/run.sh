@@ -54,8 +54,8 @@ run_target() {
       >"$log" 2>&1 || status=$?; } 2>"$log.time"
   # Executions: the final statistics of a plain run, the last progress line in fork mode.
   local execs
-  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{print $2}' | tail -1)
-  [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
+  [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
   local found=$(( $(ls "$findings" | wc -l) - before ))
   echo "$t: $(cat "$log.time"), ${execs:-0} executions, status $status, $found new finding(s)"
   # A line per run in the ledger: date, target, seconds, CPU seconds, executions, findings.
@@ -64,7 +64,7 @@ run_target() {
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "$seconds" "$cpu" "${execs:-0}" \
     "$found" >>"$build/ledger.tsv"
   if [ "$status" -ne 0 ] || [ "$found" -gt 0 ]; then
-    grep -E 'ERROR: |runtime error|SUMMARY|index .* out of range|Test unit written' "$log" | head -20
+    grep -E 'ERROR: |runtime error|SUMMARY|index .* out of range|Test unit written' "$log" | head -20 || true
     echo "  log: $log   findings: $findings"
     return 1
   fi

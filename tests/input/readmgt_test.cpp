@@ -14,6 +14,7 @@
 #include "tests/input/mgt_support.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn {
 namespace {
@@ -141,6 +142,21 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
     for (std::size_t k = 0; k < c.got.size(); ++k)
       values.emplace_back(c.got[k].first, c.got[k].second(*s), c.expected[k]);
     expect_values(values);
+  }
+}
+
+TEST(ManagementFile, FilterStripOfAnyWidthGivesFractionsWithoutOverflow) {
+  // Widths up to the largest float: 4.5 w must not overflow on the way to a pass fraction.
+  for (const char* width : {"1.0e30", "3.0e38"}) {
+    SCOPED_TRACE(width);
+    TempBasinDir dir;
+    copy_fixture("every_op.mgt");
+    edit_line("every_op.mgt", 14, value_line(width));
+    const testing::TrappedFlags flags;
+    auto s = read_mgt("every_op.mgt");
+    EXPECT_STREQ(flags.raised(), "");
+    EXPECT_EQ(s->hru_filter_bact_pass(2), 0.0f);
+    EXPECT_EQ(s->hru_filter_trap_eff(2), 1.0f);
   }
 }
 
