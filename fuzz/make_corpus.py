@@ -72,6 +72,44 @@ READER_TARGETS = [
 ]
 MAX_BASIN_SEEDS = 8  # of the basin's own files of a kind (there are 13 of some)
 
+# Variants of basin files that switch on what the basin itself leaves off, so that the
+# fuzzer starts inside those branches: (target, file, seed name, [(text, replacement)]).
+VARIANTS = [
+    ("fuzz_readfile", "file.cio", "calibration-method-9", [
+        ("      0    | calibration or analysis method", "      9    | calibration or analysis method")]),
+    ("fuzz_readfile", "file.cio", "second-output-daily-print", [
+        ("      0    | second output pass", "      1    | second output pass"),
+        ("      0    | print interval", "      1    | print interval")]),
+    ("fuzz_readfile", "file.cio", "random-cycles-mixed-exponential-15-min", [
+        ("      0    | random-number cycles", "      7    | random-number cycles"),
+        ("     60    | length of the sub-daily", "     15    | length of the sub-daily"),
+        ("      0    | rain amounts", "      1    | rain amounts")]),
+    ("fuzz_readbsn", "basin.bsn", "sub-daily-green-ampt", [
+        ("      0    | rainfall/runoff/routing option", "      2    | rainfall/runoff/routing option"),
+        ("   0    | maximum half-hour", "   1    | maximum half-hour")]),
+    ("fuzz_readbsn", "basin.bsn", "sub-daily-routing-muskingum", [
+        ("      0    | rainfall/runoff/routing option", "      3    | rainfall/runoff/routing option"),
+        ("      0    | channel routing", "      1    | channel routing"),
+        ("      1    | in-stream water quality", "      2    | in-stream water quality"),
+        ("      0    | daily curve number", "      1    | daily curve number")]),
+    ("fuzz_readsub", "s0001.sub", "no-hrus", [
+        ("      3    | number of HRUs", "      0    | number of HRUs"),
+        ("s0001h01.hru frsd.mgt     fayette.sol  fayette.chm  s0001h01.gw\n"
+         "s0001h02.hru rnge.mgt     sogn.sol     sogn.chm     s0001h02.gw\n"
+         "s0001h03.hru past.mgt     downs.sol    downs.chm    s0001h03.gw\n", "")]),
+    ("fuzz_readsub", "s0001.sub", "elevation-bands", [
+        ("   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000\n"
+         " Fraction",
+         " 300.000 340.000 380.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000\n"
+         " Fraction"),
+        ("   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000\n"
+         " Initial",
+         "   0.300   0.400   0.300   0.000   0.000   0.000   0.000   0.000   0.000   0.000\n"
+         " Initial"),
+        ("      0.000    | precipitation lapse rate", "     50.000    | precipitation lapse rate"),
+        ("      0.000    | temperature lapse rate", "     -6.000    | temperature lapse rate")]),
+]
+
 
 def write(target, name, data):
     if len(data) > MAX_SIZE:
@@ -120,6 +158,15 @@ def main():
         picks = [(n, every[n]) for n in names[:MAX_BASIN_SEEDS]]
         picks += [(names[i % len(names)], f(rel)) for i, rel in enumerate(extra)]
         startup_seeds(target, endings, picks)
+    endings_of = {target: endings for target, endings, _ in READER_TARGETS}
+    for target, name, seed, edits in VARIANTS:
+        text = every[name].read_text()
+        for old, new in edits:
+            assert text.count(old) == 1, (name, old)
+            text = text.replace(old, new)
+        index = basin_files(endings_of[target]).index(name)
+        write(target, f"{name}--{seed}", bytes([index]) + text.encode())
+        write("fuzz_startup", f"{name}--{seed}", bytes([basin_files("").index(name)]) + text.encode())
 
     # The parsers read any text: files of every kind, as they are.
     read_sources = [b(n) for n in ["file.cio", "basin.bsn", "basin.fig", "plant.dat",
