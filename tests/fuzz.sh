@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# fuzz/run.sh [seconds per target] [target ...]
-# Builds the fuzz tree (build/fuzz: clang, libFuzzer, ASan+UBSan, index checks) and runs
+# tests/fuzz.sh [seconds per target] [target ...]
+# Builds the fuzz tree (build/fuzz: clang, libFuzzer, ASan+UBSan, index checks) of fuzz/ and runs
 # every target (or those named) for the given time each, default 60 s. First every saved
 # reproducer of fuzz/regressions/<target>/ is run once, so that a mended finding stays
 # mended. Fails (status 1) on any finding: a crash, a sanitizer report, an index out of
@@ -17,7 +17,7 @@ targets=("$@")
 jobs=${FUZZ_JOBS:-1}
 
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz/run.sh: clang++ is missing (scripts/setup installs it)" >&2
+  echo "tests/fuzz.sh: clang++ is missing (scripts/setup installs it)" >&2
   exit 2
 fi
 build="$root/build/fuzz"
