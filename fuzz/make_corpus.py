@@ -51,7 +51,7 @@ READER_TARGETS = [
     ("fuzz_readmon", ".mon", ["watershed/town.mon", "reservoir/flows.mon"]),
     ("fuzz_readyr", ".yr", []),
     ("fuzz_readcnst", ".cst", []),
-    ("fuzz_recordfiles", "day.txt|hour.txt|obs.dat", []),
+    ("fuzz_recordfiles", ".flo|day.txt|hour.txt|obs.dat", ["reservoir/daily.flo"]),
     ("fuzz_readrte", ".rte", ["channel/reach.rte", "watershed/reach.rte"]),
     ("fuzz_readswq", ".swq", ["channel/stream.swq", "watershed/stream.swq"]),
     ("fuzz_readres", ".res", ["reservoir/full.res", "watershed/pond.res"]),
@@ -92,6 +92,16 @@ VARIANTS = [
         ("      0    | channel routing", "      1    | channel routing"),
         ("      1    | in-stream water quality", "      2    | in-stream water quality"),
         ("      0    | daily curve number", "      1    | daily curve number")]),
+    ("fuzz_readres", "res1.res", "measured-daily-outflow", [
+        ("      1    | outflow method", "      3    | outflow method"),
+        ("                    | measured daily outflow file",
+         "res1out.flo         | measured daily outflow file")]),
+    ("fuzz_readres", "res1.res", "target-storage", [
+        ("      1    | outflow method", "      2    | outflow method"),
+        (" Target storage (10^4 m3), January to June (0 = flood-season rule):\n"
+         "   0.000   0.000   0.000   0.000   0.000   0.000",
+         " Target storage (10^4 m3), January to June (0 = flood-season rule):\n"
+         " 300.000 300.000   0.000   0.000   0.000 200.000")]),
     ("fuzz_readsub", "s0001.sub", "no-hrus", [
         ("      3    | number of HRUs", "      0    | number of HRUs"),
         ("s0001h01.hru frsd.mgt     fayette.sol  fayette.chm  s0001h01.gw\n"
