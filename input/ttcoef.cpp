@@ -17,6 +17,35 @@ std::string real_text(real v) {
   return std::string(buf, result.ptr);
 }
 
+// True when the section's table lies well inside single precision: the same geometry in
+// double, with every length, area, speed and flow between 1e-30 and 1e30 and the travel
+// times below 1e30 h. An absurd section is refused before the float arithmetic below would
+// trap: a depth of 1e27 m squares past the float range, and a depth of 1e-38 m (flushed to
+// 0 in the run) or an n of 1e35 gives a wave speed of 0 and a travel time of x/0.
+bool section_in_range(double width, double depth, double length_km, double manning_n,
+                      double slope) {
+  double side_slope = 2.0;
+  double bottom = width - 2.0 * depth * side_slope;
+  if (bottom <= 0.0) {
+    bottom = 0.5 * width;
+    side_slope = (width - bottom) / (2.0 * depth);
+  }
+  const double side_factor = std::sqrt(1.0 + side_slope * side_slope);
+  if (!(side_factor <= 1e30)) return false;  // false for a NaN too
+  for (const double d : {depth, 0.1 * depth}) {
+    if (!(d * d <= 1e30)) return false;
+    const double perimeter = bottom + 2.0 * d * side_factor;
+    const double area = bottom * d + side_slope * (d * d);
+    const double radius = area / perimeter;
+    const double velocity = std::pow(radius, 0.6666) * std::sqrt(slope) / manning_n;
+    const double flow = area * velocity;
+    for (const double v : {perimeter, area, radius, velocity, flow})
+      if (!(v >= 1e-30 && v <= 1e30)) return false;
+    if (!(length_km / (velocity * 5.0 / 3.0) / 3.6 <= 1e30)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ttcoef(ModelState& s, integer k) {
@@ -38,6 +67,14 @@ void ttcoef(ModelState& s, integer k) {
           "greater than 0, found width " +
           real_text(width) + " m, depth " + real_text(depth) + " m, n " + real_text(manning_n) +
           ", slope " + real_text(slope));
+  }
+
+  if (!section_in_range(width, depth, length_km, manning_n, slope)) {
+    fatal("reach " + std::to_string(k) +
+          ": the channel's flow and travel time lie beyond the range of single precision "
+          "for width " + real_text(width) + " m, depth " + real_text(depth) + " m, length " +
+          real_text(length_km) + " km, n " + real_text(manning_n) + ", slope " +
+          real_text(slope));
   }
 
   for (integer slot = 1; slot <= 13; ++slot) s.ch_geom_table(slot, k) = 0.0f;

@@ -17,6 +17,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
 
 namespace vorn {
@@ -789,6 +790,34 @@ TEST_F(TravelTime, ChannelWithoutSectionRoughnessOrSlopeStopsTheRun) {
               std::string::npos)
         << message;
   }
+}
+
+TEST_F(TravelTime, SectionBeyondSinglePrecisionStopsTheRunWithoutATrap) {
+  struct Case {
+    const char* name;
+    real width, depth, length_km, manning_n, slope;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a depth whose square overflows", 6.3f, 1e27f, 0.0025f, 3.3f, 20.35f},
+           {"a roughness that stops the wave", 10.0f, 1.0f, 5.0f, 1e35f, 0.001f},
+           {"a travel time beyond any float", 10.0f, 1.0f, 1e38f, 1e25f, 0.001f},
+           {"a depth too small to carry flow", 10.0f, 1e-38f, 5.0f, 0.04f, 0.001f}}) {
+    SCOPED_TRACE(c.name);
+    s = channel_state(4, 3);
+    set_reach(2, c.width, c.depth, c.length_km, c.manning_n, c.slope);
+    const testing::TrappedFlags flags;
+    const std::string message = fatal_message([&] { ttcoef(*s, 2); });
+    EXPECT_STREQ(flags.raised(), "");
+    EXPECT_EQ(message.rfind("reach 2: the channel's flow and travel time lie beyond the range", 0),
+              0u)
+        << message;
+  }
+  // A wide, deep, rough river is well inside the range.
+  set_reach(2, 2000.0f, 30.0f, 900.0f, 0.2f, 1e-5f);
+  const testing::TrappedFlags flags;
+  ttcoef(*s, 2);
+  EXPECT_STREQ(flags.raised(), "");
+  EXPECT_GT(s->ch_geom_table(13, 2), 0.0f);
 }
 
 }  // namespace
