@@ -30,6 +30,14 @@ cmake --build "$build" --target vorn_fuzzers
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# Artifacts that are findings: crashes (sanitizer reports, traps, index checks, uncaught
+# exceptions), leaks, time-outs and memory blow-ups. libFuzzer also keeps "slow-unit-" inputs
+# that took long once; on a loaded machine any input can, so those are left for a look only.
+count_findings() {
+  find "$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+    -o -name 'oom-*' \) | wc -l
+}
+
 # One target: replay the regressions, then fuzz from the seeds into a corpus of the build
 # tree (the seeds in the repository stay as they are). Status 0 when nothing was found.
 run_target() {
@@ -37,7 +45,7 @@ run_target() {
   local findings="$build/findings/$t" corpus="$build/corpus/$t" log="$build/logs/$t.log"
   mkdir -p "$findings" "$corpus" "$build/logs"
   local before
-  before=$(ls "$findings" | wc -l)
+  before=$(count_findings "$findings")
   local regressions="$root/fuzz/regressions/$t"
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     if ! "$bin" -runs=0 -timeout=10 "$regressions"/* >"$build/logs/$t.regressions.log" 2>&1; then
@@ -56,7 +64,7 @@ run_target() {
   local execs
   execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
   [ -z "$execs" ] && execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
-  local found=$(( $(ls "$findings" | wc -l) - before ))
+  local found=$(( $(count_findings "$findings") - before ))
   echo "$t: $(cat "$log.time"), ${execs:-0} executions, status $status, $found new finding(s)"
   # A line per run in the ledger: date, target, seconds, CPU seconds, executions, findings.
   local cpu
