@@ -6,6 +6,10 @@
 
 namespace vorn {
 
+// The input side of a run: the sizing pass, allocation, the run date, every reader and the
+// derived parameters. Fatal errors leave as FatalError.
+void read_input(ModelState& s);
+
 // The whole run after the process set-up: banner, sizing, allocation, input, passes,
 // shutdown and the calibration method. Fatal errors leave as FatalError.
 void vorn_main(ModelState& s);

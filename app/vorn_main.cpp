@@ -10,10 +10,7 @@
 
 namespace vorn {
 
-void vorn_main(ModelState& s) {
-  s.program_title = "VORN  Sept '05 VERSION2005";
-  console_write(kBanner);
-
+void read_input(ModelState& s) {
   getallo(s);
   allocate_parms(s);
   const auto now = local_date_time();
@@ -42,6 +39,13 @@ void vorn_main(ModelState& s) {
   readfig(s);
   readatmodep(s);
   readinpt(s);
+}
+
+void vorn_main(ModelState& s) {
+  s.program_title = "VORN  Sept '05 VERSION2005";
+  console_write(kBanner);
+
+  read_input(s);
   std1(s);
   std2(s);
   openwth(s);

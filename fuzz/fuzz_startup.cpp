@@ -6,8 +6,8 @@
 // record command, the save files and a calibration point, so that every reader has a file.
 // It is copied once into a private temporary directory. For each input the first byte
 // chooses one of the basin's input files (among those this target fuzzes) and the rest of
-// the bytes become that file; then the start-up runs as vorn_main runs it, from the sizing
-// pass through readinpt, and the file is put back. A FatalError is the normal end of a
+// the bytes become that file; then read_input reads the input as a run does (the sizing
+// pass through readinpt), and the file is put back. A FatalError is the normal end of a
 // bad input; anything else that escapes, a sanitizer report, an index out of range or a
 // floating-point trap is a finding.
 //
@@ -29,9 +29,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sizing.hpp"
+#include "app/run.hpp"
 #include "fuzz/fuzz_support.hpp"
-#include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
@@ -104,37 +103,6 @@ bool fuzzed_name(std::string_view name, std::string_view endings) {
   }
 }
 
-// The start-up as vorn_main does it.
-void start_up(vorn::ModelState& s) {
-  using namespace vorn;
-  getallo(s);
-  allocate_parms(s);
-  const auto now = local_date_time();
-  for (int k : {1, 2, 3, 5, 6, 7}) s.run_date_values(k) = now[static_cast<std::size_t>(k - 1)];
-  readfile(s);
-  if (s.cal_method == 9) {
-    s.hru_pert_precip.allocate(s.max_hrus, 2);
-    s.hru_pert_temp.allocate(s.max_hrus, 2);
-    s.hru_pert_solar.allocate(s.max_hrus, 2);
-    s.hru_pert_humidity.allocate(s.max_hrus, 2);
-    s.hru_pert_fert.allocate(s.max_hrus, 2);
-    s.hru_pert_pest.allocate(s.max_hrus, 2);
-    s.reccnst_pert.allocate(s.max_reccnst_inputs, 18, 2);
-    s.cal_pert_mode.allocate(7);
-  }
-  readbsn(s);
-  readwwq(s);
-  if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
-  readatmodep(s);
-  readinpt(s);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -193,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto s = std::make_unique<vorn::ModelState>();
     vorn::fuzz::RunFpEnvironment fp;
     try {
-      start_up(*s);
+      vorn::read_input(*s);
       s->units.close_all();
     } catch (const vorn::FatalError& e) {
       // A bad input stops the run with its message: the normal outcome. Replaying one
