@@ -18,15 +18,8 @@ void read_input(ModelState& s) {
 
   readfile(s);
   if (s.cal_method == 9) {
-    // Perturbations of the input-uncertainty method; allocation leaves them at 0.
-    s.hru_pert_precip.allocate(s.max_hrus, 2);
-    s.hru_pert_temp.allocate(s.max_hrus, 2);
-    s.hru_pert_solar.allocate(s.max_hrus, 2);
-    s.hru_pert_humidity.allocate(s.max_hrus, 2);
-    s.hru_pert_fert.allocate(s.max_hrus, 2);
-    s.hru_pert_pest.allocate(s.max_hrus, 2);
-    s.reccnst_pert.allocate(s.max_reccnst_inputs, 18, 2);
-    s.cal_pert_mode.allocate(7);
+    // Perturbations of the input-uncertainty method.
+    s.allocate_cal_perturbation(s);
   }
   readbsn(s);
   readwwq(s);

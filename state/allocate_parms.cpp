@@ -18,7 +18,6 @@ void allocate_parms(ModelState& s) {
   s.allocate_reservoir(s);
   s.allocate_database(s);
   s.allocate_schedule(s);
-  s.allocate_tillage_database(s);
   s.allocate_command_hydrograph(s);
   s.allocate_hru_water(s);
   s.allocate_hru_impoundment(s);

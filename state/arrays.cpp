@@ -22,8 +22,10 @@ std::size_t element_count(const char* name, std::int64_t n1, std::int64_t n2, st
   constexpr std::int64_t kMaxElements = std::int64_t{1} << 31;
   std::int64_t count = n1;
   for (std::int64_t n : {n2, n3}) {
-    if (count != 0 && n > kMaxElements / count) count = kMaxElements + 1;
-    else count *= n;
+    if (count != 0 && n > kMaxElements / count)
+      count = kMaxElements + 1;
+    else
+      count *= n;
   }
   if (count > kMaxElements)
     fatal(std::string("cannot allocate ") + name + ": " + std::to_string(n1) + " x " +

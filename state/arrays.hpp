@@ -20,8 +20,8 @@ inline std::int32_t extent_of(std::int64_t n) { return n > 0 ? static_cast<std::
 }  // namespace detail
 
 #if defined(VORN_CHECKED)
-#define VORN_CHECK_INDEX(dim, i, n)                                              \
-  do {                                                                           \
+#define VORN_CHECK_INDEX(dim, i, n)                                             \
+  do {                                                                          \
     if ((i) < 1 || (i) > (n)) detail::index_out_of_range(name_, dim, (i), (n)); \
   } while (0)
 #else

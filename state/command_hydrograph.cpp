@@ -5,22 +5,18 @@ namespace vorn {
 CommandHydrographArrays::CommandHydrographArrays() = default;
 CommandHydrographArrays::~CommandHydrographArrays() = default;
 
+// The group holds the arrays of its table and nothing else, so that none is left out of
+// the allocation or the visit.
+static_assert(sizeof(CommandHydrographArrays) == 0
+#define VORN_ARRAY VORN_SIZEOF_ARRAY
+#include "state/command_hydrograph.def"
+#undef VORN_ARRAY
+);
+
 void CommandHydrographArrays::allocate_command_hydrograph(const Dimensions& d) {
-  // The command-table arrays have an entry for every configuration line.
-  hyd_drainage_area.allocate(d.max_hyd_storage);
-  cmd_tab_code.allocate(d.command_table_size());
-  cmd_tab_hyd_out.allocate(d.command_table_size());
-  cmd_tab_arg1.allocate(d.command_table_size());
-  cmd_tab_arg2.allocate(d.command_table_size());
-  cmd_tab_arg3.allocate(d.command_table_size());
-  cmd_tab_arg4.allocate(d.command_table_size());
-  hyd_reccnst_name.allocate(d.max_hyd_storage);
-  hyd_recmon_name.allocate(d.max_hyd_storage);
-  cmd_tab_real_arg.allocate(d.command_table_size());
-  hyd_gis_code.allocate(d.max_hyd_storage);
-  hyd_run_sums.allocate(7, d.max_hyd_storage);
-  hyd_day.allocate(d.hyd_var_count, d.max_hyd_storage);
-  hyd_hour.allocate(d.hyd_var_count, d.max_hyd_storage, 24);
+#define VORN_ARRAY VORN_ALLOCATE_ARRAY
+#include "state/command_hydrograph.def"
+#undef VORN_ARRAY
 }
 
 }  // namespace vorn

@@ -45,6 +45,11 @@ struct Dimensions {
   integer subbasin_output_var_count = 0;
   integer basin_summary_var_count = 0;
 
+  // Extent of the arrays written at reach numbers and at subbasin numbers: room for both.
+  integer subbasins_or_reaches() const {
+    return max_subbasins > max_reaches ? max_subbasins : max_reaches;
+  }
+
   // Extent of the command-table arrays.
   integer command_table_size() const {
     return max_command_lines > max_hyd_storage ? max_command_lines : max_hyd_storage;

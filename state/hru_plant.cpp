@@ -5,97 +5,18 @@ namespace vorn {
 HruPlantArrays::HruPlantArrays() = default;
 HruPlantArrays::~HruPlantArrays() = default;
 
+// The group holds the arrays of its table and nothing else, so that none is left out of
+// the allocation or the visit.
+static_assert(sizeof(HruPlantArrays) == 0
+#define VORN_ARRAY VORN_SIZEOF_ARRAY
+#include "state/hru_plant.def"
+#undef VORN_ARRAY
+);
+
 void HruPlantArrays::allocate_hru_plant(const Dimensions& d) {
-  hru_plant_growing.allocate(d.max_hrus);
-  hru_dormant.allocate(d.max_hrus);
-  hru_dormancy_hours.allocate(d.max_hrus);
-  hru_tree_age.allocate(d.max_hrus);
-  hru_biomass.allocate(d.max_hrus);
-  hru_bio_year.allocate(d.max_hrus);
-  hru_root_frac.allocate(d.max_hrus);
-  hru_lai.allocate(d.max_hrus);
-  hru_lai_dev_frac.allocate(d.max_hrus);
-  hru_lai_decline_start.allocate(d.max_hrus);
-  hru_canopy_height.allocate(d.max_hrus);
-  hru_phu_frac.allocate(d.max_hrus);
-  hru_base_hu_frac.allocate(d.max_hrus);
-  hru_harvest_index.allocate(d.max_hrus);
-  hru_et_since_plant.allocate(d.max_hrus);
-  hru_pet_since_plant.allocate(d.max_hrus);
-  hru_plant_n.allocate(d.max_hrus);
-  hru_plant_p.allocate(d.max_hrus);
-  hru_plant_n_opt.allocate(d.max_hrus);
-  hru_plant_p_opt.allocate(d.max_hrus);
-  hru_n_uptake.allocate(d.max_hrus);
-  hru_p_uptake.allocate(d.max_hrus);
-  hru_rotation_years.allocate(d.max_hrus);
-  hru_rot_year.allocate(d.max_hrus);
-  hru_crop_index.allocate(d.max_hrus);
-  hru_harv_index.allocate(d.max_hrus);
-  hru_till_index.allocate(d.max_hrus);
-  hru_fert_index.allocate(d.max_hrus);
-  hru_pest_index.allocate(d.max_hrus);
-  hru_graze_index.allocate(d.max_hrus);
-  hru_irr_index.allocate(d.max_hrus);
-  hru_auto_irr_index.allocate(d.max_hrus);
-  hru_auto_fert_index.allocate(d.max_hrus);
-  hru_pothole_index.allocate(d.max_hrus);
-  hru_sweep_seq.allocate(d.max_hrus);
-  hru_cfrt_index.allocate(d.max_hrus);
-  hru_cpst_index.allocate(d.max_hrus);
-  hru_cfrt_active.allocate(d.max_hrus);
-  hru_cpst_active.allocate(d.max_hrus);
-  hru_graze_active.allocate(d.max_hrus);
-  hru_graze_days.allocate(d.max_hrus);
-  hru_cfrt_days.allocate(d.max_hrus);
-  hru_cpst_days.allocate(d.max_hrus);
-  hru_cfrt_days_since.allocate(d.max_hrus);
-  hru_cpst_days_since.allocate(d.max_hrus);
-  hru_auto_fert_id.allocate(d.max_hrus);
-  hru_auto_n_stress.allocate(d.max_hrus);
-  hru_auto_n_max_app.allocate(d.max_hrus);
-  hru_auto_n_max_year.allocate(d.max_hrus);
-  hru_auto_fert_year.allocate(d.max_hrus);
-  hru_auto_fert_eff.allocate(d.max_hrus);
-  hru_auto_fert_surf_frac.allocate(d.max_hrus);
-  hru_graze_min_bio.allocate(d.max_hrus);
-  hru_biomix_eff.allocate(d.max_hrus);
-  hru_filter_width.allocate(d.max_hrus);
-  hru_filter_bact_pass.allocate(d.max_hrus);
-  hru_urban_method.allocate(d.max_hrus);
-  hru_has_pesticide.allocate(d.max_hrus);
-  hru_bact_p_sol.allocate(d.max_hrus);
-  hru_bact_p_sorbed.allocate(d.max_hrus);
-  hru_bact_p_foliage.allocate(d.max_hrus);
-  hru_bact_lp_sol.allocate(d.max_hrus);
-  hru_bact_lp_sorbed.allocate(d.max_hrus);
-  hru_bact_lp_foliage.allocate(d.max_hrus);
-  hru_sed_orgn.allocate(d.max_hrus);
-  hru_sed_orgp.allocate(d.max_hrus);
-  hru_sed_active_minp.allocate(d.max_hrus);
-  hru_sed_stable_minp.allocate(d.max_hrus);
-  hru_er_orgn.allocate(d.max_hrus);
-  hru_er_orgp.allocate(d.max_hrus);
-  hru_no3_perc.allocate(d.max_hrus);
-  hru_lat_no3.allocate(d.max_hrus);
-  hru_no3_gwq.allocate(d.max_hrus);
-  hru_solp_gwq.allocate(d.max_hrus);
-  hru_no3_recharge.allocate(d.max_hrus);
-  hru_shallow_aq_no3.allocate(d.max_hrus);
-  hru_gw_no3_decay.allocate(d.max_hrus);
-  hru_gw_solp_conc.allocate(d.max_hrus);
-  hru_gw_no3_conc.allocate(d.max_hrus);
-  hru_cbod_surq.allocate(d.max_hrus);
-  hru_chla_surq.allocate(d.max_hrus);
-  hru_do_surq.allocate(d.max_hrus);
-  out_hru_laimx_yr.allocate(d.max_hrus);
-  out_hru_laimx_aa.allocate(d.max_hrus);
-  out_hru_bio_aa.allocate(d.max_hrus);
-  hru_plant_growing_init.allocate(d.max_hrus);
-  hru_phu_frac_init.allocate(d.max_hrus);
-  hru_lai_init.allocate(d.max_hrus);
-  hru_biomass_init.allocate(d.max_hrus);
-  out_hru_mixeff_aa_init.allocate(d.max_hrus);
+#define VORN_ARRAY VORN_ALLOCATE_ARRAY
+#include "state/hru_plant.def"
+#undef VORN_ARRAY
 }
 
 }  // namespace vorn

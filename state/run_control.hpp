@@ -5,6 +5,8 @@
 
 #include "platform/fixed_text.hpp"
 #include "state/arrays.hpp"
+#include "state/dimensions.hpp"
+#include "state/state_table.hpp"
 
 namespace vorn {
 
@@ -35,14 +37,12 @@ struct RunControl {
   Array1<integer> pest_in_use{"pest_in_use"};
 
   // Perturbations of the input-uncertainty calibration method (cal_method 9 only).
-  Array2<real> hru_pert_precip{"hru_pert_precip"};
-  Array2<real> hru_pert_temp{"hru_pert_temp"};
-  Array2<real> hru_pert_solar{"hru_pert_solar"};
-  Array2<real> hru_pert_humidity{"hru_pert_humidity"};
-  Array2<real> hru_pert_fert{"hru_pert_fert"};
-  Array2<real> hru_pert_pest{"hru_pert_pest"};
-  Array3<real> reccnst_pert{"reccnst_pert"};
-  Array1<integer> cal_pert_mode{"cal_pert_mode"};
+#define VORN_ARRAY VORN_DECLARE_ARRAY
+#include "state/cal_perturbation.def"
+#undef VORN_ARRAY
+
+  // Allocates the perturbation arrays; allocation leaves them at 0.
+  void allocate_cal_perturbation(const Dimensions& d);
 
   // Calls f(array) for pest_in_use and the eight perturbation arrays.
   template <class F>
@@ -58,14 +58,9 @@ struct RunControl {
   template <class Self, class F>
   static void visit_each(Self& self, F& f) {
     f(self.pest_in_use);
-    f(self.hru_pert_precip);
-    f(self.hru_pert_temp);
-    f(self.hru_pert_solar);
-    f(self.hru_pert_humidity);
-    f(self.hru_pert_fert);
-    f(self.hru_pert_pest);
-    f(self.reccnst_pert);
-    f(self.cal_pert_mode);
+#define VORN_ARRAY VORN_VISIT_ARRAY
+#include "state/cal_perturbation.def"
+#undef VORN_ARRAY
   }
 };
 

@@ -5,122 +5,18 @@ namespace vorn {
 SubbasinArrays::SubbasinArrays() = default;
 SubbasinArrays::~SubbasinArrays() = default;
 
+// The group holds the arrays of its table and nothing else, so that none is left out of
+// the allocation or the visit.
+static_assert(sizeof(SubbasinArrays) == 0
+#define VORN_ARRAY VORN_SIZEOF_ARRAY
+#include "state/subbasin.def"
+#undef VORN_ARRAY
+);
+
 void SubbasinArrays::allocate_subbasin(const Dimensions& d) {
-  ch_bank_revap_coef.allocate(d.max_subbasins);
-  sub_co2.allocate(d.max_subbasins);
-  sub_min_day_length.allocate(d.max_subbasins);
-  sub_fcst_region.allocate(d.max_subbasins);
-  sub_hargreaves_coef.allocate(d.max_subbasins);
-  uh_flow_scratch.allocate(73);
-  uh_flow_carryover.allocate(49);
-  sub_first_hru.allocate(d.max_subbasins);
-  sub_hru_count.allocate(d.max_subbasins);
-  sub_humid_gauge.allocate(d.max_subbasins);
-  sub_precip_region.allocate(d.max_subbasins);
-  sub_precip_gauge.allocate(d.max_subbasins);
-  sub_solar_gauge.allocate(d.max_subbasins);
-  sub_uh_count.allocate(d.max_subbasins);
-  sub_temp_gauge.allocate(d.max_subbasins);
-  sub_wind_gauge.allocate(d.max_subbasins);
-  sub_lat_cos.allocate(d.max_subbasins);
-  sub_lat_sin.allocate(d.max_subbasins);
-  sub_precip_days_yr.allocate(d.max_subbasins);
-  sub_heat_units_annual.allocate(d.max_subbasins);
-  sub_precip_lapse.allocate(d.max_subbasins);
-  sub_rain_nh4_conc.allocate(d.max_subbasins);
-  sub_rain_no3_conc.allocate(d.max_subbasins);
-  sub_bact_lp.allocate(d.max_subbasins);
-  sub_bact_p.allocate(d.max_subbasins);
-  sub_bd_layer1.allocate(d.max_subbasins);
-  sub_cbod.allocate(d.max_subbasins);
-  sub_chla.allocate(d.max_subbasins);
-  sub_do.allocate(d.max_subbasins);
-  sub_elevation.allocate(d.max_subbasins);
-  sub_et.allocate(d.max_subbasins);
-  sub_area_frac.allocate(d.max_subbasins);
-  sub_no3_gwq.allocate(d.max_subbasins);
-  sub_solp_gwq.allocate(d.max_subbasins);
-  sub_gwq.allocate(d.max_subbasins);
-  sub_area_km2.allocate(d.max_subbasins);
-  sub_latitude.allocate(d.max_subbasins);
-  sub_latq.allocate(d.max_subbasins);
-  sub_no3_latq.allocate(d.max_subbasins);
-  sub_spare_daily.allocate(d.max_subbasins);
-  sub_minp_act_layer1.allocate(d.max_subbasins);
-  sub_minp_sta_layer1.allocate(d.max_subbasins);
-  sub_no3_surq.allocate(d.max_subbasins);
-  sub_orgn_layer1.allocate(d.max_subbasins);
-  sub_orgp_layer1.allocate(d.max_subbasins);
-  sub_pet.allocate(d.max_subbasins);
-  sub_precip_soil.allocate(d.max_subbasins);
-  sub_runoff_to_channel.allocate(d.max_subbasins);
-  sub_sedp_stable.allocate(d.max_subbasins);
-  sub_sedp_active.allocate(d.max_subbasins);
-  sub_sed_yield.allocate(d.max_subbasins);
-  sub_perc.allocate(d.max_subbasins);
-  sub_snomelt.allocate(d.max_subbasins);
-  sub_solp_surq.allocate(d.max_subbasins);
-  sub_solpst.allocate(d.max_subbasins);
-  sub_sorpst.allocate(d.max_subbasins);
-  sub_precip.allocate(d.max_subbasins);
-  sub_sw_fc.allocate(d.max_subbasins);
-  sub_surq_gen.allocate(d.max_subbasins);
-  sub_sw.allocate(d.max_subbasins);
-  sub_tconc.allocate(d.max_subbasins);
-  sub_tloss.allocate(d.max_subbasins);
-  sub_water_temp.allocate(d.max_subbasins);
-  sub_wyld.allocate(d.max_subbasins);
-  sub_orgn.allocate(d.max_subbasins);
-  sub_orgp.allocate(d.max_subbasins);
-  sub_land_frac.allocate(d.max_subbasins);
-  sub_gis_code.allocate(d.max_subbasins);
-  sub_temp_lapse.allocate(d.max_subbasins);
-  sub_tmean_annual.allocate(d.max_subbasins);
-  sub_usle_factor.allocate(d.max_subbasins);
-  wgn_elevation.allocate(d.max_subbasins);
-  wgn_latitude.allocate(d.max_subbasins);
-  sub_pst_layer1.allocate(d.max_pesticides_used, d.max_subbasins);
-  sub_cc_humid_add.allocate(d.max_subbasins, 12);
-  sub_cc_rad_add.allocate(d.max_subbasins, 12);
-  sub_cc_precip_pct.allocate(d.max_subbasins, 12);
-  sub_cc_temp_add.allocate(d.max_subbasins, 12);
-  sub_surq_hourly.allocate(d.max_subbasins, 24);
-  sub_water_temp_hr.allocate(d.max_subbasins, 24);
-  sub_uh_ordinates.allocate(d.max_subbasins, 49);
-  ch_hyd_cond.allocate(2, d.max_subbasins);
-  ch_manning_n.allocate(2, d.max_subbasins);
-  ch_slope.allocate(2, d.max_subbasins);
-  ch_width.allocate(2, d.max_subbasins);
-  sub_band_elev.allocate(10, d.max_subbasins);
-  sub_band_frac.allocate(10, d.max_subbasins);
-  wgn_halfhr_alpha.allocate(12, d.max_subbasins);
-  wgn_dewpoint.allocate(12, d.max_subbasins);
-  wgn_precip_adj.allocate(12, d.max_subbasins);
-  wgn_solar_mean.allocate(12, d.max_subbasins);
-  wgn_tmin_mean.allocate(12, d.max_subbasins);
-  wgn_tmax_mean.allocate(12, d.max_subbasins);
-  wgn_tmin_sd.allocate(12, d.max_subbasins);
-  wgn_tmax_sd.allocate(12, d.max_subbasins);
-  wgn_wind_mean.allocate(12, d.max_subbasins);
-  wgn_precip_stats.allocate(12, 3, d.max_subbasins);
-  wgn_wet_prob.allocate(3, 12, d.max_subbasins);
-  fcst_tmin_mean.allocate(12, d.max_subbasins);
-  fcst_tmax_mean.allocate(12, d.max_subbasins);
-  fcst_tmin_sd.allocate(12, d.max_subbasins);
-  fcst_tmax_sd.allocate(12, d.max_subbasins);
-  fcst_precip_stats.allocate(12, 3, d.max_subbasins);
-  fcst_wet_prob.allocate(3, 12, d.max_subbasins);
-  wgn_tmin_mean_init.allocate(12, d.max_subbasins);
-  wgn_tmax_mean_init.allocate(12, d.max_subbasins);
-  wgn_tmin_sd_init.allocate(12, d.max_subbasins);
-  wgn_tmax_sd_init.allocate(12, d.max_subbasins);
-  wgn_precip_stats_init.allocate(12, 3, d.max_subbasins);
-  wgn_wet_prob_init.allocate(3, 12, d.max_subbasins);
-  out_sub_mon.allocate(d.subbasin_output_var_count, d.max_subbasins);
-  out_sub_aa.allocate(d.subbasin_output_var_count, d.max_subbasins);
-  out_sub_yr.allocate(d.subbasin_output_var_count, d.max_subbasins);
-  print_sub_cols.allocate(d.subbasin_output_var_count);
-  out_sub_headings.allocate(d.subbasin_output_var_count);
+#define VORN_ARRAY VORN_ALLOCATE_ARRAY
+#include "state/subbasin.def"
+#undef VORN_ARRAY
 }
 
 }  // namespace vorn

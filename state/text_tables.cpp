@@ -7,17 +7,18 @@
 
 namespace vorn {
 
+// The group holds the arrays of its table and nothing else, so that none is left out of
+// the allocation or the visit.
+static_assert(sizeof(TextTables) == 0
+#define VORN_ARRAY VORN_SIZEOF_ARRAY
+#include "state/text_tables.def"
+#undef VORN_ARRAY
+);
+
 void TextTables::allocate_text_tables(const Dimensions& d) {
-  crop_name.allocate(std::max(250, d.max_crop_db));
-  fert_name.allocate(std::max(100, d.max_fertilizer_db));
-  hru_irr_mark.allocate(std::max(6300, d.max_hrus));
-  pest_name.allocate(std::max(300, d.max_pesticide_db));
-  till_name.allocate(std::max(550, d.max_tillage_db));
-  urb_name.allocate(std::max(50, d.max_urban_db));
-  hru_soil_name.allocate(std::max(6300, d.max_hrus));
-  hru_soil_hyd_group.allocate(std::max(6300, d.max_hrus));
-  precip_file_names.allocate(18);
-  temp_file_names.allocate(18);
+#define VORN_ARRAY VORN_ALLOCATE_ARRAY
+#include "state/text_tables.def"
+#undef VORN_ARRAY
 }
 
 void table_entry_outside(const char* table, std::int64_t extent, std::int64_t number,

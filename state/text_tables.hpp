@@ -10,32 +10,17 @@
 #include "platform/fixed_text.hpp"
 #include "state/arrays.hpp"
 #include "state/dimensions.hpp"
+#include "state/state_table.hpp"
 
 namespace vorn {
 
 struct TextTables {
-  // Plant names by plant number.
-  Array1<FixedText<4>> crop_name{"crop_name"};
-  // Fertiliser names by fertiliser number.
-  Array1<FixedText<8>> fert_name{"fert_name"};
-  // "x" for each HRU whose management file irrigates, by HRU number.
-  Array1<FixedText<1>> hru_irr_mark{"hru_irr_mark"};
-  // Pesticide names by pesticide number.
-  Array1<FixedText<17>> pest_name{"pest_name"};
-  // Tillage implement names by tillage number.
-  Array1<FixedText<8>> till_name{"till_name"};
-  // Urban land-type names by urban type number.
-  Array1<FixedText<4>> urb_name{"urb_name"};
-  // Soil name of each HRU.
-  Array1<FixedText<16>> hru_soil_name{"hru_soil_name"};
-  // Hydrologic soil group letter of each HRU.
-  Array1<FixedText<1>> hru_soil_hyd_group{"hru_soil_hyd_group"};
-  // Measured precipitation and temperature files: three lines of six names in "file.cio".
-  Array1<FixedText<13>> precip_file_names{"precip_file_names"};
-  Array1<FixedText<13>> temp_file_names{"temp_file_names"};
+#define VORN_ARRAY VORN_DECLARE_ARRAY
+#include "state/text_tables.def"
+#undef VORN_ARRAY
 
   void allocate_text_tables(const Dimensions& d);
-  // Calls f(table) for every table of the group.
+  // Calls f(array) for every array of the group, in the order of its table.
   template <class F>
   void visit_text_tables(F&& f) {
     visit_each(*this, f);
@@ -48,16 +33,9 @@ struct TextTables {
  private:
   template <class Self, class F>
   static void visit_each(Self& self, F& f) {
-    f(self.crop_name);
-    f(self.fert_name);
-    f(self.hru_irr_mark);
-    f(self.pest_name);
-    f(self.till_name);
-    f(self.urb_name);
-    f(self.hru_soil_name);
-    f(self.hru_soil_hyd_group);
-    f(self.precip_file_names);
-    f(self.temp_file_names);
+#define VORN_ARRAY VORN_VISIT_ARRAY
+#include "state/text_tables.def"
+#undef VORN_ARRAY
   }
 };
 

@@ -1,8 +1,9 @@
 // The 1-based arrays of the model state and the allocation frame.
+#include "state/arrays.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/fatal.hpp"
-#include "state/arrays.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {

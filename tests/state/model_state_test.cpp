@@ -24,6 +24,7 @@ using testing::contents;
 using testing::other_arrays_of;
 using testing::ScalarRef;
 using testing::scalars_of;
+using testing::table_extents;
 
 // The smallest counts the sizing pass can give: at least 1 each, at least 2 storage locations
 // and soil layers, two years beyond no simulated year, and no autocal command.
@@ -200,8 +201,12 @@ std::vector<Expected> representative_extents(const Dimensions& d) {
       {"hru_soil_hyd_group", larger(6300, d.max_hrus)},
       {"precip_file_names", 18},
       {"temp_file_names", 18},
-      // Outside the allocation: sized by the sizing pass.
+      // Outside the allocation: sized by the sizing pass, and by the program entry for
+      // calibration method 9.
       {"pest_in_use", d.max_pesticide_db},
+      {"hru_pert_precip", d.max_hrus, 2},
+      {"reccnst_pert", d.max_reccnst_inputs, 18, 2},
+      {"cal_pert_mode", 7},
   };
 }
 
@@ -241,13 +246,25 @@ TEST(ModelState, ExtentsFollowTheCountsInEveryGroup) {
   for (const CountSet& set : sets) {
     SCOPED_TRACE(set.name);
     auto s = allocated_state(set.counts);
+    s->allocate_cal_perturbation(*s);  // as the program does for calibration method 9
     std::map<std::string, std::vector<int>> extents;
     for (const ArrayRef& a : arrays_of(*s)) extents[a.name] = a.extents;
     for (const ArrayRef& a : other_arrays_of(*s)) extents[a.name] = a.extents;
+    // The tables give the hand-worked extents, and every array has its table's extents.
+    const std::map<std::string, std::vector<int>> tables = table_extents(*s);
     for (const Expected& e : representative_extents(set.counts)) {
       ASSERT_EQ(extents.count(e.array), 1u) << e.array;
       EXPECT_EQ(extents[e.array], e.extents()) << e.array;
+      if (e.array != std::string("pest_in_use")) {
+        ASSERT_EQ(tables.count(e.array), 1u) << e.array;
+        EXPECT_EQ(tables.at(e.array), e.extents()) << e.array;
+      }
     }
+    for (const auto& [name, table] : tables) {
+      ASSERT_EQ(extents.count(name), 1u) << name << " is in a table but not visited";
+      EXPECT_EQ(extents[name], table) << name;
+    }
+    EXPECT_EQ(extents.size(), tables.size() + 1) << "visited arrays outside the tables";
     EXPECT_EQ(s->print_hru_ids.extent(), set.print_hru_ids);
     EXPECT_EQ(s->cur_precip_step.extent(), set.cur_precip_step);
     EXPECT_EQ(s->cal_point_sums.extent(1), set.cal_points);

@@ -1,5 +1,6 @@
 #include "tests/state/state_refs.hpp"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace vorn::testing {
@@ -74,6 +75,29 @@ std::vector<ArrayRef> other_arrays_of(ModelState& s) {
 std::vector<std::vector<unsigned char>> contents(ModelState& s) {
   std::vector<std::vector<unsigned char>> out;
   for (const ArrayRef& a : arrays_of(s)) out.emplace_back(a.data, a.data + a.bytes);
+  return out;
+}
+
+std::map<std::string, std::vector<int>> table_extents(const Dimensions& d) {
+  std::map<std::string, std::vector<int>> out;
+#define VORN_ARRAY(kind, type, name, ...) out[#name] = std::vector<int>{__VA_ARGS__};
+#include "state/cal_perturbation.def"
+#include "state/calendar_basin.def"
+#include "state/command_hydrograph.def"
+#include "state/database.def"
+#include "state/hru_impoundment.def"
+#include "state/hru_plant.def"
+#include "state/hru_subdaily.def"
+#include "state/hru_table.def"
+#include "state/hru_water.def"
+#include "state/record_gauge_reach.def"
+#include "state/record_load.def"
+#include "state/reservoir.def"
+#include "state/schedule.def"
+#include "state/soil_layer.def"
+#include "state/subbasin.def"
+#include "state/text_tables.def"
+#undef VORN_ARRAY
   return out;
 }
 

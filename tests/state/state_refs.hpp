@@ -4,6 +4,7 @@
 // compile in the checked build, so it is instantiated once, in state_refs.cpp.
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,9 @@ struct ScalarRef {
 };
 
 std::vector<ScalarRef> scalars_of(ModelState& s);
+
+// Extents of every array by name as the state's tables give them for the counts d: the
+// arrays that allocate_parms sizes, the name tables and the perturbation arrays.
+std::map<std::string, std::vector<int>> table_extents(const Dimensions& d);
 
 }  // namespace vorn::testing
