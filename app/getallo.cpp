@@ -271,8 +271,9 @@ constexpr NamedCount kCounts[] = {
 };
 
 void sizing_pass(ModelState& s, bool rerun) {
-  // A rerun recounts over the arrays of the start-up allocation; keep what they hold.
-  const Dimensions allocated = s;
+  // A rerun recounts over the arrays of the start-up allocation: the counts of the start-up
+  // pass are their sizes, whatever earlier reruns have counted since.
+  const Dimensions allocated = rerun ? s.startup_counts : Dimensions{};
 
   // 1. Stored values start blank or 0.
   for (auto& field : s.run_title) field.blank();
@@ -526,6 +527,7 @@ void sizing_pass(ModelState& s, bool rerun) {
 
   // The arrays keep their start-up extents for the whole process: a rerun over input that
   // now needs more room is refused rather than run past their ends.
+  if (!rerun) s.startup_counts = s;
   if (rerun) {
     for (const NamedCount& c : kCounts) {
       if (s.*c.count > allocated.*c.count)

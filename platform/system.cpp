@@ -88,3 +88,14 @@ void fp_clear_underflow() { feclearexcept(FE_UNDERFLOW); }
 bool fp_underflow_occurred() { return fetestexcept(FE_UNDERFLOW) != 0; }
 
 }  // namespace vorn
+
+namespace vorn {
+
+double physical_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return 0.0;
+  return static_cast<double>(pages) * static_cast<double>(page_size);
+}
+
+}  // namespace vorn

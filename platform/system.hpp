@@ -9,6 +9,9 @@ namespace vorn {
 // Writes text to the console (standard output) in one write and flushes it.
 void console_write(std::string_view text);
 
+// Physical memory of the machine, bytes (0 when it cannot be told).
+double physical_memory_bytes();
+
 // Local date and time: year, month, day, minutes from UTC, hour, minute, second,
 // millisecond.
 std::array<std::int32_t, 8> local_date_time();

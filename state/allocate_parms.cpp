@@ -1,16 +1,138 @@
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/fatal.hpp"
+#include "platform/system.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
+namespace {
 
-void allocate_parms(ModelState& s) {
-  s.hyd_var_count = 33;
-  s.hru_output_var_count = 68;
-  s.reach_output_var_count = 42;
-  s.subbasin_output_var_count = 17;
-  s.basin_summary_var_count = 112;
+// Elements of an array of the given extents; an extent of 0 or less is empty. In double: the
+// product of three counts may lie beyond any integer type, and an estimate is all it needs.
+double elements(std::initializer_list<std::int64_t> extents) {
+  double n = 1.0;
+  for (std::int64_t e : extents) n *= e > 0 ? static_cast<double>(e) : 0.0;
+  return n;
+}
+
+struct ArrayNeed {
+  const char* name;
+  const char* extents;  // as the table writes them, e.g. "d.max_rotation_years, d.max_hrus"
+  double bytes;
+};
+
+std::vector<ArrayNeed> array_needs(const Dimensions& d) {
+  std::vector<ArrayNeed> needs;
+#define VORN_ARRAY(kind, type, name, ...) \
+  needs.push_back({#name, #__VA_ARGS__, sizeof(type) * elements({__VA_ARGS__})});
+#include "state/allocated_arrays.def"
+#undef VORN_ARRAY
+  return needs;
+}
+
+std::string gib(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f GiB", bytes / (1024.0 * 1024.0 * 1024.0));
+  return text;
+}
+
+// "d.max_rotation_years, d.max_hrus" as "max_rotation_years x max_hrus".
+std::string counts_of(std::string extents) {
+  std::string out;
+  for (char c : extents) {
+    if (c == ',')
+      out += " x";
+    else
+      out += c;
+  }
+  std::string::size_type at;
+  while ((at = out.find("d.")) != std::string::npos) out.erase(at, 2);
+  return out;
+}
+
+void set_fixed_sizes(Dimensions& d) {
+  d.hyd_var_count = 33;
+  d.hru_output_var_count = 68;
+  d.reach_output_var_count = 42;
+  d.subbasin_output_var_count = 17;
+  d.basin_summary_var_count = 112;
 
   // HRU numbers printed: 20 from "file.cio", or every HRU.
-  s.max_print_hrus = s.max_hrus > 20 ? s.max_hrus : 20;
+  d.max_print_hrus = d.max_hrus > 20 ? d.max_hrus : 20;
+}
+
+}  // namespace
+
+double state_bytes_needed(const Dimensions& counts) {
+  Dimensions d = counts;
+  set_fixed_sizes(d);
+  double total = 0.0;
+  for (const ArrayNeed& need : array_needs(d)) total += need.bytes;
+  return total;
+}
+
+void require_state_fits(const Dimensions& counts, double memory_bytes) {
+  Dimensions d = counts;
+  set_fixed_sizes(d);
+  std::vector<ArrayNeed> needs = array_needs(d);
+  double total = 0.0;
+  for (const ArrayNeed& need : needs) total += need.bytes;
+  if (total <= memory_bytes) return;
+  // Arrays of the same shape grow together: sum them by their extents.
+  std::vector<ArrayNeed> shapes;
+  std::vector<int> members;
+  for (const ArrayNeed& need : needs) {
+    std::size_t k = 0;
+    while (k < shapes.size() && std::string(shapes[k].extents) != need.extents) ++k;
+    if (k == shapes.size()) {
+      shapes.push_back({need.name, need.extents, 0.0});
+      members.push_back(0);
+    }
+    shapes[k].bytes += need.bytes;
+    ++members[k];
+  }
+  std::vector<std::size_t> order(shapes.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return shapes[a].bytes > shapes[b].bytes; });
+  std::string largest;
+  for (std::size_t k = 0; k < 3 && k < order.size(); ++k) {
+    const std::size_t at = order[k];
+    if (k > 0 && shapes[at].bytes < 0.01 * total) break;  // a share too small to matter
+    largest += std::string(k ? "; " : "") + gib(shapes[at].bytes) + " in " +
+               std::to_string(members[at]) + (members[at] == 1 ? " array" : " arrays") + " of " +
+               counts_of(shapes[at].extents) + " (" + shapes[at].name +
+               (members[at] > 1 ? ", ...)" : ")");
+  }
+  const std::pair<const char*, integer> drivers[] = {{"max_hrus", d.max_hrus},
+                                                     {"max_subbasins", d.max_subbasins},
+                                                     {"max_rotation_years", d.max_rotation_years},
+                                                     {"max_ops_per_year", d.max_ops_per_year},
+                                                     {"max_soil_layers", d.max_soil_layers},
+                                                     {"max_pesticides_used", d.max_pesticides_used},
+                                                     {"max_years", d.max_years},
+                                                     {"max_hyd_storage", d.max_hyd_storage},
+                                                     {"max_steps_per_day", d.max_steps_per_day}};
+  std::string counts_text;
+  for (const auto& [name, value] : drivers) {
+    counts_text +=
+        std::string(counts_text.empty() ? "" : ", ") + name + " = " + std::to_string(value);
+  }
+  fatal("the model state of this basin needs " + gib(total) + ", more than the " +
+        gib(memory_bytes) + " of physical memory: " + largest +
+        "; counts from the input files: " + counts_text);
+}
+
+void allocate_parms(ModelState& s) {
+  // Refuse up front a basin whose state cannot be held, rather than run out of memory part of
+  // the way through the allocation.
+  const double memory = physical_memory_bytes();
+  if (memory > 0.0) require_state_fits(s, memory);
+  set_fixed_sizes(s);
 
   s.allocate_record_gauge_reach(s);
   s.allocate_subbasin(s);

@@ -124,6 +124,12 @@ void zero1(ModelState& s);
 void zero2(ModelState& s);
 void zeroini(ModelState& s);
 
+// Bytes that the arrays allocate_parms sizes take for the counts (the fixed sizes aside).
+double state_bytes_needed(const Dimensions& counts);
+// Stops the run, naming the size, the largest arrays and the counts that drive them, when the
+// arrays allocate_parms sizes for the counts would take more than memory_bytes.
+void require_state_fits(const Dimensions& counts, double memory_bytes);
+
 // Bytes held by the arrays and name tables of the state.
 std::size_t state_bytes(const ModelState& s);
 

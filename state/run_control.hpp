@@ -32,6 +32,10 @@ struct RunControl {
   integer humid_gauge_count = 0;
   integer wind_gauge_count = 0;
 
+  // The counts of the start-up sizing pass, which the arrays are sized by for the whole
+  // process; a rerun's sizing pass checks its counts against them.
+  Dimensions startup_counts;
+
   // One flag per pesticide database number: 1 when a management or soil-chemistry file
   // applies that pesticide. Allocated by the sizing pass.
   Array1<integer> pest_in_use{"pest_in_use"};

@@ -486,6 +486,35 @@ TEST(SizingPass, RerunRefusesABasinThatOutgrewTheStartUpSizes) {
   }
 }
 
+// The arrays keep the start-up sizes, so a rerun that shrinks the basin and a later one that
+// grows it back to the start-up counts both fit: 3 simulated years, then 1, then 3 again.
+TEST(SizingPass, RerunsAreCheckedAgainstTheStartUpSizesNotThePreviousRerun) {
+  TempBasinDir dir;
+  write_databases(dir);
+  Basin b{CioSpec{}, command_line("finish", 0, 0)};
+  b.cio.years = 3;
+  ModelState s;
+  size_basin(s, dir, b);
+  EXPECT_EQ(s.max_years, 5);  // 3 years + 2
+  for (int years : {1, 3}) {
+    SCOPED_TRACE(years);
+    b.cio.years = years;
+    dir.write("file.cio", cio_text(b.cio));
+    getallo2(s);
+    EXPECT_EQ(s.max_years, years + 2);
+  }
+  // Beyond the start-up count: refused.
+  b.cio.years = 4;
+  dir.write("file.cio", cio_text(b.cio));
+  try {
+    getallo2(s);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("max_years = 6, beyond the 5"), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(SizingPass, MissingFileCioIsReported) {
   TempBasinDir dir;
   ModelState s;

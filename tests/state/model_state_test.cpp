@@ -167,7 +167,7 @@ std::vector<Expected> representative_extents(const Dimensions& d) {
       {"cur_precip_step", d.max_steps_per_day + 1},
       // HRU tables, HRU output and pesticides in use.
       {"hru_surf_lag", 12, d.max_hrus},
-      {"hru_rand_seed", 10, d.max_hrus},
+      {"hru_rand_seed", 10, larger(d.max_hrus, d.max_subbasins)},
       {"ch_geom_table", 13, larger(d.max_subbasins, d.max_reaches)},
       {"hru_wtab_net_30d", 30, d.max_hrus},
       {"hru_pst_lag", d.max_pesticides_used, 3, d.max_hrus},
@@ -240,6 +240,13 @@ TEST(ModelState, ExtentsFollowTheCountsInEveryGroup) {
               d.max_command_lines = 4;
             }),
        23, 26, 11, 260, 13, 6300},
+      {"more subbasins than HRUs",
+       with(minimum_counts(),
+            [](Dimensions& d) {
+              d.max_subbasins = 9;
+              d.max_hrus = 4;
+            }),
+       20, 2, 0, 250, 2, 6300},
       {"basin beyond 6300 HRUs", with(minimum_counts(), [](Dimensions& d) { d.max_hrus = 6400; }),
        6400, 2, 0, 250, 2, 6400},
   };
@@ -443,6 +450,38 @@ TEST(ModelState, StateGrowsInProportionToTheCounts) {
     }
     EXPECT_GT(bytes[1], bytes[0]);
     EXPECT_EQ(bytes[1] - bytes[0], bytes[2] - bytes[1]);
+  }
+}
+
+TEST(ModelState, SizeIsKnownBeforeAllocating) {
+  for (const Dimensions& counts : {minimum_counts(), distinct_counts()}) {
+    auto s = allocated_state(counts);
+    // Everything allocate_parms allocates; pest_in_use comes from the sizing pass.
+    EXPECT_EQ(state_bytes_needed(counts),
+              static_cast<double>(state_bytes(*s) - s->pest_in_use.bytes()));
+    EXPECT_NO_THROW(require_state_fits(counts, state_bytes_needed(counts)));
+  }
+}
+
+TEST(ModelState, AStateBeyondTheMemoryIsRefusedNamingItsSizeAndCounts) {
+  // One management file of 1,000 rotation years in a basin of 10,000 HRUs: the schedule
+  // alone holds 1,001 x 10,000 slots per operation kind and slot.
+  Dimensions d = minimum_counts();
+  d.max_hrus = 10000;
+  d.max_rotation_years = 1001;
+  d.max_ops_per_year = 10;
+  const double needed = state_bytes_needed(d);
+  EXPECT_GT(needed, 4.0 * 1024 * 1024 * 1024);
+  try {
+    require_state_fits(d, 2.0 * 1024 * 1024 * 1024);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    const std::string message = e.what();
+    for (const char* part : {"the model state of this basin needs ", "more than the 2.0 GiB",
+                             "arrays of max_rotation_years x max_ops_per_year x max_hrus (",
+                             "max_hrus = 10000", "max_rotation_years = 1001"}) {
+      EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
+    }
   }
 }
 

@@ -82,21 +82,8 @@ std::map<std::string, std::vector<int>> table_extents(const Dimensions& d) {
   std::map<std::string, std::vector<int>> out;
 #define VORN_ARRAY(kind, type, name, ...) out[#name] = std::vector<int>{__VA_ARGS__};
 #include "state/cal_perturbation.def"
-#include "state/calendar_basin.def"
-#include "state/command_hydrograph.def"
-#include "state/database.def"
-#include "state/hru_impoundment.def"
-#include "state/hru_plant.def"
-#include "state/hru_subdaily.def"
-#include "state/hru_table.def"
-#include "state/hru_water.def"
-#include "state/record_gauge_reach.def"
-#include "state/record_load.def"
-#include "state/reservoir.def"
-#include "state/schedule.def"
-#include "state/soil_layer.def"
-#include "state/subbasin.def"
-#include "state/text_tables.def"
+#include "state/allocated_arrays.def"
+#include "state/cal_perturbation.def"
 #undef VORN_ARRAY
   return out;
 }
