@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,18 +22,42 @@ double elements(std::initializer_list<std::int64_t> extents) {
   return n;
 }
 
+// The extents of an array of one to three dimensions, the missing ones 1.
+std::array<std::int64_t, 3> padded(std::initializer_list<std::int64_t> extents) noexcept {
+  std::array<std::int64_t, 3> out{1, 1, 1};
+  std::size_t k = 0;
+  for (std::int64_t e : extents) out[k++] = e;
+  return out;
+}
+
 struct ArrayNeed {
   const char* name;
   const char* extents;  // as the table writes them, e.g. "d.max_rotation_years, d.max_hrus"
   double bytes;
 };
 
+// Plain data, one entry per array, so that a thousand entries compile quickly.
+struct ArrayShape {
+  const char* name;
+  const char* extents;
+  std::size_t element_bytes;
+  std::array<std::int64_t, 3> sizes;  // unused dimensions 1
+};
+
 std::vector<ArrayNeed> array_needs(const Dimensions& d) {
-  std::vector<ArrayNeed> needs;
+  const ArrayShape shapes[] = {
 #define VORN_ARRAY(kind, type, name, ...) \
-  needs.push_back({#name, #__VA_ARGS__, sizeof(type) * elements({__VA_ARGS__})});
+  {#name, #__VA_ARGS__, sizeof(type), padded({__VA_ARGS__})},
 #include "state/allocated_arrays.def"
 #undef VORN_ARRAY
+  };
+  std::vector<ArrayNeed> needs;
+  needs.reserve(std::size(shapes));
+  for (const ArrayShape& shape : shapes) {
+    needs.push_back({shape.name, shape.extents,
+                     static_cast<double>(shape.element_bytes) *
+                         elements({shape.sizes[0], shape.sizes[1], shape.sizes[2]})});
+  }
   return needs;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/state/state_refs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 
 namespace vorn::testing {
@@ -78,13 +79,33 @@ std::vector<std::vector<unsigned char>> contents(ModelState& s) {
   return out;
 }
 
+template <class A>
+constexpr int rank_of = 0;
+template <class T>
+constexpr int rank_of<Array1<T>> = 1;
+template <class T>
+constexpr int rank_of<Array2<T>> = 2;
+template <class T>
+constexpr int rank_of<Array3<T>> = 3;
+
 std::map<std::string, std::vector<int>> table_extents(const Dimensions& d) {
-  std::map<std::string, std::vector<int>> out;
-#define VORN_ARRAY(kind, type, name, ...) out[#name] = std::vector<int>{__VA_ARGS__};
-#include "state/cal_perturbation.def"
+  // Plain data, one entry per array: a thousand entries compile quickly even in the checked
+  // build, where one container construction per entry does not.
+  struct Entry {
+    const char* name;
+    int rank;
+    std::array<int, 3> extents;
+  };
+  const Entry entries[] = {
+#define VORN_ARRAY(kind, type, name, ...) {#name, rank_of<kind<type>>, {__VA_ARGS__}},
 #include "state/allocated_arrays.def"
 #include "state/cal_perturbation.def"
 #undef VORN_ARRAY
+  };
+  std::map<std::string, std::vector<int>> out;
+  for (const Entry& entry : entries) {
+    out[entry.name] = std::vector<int>(entry.extents.begin(), entry.extents.begin() + entry.rank);
+  }
   return out;
 }
 
