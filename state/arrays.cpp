@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/fatal.hpp"
@@ -17,17 +18,19 @@ void index_out_of_range(const char* name, int dim, std::int64_t index, std::int6
 }
 
 std::size_t element_count(const char* name, std::int64_t n1, std::int64_t n2, std::int64_t n3) {
-  // Extents are at most 2^31 - 1 each; refuse a product beyond 2^31 elements (8 GiB of
-  // 4-byte values), far more than any basin needs.
+  // Each extent is an `integer` (extent() returns it as one), at most 2^31 - 1; refuse a
+  // product beyond 2^31 elements (8 GiB of 4-byte values), far more than any basin needs.
+  constexpr std::int64_t kMaxExtent = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kMaxElements = std::int64_t{1} << 31;
-  std::int64_t count = n1;
-  for (std::int64_t n : {n2, n3}) {
-    if (count != 0 && n > kMaxElements / count)
-      count = kMaxElements + 1;
+  bool refused = false;
+  std::int64_t count = 1;
+  for (std::int64_t n : {n1, n2, n3}) {
+    if (n > kMaxExtent || (count != 0 && n > kMaxElements / count))
+      refused = true;
     else
       count *= n;
   }
-  if (count > kMaxElements)
+  if (refused)
     fatal(std::string("cannot allocate ") + name + ": " + std::to_string(n1) + " x " +
           std::to_string(n2) + " x " + std::to_string(n3) + " elements is beyond any basin");
   return static_cast<std::size_t>(count);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 
@@ -48,6 +50,62 @@ TEST(Arrays, AbsurdSizesAreRefusedBeforeAllocating) {
   EXPECT_THROW(a.allocate(33, 24, 1000000000), FatalError);
 }
 
+// extent() returns an `integer`: an extent beyond 2^31 - 1 is refused, whatever the other
+// extents, rather than narrowed (2^32 + 5 would become 5, 2^32 would become 0).
+TEST(Arrays, ExtentsBeyondAnIntegerAreRefused) {
+  constexpr std::int64_t kMaxInteger = 2147483647;
+  struct Case {
+    std::int64_t n1, n2, n3;
+    bool refused;
+    std::size_t count;
+  } cases[] = {
+      {kMaxInteger, 1, 1, false, 2147483647u},
+      {kMaxInteger + 1, 1, 1, true, 0},
+      {(std::int64_t{1} << 32) + 5, 1, 1, true, 0},
+      {1, std::int64_t{1} << 32, 1, true, 0},
+      {0, 0, std::int64_t{1} << 32, true, 0},  // an empty product, an extent still too large
+      {65536, 32768, 1, false, 2147483648u},   // 2^31 elements, the largest product held
+      {65536, 32768, 2, true, 0},
+      {0, 5, 7, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n1 << " x " << c.n2 << " x " << c.n3);
+    if (c.refused)
+      EXPECT_THROW(detail::element_count("sol_st", c.n1, c.n2, c.n3), FatalError);
+    else
+      EXPECT_EQ(detail::element_count("sol_st", c.n1, c.n2, c.n3), c.count);
+  }
+  Array1<int> a("hru_layer_count");
+  EXPECT_THROW(a.allocate((std::int64_t{1} << 32) + 5), FatalError);
+  Array3<float> b("sol_pst");
+  EXPECT_THROW(b.allocate(0, 0, std::int64_t{1} << 32), FatalError);
+  try {
+    b.allocate(2, std::int64_t{1} << 31, 1);
+    ADD_FAILURE() << "no refusal";
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(),
+                 "cannot allocate sol_pst: 2 x 2147483648 x 1 elements is beyond any basin");
+  }
+}
+
+// A refused allocation leaves the array as it was: its extents still describe its elements.
+TEST(Arrays, ARefusedAllocationLeavesTheArrayAsItWas) {
+  Array3<float> a("hyd_hour");
+  a.allocate(3, 4, 2);
+  a(3, 4, 2) = 9.0f;
+  EXPECT_THROW(a.allocate(33, 24, 1000000000), FatalError);
+  EXPECT_EQ(a.extent(1), 3);
+  EXPECT_EQ(a.extent(2), 4);
+  EXPECT_EQ(a.extent(3), 2);
+  ASSERT_EQ(a.size(), 24u);
+  EXPECT_EQ(a(3, 4, 2), 9.0f);
+  Array1<int> b("b");
+  b.allocate(5);
+  EXPECT_THROW(b.allocate(std::int64_t{1} << 31), FatalError);
+  EXPECT_EQ(b.extent(), 5);
+  EXPECT_EQ(b.size(), 5u);
+}
+
 #if defined(VORN_CHECKED)
 TEST(ArraysDeathTest, EveryIndexIsCheckedInTheCheckedBuild) {
   Array2<float> a("sol_no3");
@@ -57,6 +115,15 @@ TEST(ArraysDeathTest, EveryIndexIsCheckedInTheCheckedBuild) {
   Array1<int> e("empty");
   e.allocate(0);
   EXPECT_DEATH(e(1) = 1, "out of range 1..0");
+  // An index is compared in 64 bits: 2^32 + 1 is not taken for 1.
+  Array1<float> h("hru_area");
+  h.allocate(3);
+  EXPECT_DEATH(h((std::int64_t{1} << 32) + 1) = 1.0f,
+               "index 4294967297 out of range 1..3 in dimension 1 of hru_area");
+  Array3<float> p("sol_pst");
+  p.allocate(2, 3, 4);
+  EXPECT_DEATH(p(1, 3, 5) = 1.0f, "index 5 out of range 1..4 in dimension 3 of sol_pst");
+  EXPECT_DEATH(p(2, 4, 1) = 1.0f, "index 4 out of range 1..3 in dimension 2 of sol_pst");
 }
 #endif
 
