@@ -16,6 +16,7 @@
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
+#include "tests/support/sized_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
@@ -31,27 +32,12 @@ using testing::TempBasinDir;
 // A state whose tables by subbasin hold `by_subbasin` entries and those by route command
 // `by_reach`.
 std::unique_ptr<ModelState> channel_state(integer by_subbasin = 4, integer by_reach = 4) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = by_subbasin;
-  s->max_reaches = by_reach;
-  s->max_hrus = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 8;
-  s->max_command_lines = 8;
-  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 1;
-  s->max_pesticides_used = 1;
-  s->max_soil_layers = 2;
-  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  allocate_parms(*s);
-  return s;
+  return testing::sized_state([=](Dimensions& d) {
+    d.max_subbasins = by_subbasin;
+    d.max_reaches = by_reach;
+    d.max_hrus = 3;
+    d.max_hyd_storage = d.max_command_lines = 8;
+  });
 }
 
 // The lines of a fixture of tests/fixtures/channel; element 0 is line 1.

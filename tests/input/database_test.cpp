@@ -16,11 +16,14 @@
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::join_lines;
 using testing::pad;
 using testing::right;
 
@@ -30,42 +33,21 @@ struct DbCounts {
 
 // A state sized for the given databases, with input.std open as during the input phase.
 struct DbState {
-  std::unique_ptr<ModelState> s = std::make_unique<ModelState>();
-  explicit DbState(const DbCounts& c) {
-    s->max_subbasins = s->max_hrus = s->max_reaches = s->max_reservoirs = 1;
-    s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-    s->max_recday_inputs = s->max_reccnst_inputs = 1;
-    s->max_hyd_storage = 2;
-    s->max_command_lines = 1;
-    s->max_crop_db = c.plants;
-    s->max_tillage_db = c.tillage;
-    s->max_pesticide_db = c.pesticides;
-    s->max_fertilizer_db = c.fertilisers;
-    s->max_urban_db = c.urban;
-    s->max_pesticides_used = 1;
-    s->max_soil_layers = 2;
-    s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-    s->max_grazings_per_year = s->max_harvests_per_year = 1;
-    s->max_years = 2;
-    s->max_steps_per_day = s->max_climate_gauges = 1;
-    allocate_parms(*s);
-    s->units.open_write(1, "input.std");
+  std::unique_ptr<ModelState> s;
+  explicit DbState(const DbCounts& c)
+      : s(testing::sized_state([&c](Dimensions& d) {
+          d.max_crop_db = c.plants;
+          d.max_tillage_db = c.tillage;
+          d.max_pesticide_db = c.pesticides;
+          d.max_fertilizer_db = c.fertilisers;
+          d.max_urban_db = c.urban;
+          d.max_years = 2;
+        })) {
+    testing::open_input_std(*s);
   }
   ModelState& operator*() { return *s; }
-  std::vector<std::string> input_std() {
-    s->units.flush_all();
-    std::ifstream in("input.std");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> input_std() { return testing::input_std_lines(*s); }
 };
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\n";
-  return text;
-}
 
 // ---------------------------------------------------------------------------------------
 // Entries of each database in its layout.
@@ -249,10 +231,10 @@ TEST(Databases, EntriesThatCannotBeStoredAreSkippedWithAWarningNamingFileAndLine
       EXPECT_EQ(r.fatal, "");
       EXPECT_EQ(r.stored, c.stored);
       if (c.words == nullptr) {
-        EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+        EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
         continue;
       }
-      ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+      ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
       const int line = c.warned_line > 0 ? c.warned_line : k.bad_line;
       EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, c.warned_entry, line) + c.words(k));
     }
@@ -269,7 +251,7 @@ TEST(Databases, ABlankLineBetweenEntries) {
         read_database(k, k.entry("1") + std::string(k.lines, '\n') + k.entry("3"), 3);
     if (k.unit == 104) {
       EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
-      EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+      EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
       continue;
     }
     EXPECT_EQ(r.stored, (std::set<int>{1}));
@@ -303,7 +285,7 @@ TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
       const std::string first_line = whole.substr(0, whole.find('\n') + 1);
       const ReadResult r = read_database(k, k.entry("1") + first_line, 3);
       EXPECT_EQ(r.stored, (std::set<int>{1}));
-      ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+      ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
       EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, 2) +
                                    "the file ends inside the entry that starts here (1 of its " +
                                    std::to_string(k.lines) + " lines); the entry is not read");
@@ -414,7 +396,7 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   s.bsn_residue_decomp_coef = 0.045f;
   s.units.open_read(104, "plant.dat");
   readcrop(s);
-  EXPECT_TRUE(st.input_std().empty()) << joined(st.input_std());
+  EXPECT_TRUE(st.input_std().empty()) << join_lines(st.input_std());
 
   // Maize, as read.
   EXPECT_EQ(s.crop_name(2), "CORN");
@@ -570,7 +552,7 @@ TEST(Readcrop, ARecordShortOfValuesIsRefusedAndTheGroupingHolds) {
   second.erase(second.find("  0.0014", record3), 8);
   const ReadResult r = read_database(plant, plant_entry("1") + second + plant_entry("3"), 3);
   EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
-  ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+  ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
   EXPECT_EQ(r.warnings[0],
             " WARNING: plant.dat line 8: plant 2: record 3 holds 9 of its 10 "
             "values on its line (the next is the phosphorus fraction at "
@@ -623,7 +605,7 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
                     s.crop_p_curve_shape1(3), s.crop_p_curve_shape2(3), s.crop_cond_vpd_slope(3)})
       EXPECT_TRUE(std::isfinite(v));
     const std::vector<std::string> lines = st.input_std();
-    ASSERT_EQ(lines.size(), 2u) << joined(lines);
+    ASSERT_EQ(lines.size(), 2u) << join_lines(lines);
     EXPECT_EQ(
         lines[0].rfind(std::string(" WARNING: plant.dat line 6: plant 3 (BADC), ") + c.curve, 0),
         0u)
@@ -787,7 +769,7 @@ TEST(Databases, TheExampleBasinReadsCleanly) {
     s.units.open_read(k.unit, k.file);
     k.read(s);
   }
-  EXPECT_TRUE(st.input_std().empty()) << joined(st.input_std());
+  EXPECT_TRUE(st.input_std().empty()) << join_lines(st.input_std());
   EXPECT_EQ(s.crop_name(1), "CORN");
   EXPECT_EQ(s.crop_rue(1), 39.0f);
   EXPECT_EQ(s.crop_name(18), "WATR");

@@ -14,6 +14,7 @@
 #include "output/open_output_files.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -732,10 +733,8 @@ TEST(Readfile, GaugeTotalsBeyondTheSizedTablesStop) {
 
 TEST(Readfile, MissingMasterFileStopsNamingIt) {
   TempBasinDir dir;
-  ModelState s;
-  s.max_hrus = 1;
-  allocate_parms(s);
-  const std::string message = fatal_message([&] { readfile(s); });
+  const auto s = testing::sized_state(testing::minimum_counts());
+  const std::string message = fatal_message([&] { readfile(*s); });
   EXPECT_EQ(message.rfind("file.cio: cannot open file", 0), 0u) << message;
   EXPECT_FALSE(fs::exists("file.cio"));
 }

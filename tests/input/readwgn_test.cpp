@@ -382,21 +382,13 @@ TEST_F(WgnFile, MixedExponentialAmountsKeepTheFactorOfOneAndTheSameHalfHourFract
 
 TEST(WgnSeedTable, HasAColumnForEverySubbasinAndGcyclFillsThemAll) {
   // Two HRUs and five subbasins (6 slots): a subbasin with no HRU outnumbers them.
-  ModelState s;
-  s.max_subbasins = 6;
-  s.max_hrus = 2;
-  s.max_reaches = s.max_reservoirs = 1;
-  s.max_rechour_inputs = s.max_recmon_inputs = s.max_recyear_inputs = 1;
-  s.max_recday_inputs = s.max_reccnst_inputs = 1;
-  s.max_hyd_storage = s.max_command_lines = 2;
-  s.max_crop_db = s.max_tillage_db = s.max_pesticide_db = s.max_fertilizer_db = 1;
-  s.max_urban_db = s.max_pesticides_used = 1;
-  s.max_soil_layers = 2;
-  s.max_rotation_years = s.max_crops_per_year = s.max_ops_per_year = 1;
-  s.max_grazings_per_year = s.max_harvests_per_year = 1;
-  s.max_years = 2;
-  s.max_steps_per_day = s.max_climate_gauges = 1;
-  allocate_parms(s);
+  const auto sized = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 6;
+    d.max_hrus = 2;
+    d.max_command_lines = 2;
+    d.max_years = 2;
+  });
+  ModelState& s = *sized;
   ASSERT_EQ(s.hru_rand_seed.extent(1), 10);
   ASSERT_EQ(s.hru_rand_seed.extent(2), 6);
   ASSERT_EQ(s.hru_rnd_prev_precip.extent(1), 2);

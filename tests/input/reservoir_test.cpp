@@ -17,6 +17,7 @@
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -33,25 +34,12 @@ UnitId daily_unit(integer reservoir) {
 
 // Two reservoirs, 4 subbasin slots, a 3-year run whose year tables hold 5 years.
 std::unique_ptr<ModelState> reservoir_state(integer max_years = 5) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 4;
-  s->max_hrus = 1;
-  s->max_reaches = 2;
-  s->max_reservoirs = 2;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = s->max_tillage_db = s->max_pesticide_db = 1;
-  s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticides_used = 1;
-  s->max_soil_layers = 2;
-  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = max_years;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  allocate_parms(*s);
+  auto s = testing::sized_state([max_years](Dimensions& d) {
+    d.max_subbasins = 4;
+    d.max_reaches = d.max_reservoirs = 2;
+    d.max_hyd_storage = d.max_command_lines = 4;
+    d.max_years = max_years;
+  });
   s->sim_years = 3;
   return s;
 }

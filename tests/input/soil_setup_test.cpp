@@ -18,6 +18,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -34,30 +35,18 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // A state of three HRUs with room for `layers` layers and three pesticides; basin area
 // 4 km2, active humus N share 0.02, P availability index 0.4.
 std::unique_ptr<ModelState> setup_state(integer layers = 12) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 1;
-  s->max_reaches = 1;
-  s->max_hrus = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = 3;
-  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 6;
-  s->max_pesticides_used = 3;
-  s->max_soil_layers = layers;
-  s->max_rotation_years = 1;
-  s->max_crops_per_year = s->max_ops_per_year = 2;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 1;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  s->pest_in_use(2) = s->pest_in_use(3) = s->pest_in_use(5) = 1;
-  allocate_parms(*s);
+  auto s = testing::sized_state(
+      [layers](Dimensions& d) {
+        d.max_hrus = 3;
+        d.max_hyd_storage = d.max_command_lines = 4;
+        d.max_crop_db = 3;
+        d.max_pesticide_db = 6;
+        d.max_pesticides_used = 3;
+        d.max_soil_layers = layers;
+        d.max_crops_per_year = d.max_ops_per_year = 2;
+        d.max_years = 1;
+      },
+      {2, 3, 5});
   s->bsn_area_km2 = 4.0f;
   s->bsn_active_n_frac = 0.02f;
   s->bsn_p_avail_index = 0.4f;

@@ -18,6 +18,7 @@
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn::testing::subhru {
 
@@ -29,30 +30,18 @@ using vorn::testing::open_input_std;
 // A state for two subbasins (tables by subbasin hold 3) and five HRUs, with room for the
 // soil, management and chemistry files of the fixtures, and the weather generator's seeds.
 inline std::unique_ptr<ModelState> subhru_state(integer hrus = 5) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 3;
-  s->max_hrus = hrus;
-  s->max_reaches = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 8;
-  s->max_command_lines = 8;
-  s->max_crop_db = 18;
-  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 1;
-  s->max_pesticides_used = 1;
-  s->max_soil_layers = 8;
-  s->max_rotation_years = 3;
-  s->max_crops_per_year = 4;
-  s->max_ops_per_year = 9;
-  s->max_grazings_per_year = s->max_harvests_per_year = 4;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 3;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  allocate_parms(*s);
+  auto s = sized_state([hrus](Dimensions& d) {
+    d.max_subbasins = d.max_reaches = 3;
+    d.max_hrus = hrus;
+    d.max_hyd_storage = d.max_command_lines = 8;
+    d.max_crop_db = 18;
+    d.max_soil_layers = 8;
+    d.max_rotation_years = 3;
+    d.max_crops_per_year = 4;
+    d.max_ops_per_year = 9;
+    d.max_grazings_per_year = d.max_harvests_per_year = 4;
+    d.max_climate_gauges = 3;
+  });
   gcycl(*s);
   return s;
 }
