@@ -86,12 +86,34 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
        {{"time", [](const ModelState& s) { return s.hru_drain_time(h); }},
         {"lag", [](const ModelState& s) { return s.hru_drain_lag(h); }}},
        {12, 48}},
-      {"filter strip 10 m",
+      // Filter strip of width w: bacteria pass 1 - (12 + 4.5 w) / 100 and trap 0.367 w^0.2967,
+      // each held within 0..1, with w^0.2967 = exp(0.2967 ln w):
+      //   w 0.5: 1 - 14.25/100 = 0.8575; exp(-0.205657) = 0.814112, trap 0.298779
+      //   w 2:   1 - 21/100 = 0.79;      exp(0.205657) = 1.228332,  trap 0.450798
+      //   w 10:  1 - 57/100 = 0.43;      exp(0.683177) = 1.980159,  trap 0.726718
+      //   w 20:  1 - 102/100 < 0: 0;     exp(0.888834) = 2.432291,  trap 0.892651
+      //   w 30:  1 - 147/100 < 0: 0;     exp(1.009135) = 2.743228,  trap 1.006765 > 1: 1
+      {"filter strip 10 m (the fixture's)",
        {},
        {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
         {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
-       {0.43, 0.367 * std::pow(10.0, 0.2967)}},
-      {"filter strip 30 m is clipped",
+       {0.43, 0.7267182}},
+      {"filter strip 0.5 m",
+       {{14, "0.5"}},
+       {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
+        {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
+       {0.8575, 0.2987793}},
+      {"filter strip 2 m",
+       {{14, "2.0"}},
+       {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
+        {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
+       {0.79, 0.4507977}},
+      {"filter strip 20 m: no bacteria pass",
+       {{14, "20.0"}},
+       {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
+        {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
+       {0, 0.8926509}},
+      {"filter strip 30 m: no bacteria pass, every load trapped",
        {{14, "30.0"}},
        {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
         {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},

@@ -108,7 +108,20 @@ class WgnFile : public ::testing::Test {
   std::vector<std::string> lines = station_lines();
 };
 
-TEST_F(WgnFile, FixtureHasTheEighteenLinesOfTheLayout) { ASSERT_EQ(lines.size(), 18u); }
+// The other tests edit the fixture by line number and field: its lines hold, where the
+// layout puts them, the values read from them.
+TEST_F(WgnFile, FixtureIsReadFromItsFirstValueLineToItsLast) {
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_TRUE(read_lines(lines));
+  EXPECT_FLOAT_EQ(s->wgn_latitude(2), 45.0f);        // line 2: "45.00"
+  EXPECT_FLOAT_EQ(s->wgn_elevation(2), 300.0f);      // line 3: "30000", 2 implied decimals
+  EXPECT_FLOAT_EQ(s->wgn_tmax_mean(1, 2), -5.0f);    // line 5, January: "-5.00"
+  EXPECT_FLOAT_EQ(s->wgn_tmax_mean(4, 2), 12.0f);    // line 5, April: "1200"
+  EXPECT_FLOAT_EQ(s->wgn_tmin_mean(12, 2), -11.0f);  // line 6, December: "-11.00"
+  EXPECT_FLOAT_EQ(s->wgn_tmax_sd(1, 2), 3.1f);       // line 7, January: "3.10"
+  EXPECT_FLOAT_EQ(s->wgn_dewpoint(12, 2), 2.0f);     // line 17, December: "2.00"
+  EXPECT_FLOAT_EQ(s->wgn_wind_mean(12, 2), 4.12f);   // line 18, the last, December: "4.12"
+}
 
 TEST_F(WgnFile, StatisticsAreStoredAsReadInTheirMonthsColumns) {
   EXPECT_TRUE(read_lines(lines));
