@@ -127,6 +127,24 @@ const DbKind kKinds[] = {
      [](DbCounts& c, integer n) { c.urban = n; }, 999},
 };
 
+const DbKind& kPlant = kKinds[0];
+const DbKind& kTill = kKinds[1];
+const DbKind& kPest = kKinds[2];
+const DbKind& kFert = kKinds[3];
+const DbKind& kUrban = kKinds[4];
+
+// A state with room for `count` entries of kind k whose file, `text`, is written in dir and
+// open on the reader's unit, as the start-up leaves it for the reader.
+DbState opened_database(const testing::TempBasinDir& dir, const DbKind& k, const std::string& text,
+                        integer count) {
+  dir.write(k.file, text);
+  DbCounts counts;
+  k.size(counts, count);
+  DbState st(counts);
+  st.s->units.open_read(k.unit, k.file);
+  return st;
+}
+
 // Reads `text` as the database of kind k in a state whose count for it is `count`.
 struct ReadResult {
   std::set<int> stored;
@@ -135,12 +153,8 @@ struct ReadResult {
 };
 ReadResult read_database(const DbKind& k, const std::string& text, integer count) {
   testing::TempBasinDir dir;
-  dir.write(k.file, text);
-  DbCounts counts;
-  k.size(counts, count);
-  DbState st(counts);
+  DbState st = opened_database(dir, k, text, count);
   ReadResult r;
-  st.s->units.open_read(k.unit, k.file);
   try {
     k.read(*st);
   } catch (const FatalError& e) {
@@ -294,11 +308,7 @@ TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
   // Tillage: the last line ends after the efficiency, without a line end; the depth reads
   // as 0.
   testing::TempBasinDir dir;
-  dir.write("till.dat", till_line("1") + "   2    DISK           0.550");
-  DbCounts counts;
-  counts.tillage = 2;
-  DbState st(counts);
-  st.s->units.open_read(105, "till.dat");
+  DbState st = opened_database(dir, kTill, till_line("1") + "   2    DISK           0.550", 2);
   readtill(*st);
   EXPECT_EQ(st.s->till_name(2), "DISK");
   EXPECT_EQ(st.s->till_mix_efficiency(2), 0.55f);
@@ -317,11 +327,7 @@ TEST(Databases, AThousandEntriesInReverseOrder) {
     std::string text;
     for (int n = entries; n >= 1; --n) text += k.entry(std::to_string(n));
     testing::TempBasinDir dir;
-    dir.write(k.file, text);
-    DbCounts counts;
-    k.size(counts, entries);
-    DbState st(counts);
-    st.s->units.open_read(k.unit, k.file);
+    DbState st = opened_database(dir, k, text, entries);
     k.read(*st);
     int stored = 0;
     for (int n = 1; n <= entries; ++n) stored += k.probe(*st, n) != 0.0f;
@@ -333,11 +339,7 @@ TEST(Databases, AThousandEntriesInReverseOrder) {
   for (int n = kEntries; n >= 1; --n)
     text += plant_entry(std::to_string(n), std::to_string(n) + ".");
   testing::TempBasinDir dir;
-  dir.write("plant.dat", text);
-  DbCounts counts;
-  counts.plants = kEntries;
-  DbState st(counts);
-  st.s->units.open_read(104, "plant.dat");
+  DbState st = opened_database(dir, kPlant, text, kEntries);
   readcrop(*st);
   for (int n = 1; n <= kEntries; ++n) ASSERT_EQ(st.s->crop_max_root_depth(n), float(n)) << n;
 }
@@ -388,13 +390,9 @@ const char* const kPlantFile =
 
 TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   testing::TempBasinDir dir;
-  dir.write("plant.dat", kPlantFile);
-  DbCounts counts;
-  counts.plants = 9;
-  DbState st(counts);
+  DbState st = opened_database(dir, kPlant, kPlantFile, 9);
   ModelState& s = *st;
   s.bsn_residue_decomp_coef = 0.045f;
-  s.units.open_read(104, "plant.dat");
   readcrop(s);
   EXPECT_TRUE(st.input_std().empty()) << join_lines(st.input_std());
 
@@ -503,16 +501,12 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
 // A schedule may plant only what the plant database gave as a usable entry: planting a
 // plant it does not give or could not read stops the run naming the planting record.
 TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
-  const DbKind& plant = kKinds[0];
   testing::TempBasinDir dir;
   // Plant 2 unreadable, plant 3 given twice with the second unreadable, 4 not given.
-  dir.write("plant.dat",
-            plant_entry("1") + plant_entry("2", "x") + plant_entry("3") + plant_entry("3", "x"));
-  DbCounts counts;
-  counts.plants = 4;
-  DbState st(counts);
+  DbState st = opened_database(
+      dir, kPlant,
+      plant_entry("1") + plant_entry("2", "x") + plant_entry("3") + plant_entry("3", "x"), 4);
   ModelState& s = *st;
-  s.units.open_read(plant.unit, plant.file);
   readcrop(s);
   EXPECT_EQ(s.crop_entry_status(1), kCropUsable);
   EXPECT_EQ(s.crop_entry_status(2), kCropUnreadable);
@@ -545,12 +539,11 @@ TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
 // The sizing pass groups the plant file in five lines: a record that holds too few values on
 // its line is refused, and the entries after it are read as grouped.
 TEST(Readcrop, ARecordShortOfValuesIsRefusedAndTheGroupingHolds) {
-  const DbKind& plant = kKinds[0];
   std::string second = plant_entry("2");
   // Record 3 of entry 2 loses its last value.
   const std::size_t record3 = second.find("   25.0");
   second.erase(second.find("  0.0014", record3), 8);
-  const ReadResult r = read_database(plant, plant_entry("1") + second + plant_entry("3"), 3);
+  const ReadResult r = read_database(kPlant, plant_entry("1") + second + plant_entry("3"), 3);
   EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
   ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
   EXPECT_EQ(r.warnings[0],
@@ -589,13 +582,12 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempBasinDir dir;
-    dir.write("plant.dat", plant_entry("1") + "   3  BADC   4\n" + c.record2 + "\n" + c.record3 +
-                               "\n" + c.record4 + "\n   0.000   0.000   0.000   0.650\n");
-    DbCounts counts;
-    counts.plants = 3;
-    DbState st(counts);
+    DbState st =
+        opened_database(dir, kPlant,
+                        plant_entry("1") + "   3  BADC   4\n" + c.record2 + "\n" + c.record3 +
+                            "\n" + c.record4 + "\n   0.000   0.000   0.000   0.650\n",
+                        3);
     ModelState& s = *st;
-    s.units.open_read(104, "plant.dat");
     readcrop(s);
     EXPECT_EQ(s.crop_entry_status(1), kCropUsable);
     EXPECT_EQ(s.crop_entry_status(3), kCropCurvesFailed);
@@ -630,14 +622,12 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
 
 TEST(Readtill, StoresNameEfficiencyAndDepthWithImpliedDecimals) {
   testing::TempBasinDir dir;
-  dir.write("till.dat",
-            "   7    ROWCULTV           0.250             150\n"    // no point: 0.150 mm
-            "   2    MLDBDPLW             950            150.\n");  // 0.950, 150 mm
-  DbCounts counts;
-  counts.tillage = 8;
-  DbState st(counts);
+  DbState st =
+      opened_database(dir, kTill,
+                      "   7    ROWCULTV           0.250             150\n"   // no point: 0.150 mm
+                      "   2    MLDBDPLW             950            150.\n",  // 0.950, 150 mm
+                      8);
   ModelState& s = *st;
-  s.units.open_read(105, "till.dat");
   readtill(s);
   EXPECT_EQ(s.till_name(7), "ROWCULTV");
   EXPECT_EQ(s.till_mix_efficiency(7), 0.25f);
@@ -651,17 +641,15 @@ TEST(Readtill, StoresNameEfficiencyAndDepthWithImpliedDecimals) {
 
 TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   testing::TempBasinDir dir;
-  dir.write("pest.dat",
-            // Koc "1000" without a point reads as 100.0.
-            "  3 Atrazine              1000 0.45     5.0    60.0 0.75     33.000\n"
-            // Half-lives 0.693 and blank; solubility without a point: 12.000.
-            "  1 Test                   2.0 0.60   0.693         0.50      12000\n");
-  DbCounts counts;
-  counts.pesticides = 4;
-  DbState st(counts);
+  DbState st =
+      opened_database(dir, kPest,
+                      // Koc "1000" without a point reads as 100.0.
+                      "  3 Atrazine              1000 0.45     5.0    60.0 0.75     33.000\n"
+                      // Half-lives 0.693 and blank; solubility without a point: 12.000.
+                      "  1 Test                   2.0 0.60   0.693         0.50      12000\n",
+                      4);
   ModelState& s = *st;
   s.bsn_routed_pst = 3;
-  s.units.open_read(106, "pest.dat");
   readpest(s);
   EXPECT_EQ(s.pest_name(3).view(), " Atrazine        ");
   EXPECT_EQ(s.pest_koc(3), 100.0f);
@@ -679,6 +667,8 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   EXPECT_TRUE(st.input_std().empty());
 
   // A routed pesticide the file does not give leaves the solubility as it was.
+  DbCounts counts;
+  counts.pesticides = 4;
   DbState other(counts);
   other.s->bsn_routed_pst = 4;
   other.s->bsn_routed_pst_sol = -1.0f;
@@ -689,14 +679,12 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
 
 TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
   testing::TempBasinDir dir;
-  dir.write("fert.dat",
-            "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0   50000.0      0.50\n"
-            "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n");
-  DbCounts counts;
-  counts.fertilisers = 20;
-  DbState st(counts);
+  DbState st = opened_database(
+      dir, kFert,
+      "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0   50000.0      0.50\n"
+      "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+      20);
   ModelState& s = *st;
-  s.units.open_read(107, "fert.dat");
   readfert(s);
   EXPECT_EQ(s.fert_name(20), "Beef-Fr");
   EXPECT_EQ(s.fert_min_n_frac(20), 0.01f);
@@ -715,19 +703,17 @@ TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
 TEST(Readurban, StoresBothLinesAndAppliesTheDefaults) {
   testing::TempBasinDir dir;
   const std::string desc = pad(" description", 56);
-  dir.write("urban.dat",
-            // Impervious 1.0 becomes 0.99; 0.999 stays.
-            "  1 URHD" + desc + "   1.000   0.999\n" +
-                "       0.240   0.180 225.000   0.750 550.000 223.000   7.200  98.0\n" +
-                // Blank or 0: impervious 0.05, half days 1, build-up 1000, curve number 98;
-                // "550" without a point is 0.550.
-                "  3 UCOM" + desc + "           0.000\n" +
-                "       0.240   0.180           0.000     550 196.000   6.000\n");
-  DbCounts counts;
-  counts.urban = 3;
-  DbState st(counts);
+  DbState st =
+      opened_database(dir, kUrban,
+                      // Impervious 1.0 becomes 0.99; 0.999 stays.
+                      "  1 URHD" + desc + "   1.000   0.999\n" +
+                          "       0.240   0.180 225.000   0.750 550.000 223.000   7.200  98.0\n" +
+                          // Blank or 0: impervious 0.05, half days 1, build-up 1000, curve number
+                          // 98; "550" without a point is 0.550.
+                          "  3 UCOM" + desc + "           0.000\n" +
+                          "       0.240   0.180           0.000     550 196.000   6.000\n",
+                      3);
   ModelState& s = *st;
-  s.units.open_read(108, "urban.dat");
   readurban(s);
   EXPECT_EQ(s.urb_name(1), "URHD");
   EXPECT_EQ(s.urb_imp_frac(1), 0.99f);

@@ -25,12 +25,10 @@ using namespace testing::subhru;
 // calendar.
 constexpr float kStationWetDays = 366.0f * 0.2f / 0.7f;
 
-class SubbasinFile : public ::testing::Test {
+class SubbasinFile : public SubhruFileTest {
  protected:
   void SetUp() override {
-    copy_subhru_fixtures();
-    s_ = subhru_state();
-    open_input_std(*s_);
+    SubhruFileTest::SetUp();
     // GIS codes of the two subbasin commands, and the wet days a weather-generator reader
     // derives from station.wgn (preset, so that the lapse rate does not wait for it).
     s_->sub_gis_code(1) = 101;
@@ -51,9 +49,6 @@ class SubbasinFile : public ::testing::Test {
   std::string stop(const std::string& file, integer number = 1) {
     return fatal_message([&] { read(file, number); });
   }
-
-  TempBasinDir dir_;
-  std::unique_ptr<ModelState> s_;
 };
 
 // first.sub: a pothole HRU (line 56) and two ordinary HRU lines; second.sub: a second

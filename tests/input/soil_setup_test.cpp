@@ -18,12 +18,14 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
 using testing::pad;
 using testing::right;
 using testing::TempBasinDir;
@@ -92,17 +94,6 @@ void run_setups(ModelState& s, integer j) {
   soil_phys(s);
 }
 
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
 // Traps on invalid operations, division by zero and overflow while it lives, as the
 // program runs: a 0/0 or x/0 anywhere in a set-up ends the test with SIGFPE.
 class FpTraps {
@@ -122,6 +113,22 @@ void expect_rel(float actual, double expected, const char* what, double rel = 2e
 // mm of dense clay (1.9, 40 %, 0.1) that does not conduct.
 std::vector<Layer> two_layers() {
   return {{300, 1.4f, 0.15f, 10, 1.5f, 20}, {1000, 1.9f, 0.1f, 0, 0.5f, 40, 3, 500, 50, 10}};
+}
+
+// HRU j with the five-layer soil and its chemistry (tests/fixtures/soil/five.sol and
+// five.chm) as the readers leave them, two pesticides in use.
+std::unique_ptr<ModelState> five_layer_soil(integer j) {
+  TempBasinDir dir;
+  for (const char* name : {"five.sol", "five.chm"})
+    fs::copy_file(testing::fixture_path("soil", name), dir.path() / name);
+  auto s = setup_state();
+  s->current_hru = j;
+  s->units.open_read(kChemUnit, "five.chm");
+  readchm(*s);
+  s->units.open_read(kSoilUnit, "five.sol");
+  readsol(*s);
+  s->pesticide_count = 2;  // the count of pesticides in use, as the finishing sequence sets it
+  return s;
 }
 
 TEST(SoilPhys, TwoLayerProfileByHand) {
@@ -190,17 +197,7 @@ TEST(SoilPhys, TwoLayerProfileByHand) {
 
 TEST(SoilPhys, FiveLayerSoilReadThroughTheReaders) {
   FpTraps traps;
-  TempBasinDir dir;
-  for (const char* name : {"five.sol", "five.chm"})
-    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name,
-                  dir.path() / name);
-  auto s = setup_state();
-  s->current_hru = 1;
-  s->units.open_read(kChemUnit, "five.chm");
-  readchm(*s);
-  s->units.open_read(kSoilUnit, "five.sol");
-  readsol(*s);
-  s->pesticide_count = 2;  // the count of pesticides in use, as the finishing sequence sets it
+  auto s = five_layer_soil(1);
   s->hru_sw_init_frac(1) = 0.6f;
   s->hru_usle_k(1) = 0.32f;
   s->hru_cn2(1) = 78.0f;
@@ -315,17 +312,7 @@ TEST(SoilChem, TwoLayerPoolsByHand) {
 
 TEST(SoilChem, FiveLayerSoilReadThroughTheReaders) {
   FpTraps traps;
-  TempBasinDir dir;
-  for (const char* name : {"five.sol", "five.chm"})
-    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name,
-                  dir.path() / name);
-  auto s = setup_state();
-  s->current_hru = 3;
-  s->units.open_read(kChemUnit, "five.chm");
-  readchm(*s);
-  s->units.open_read(kSoilUnit, "five.sol");
-  readsol(*s);
-  s->pesticide_count = 2;
+  auto s = five_layer_soil(3);
   ASSERT_EQ(s->pesticide_db_index(1), 2);
   ASSERT_EQ(s->pesticide_db_index(2), 5);
   s->sim_day = 3;

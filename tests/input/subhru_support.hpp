@@ -17,6 +17,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -47,7 +48,7 @@ inline std::unique_ptr<ModelState> subhru_state(integer hrus = 5) {
 }
 
 inline std::filesystem::path subhru_fixture(const std::string& name) {
-  return std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "subhru" / name;
+  return fixture_path("subhru", name);
 }
 
 // The lines of a file, without their line ends; element 0 is line 1.
@@ -59,11 +60,7 @@ inline std::vector<std::string> file_lines(const std::filesystem::path& path) {
 }
 
 // Copies every fixture file into the current directory (a TempBasinDir).
-inline void copy_subhru_fixtures() {
-  for (const auto& entry : std::filesystem::directory_iterator(subhru_fixture("")))
-    std::filesystem::copy_file(entry.path(), entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-}
+inline void copy_subhru_fixtures() { copy_fixtures("subhru"); }
 
 // Replaces line `line` (1-based; one past the end appends) of a file of the current
 // directory; an empty replacement list removes the line.
@@ -97,5 +94,67 @@ inline void expect_values(const std::vector<Expected>& values) {
     EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
   }
 }
+
+// The reading of the files of tests/fixtures/subhru, copied into the current directory, in
+// a state of five HRUs (subhru_state) whose input.std is open.
+class SubhruFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  // A fresh state and fresh copies of the files.
+  virtual void reset() {
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+  }
+  // Reads file on unit with reader for HRU h of subbasin 1; notes in trapped_ whether the
+  // reading raised a floating-point exception that a run traps.
+  void read_hru_file(void (*reader)(ModelState&), UnitId unit, const std::string& file, integer h) {
+    s_->units.open_read(unit, file);
+    s_->current_hru = h;
+    s_->sim_day = 1;
+    const TrappedFlags flags;
+    reader(*s_);
+    trapped_ = *TrappedFlags::raised() != '\0';
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+  bool trapped_ = false;
+};
+
+// The reading of a subbasin's pond or water-use file for subbasin 2 of a basin of three
+// subbasins and six HRUs; its HRUs are 3 to 5, as the subbasin reader numbers them after
+// subbasin 1's two. The files of tests/fixtures/wuspnd are in the current directory and
+// input.std is open.
+class SubbasinTwoFile : public SubhruFileTest {
+ protected:
+  void reset() override {
+    copy_fixtures("wuspnd");
+    s_ = subhru_state(6);
+    open_input_std(*s_);
+    s_->hru_count = 2;
+    s_->sub_first_hru(2) = 3;
+    s_->sub_hru_count(2) = 3;
+  }
+  // Reads file for the subbasin numbered `subbasin`, as the subbasin reader does.
+  virtual void read(const std::string& file, integer subbasin) = 0;
+
+  // A subbasin number outside the arrays, or a subbasin whose HRUs (first, count) lie
+  // outside them, stops the run with the message.
+  struct OutsideCase {
+    integer subbasin, first, count;
+    std::string message;
+  };
+  void expect_outside_arrays_stop(const std::string& file, const std::vector<OutsideCase>& cases) {
+    for (const OutsideCase& c : cases) {
+      SCOPED_TRACE(c.message);
+      if (c.subbasin >= 1 && c.subbasin <= 3) {
+        s_->sub_first_hru(c.subbasin) = c.first;
+        s_->sub_hru_count(c.subbasin) = c.count;
+      }
+      EXPECT_EQ(fatal_message([&] { read(file, c.subbasin); }), c.message);
+    }
+  }
+};
 
 }  // namespace vorn::testing::subhru

@@ -35,6 +35,13 @@ inline std::filesystem::path fixture_path(const std::string& folder, const std::
   return std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / folder / name;
 }
 
+// Copies every file of tests/fixtures/<folder> into the current directory (a TempBasinDir).
+inline void copy_fixtures(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(fixture_path(folder, "")))
+    std::filesystem::copy_file(entry.path(), entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 // Warnings and messages go to input.std on unit 1, as during a run.
 inline void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
 
