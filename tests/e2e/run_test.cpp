@@ -1,4 +1,6 @@
 // The built program run the way users run it: in a directory holding its input.
+#include "app/run.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/run.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -66,8 +68,7 @@ constexpr std::array<const char*, 18> kExampleOutputFiles = {
 
 TEST(Program, RunsTheExampleBasinFromBannerToClosingLine) {
   testing::TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   for (const char* name : kExampleOutputFiles) ASSERT_FALSE(fs::exists(name)) << name;
   const RunResult r = run_program();
   EXPECT_EQ(r.status, 0) << r.err;
@@ -94,8 +95,7 @@ TEST(Program, MissingFileCioStopsAfterTheBanner) {
 
 TEST(Program, MissingDatabaseStopsNamingIt) {
   testing::TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   // Remove the first file that file.cio names on its plant-database line (line 49).
   std::FILE* cio = std::fopen("file.cio", "r");
   ASSERT_NE(cio, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/expect_values.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -55,26 +56,6 @@ inline int line_count(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';
   return n;
-}
-
-// A value of the state and the value worked out for it.
-struct Expected {
-  template <class A, class E>
-  Expected(const char* value_name, A actual_value, E expected_value)
-      : name(value_name),
-        actual(static_cast<double>(actual_value)),
-        expected(static_cast<double>(expected_value)) {}
-  const char* name;
-  double actual;
-  double expected;
-};
-
-// Every value within a relative 1e-6 (the float rounding of a few operations).
-inline void expect_values(const std::vector<Expected>& values) {
-  for (const Expected& v : values) {
-    const double tolerance = 1e-6 * std::max(1.0, std::abs(v.expected));
-    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
-  }
 }
 
 }  // namespace vorn::testing

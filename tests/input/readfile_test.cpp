@@ -14,6 +14,7 @@
 #include "output/open_output_files.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -222,12 +223,9 @@ TEST(Readfile, StoresEveryValueOfItsLine) {
 
 TEST(Readfile, ReadsTheExampleBasin) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  readfile(s);
+  testing::start_up(s, testing::StartUp::master_file);
   EXPECT_EQ(s.sim_years, 3);
   EXPECT_EQ(s.calendar_year, 2001);
   EXPECT_EQ(s.sim_start_day, 1);

@@ -17,6 +17,8 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -24,6 +26,7 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
 using testing::TempBasinDir;
 
 std::unique_ptr<ModelState> small_state(integer subbasins, integer hrus, integer locations,
@@ -55,15 +58,6 @@ void set_commands(ModelState& s, const std::vector<Command>& commands) {
     s.cmd_tab_arg2(c) = cmd.a2;
     s.cmd_tab_real_arg(c) = cmd.real_arg;
   }
-}
-
-std::string fatal_message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "(no fatal error)";
 }
 
 // Three subbasins of 60, 30 and 10 km2. Subbasin 1 holds HRUs 1-2 (36 and 24 km2, a crop),
@@ -360,33 +354,11 @@ TEST(WaterUseSetUp, MoreHrusThanTheTablesStopsTheRun) {
   EXPECT_NE(fatal_message([&] { h2omgt_init(*s); }).find("2 HRUs read"), std::string::npos);
 }
 
-std::string input_std_text() {
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void read_all_input(ModelState& s) {
-  readfile(s);
-  readbsn(s);
-  readwwq(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
-}
-
 TEST(ExampleBasinStartUp, ReadsAndSetsUpWithoutWarningsAndOnlyOncePerReading) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  read_all_input(s);
+  testing::start_up(s, testing::StartUp::configuration);
   if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
   readatmodep(s);
   std::vector<float> wuse_before;
@@ -419,7 +391,7 @@ TEST(ExampleBasinStartUp, ReadsAndSetsUpWithoutWarningsAndOnlyOncePerReading) {
   EXPECT_NE(message.find("already set up from this reading"), std::string::npos) << message;
 
   s.units.close(1);
-  const std::string said = input_std_text();
+  const std::string said = testing::file_text("input.std");
   EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
 }
 

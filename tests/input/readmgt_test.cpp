@@ -14,6 +14,7 @@
 #include "tests/input/mgt_support.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 #include "tests/support/fp_flags.hpp"
 
 namespace vorn {
@@ -360,20 +361,9 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
 // pass, names only database entries that exist, and leaves no warning.
 TEST(ManagementFile, ExampleBasinSchedulesReadCleanly) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  readfile(s);
-  readbsn(s);
-  readwwq(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
+  testing::start_up(s, testing::StartUp::configuration);
   const std::string said = input_std_text(s);
   EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
   // Every pesticide the sizing pass found in use is listed, and no other.

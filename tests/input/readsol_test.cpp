@@ -16,6 +16,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -558,11 +559,9 @@ TEST(Readsol, SizingPassAndReaderAgreeOnProfilesOfTenAndMoreLayers) {
 // layer and fits the arrays.
 TEST(Readsol, ExampleBasinSoilsReadCleanly) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
+  testing::start_up(s, testing::StartUp::allocated);
   open_input_std(s);
   integer soils = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {

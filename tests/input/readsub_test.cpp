@@ -13,6 +13,7 @@
 #include "input/readers.hpp"
 #include "state/model_state.hpp"
 #include "tests/input/subhru_support.hpp"
+#include "tests/support/example_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -602,24 +603,14 @@ TEST(ExampleBasin, SubbasinReaderNumbersTheHrusTheSizingPassCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempBasinDir dir;
-    fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    testing::copy_example_basin(dir);
     for (int line : c.blank_before) {
       std::vector<std::string> lines = file_lines("s0002.sub");
       lines.insert(lines.begin() + (line - 1), "");
       std::ofstream("s0002.sub", std::ios::binary) << join_lines(lines);
     }
     ModelState s;
-    getallo(s);
-    allocate_parms(s);
-    readfile(s);
-    readbsn(s);
-    readwwq(s);
-    readcrop(s);
-    readtill(s);
-    readpest(s);
-    readfert(s);
-    readurban(s);
+    testing::start_up(s, testing::StartUp::databases);
     for (integer number = 1; number <= 4; ++number) {
       s.units.open_read(101, "s000" + std::to_string(number) + ".sub");
       s.sim_day = number;

@@ -17,6 +17,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/expect_values.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
@@ -75,25 +76,10 @@ inline void edit_line(const std::string& name, int line, const std::string& with
   edit_line(name, line, std::vector<std::string>{with});
 }
 
-// A value and what it should be; reals within the rounding of a few float operations.
-struct Expected {
-  template <class A, class E>
-  Expected(std::string value_name, A actual_value, E expected_value)
-      : name(std::move(value_name)),
-        actual(static_cast<double>(actual_value)),
-        expected(static_cast<double>(expected_value)) {}
-  std::string name;
-  double actual;
-  double expected;
-};
+using vorn::testing::Expected;
 
-// Within a relative 2e-6: the rounding of a few single-precision operations.
-inline void expect_values(const std::vector<Expected>& values) {
-  for (const Expected& v : values) {
-    const double tolerance = 2e-6 * std::abs(v.expected);
-    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
-  }
-}
+// Within a relative 2e-6 of each value: the rounding of a few single-precision operations.
+inline constexpr ValueCheck expect_values{2e-6, 0.0};
 
 // The reading of the files of tests/fixtures/subhru, copied into the current directory, in
 // a state of five HRUs (subhru_state) whose input.std is open.
