@@ -1,9 +1,13 @@
 #pragma once
 // The state that the management-file tests share: sized as the sizing pass sizes
 // tests/fixtures/mgt/every_op.mgt, with the plants and chemicals its records name.
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "input/readers.hpp"
 #include "state/model_state.hpp"
+#include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn::testing::mgt {
@@ -38,6 +42,29 @@ inline std::unique_ptr<ModelState> schedule_state() {
   s->fert_name(5) = "Beef-Fr";
   s->pest_name(2) = "S-Metolachlor";
   s->pest_name(3) = "Glyphosate";
+  return s;
+}
+
+// Copies tests/fixtures/mgt/<name> into the current directory (a TempBasinDir).
+inline void copy_mgt_fixture(const std::string& name) {
+  std::filesystem::copy_file(fixture_path("mgt", name), name,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+// Reads the management file `name` of the current directory for HRU hru, as the subbasin
+// reader hands it over on unit 109.
+inline void read_mgt_file(ModelState& s, const std::string& name, integer hru) {
+  s.units.open_read(109, name);
+  s.current_hru = hru;
+  readmgt(s);
+}
+
+// The management file `name` of the current directory read for HRU hru of a fresh
+// schedule_state, with input.std open.
+inline std::unique_ptr<ModelState> read_mgt(const std::string& name, integer hru = 2) {
+  auto s = schedule_state();
+  open_input_std(*s);
+  read_mgt_file(*s, name, hru);
   return s;
 }
 

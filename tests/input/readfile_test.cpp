@@ -15,6 +15,7 @@
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/fatal_message.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -88,14 +89,7 @@ std::string file_text(const std::string& name) {
   return contents;
 }
 
-std::string fatal_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using testing::fatal_message;
 
 std::vector<integer> list_of(const Array1<integer>& list, integer count) {
   std::vector<integer> out;

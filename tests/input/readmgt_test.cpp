@@ -22,27 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempBasinDir;
+using testing::mgt::copy_mgt_fixture;
+using testing::mgt::read_mgt;
+using testing::mgt::read_mgt_file;
 using testing::mgt::schedule_state;
 using testing::subhru::edit_line;
 using testing::subhru::expect_values;
 using testing::subhru::Expected;
 using testing::subhru::fatal_message;
 using testing::subhru::input_std_text;
-
-void copy_fixture(const std::string& name) {
-  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt" / name, name,
-                fs::copy_options::overwrite_existing);
-}
-
-// Reads `name` of the current directory for HRU 2 of a fresh state; input.std is open.
-std::unique_ptr<ModelState> read_mgt(const std::string& name, integer hru = 2) {
-  auto s = schedule_state();
-  testing::subhru::open_input_std(*s);
-  s->units.open_read(109, name);
-  s->current_hru = hru;
-  readmgt(*s);
-  return s;
-}
 
 // A header line of every_op.mgt in its layout: the value, then the description.
 std::string value_line(const std::string& value) {
@@ -146,7 +134,7 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempBasinDir dir;
-    copy_fixture("every_op.mgt");
+    copy_mgt_fixture("every_op.mgt");
     for (const auto& [line, value] : c.lines) edit_line("every_op.mgt", line, value_line(value));
     auto s = schedule_state();
     s->urb_name(1) = "URHD";
@@ -158,9 +146,7 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
     s->urb_conn_imp_frac(2) = 0.1f;
     s->urb_imp_cn2(2) = 98.0f;
     testing::subhru::open_input_std(*s);
-    s->units.open_read(109, "every_op.mgt");
-    s->current_hru = h;
-    readmgt(*s);
+    read_mgt_file(*s, "every_op.mgt", h);
     std::vector<Expected> values;
     for (std::size_t k = 0; k < c.got.size(); ++k)
       values.emplace_back(c.got[k].first, c.got[k].second(*s), c.expected[k]);
@@ -173,7 +159,7 @@ TEST(ManagementFile, FilterStripOfAnyWidthGivesFractionsWithoutOverflow) {
   for (const char* width : {"1.0e30", "3.0e38"}) {
     SCOPED_TRACE(width);
     TempBasinDir dir;
-    copy_fixture("every_op.mgt");
+    copy_mgt_fixture("every_op.mgt");
     edit_line("every_op.mgt", 14, value_line(width));
     const testing::TrappedFlags flags;
     auto s = read_mgt("every_op.mgt");
@@ -185,13 +171,11 @@ TEST(ManagementFile, FilterStripOfAnyWidthGivesFractionsWithoutOverflow) {
 
 TEST(ManagementFile, PotholeHruStartsEveryYearImpounding) {
   TempBasinDir dir;
-  copy_fixture("every_op.mgt");
+  copy_mgt_fixture("every_op.mgt");
   auto s = schedule_state();
   s->hru_pothole_hru(2) = 2;
   testing::subhru::open_input_std(*s);
-  s->units.open_read(109, "every_op.mgt");
-  s->current_hru = 2;
-  readmgt(*s);
+  read_mgt_file(*s, "every_op.mgt", 2);
   EXPECT_EQ(s->sched_pot_action(1, 1, 2), 0);
   EXPECT_EQ(s->sched_pot_action(2, 1, 2), 0);
   EXPECT_EQ(s->sched_pot_action(3, 1, 2), 1);  // beyond the rotation
@@ -200,7 +184,7 @@ TEST(ManagementFile, PotholeHruStartsEveryYearImpounding) {
 
 TEST(ManagementFile, RecordsThatApplyNothingAreReportedAndChangeNothing) {
   TempBasinDir dir;
-  copy_fixture("every_op.mgt");
+  copy_mgt_fixture("every_op.mgt");
   // Negative code, and an automatic fertilisation without a fertiliser number.
   edit_line("every_op.mgt", 41,
             std::vector<std::string>{"  7 15          -1    1", "  7 16          11    0",
@@ -341,7 +325,7 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempBasinDir dir;
-    copy_fixture("every_op.mgt");
+    copy_mgt_fixture("every_op.mgt");
     if (c.with.empty()) {
       // Cut the file after line c.line.
       auto lines = testing::subhru::file_lines("every_op.mgt");

@@ -17,12 +17,16 @@
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
+using testing::input_std_text;
+using testing::open_input_std;
 using testing::pad;
 using testing::right;
 using testing::TempBasinDir;
@@ -54,7 +58,7 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
 }
 
 void copy_fixture(const TempBasinDir& dir, const std::string& name) {
-  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name, dir.path() / name,
+  fs::copy_file(testing::fixture_path("soil", name), dir.path() / name,
                 fs::copy_options::overwrite_existing);
 }
 
@@ -62,27 +66,6 @@ void read_soil(ModelState& s, const std::string& name, integer hru) {
   s.current_hru = hru;
   s.units.open_read(kSoilUnit, name);
   readsol(s);
-}
-
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
-// Input.std opened as the configuration reader leaves it, and its text once closed.
-void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
-std::string input_std_text(ModelState& s) {
-  s.units.close(1);
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string layer_line(const std::string& label, const std::vector<std::string>& values) {

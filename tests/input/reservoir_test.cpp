@@ -17,11 +17,14 @@
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
+using testing::fatal_message;
+using testing::file_text;
 using testing::TempBasinDir;
 namespace fs = std::filesystem;
 
@@ -44,23 +47,13 @@ std::unique_ptr<ModelState> reservoir_state(integer max_years = 5) {
   return s;
 }
 
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string fixture_text(const std::string& name) {
-  return file_text(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "reservoir" / name);
+  return testing::file_text(testing::fixture_path("reservoir", name));
 }
 
 // The lines of a fixture; element 0 is line 1.
 std::vector<std::string> fixture_lines(const std::string& name) {
-  std::vector<std::string> lines;
-  std::istringstream in(fixture_text(name));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return testing::file_lines(testing::fixture_path("reservoir", name));
 }
 
 // The first count lines (all when count < 0), with lines replaced by number (1-based).
@@ -73,17 +66,6 @@ std::string join(std::vector<std::string> lines, const std::map<int, std::string
   return text;
 }
 
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
 void expect_rel(double actual, double expected, const std::string& what, double rel = 1e-6) {
   EXPECT_NEAR(actual, expected, rel * std::max(1.0, std::abs(expected))) << what;
 }
@@ -93,7 +75,7 @@ class ReservoirInputTest : public ::testing::Test {
   void SetUp() override {
     dir.write("flows.mon", fixture_text("flows.mon"));
     dir.write("daily.flo", fixture_text("daily.flo"));
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
   }
   // Writes text as res.res and reads it as readfig hands it over, for reservoir number.
   void read_res(const std::string& text, integer reservoir = 1) {
@@ -211,7 +193,7 @@ TEST_F(ReservoirInputTest, SpillwayDefaultsCapAndAreaFit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     read_res(join(
         res_lines,
         {{5, c.area_emerg}, {6, c.vol_emerg}, {7, c.area_princ}, {8, c.vol_princ}, {9, c.volume}}));
@@ -376,7 +358,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     dir.write("flows.mon", c.text);
     read_res(join(res_lines, {{14, "1"}}));
     for (integer year = 1; year <= 5; ++year) {
@@ -509,7 +491,7 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes, c.line_count)); }),
               c.message);
   }
@@ -734,7 +716,7 @@ TEST(ExampleReservoir, ReadsWithoutWarningsAndMeasuresEverySimulatedMonth) {
     if (name.rfind("res1", 0) == 0) fs::copy_file(entry.path(), dir.path() / name);
   }
   auto s = reservoir_state();
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   s->units.open_read(kReservoirUnit, "res1.res");
   s->sim_day = 1;
   readres(*s);

@@ -11,6 +11,7 @@
 
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
+#include "tests/support/fatal_message.hpp"
 
 namespace vorn::testing {
 
@@ -55,18 +56,6 @@ inline std::string input_std_text(ModelState& s) {
 inline std::vector<std::string> input_std_lines(ModelState& s) {
   s.units.flush_all();
   return file_lines("input.std");
-}
-
-// The message of the FatalError that run throws; a failure when it throws none.
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
 }
 
 // The first count lines (all when count < 0) joined into a file text.
