@@ -6,6 +6,7 @@
 
 #include "app/sizing.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(ExampleBasin, SizingPassCounts) {
   testing::TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
   getallo(s);
   struct Expected {

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -88,17 +91,12 @@ TEST(AdvanceSeed, JumpsAsManyDrawsAsTheLoopWould) {
   EXPECT_EQ(seed, 4242);
 }
 
-// A state with the seed tables of a few HRUs.
+// A state of a few HRUs in one subbasin, so that the seed table has a column per HRU.
 struct SeedState {
-  ModelState s;
-  explicit SeedState(integer hrus, integer cycles) {
-    s.max_hrus = hrus;
-    s.rand_stream_index.allocate(9);
-    s.hru_rand_seed.allocate(10, hrus);
-    s.hru_rnd_prev_solar.allocate(hrus);
-    s.hru_rnd_prev_precip.allocate(hrus);
-    s.hru_rnd_prev_tmax.allocate(hrus);
-    s.hru_rnd_prev_tmin.allocate(hrus);
+  std::unique_ptr<ModelState> state;
+  ModelState& s;
+  explicit SeedState(integer hrus, integer cycles)
+      : state(testing::sized_state([hrus](Dimensions& d) { d.max_hrus = hrus; })), s(*state) {
     s.rand_cycle_count = cycles;
   }
   std::array<integer, 9> index() const {

@@ -15,34 +15,22 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/expect_values.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn::testing {
 
 // A state for 3 subbasins (tables by subbasin hold 4), 3 HRUs and a pesticide database
 // numbered up to 5.
 inline std::unique_ptr<ModelState> small_state() {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 4;
-  s->max_hrus = 3;
-  s->max_reaches = 4;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 8;
-  s->max_command_lines = 8;
-  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 5;
-  s->max_pesticides_used = 2;
-  s->max_soil_layers = 2;
-  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  allocate_parms(*s);
-  return s;
+  return sized_state([](Dimensions& d) {
+    d.max_subbasins = d.max_reaches = 4;
+    d.max_hrus = 3;
+    d.max_hyd_storage = d.max_command_lines = 8;
+    d.max_pesticide_db = 5;
+    d.max_pesticides_used = 2;
+  });
 }
 
 inline std::filesystem::path fixture_path(const std::string& name) {
@@ -68,26 +56,6 @@ inline int line_count(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';
   return n;
-}
-
-// A value of the state and the value worked out for it.
-struct Expected {
-  template <class A, class E>
-  Expected(const char* value_name, A actual_value, E expected_value)
-      : name(value_name),
-        actual(static_cast<double>(actual_value)),
-        expected(static_cast<double>(expected_value)) {}
-  const char* name;
-  double actual;
-  double expected;
-};
-
-// Every value within a relative 1e-6 (the float rounding of a few operations).
-inline void expect_values(const std::vector<Expected>& values) {
-  for (const Expected& v : values) {
-    const double tolerance = 1e-6 * std::max(1.0, std::abs(v.expected));
-    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
-  }
 }
 
 }  // namespace vorn::testing

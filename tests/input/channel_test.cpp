@@ -16,13 +16,18 @@
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
+#include "tests/support/sized_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/expect_values.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
 
 namespace vorn {
 namespace {
 
+using testing::expect_values;
+using testing::Expected;
 using testing::fatal_message;
 using testing::input_std_text;
 using testing::join_lines;
@@ -31,36 +36,17 @@ using testing::TempBasinDir;
 // A state whose tables by subbasin hold `by_subbasin` entries and those by route command
 // `by_reach`.
 std::unique_ptr<ModelState> channel_state(integer by_subbasin = 4, integer by_reach = 4) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = by_subbasin;
-  s->max_reaches = by_reach;
-  s->max_hrus = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 8;
-  s->max_command_lines = 8;
-  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 1;
-  s->max_pesticides_used = 1;
-  s->max_soil_layers = 2;
-  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  allocate_parms(*s);
-  return s;
+  return testing::sized_state([=](Dimensions& d) {
+    d.max_subbasins = by_subbasin;
+    d.max_reaches = by_reach;
+    d.max_hrus = 3;
+    d.max_hyd_storage = d.max_command_lines = 8;
+  });
 }
 
 // The lines of a fixture of tests/fixtures/channel; element 0 is line 1.
 std::vector<std::string> fixture_lines(const std::string& name) {
-  std::ifstream in(std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "channel" /
-                   name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return testing::file_lines(testing::fixture_path("channel", name));
 }
 
 // The lines with line number `line` (1-based) replaced by text.
@@ -68,25 +54,6 @@ std::vector<std::string> with_line(std::vector<std::string> lines, int line,
                                    const std::string& text) {
   lines.at(static_cast<std::size_t>(line - 1)) = text;
   return lines;
-}
-
-struct Expected {
-  template <class A, class E>
-  Expected(const char* value_name, A actual_value, E expected_value)
-      : name(value_name),
-        actual(static_cast<double>(actual_value)),
-        expected(static_cast<double>(expected_value)) {}
-  const char* name;
-  double actual;
-  double expected;
-};
-
-// Every value within a relative 1e-6 (the float rounding of a few operations).
-void expect_values(const std::vector<Expected>& values) {
-  for (const Expected& v : values) {
-    const double tolerance = 1e-6 * std::max(1.0, std::abs(v.expected));
-    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
-  }
 }
 
 // The values that readrte and readswq write at reach k (row 1 of the two-row arrays, the
@@ -144,7 +111,7 @@ class ReachFile : public ::testing::Test {
 
 TEST_F(ReachFile, EveryLineGoesToItsReachAndTheCopiesFollow) {
   ASSERT_EQ(lines.size(), 12u);
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   read_lines(lines, 2);
   expect_values({
       {"ch_width (2, 2)", s->ch_width(2, 2), 11.6},
@@ -227,7 +194,7 @@ TEST_F(ReachFile, OptionalTailEndsAtTheEndOfTheFile) {
                                          {12, 0.3, 20.35, 0.065, 1}}) {
     SCOPED_TRACE(std::to_string(c.line_count) + " lines");
     s = channel_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     read(join_lines(lines, c.line_count));
     expect_values({{"ch_cover", s->ch_cover(2), c.cover},
                    {"ch_width_depth_ratio", s->ch_width_depth_ratio(2), c.ratio},
@@ -244,7 +211,7 @@ TEST_F(ReachFile, UnreadableOptionalValueIsSkippedReportedAndReadingGoesOn) {
   std::vector<std::string> l(lines.begin(), lines.begin() + 11);
   l[9] = "    wide    | bankfull width/depth ratio";
   l[10] = "0.8";
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   read_lines(l);
   expect_values({{"ch_width_depth_ratio (default)", s->ch_width_depth_ratio(2), 3.5},
                  {"ch_bank_alpha", s->ch_bank_alpha(2), 0.8},
@@ -255,7 +222,7 @@ TEST_F(ReachFile, UnreadableOptionalValueIsSkippedReportedAndReadingGoesOn) {
 
   // The switch is an integer: "1.0" is not one, and the outflow stays normal.
   s = channel_state();
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   read_lines(with_line(lines, 12, "1.0"));
   EXPECT_EQ(s->ch_no_outflow(2), 0);
   EXPECT_NE(input_std_text(*s).find("reach.rte line 12: expected an integer for ch_no_outflow"),
@@ -451,7 +418,7 @@ TEST_F(StreamQualityFile, EveryLineIsReadAndOnlyHourlyRoutingTakesTheRatesPerHou
   for (const Case& c : std::vector<Case>{{0, 1.0}, {1, 1.0}, {2, 1.0}, {3, 24.0}, {4, 24.0}}) {
     SCOPED_TRACE("rain_runoff_route_opt " + std::to_string(c.route_option));
     s = channel_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     read(join_lines(lines), c.route_option);
     expect_reach(kFixtureRates, c.per_step, kFixturePesticide);
     // The kept values of lines 8, 9, 14 and 15 are never per hour.
@@ -552,7 +519,7 @@ TEST_F(StreamQualityFile, HourlyRoutingDividesDefaultsAsWellAsValuesRead) {
 TEST_F(StreamQualityFile, UnreadableValueIsSkippedReportedAndTakesItsDefault) {
   std::vector<std::string> l = with_line(lines, 11, "  fast  | reaeration rate (1/day)");
   l = with_line(l, 22, "0.0120.5");
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   read(join_lines(l));
   EXPECT_FLOAT_EQ(s->ch_reaeration_rate(2), 50.0f);
   EXPECT_FLOAT_EQ(s->ch_cbod_settling(2), 0.3f);  // line 12 still read
@@ -567,7 +534,7 @@ TEST_F(StreamQualityFile, UnreadableValueIsSkippedReportedAndTakesItsDefault) {
 }
 
 TEST_F(StreamQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   s->units.open_read(104, "nowhere.swq");
   s->sim_day = 2;
   readswq(*s);
@@ -725,12 +692,9 @@ TEST_F(TravelTime, EachCallStartsFromTwoToOneSidesAndFollowsTheChannel) {
 TEST(ExampleBasinReaches, ReadWithoutWarningAndGiveTravelTimes) {
   TempBasinDir dir;
   auto s = channel_state(5, 5);
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   const auto example = [](const std::string& name) {
-    std::ifstream in(std::filesystem::path(VORN_SOURCE_DIR) / "examples" / "basin" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing::file_text(testing::example_path(name));
   };
   for (integer k = 1; k <= 4; ++k) {
     SCOPED_TRACE("reach " + std::to_string(k));

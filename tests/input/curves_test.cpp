@@ -16,6 +16,8 @@
 
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -128,31 +130,15 @@ TEST(Ascrv, NeverRaisesAFloatingPointExceptionOrStoresANonFiniteValue) {
 
 // A state with a few HRUs whose input.std is open, as during the input phase.
 struct CurveState {
-  std::unique_ptr<ModelState> s = std::make_unique<ModelState>();
-  explicit CurveState(integer hrus = 3) {
-    s->max_subbasins = s->max_reaches = s->max_reservoirs = 1;
-    s->max_hrus = hrus;
-    s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-    s->max_recday_inputs = s->max_reccnst_inputs = 1;
-    s->max_hyd_storage = 2;
-    s->max_command_lines = 1;
-    s->max_crop_db = s->max_tillage_db = s->max_pesticide_db = 1;
-    s->max_fertilizer_db = s->max_urban_db = s->max_pesticides_used = 1;
-    s->max_soil_layers = 2;
-    s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-    s->max_grazings_per_year = s->max_harvests_per_year = 1;
-    s->max_years = 2;
-    s->max_steps_per_day = s->max_climate_gauges = 1;
-    allocate_parms(*s);
-    s->units.open_write(1, "input.std");
+  std::unique_ptr<ModelState> s;
+  explicit CurveState(integer hrus = 3)
+      : s(testing::sized_state([hrus](Dimensions& d) {
+          d.max_hrus = hrus;
+          d.max_years = 2;
+        })) {
+    testing::open_input_std(*s);
   }
-  std::vector<std::string> input_std() {
-    s->units.flush_all();
-    std::ifstream in("input.std");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> input_std() { return testing::input_std_lines(*s); }
 };
 
 struct CurveNumberCase {

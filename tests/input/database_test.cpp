@@ -16,11 +16,14 @@
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::join_lines;
 using testing::pad;
 using testing::right;
 
@@ -30,42 +33,21 @@ struct DbCounts {
 
 // A state sized for the given databases, with input.std open as during the input phase.
 struct DbState {
-  std::unique_ptr<ModelState> s = std::make_unique<ModelState>();
-  explicit DbState(const DbCounts& c) {
-    s->max_subbasins = s->max_hrus = s->max_reaches = s->max_reservoirs = 1;
-    s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-    s->max_recday_inputs = s->max_reccnst_inputs = 1;
-    s->max_hyd_storage = 2;
-    s->max_command_lines = 1;
-    s->max_crop_db = c.plants;
-    s->max_tillage_db = c.tillage;
-    s->max_pesticide_db = c.pesticides;
-    s->max_fertilizer_db = c.fertilisers;
-    s->max_urban_db = c.urban;
-    s->max_pesticides_used = 1;
-    s->max_soil_layers = 2;
-    s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-    s->max_grazings_per_year = s->max_harvests_per_year = 1;
-    s->max_years = 2;
-    s->max_steps_per_day = s->max_climate_gauges = 1;
-    allocate_parms(*s);
-    s->units.open_write(1, "input.std");
+  std::unique_ptr<ModelState> s;
+  explicit DbState(const DbCounts& c)
+      : s(testing::sized_state([&c](Dimensions& d) {
+          d.max_crop_db = c.plants;
+          d.max_tillage_db = c.tillage;
+          d.max_pesticide_db = c.pesticides;
+          d.max_fertilizer_db = c.fertilisers;
+          d.max_urban_db = c.urban;
+          d.max_years = 2;
+        })) {
+    testing::open_input_std(*s);
   }
   ModelState& operator*() { return *s; }
-  std::vector<std::string> input_std() {
-    s->units.flush_all();
-    std::ifstream in("input.std");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> input_std() { return testing::input_std_lines(*s); }
 };
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\n";
-  return text;
-}
 
 // ---------------------------------------------------------------------------------------
 // Entries of each database in its layout.
@@ -145,6 +127,24 @@ const DbKind kKinds[] = {
      [](DbCounts& c, integer n) { c.urban = n; }, 999},
 };
 
+const DbKind& kPlant = kKinds[0];
+const DbKind& kTill = kKinds[1];
+const DbKind& kPest = kKinds[2];
+const DbKind& kFert = kKinds[3];
+const DbKind& kUrban = kKinds[4];
+
+// A state with room for `count` entries of kind k whose file, `text`, is written in dir and
+// open on the reader's unit, as the start-up leaves it for the reader.
+DbState opened_database(const testing::TempBasinDir& dir, const DbKind& k, const std::string& text,
+                        integer count) {
+  dir.write(k.file, text);
+  DbCounts counts;
+  k.size(counts, count);
+  DbState st(counts);
+  st.s->units.open_read(k.unit, k.file);
+  return st;
+}
+
 // Reads `text` as the database of kind k in a state whose count for it is `count`.
 struct ReadResult {
   std::set<int> stored;
@@ -153,12 +153,8 @@ struct ReadResult {
 };
 ReadResult read_database(const DbKind& k, const std::string& text, integer count) {
   testing::TempBasinDir dir;
-  dir.write(k.file, text);
-  DbCounts counts;
-  k.size(counts, count);
-  DbState st(counts);
+  DbState st = opened_database(dir, k, text, count);
   ReadResult r;
-  st.s->units.open_read(k.unit, k.file);
   try {
     k.read(*st);
   } catch (const FatalError& e) {
@@ -249,10 +245,10 @@ TEST(Databases, EntriesThatCannotBeStoredAreSkippedWithAWarningNamingFileAndLine
       EXPECT_EQ(r.fatal, "");
       EXPECT_EQ(r.stored, c.stored);
       if (c.words == nullptr) {
-        EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+        EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
         continue;
       }
-      ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+      ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
       const int line = c.warned_line > 0 ? c.warned_line : k.bad_line;
       EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, c.warned_entry, line) + c.words(k));
     }
@@ -269,7 +265,7 @@ TEST(Databases, ABlankLineBetweenEntries) {
         read_database(k, k.entry("1") + std::string(k.lines, '\n') + k.entry("3"), 3);
     if (k.unit == 104) {
       EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
-      EXPECT_TRUE(r.warnings.empty()) << joined(r.warnings);
+      EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
       continue;
     }
     EXPECT_EQ(r.stored, (std::set<int>{1}));
@@ -303,7 +299,7 @@ TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
       const std::string first_line = whole.substr(0, whole.find('\n') + 1);
       const ReadResult r = read_database(k, k.entry("1") + first_line, 3);
       EXPECT_EQ(r.stored, (std::set<int>{1}));
-      ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+      ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
       EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, 2) +
                                    "the file ends inside the entry that starts here (1 of its " +
                                    std::to_string(k.lines) + " lines); the entry is not read");
@@ -312,11 +308,7 @@ TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
   // Tillage: the last line ends after the efficiency, without a line end; the depth reads
   // as 0.
   testing::TempBasinDir dir;
-  dir.write("till.dat", till_line("1") + "   2    DISK           0.550");
-  DbCounts counts;
-  counts.tillage = 2;
-  DbState st(counts);
-  st.s->units.open_read(105, "till.dat");
+  DbState st = opened_database(dir, kTill, till_line("1") + "   2    DISK           0.550", 2);
   readtill(*st);
   EXPECT_EQ(st.s->till_name(2), "DISK");
   EXPECT_EQ(st.s->till_mix_efficiency(2), 0.55f);
@@ -335,11 +327,7 @@ TEST(Databases, AThousandEntriesInReverseOrder) {
     std::string text;
     for (int n = entries; n >= 1; --n) text += k.entry(std::to_string(n));
     testing::TempBasinDir dir;
-    dir.write(k.file, text);
-    DbCounts counts;
-    k.size(counts, entries);
-    DbState st(counts);
-    st.s->units.open_read(k.unit, k.file);
+    DbState st = opened_database(dir, k, text, entries);
     k.read(*st);
     int stored = 0;
     for (int n = 1; n <= entries; ++n) stored += k.probe(*st, n) != 0.0f;
@@ -351,11 +339,7 @@ TEST(Databases, AThousandEntriesInReverseOrder) {
   for (int n = kEntries; n >= 1; --n)
     text += plant_entry(std::to_string(n), std::to_string(n) + ".");
   testing::TempBasinDir dir;
-  dir.write("plant.dat", text);
-  DbCounts counts;
-  counts.plants = kEntries;
-  DbState st(counts);
-  st.s->units.open_read(104, "plant.dat");
+  DbState st = opened_database(dir, kPlant, text, kEntries);
   readcrop(*st);
   for (int n = 1; n <= kEntries; ++n) ASSERT_EQ(st.s->crop_max_root_depth(n), float(n)) << n;
 }
@@ -406,15 +390,11 @@ const char* const kPlantFile =
 
 TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   testing::TempBasinDir dir;
-  dir.write("plant.dat", kPlantFile);
-  DbCounts counts;
-  counts.plants = 9;
-  DbState st(counts);
+  DbState st = opened_database(dir, kPlant, kPlantFile, 9);
   ModelState& s = *st;
   s.bsn_residue_decomp_coef = 0.045f;
-  s.units.open_read(104, "plant.dat");
   readcrop(s);
-  EXPECT_TRUE(st.input_std().empty()) << joined(st.input_std());
+  EXPECT_TRUE(st.input_std().empty()) << join_lines(st.input_std());
 
   // Maize, as read.
   EXPECT_EQ(s.crop_name(2), "CORN");
@@ -521,16 +501,12 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
 // A schedule may plant only what the plant database gave as a usable entry: planting a
 // plant it does not give or could not read stops the run naming the planting record.
 TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
-  const DbKind& plant = kKinds[0];
   testing::TempBasinDir dir;
   // Plant 2 unreadable, plant 3 given twice with the second unreadable, 4 not given.
-  dir.write("plant.dat",
-            plant_entry("1") + plant_entry("2", "x") + plant_entry("3") + plant_entry("3", "x"));
-  DbCounts counts;
-  counts.plants = 4;
-  DbState st(counts);
+  DbState st = opened_database(
+      dir, kPlant,
+      plant_entry("1") + plant_entry("2", "x") + plant_entry("3") + plant_entry("3", "x"), 4);
   ModelState& s = *st;
-  s.units.open_read(plant.unit, plant.file);
   readcrop(s);
   EXPECT_EQ(s.crop_entry_status(1), kCropUsable);
   EXPECT_EQ(s.crop_entry_status(2), kCropUnreadable);
@@ -563,14 +539,13 @@ TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
 // The sizing pass groups the plant file in five lines: a record that holds too few values on
 // its line is refused, and the entries after it are read as grouped.
 TEST(Readcrop, ARecordShortOfValuesIsRefusedAndTheGroupingHolds) {
-  const DbKind& plant = kKinds[0];
   std::string second = plant_entry("2");
   // Record 3 of entry 2 loses its last value.
   const std::size_t record3 = second.find("   25.0");
   second.erase(second.find("  0.0014", record3), 8);
-  const ReadResult r = read_database(plant, plant_entry("1") + second + plant_entry("3"), 3);
+  const ReadResult r = read_database(kPlant, plant_entry("1") + second + plant_entry("3"), 3);
   EXPECT_EQ(r.stored, (std::set<int>{1, 3}));
-  ASSERT_EQ(r.warnings.size(), 1u) << joined(r.warnings);
+  ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
   EXPECT_EQ(r.warnings[0],
             " WARNING: plant.dat line 8: plant 2: record 3 holds 9 of its 10 "
             "values on its line (the next is the phosphorus fraction at "
@@ -607,13 +582,12 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempBasinDir dir;
-    dir.write("plant.dat", plant_entry("1") + "   3  BADC   4\n" + c.record2 + "\n" + c.record3 +
-                               "\n" + c.record4 + "\n   0.000   0.000   0.000   0.650\n");
-    DbCounts counts;
-    counts.plants = 3;
-    DbState st(counts);
+    DbState st =
+        opened_database(dir, kPlant,
+                        plant_entry("1") + "   3  BADC   4\n" + c.record2 + "\n" + c.record3 +
+                            "\n" + c.record4 + "\n   0.000   0.000   0.000   0.650\n",
+                        3);
     ModelState& s = *st;
-    s.units.open_read(104, "plant.dat");
     readcrop(s);
     EXPECT_EQ(s.crop_entry_status(1), kCropUsable);
     EXPECT_EQ(s.crop_entry_status(3), kCropCurvesFailed);
@@ -623,7 +597,7 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
                     s.crop_p_curve_shape1(3), s.crop_p_curve_shape2(3), s.crop_cond_vpd_slope(3)})
       EXPECT_TRUE(std::isfinite(v));
     const std::vector<std::string> lines = st.input_std();
-    ASSERT_EQ(lines.size(), 2u) << joined(lines);
+    ASSERT_EQ(lines.size(), 2u) << join_lines(lines);
     EXPECT_EQ(
         lines[0].rfind(std::string(" WARNING: plant.dat line 6: plant 3 (BADC), ") + c.curve, 0),
         0u)
@@ -648,14 +622,12 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
 
 TEST(Readtill, StoresNameEfficiencyAndDepthWithImpliedDecimals) {
   testing::TempBasinDir dir;
-  dir.write("till.dat",
-            "   7    ROWCULTV           0.250             150\n"    // no point: 0.150 mm
-            "   2    MLDBDPLW             950            150.\n");  // 0.950, 150 mm
-  DbCounts counts;
-  counts.tillage = 8;
-  DbState st(counts);
+  DbState st =
+      opened_database(dir, kTill,
+                      "   7    ROWCULTV           0.250             150\n"   // no point: 0.150 mm
+                      "   2    MLDBDPLW             950            150.\n",  // 0.950, 150 mm
+                      8);
   ModelState& s = *st;
-  s.units.open_read(105, "till.dat");
   readtill(s);
   EXPECT_EQ(s.till_name(7), "ROWCULTV");
   EXPECT_EQ(s.till_mix_efficiency(7), 0.25f);
@@ -669,17 +641,15 @@ TEST(Readtill, StoresNameEfficiencyAndDepthWithImpliedDecimals) {
 
 TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   testing::TempBasinDir dir;
-  dir.write("pest.dat",
-            // Koc "1000" without a point reads as 100.0.
-            "  3 Atrazine              1000 0.45     5.0    60.0 0.75     33.000\n"
-            // Half-lives 0.693 and blank; solubility without a point: 12.000.
-            "  1 Test                   2.0 0.60   0.693         0.50      12000\n");
-  DbCounts counts;
-  counts.pesticides = 4;
-  DbState st(counts);
+  DbState st =
+      opened_database(dir, kPest,
+                      // Koc "1000" without a point reads as 100.0.
+                      "  3 Atrazine              1000 0.45     5.0    60.0 0.75     33.000\n"
+                      // Half-lives 0.693 and blank; solubility without a point: 12.000.
+                      "  1 Test                   2.0 0.60   0.693         0.50      12000\n",
+                      4);
   ModelState& s = *st;
   s.bsn_routed_pst = 3;
-  s.units.open_read(106, "pest.dat");
   readpest(s);
   EXPECT_EQ(s.pest_name(3).view(), " Atrazine        ");
   EXPECT_EQ(s.pest_koc(3), 100.0f);
@@ -697,6 +667,8 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   EXPECT_TRUE(st.input_std().empty());
 
   // A routed pesticide the file does not give leaves the solubility as it was.
+  DbCounts counts;
+  counts.pesticides = 4;
   DbState other(counts);
   other.s->bsn_routed_pst = 4;
   other.s->bsn_routed_pst_sol = -1.0f;
@@ -707,14 +679,12 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
 
 TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
   testing::TempBasinDir dir;
-  dir.write("fert.dat",
-            "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0   50000.0      0.50\n"
-            "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n");
-  DbCounts counts;
-  counts.fertilisers = 20;
-  DbState st(counts);
+  DbState st = opened_database(
+      dir, kFert,
+      "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0   50000.0      0.50\n"
+      "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+      20);
   ModelState& s = *st;
-  s.units.open_read(107, "fert.dat");
   readfert(s);
   EXPECT_EQ(s.fert_name(20), "Beef-Fr");
   EXPECT_EQ(s.fert_min_n_frac(20), 0.01f);
@@ -733,19 +703,17 @@ TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
 TEST(Readurban, StoresBothLinesAndAppliesTheDefaults) {
   testing::TempBasinDir dir;
   const std::string desc = pad(" description", 56);
-  dir.write("urban.dat",
-            // Impervious 1.0 becomes 0.99; 0.999 stays.
-            "  1 URHD" + desc + "   1.000   0.999\n" +
-                "       0.240   0.180 225.000   0.750 550.000 223.000   7.200  98.0\n" +
-                // Blank or 0: impervious 0.05, half days 1, build-up 1000, curve number 98;
-                // "550" without a point is 0.550.
-                "  3 UCOM" + desc + "           0.000\n" +
-                "       0.240   0.180           0.000     550 196.000   6.000\n");
-  DbCounts counts;
-  counts.urban = 3;
-  DbState st(counts);
+  DbState st =
+      opened_database(dir, kUrban,
+                      // Impervious 1.0 becomes 0.99; 0.999 stays.
+                      "  1 URHD" + desc + "   1.000   0.999\n" +
+                          "       0.240   0.180 225.000   0.750 550.000 223.000   7.200  98.0\n" +
+                          // Blank or 0: impervious 0.05, half days 1, build-up 1000, curve number
+                          // 98; "550" without a point is 0.550.
+                          "  3 UCOM" + desc + "           0.000\n" +
+                          "       0.240   0.180           0.000     550 196.000   6.000\n",
+                      3);
   ModelState& s = *st;
-  s.units.open_read(108, "urban.dat");
   readurban(s);
   EXPECT_EQ(s.urb_name(1), "URHD");
   EXPECT_EQ(s.urb_imp_frac(1), 0.99f);
@@ -787,7 +755,7 @@ TEST(Databases, TheExampleBasinReadsCleanly) {
     s.units.open_read(k.unit, k.file);
     k.read(s);
   }
-  EXPECT_TRUE(st.input_std().empty()) << joined(st.input_std());
+  EXPECT_TRUE(st.input_std().empty()) << join_lines(st.input_std());
   EXPECT_EQ(s.crop_name(1), "CORN");
   EXPECT_EQ(s.crop_rue(1), 39.0f);
   EXPECT_EQ(s.crop_name(18), "WATR");

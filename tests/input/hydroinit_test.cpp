@@ -14,6 +14,7 @@
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -22,29 +23,14 @@ constexpr int kFpTraps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // A state of `subbasins` subbasin numbers (tables by subbasin hold one more) and `hrus` HRUs.
 std::unique_ptr<ModelState> hydro_state(integer subbasins, integer hrus) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = subbasins + 1;
-  s->max_hrus = hrus;
-  s->max_reaches = subbasins + 1;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = s->max_pesticides_used = 1;
-  s->max_soil_layers = 4;
-  s->max_rotation_years = 2;
-  s->max_crops_per_year = 2;
-  s->max_ops_per_year = 2;
-  s->max_grazings_per_year = s->max_harvests_per_year = 2;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  allocate_parms(*s);
-  return s;
+  return testing::sized_state([=](Dimensions& d) {
+    d.max_subbasins = d.max_reaches = subbasins + 1;
+    d.max_hrus = hrus;
+    d.max_hyd_storage = d.max_command_lines = 4;
+    d.max_soil_layers = 4;
+    d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 2;
+    d.max_grazings_per_year = d.max_harvests_per_year = 2;
+  });
 }
 
 // HRU j of subbasin i as the readers and the routing set-up leave it: an ordinary HRU with a

@@ -37,7 +37,19 @@ class BasinFile : public ::testing::Test {
   std::vector<std::string> lines = testing::fixture_lines("basin.bsn");
 };
 
-TEST_F(BasinFile, FixtureHasTheEightyFiveLinesOfTheLayout) { ASSERT_EQ(lines.size(), 85u); }
+// The other tests edit the fixture by line number: its lines hold, where the layout puts
+// them, the values read from them.
+TEST_F(BasinFile, FixtureIsReadFromItsFirstValueLineToItsLast) {
+  ASSERT_EQ(lines.size(), 85u);
+  read(testing::join_lines(lines));
+  EXPECT_FLOAT_EQ(s->bsn_snowfall_temp, -1.5f);         // line 4, the first value: "-1.500"
+  EXPECT_FLOAT_EQ(s->bsn_snow_cover_50, 0.3f);          // line 10: "0.300"
+  EXPECT_EQ(s->pet_file_name.view(), "pet.dat      ");  // line 12: "PET.DAT"
+  EXPECT_FLOAT_EQ(s->bsn_surlag, 2.5f);                 // line 20: "2.500"
+  EXPECT_EQ(s->halfhour_rain_code, 1);                  // line 56: "   1" in columns 1-4
+  EXPECT_EQ(s->units.in(101).name(), "water.wwq");      // line 64: "WATER.WWQ"
+  EXPECT_FLOAT_EQ(s->bsn_cn_frozen_coef, 0.001f);       // line 85, the last: "0.001"
+}
 
 TEST_F(BasinFile, EveryLineIsReadAndValuesOfZeroOrLessTakeTheirDefaults) {
   testing::open_input_std(*s);

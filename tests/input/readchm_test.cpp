@@ -14,11 +14,16 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
+using testing::input_std_text;
+using testing::open_input_std;
 using testing::pad;
 using testing::right;
 using testing::TempBasinDir;
@@ -29,28 +34,16 @@ constexpr real kUnread = -1.0f;  // marks array elements the reader must not wri
 // A state of three HRUs whose layer arrays hold `layers` layers; pesticide database 1-9,
 // of which 2, 5 and 7 are in use. Every layer value starts at kUnread.
 std::unique_ptr<ModelState> chem_state(integer layers) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 2;
-  s->max_reaches = 2;
-  s->max_hrus = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 9;
-  s->max_pesticides_used = 4;
-  s->max_soil_layers = layers;
-  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  s->pest_in_use(2) = s->pest_in_use(5) = s->pest_in_use(7) = 1;
-  allocate_parms(*s);
+  auto s = testing::sized_state(
+      [layers](Dimensions& d) {
+        d.max_subbasins = d.max_reaches = 2;
+        d.max_hrus = 3;
+        d.max_hyd_storage = d.max_command_lines = 4;
+        d.max_pesticide_db = 9;
+        d.max_pesticides_used = 4;
+        d.max_soil_layers = layers;
+      },
+      {2, 5, 7});
   for (auto* values : {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp})
     values->fill(kUnread);
   return s;
@@ -60,25 +53,6 @@ void read_chem(ModelState& s, const std::string& name, integer hru) {
   s.current_hru = hru;
   s.units.open_read(kChemUnit, name);
   readchm(s);
-}
-
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
-std::string input_std_text(ModelState& s) {
-  s.units.close(1);
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string layer_line(const std::string& label, const std::vector<std::string>& values) {
@@ -247,7 +221,7 @@ TEST(Readchm, PesticideRecords) {
     TempBasinDir dir;
     dir.write("c.chm", plain_chem({}) + c.records);
     auto s = chem_state(3);
-    s->units.open_write(1, "input.std");
+    open_input_std(*s);
     read_chem(*s, "c.chm", 3);
     EXPECT_EQ(s->hru_has_pesticide(3), 1);
     ASSERT_EQ(s->pesticide_count, static_cast<integer>(c.slots.size()) + 1);
@@ -321,7 +295,7 @@ TEST(Readchm, UnreadableValuesAreReportedAndReadingGoesOn) {
       chem_text({"10.00", "5x", "3.00"}, {"1000.00", "500.00"}, {"20.00"}, {"100.00"},
                 {"    7   abc   2.0   3.0", "   x5   9.0   9.0   9.0", "    5   1.0   2.0   3.0"}));
   auto s = chem_state(3);
-  s->units.open_write(1, "input.std");
+  open_input_std(*s);
   read_chem(*s, "c.chm", 1);
   expect_layers("nitrate", s->sol_no3, 1, {10, kUnread, kUnread});
   expect_layers("humus N", s->sol_orgn_stable, 1, {1000, 500, 0});
@@ -343,7 +317,7 @@ TEST(Readchm, UnreadableValuesAreReportedAndReadingGoesOn) {
 TEST(Readchm, MissingFileIsReportedAndLeavesTheStartingValues) {
   TempBasinDir dir;
   auto s = chem_state(3);
-  s->units.open_write(1, "input.std");
+  open_input_std(*s);
   read_chem(*s, "nosuch.chm", 1);
   EXPECT_FLOAT_EQ(s->sol_no3(1, 1), kUnread);
   EXPECT_EQ(s->hru_has_pesticide(1), 0);

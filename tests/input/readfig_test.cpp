@@ -18,6 +18,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -641,21 +642,9 @@ TEST_F(WatershedConfiguration, AFileChangedSinceTheSizingPassCannotWriteBeyondTh
 
 TEST(ExampleBasinConfiguration, ReadsItsNetworkWithThePointSourceAndTheReservoir) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  readfile(s);
-  readbsn(s);
-  readwwq(s);
-  // The management files name plants and chemicals: the databases come first, as in a run.
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
+  testing::start_up(s, testing::StartUp::configuration);
   EXPECT_EQ(s.subbasin_count, 4);
   EXPECT_EQ(s.reach_count, 4);
   EXPECT_EQ(s.reservoir_count, 1);

@@ -14,6 +14,9 @@
 #include "output/open_output_files.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/fatal_message.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -86,14 +89,7 @@ std::string file_text(const std::string& name) {
   return contents;
 }
 
-std::string fatal_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using testing::fatal_message;
 
 std::vector<integer> list_of(const Array1<integer>& list, integer count) {
   std::vector<integer> out;
@@ -221,12 +217,9 @@ TEST(Readfile, StoresEveryValueOfItsLine) {
 
 TEST(Readfile, ReadsTheExampleBasin) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  readfile(s);
+  testing::start_up(s, testing::StartUp::master_file);
   EXPECT_EQ(s.sim_years, 3);
   EXPECT_EQ(s.calendar_year, 2001);
   EXPECT_EQ(s.sim_start_day, 1);
@@ -732,10 +725,8 @@ TEST(Readfile, GaugeTotalsBeyondTheSizedTablesStop) {
 
 TEST(Readfile, MissingMasterFileStopsNamingIt) {
   TempBasinDir dir;
-  ModelState s;
-  s.max_hrus = 1;
-  allocate_parms(s);
-  const std::string message = fatal_message([&] { readfile(s); });
+  const auto s = testing::sized_state(testing::minimum_counts());
+  const std::string message = fatal_message([&] { readfile(*s); });
   EXPECT_EQ(message.rfind("file.cio: cannot open file", 0), 0u) << message;
   EXPECT_FALSE(fs::exists("file.cio"));
 }

@@ -19,28 +19,10 @@ namespace {
 using testing::TempBasinDir;
 using namespace testing::subhru;
 
-class GroundwaterFile : public ::testing::Test {
+class GroundwaterFile : public SubhruFileTest {
  protected:
-  void SetUp() override { reset(); }
-  void reset() {
-    copy_subhru_fixtures();
-    s_ = subhru_state();
-    open_input_std(*s_);
-  }
-  // Reads file for HRU h of subbasin 1; notes whether the reading raised a floating-point
-  // exception that a run traps.
-  void read(const std::string& file, integer h = 2) {
-    s_->units.open_read(110, file);
-    s_->current_hru = h;
-    s_->sim_day = 1;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    readgw(*s_);
-    trapped_ = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
-  }
-
-  TempBasinDir dir_;
-  std::unique_ptr<ModelState> s_;
-  bool trapped_ = false;
+  // Reads file for HRU h of subbasin 1.
+  void read(const std::string& file, integer h = 2) { read_hru_file(readgw, 110, file, h); }
 };
 
 TEST_F(GroundwaterFile, StoresEveryLineAndDerivesTheDailyFactors) {

@@ -21,34 +21,21 @@ using namespace testing::subhru;
 // HRU 2 of subbasin 1, a subbasin of 0.5 km2 in a basin whose impervious layer lies at
 // 1200 mm and whose compensation factors (held by every HRU until its file replaces them)
 // are 0.85 and 0.7.
-class HruGeneralFile : public ::testing::Test {
+class HruGeneralFile : public SubhruFileTest {
  protected:
-  void SetUp() override { reset(); }
-  void reset() {
-    copy_subhru_fixtures();
-    s_ = subhru_state();
-    open_input_std(*s_);
+  void reset() override {
+    SubhruFileTest::reset();
     s_->sub_area_km2(1) = 0.5f;
     s_->bsn_depth_impervious = 1200.0f;
     s_->hru_soil_evap_comp.fill(0.85f);
     s_->hru_plant_uptake_comp.fill(0.7f);
   }
   // Reads file for HRU 2, whose runoff drains into the pothole of HRU `pothole` (2 makes
-  // HRU 2 the pothole itself, 0 means the subbasin has none). Notes whether the reading
-  // raised a floating-point exception that a run traps.
+  // HRU 2 the pothole itself, 0 means the subbasin has none).
   void read(const std::string& file, integer pothole) {
-    s_->units.open_read(108, file);
-    s_->current_hru = 2;
-    s_->sim_day = 1;
     s_->hru_pothole_hru(2) = pothole;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    readhru(*s_);
-    trapped_ = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+    read_hru_file(readhru, 108, file, 2);
   }
-
-  TempBasinDir dir_;
-  std::unique_ptr<ModelState> s_;
-  bool trapped_ = false;
 };
 
 TEST_F(HruGeneralFile, PotholeHruStoresEveryLineAndItsDerivedValues) {

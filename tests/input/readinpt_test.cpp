@@ -17,41 +17,30 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
 using testing::TempBasinDir;
 
 std::unique_ptr<ModelState> small_state(integer subbasins, integer hrus, integer locations,
                                         integer pest_db = 1, integer pests_used = 1) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = subbasins + 1;
-  s->max_hrus = hrus;
-  s->max_reaches = subbasins + 1;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = locations;
-  s->max_command_lines = locations;
-  s->max_crop_db = 3;
-  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = pest_db;
-  s->max_pesticides_used = pests_used;
-  s->max_soil_layers = 2;
-  s->max_rotation_years = 2;
-  s->max_crops_per_year = 2;
-  s->max_ops_per_year = 2;
-  s->max_grazings_per_year = s->max_harvests_per_year = 2;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  allocate_parms(*s);
-  return s;
+  return testing::sized_state([=](Dimensions& d) {
+    d.max_subbasins = d.max_reaches = subbasins + 1;
+    d.max_hrus = hrus;
+    d.max_hyd_storage = d.max_command_lines = locations;
+    d.max_crop_db = 3;
+    d.max_pesticide_db = pest_db;
+    d.max_pesticides_used = pests_used;
+    d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 2;
+    d.max_grazings_per_year = d.max_harvests_per_year = 2;
+  });
 }
 
 struct Command {
@@ -69,15 +58,6 @@ void set_commands(ModelState& s, const std::vector<Command>& commands) {
     s.cmd_tab_arg2(c) = cmd.a2;
     s.cmd_tab_real_arg(c) = cmd.real_arg;
   }
-}
-
-std::string fatal_message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "(no fatal error)";
 }
 
 // Three subbasins of 60, 30 and 10 km2. Subbasin 1 holds HRUs 1-2 (36 and 24 km2, a crop),
@@ -374,33 +354,11 @@ TEST(WaterUseSetUp, MoreHrusThanTheTablesStopsTheRun) {
   EXPECT_NE(fatal_message([&] { h2omgt_init(*s); }).find("2 HRUs read"), std::string::npos);
 }
 
-std::string input_std_text() {
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void read_all_input(ModelState& s) {
-  readfile(s);
-  readbsn(s);
-  readwwq(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
-}
-
 TEST(ExampleBasinStartUp, ReadsAndSetsUpWithoutWarningsAndOnlyOncePerReading) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  read_all_input(s);
+  testing::start_up(s, testing::StartUp::configuration);
   if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
   readatmodep(s);
   std::vector<float> wuse_before;
@@ -433,7 +391,7 @@ TEST(ExampleBasinStartUp, ReadsAndSetsUpWithoutWarningsAndOnlyOncePerReading) {
   EXPECT_NE(message.find("already set up from this reading"), std::string::npos) << message;
 
   s.units.close(1);
-  const std::string said = input_std_text();
+  const std::string said = testing::file_text("input.std");
   EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
 }
 

@@ -14,6 +14,7 @@
 #include "tests/input/mgt_support.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
 #include "tests/support/fp_flags.hpp"
 
 namespace vorn {
@@ -21,27 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempBasinDir;
+using testing::mgt::copy_mgt_fixture;
+using testing::mgt::read_mgt;
+using testing::mgt::read_mgt_file;
 using testing::mgt::schedule_state;
 using testing::subhru::edit_line;
 using testing::subhru::expect_values;
 using testing::subhru::Expected;
 using testing::subhru::fatal_message;
 using testing::subhru::input_std_text;
-
-void copy_fixture(const std::string& name) {
-  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt" / name, name,
-                fs::copy_options::overwrite_existing);
-}
-
-// Reads `name` of the current directory for HRU 2 of a fresh state; input.std is open.
-std::unique_ptr<ModelState> read_mgt(const std::string& name, integer hru = 2) {
-  auto s = schedule_state();
-  testing::subhru::open_input_std(*s);
-  s->units.open_read(109, name);
-  s->current_hru = hru;
-  readmgt(*s);
-  return s;
-}
 
 // A header line of every_op.mgt in its layout: the value, then the description.
 std::string value_line(const std::string& value) {
@@ -86,12 +75,34 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
        {{"time", [](const ModelState& s) { return s.hru_drain_time(h); }},
         {"lag", [](const ModelState& s) { return s.hru_drain_lag(h); }}},
        {12, 48}},
-      {"filter strip 10 m",
+      // Filter strip of width w: bacteria pass 1 - (12 + 4.5 w) / 100 and trap 0.367 w^0.2967,
+      // each held within 0..1, with w^0.2967 = exp(0.2967 ln w):
+      //   w 0.5: 1 - 14.25/100 = 0.8575; exp(-0.205657) = 0.814112, trap 0.298779
+      //   w 2:   1 - 21/100 = 0.79;      exp(0.205657) = 1.228332,  trap 0.450798
+      //   w 10:  1 - 57/100 = 0.43;      exp(0.683177) = 1.980159,  trap 0.726718
+      //   w 20:  1 - 102/100 < 0: 0;     exp(0.888834) = 2.432291,  trap 0.892651
+      //   w 30:  1 - 147/100 < 0: 0;     exp(1.009135) = 2.743228,  trap 1.006765 > 1: 1
+      {"filter strip 10 m (the fixture's)",
        {},
        {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
         {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
-       {0.43, 0.367 * std::pow(10.0, 0.2967)}},
-      {"filter strip 30 m is clipped",
+       {0.43, 0.7267182}},
+      {"filter strip 0.5 m",
+       {{14, "0.5"}},
+       {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
+        {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
+       {0.8575, 0.2987793}},
+      {"filter strip 2 m",
+       {{14, "2.0"}},
+       {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
+        {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
+       {0.79, 0.4507977}},
+      {"filter strip 20 m: no bacteria pass",
+       {{14, "20.0"}},
+       {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
+        {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
+       {0, 0.8926509}},
+      {"filter strip 30 m: no bacteria pass, every load trapped",
        {{14, "30.0"}},
        {{"bacteria pass", [](const ModelState& s) { return s.hru_filter_bact_pass(h); }},
         {"trap", [](const ModelState& s) { return s.hru_filter_trap_eff(h); }}},
@@ -123,7 +134,7 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempBasinDir dir;
-    copy_fixture("every_op.mgt");
+    copy_mgt_fixture("every_op.mgt");
     for (const auto& [line, value] : c.lines) edit_line("every_op.mgt", line, value_line(value));
     auto s = schedule_state();
     s->urb_name(1) = "URHD";
@@ -135,9 +146,7 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
     s->urb_conn_imp_frac(2) = 0.1f;
     s->urb_imp_cn2(2) = 98.0f;
     testing::subhru::open_input_std(*s);
-    s->units.open_read(109, "every_op.mgt");
-    s->current_hru = h;
-    readmgt(*s);
+    read_mgt_file(*s, "every_op.mgt", h);
     std::vector<Expected> values;
     for (std::size_t k = 0; k < c.got.size(); ++k)
       values.emplace_back(c.got[k].first, c.got[k].second(*s), c.expected[k]);
@@ -150,7 +159,7 @@ TEST(ManagementFile, FilterStripOfAnyWidthGivesFractionsWithoutOverflow) {
   for (const char* width : {"1.0e30", "3.0e38"}) {
     SCOPED_TRACE(width);
     TempBasinDir dir;
-    copy_fixture("every_op.mgt");
+    copy_mgt_fixture("every_op.mgt");
     edit_line("every_op.mgt", 14, value_line(width));
     const testing::TrappedFlags flags;
     auto s = read_mgt("every_op.mgt");
@@ -162,13 +171,11 @@ TEST(ManagementFile, FilterStripOfAnyWidthGivesFractionsWithoutOverflow) {
 
 TEST(ManagementFile, PotholeHruStartsEveryYearImpounding) {
   TempBasinDir dir;
-  copy_fixture("every_op.mgt");
+  copy_mgt_fixture("every_op.mgt");
   auto s = schedule_state();
   s->hru_pothole_hru(2) = 2;
   testing::subhru::open_input_std(*s);
-  s->units.open_read(109, "every_op.mgt");
-  s->current_hru = 2;
-  readmgt(*s);
+  read_mgt_file(*s, "every_op.mgt", 2);
   EXPECT_EQ(s->sched_pot_action(1, 1, 2), 0);
   EXPECT_EQ(s->sched_pot_action(2, 1, 2), 0);
   EXPECT_EQ(s->sched_pot_action(3, 1, 2), 1);  // beyond the rotation
@@ -177,7 +184,7 @@ TEST(ManagementFile, PotholeHruStartsEveryYearImpounding) {
 
 TEST(ManagementFile, RecordsThatApplyNothingAreReportedAndChangeNothing) {
   TempBasinDir dir;
-  copy_fixture("every_op.mgt");
+  copy_mgt_fixture("every_op.mgt");
   // Negative code, and an automatic fertilisation without a fertiliser number.
   edit_line("every_op.mgt", 41,
             std::vector<std::string>{"  7 15          -1    1", "  7 16          11    0",
@@ -318,7 +325,7 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempBasinDir dir;
-    copy_fixture("every_op.mgt");
+    copy_mgt_fixture("every_op.mgt");
     if (c.with.empty()) {
       // Cut the file after line c.line.
       auto lines = testing::subhru::file_lines("every_op.mgt");
@@ -338,20 +345,9 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
 // pass, names only database entries that exist, and leaves no warning.
 TEST(ManagementFile, ExampleBasinSchedulesReadCleanly) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
-  readfile(s);
-  readbsn(s);
-  readwwq(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
+  testing::start_up(s, testing::StartUp::configuration);
   const std::string said = input_std_text(s);
   EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
   // Every pesticide the sizing pass found in use is listed, and no other.

@@ -22,19 +22,11 @@ using namespace testing::subhru;
 constexpr real kOther = -7.0f;  // what HRUs outside the subbasin hold
 
 // Subbasin 2 of a basin of three subbasins and six HRUs; its HRUs are 3 to 5.
-class PondFile : public ::testing::Test {
+class PondFile : public SubbasinTwoFile {
  protected:
   void SetUp() override {
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "wuspnd"))
-      std::filesystem::copy_file(entry.path(), entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    s_ = subhru_state(6);
-    open_input_std(*s_);
+    SubbasinTwoFile::SetUp();
     ModelState& s = *s_;
-    s.hru_count = 2;
-    s.sub_first_hru(2) = 3;
-    s.sub_hru_count(2) = 3;
     for (integer h = 1; h <= 6; ++h) {
       s.pnd_drain_frac(h) = s.pnd_volume(h) = s.pnd_no3_surq(h) = kOther;
       s.wet_drain_frac(h) = s.wet_volume(h) = s.wet_orgp(h) = kOther;
@@ -42,7 +34,7 @@ class PondFile : public ::testing::Test {
       s.pnd_p_settle_rate(1, h) = s.wet_n_settle_rate(2, h) = kOther;
     }
   }
-  void read(const std::string& file, integer subbasin = 2) {
+  void read(const std::string& file, integer subbasin = 2) override {
     s_->units.open_read(104, file);
     s_->sim_day = subbasin;
     readpnd(*s_);
@@ -71,9 +63,6 @@ class PondFile : public ::testing::Test {
       EXPECT_EQ(s.wet_n_settle_rate(2, h), kOther);
     }
   }
-
-  TempBasinDir dir_;
-  std::unique_ptr<ModelState> s_;
 };
 
 // ponds.pnd worked by hand: the initial pond volume 5 is capped to the principal volume 4,
@@ -317,29 +306,19 @@ TEST_F(PondFile, SubbasinWithoutHrusTouchesNoHru) {
 }
 
 TEST_F(PondFile, SubbasinOrHrusOutsideTheArraysStopTheRun) {
-  struct Case {
-    integer subbasin, first, count;
-    std::string message;
-  };
-  const Case cases[] = {
-      {0, 3, 3,
-       "ponds.pnd: read for subbasin 0, outside the subbasins 1 to 3 that the sizing "
-       "pass counted"},
-      {2, 4, 4,
-       "ponds.pnd: HRUs 4 to 7 of subbasin 2 lie outside the HRUs 1 to 6 "
-       "that the sizing pass counted"},
-      {2, 0, 1,
-       "ponds.pnd: HRUs 0 to 0 of subbasin 2 lie outside the HRUs 1 to 6 "
-       "that the sizing pass counted"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    if (c.subbasin >= 1 && c.subbasin <= 3) {
-      s_->sub_first_hru(c.subbasin) = c.first;
-      s_->sub_hru_count(c.subbasin) = c.count;
-    }
-    EXPECT_EQ(fatal_message([&] { read("ponds.pnd", c.subbasin); }), c.message);
-  }
+  expect_outside_arrays_stop(
+      "ponds.pnd",
+      {
+          {0, 3, 3,
+           "ponds.pnd: read for subbasin 0, outside the subbasins 1 to 3 that the sizing "
+           "pass counted"},
+          {2, 4, 4,
+           "ponds.pnd: HRUs 4 to 7 of subbasin 2 lie outside the HRUs 1 to 6 "
+           "that the sizing pass counted"},
+          {2, 0, 1,
+           "ponds.pnd: HRUs 0 to 0 of subbasin 2 lie outside the HRUs 1 to 6 "
+           "that the sizing pass counted"},
+      });
 }
 
 }  // namespace

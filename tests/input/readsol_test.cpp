@@ -16,11 +16,17 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
+using testing::input_std_text;
+using testing::open_input_std;
 using testing::pad;
 using testing::right;
 using testing::TempBasinDir;
@@ -32,30 +38,17 @@ constexpr UnitId kChemUnit = 106;
 // tables (root depths 1.3 m, 0.5 mm, 0.9 m and an absurd 1e37 m and -1e37 m), pesticides 2
 // and 5 in use.
 std::unique_ptr<ModelState> soil_state(integer layers) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 2;
-  s->max_reaches = 2;
-  s->max_hrus = 2;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = 5;
-  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 7;
-  s->max_pesticides_used = 3;
-  s->max_soil_layers = layers;
-  s->max_rotation_years = 2;
-  s->max_crops_per_year = s->max_ops_per_year = 2;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  s->pest_in_use(2) = s->pest_in_use(5) = 1;
-  allocate_parms(*s);
+  auto s = testing::sized_state(
+      [layers](Dimensions& d) {
+        d.max_subbasins = d.max_reaches = d.max_hrus = 2;
+        d.max_hyd_storage = d.max_command_lines = 4;
+        d.max_crop_db = 5;
+        d.max_pesticide_db = 7;
+        d.max_pesticides_used = 3;
+        d.max_soil_layers = layers;
+        d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 2;
+      },
+      {2, 5});
   s->crop_max_root_depth(1) = 1.3f;
   s->crop_max_root_depth(2) = 0.0005f;
   s->crop_max_root_depth(3) = 0.9f;
@@ -65,7 +58,7 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
 }
 
 void copy_fixture(const TempBasinDir& dir, const std::string& name) {
-  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name, dir.path() / name,
+  fs::copy_file(testing::fixture_path("soil", name), dir.path() / name,
                 fs::copy_options::overwrite_existing);
 }
 
@@ -73,27 +66,6 @@ void read_soil(ModelState& s, const std::string& name, integer hru) {
   s.current_hru = hru;
   s.units.open_read(kSoilUnit, name);
   readsol(s);
-}
-
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
-// Input.std opened as the configuration reader leaves it, and its text once closed.
-void open_input_std(ModelState& s) { s.units.open_write(1, "input.std"); }
-std::string input_std_text(ModelState& s) {
-  s.units.close(1);
-  std::ifstream in("input.std", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string layer_line(const std::string& label, const std::vector<std::string>& values) {
@@ -570,11 +542,9 @@ TEST(Readsol, SizingPassAndReaderAgreeOnProfilesOfTenAndMoreLayers) {
 // layer and fits the arrays.
 TEST(Readsol, ExampleBasinSoilsReadCleanly) {
   TempBasinDir dir;
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  testing::copy_example_basin(dir);
   ModelState s;
-  getallo(s);
-  allocate_parms(s);
+  testing::start_up(s, testing::StartUp::allocated);
   open_input_std(s);
   integer soils = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {

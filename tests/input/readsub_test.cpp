@@ -13,6 +13,7 @@
 #include "input/readers.hpp"
 #include "state/model_state.hpp"
 #include "tests/input/subhru_support.hpp"
+#include "tests/support/example_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -25,12 +26,10 @@ using namespace testing::subhru;
 // calendar.
 constexpr float kStationWetDays = 366.0f * 0.2f / 0.7f;
 
-class SubbasinFile : public ::testing::Test {
+class SubbasinFile : public SubhruFileTest {
  protected:
   void SetUp() override {
-    copy_subhru_fixtures();
-    s_ = subhru_state();
-    open_input_std(*s_);
+    SubhruFileTest::SetUp();
     // GIS codes of the two subbasin commands, and the wet days a weather-generator reader
     // derives from station.wgn (preset, so that the lapse rate does not wait for it).
     s_->sub_gis_code(1) = 101;
@@ -51,9 +50,6 @@ class SubbasinFile : public ::testing::Test {
   std::string stop(const std::string& file, integer number = 1) {
     return fatal_message([&] { read(file, number); });
   }
-
-  TempBasinDir dir_;
-  std::unique_ptr<ModelState> s_;
 };
 
 // first.sub: a pothole HRU (line 56) and two ordinary HRU lines; second.sub: a second
@@ -607,24 +603,14 @@ TEST(ExampleBasin, SubbasinReaderNumbersTheHrusTheSizingPassCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempBasinDir dir;
-    fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    testing::copy_example_basin(dir);
     for (int line : c.blank_before) {
       std::vector<std::string> lines = file_lines("s0002.sub");
       lines.insert(lines.begin() + (line - 1), "");
       std::ofstream("s0002.sub", std::ios::binary) << join_lines(lines);
     }
     ModelState s;
-    getallo(s);
-    allocate_parms(s);
-    readfile(s);
-    readbsn(s);
-    readwwq(s);
-    readcrop(s);
-    readtill(s);
-    readpest(s);
-    readfert(s);
-    readurban(s);
+    testing::start_up(s, testing::StartUp::databases);
     for (integer number = 1; number <= 4; ++number) {
       s.units.open_read(101, "s000" + std::to_string(number) + ".sub");
       s.sim_day = number;

@@ -108,7 +108,20 @@ class WgnFile : public ::testing::Test {
   std::vector<std::string> lines = station_lines();
 };
 
-TEST_F(WgnFile, FixtureHasTheEighteenLinesOfTheLayout) { ASSERT_EQ(lines.size(), 18u); }
+// The other tests edit the fixture by line number and field: its lines hold, where the
+// layout puts them, the values read from them.
+TEST_F(WgnFile, FixtureIsReadFromItsFirstValueLineToItsLast) {
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_TRUE(read_lines(lines));
+  EXPECT_FLOAT_EQ(s->wgn_latitude(2), 45.0f);        // line 2: "45.00"
+  EXPECT_FLOAT_EQ(s->wgn_elevation(2), 300.0f);      // line 3: "30000", 2 implied decimals
+  EXPECT_FLOAT_EQ(s->wgn_tmax_mean(1, 2), -5.0f);    // line 5, January: "-5.00"
+  EXPECT_FLOAT_EQ(s->wgn_tmax_mean(4, 2), 12.0f);    // line 5, April: "1200"
+  EXPECT_FLOAT_EQ(s->wgn_tmin_mean(12, 2), -11.0f);  // line 6, December: "-11.00"
+  EXPECT_FLOAT_EQ(s->wgn_tmax_sd(1, 2), 3.1f);       // line 7, January: "3.10"
+  EXPECT_FLOAT_EQ(s->wgn_dewpoint(12, 2), 2.0f);     // line 17, December: "2.00"
+  EXPECT_FLOAT_EQ(s->wgn_wind_mean(12, 2), 4.12f);   // line 18, the last, December: "4.12"
+}
 
 TEST_F(WgnFile, StatisticsAreStoredAsReadInTheirMonthsColumns) {
   EXPECT_TRUE(read_lines(lines));
@@ -382,21 +395,13 @@ TEST_F(WgnFile, MixedExponentialAmountsKeepTheFactorOfOneAndTheSameHalfHourFract
 
 TEST(WgnSeedTable, HasAColumnForEverySubbasinAndGcyclFillsThemAll) {
   // Two HRUs and five subbasins (6 slots): a subbasin with no HRU outnumbers them.
-  ModelState s;
-  s.max_subbasins = 6;
-  s.max_hrus = 2;
-  s.max_reaches = s.max_reservoirs = 1;
-  s.max_rechour_inputs = s.max_recmon_inputs = s.max_recyear_inputs = 1;
-  s.max_recday_inputs = s.max_reccnst_inputs = 1;
-  s.max_hyd_storage = s.max_command_lines = 2;
-  s.max_crop_db = s.max_tillage_db = s.max_pesticide_db = s.max_fertilizer_db = 1;
-  s.max_urban_db = s.max_pesticides_used = 1;
-  s.max_soil_layers = 2;
-  s.max_rotation_years = s.max_crops_per_year = s.max_ops_per_year = 1;
-  s.max_grazings_per_year = s.max_harvests_per_year = 1;
-  s.max_years = 2;
-  s.max_steps_per_day = s.max_climate_gauges = 1;
-  allocate_parms(s);
+  const auto sized = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 6;
+    d.max_hrus = 2;
+    d.max_command_lines = 2;
+    d.max_years = 2;
+  });
+  ModelState& s = *sized;
   ASSERT_EQ(s.hru_rand_seed.extent(1), 10);
   ASSERT_EQ(s.hru_rand_seed.extent(2), 6);
   ASSERT_EQ(s.hru_rnd_prev_precip.extent(1), 2);

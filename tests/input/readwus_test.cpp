@@ -32,26 +32,18 @@ constexpr Months kDeep = {0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.02, 0.02, 0.02, 
 
 // Subbasin 2 of a basin of three subbasins and six HRUs; its HRUs are 3 to 5, as the
 // subbasin reader numbers them after subbasin 1's two.
-class WaterUseFile : public ::testing::Test {
+class WaterUseFile : public SubbasinTwoFile {
  protected:
   void SetUp() override {
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "wuspnd"))
-      std::filesystem::copy_file(entry.path(), entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    s_ = subhru_state(6);
-    open_input_std(*s_);
+    SubbasinTwoFile::SetUp();
     ModelState& s = *s_;
-    s.hru_count = 2;
-    s.sub_first_hru(2) = 3;
-    s.sub_hru_count(2) = 3;
     for (int m = 1; m <= 12; ++m) {
       for (integer h = 1; h <= 6; ++h)
         s.hru_wuse_pond(m, h) = s.hru_wuse_shallow(m, h) = s.hru_wuse_deep(m, h) = kOther;
       for (integer i = 1; i <= 3; ++i) s.sub_wuse_reach(m, i) = kOther;
     }
   }
-  void read(const std::string& file, integer subbasin = 2) {
+  void read(const std::string& file, integer subbasin = 2) override {
     s_->units.open_read(105, file);
     s_->sim_day = subbasin;
     readwus(*s_);
@@ -79,9 +71,6 @@ class WaterUseFile : public ::testing::Test {
             {{"sub_wuse_reach(" + std::to_string(m) + ", " + std::to_string(i) + ")",
               s_->sub_wuse_reach(m, i), i == 2 ? reach[static_cast<std::size_t>(m - 1)] : kOther}});
   }
-
-  TempBasinDir dir_;
-  std::unique_ptr<ModelState> s_;
 };
 
 TEST_F(WaterUseFile, KeepsReachWithdrawalsAndGivesEveryHruTheSubbasinValues) {
@@ -172,32 +161,22 @@ TEST_F(WaterUseFile, SubbasinWithoutHrusKeepsItsReachWithdrawalsAndTouchesNoHru)
 }
 
 TEST_F(WaterUseFile, SubbasinOrHrusOutsideTheArraysStopTheRun) {
-  struct Case {
-    integer subbasin, first, count;
-    std::string message;
-  };
-  const Case cases[] = {
-      {0, 3, 3,
-       "wells.wus: read for subbasin 0, outside the subbasins 1 to 3 that the sizing "
-       "pass counted"},
-      {4, 3, 3,
-       "wells.wus: read for subbasin 4, outside the subbasins 1 to 3 that the sizing "
-       "pass counted"},
-      {2, 5, 3,
-       "wells.wus: HRUs 5 to 7 of subbasin 2 lie outside the HRUs 1 to 6 "
-       "that the sizing pass counted"},
-      {2, 0, 2,
-       "wells.wus: HRUs 0 to 1 of subbasin 2 lie outside the HRUs 1 to 6 "
-       "that the sizing pass counted"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    if (c.subbasin >= 1 && c.subbasin <= 3) {
-      s_->sub_first_hru(c.subbasin) = c.first;
-      s_->sub_hru_count(c.subbasin) = c.count;
-    }
-    EXPECT_EQ(fatal_message([&] { read("wells.wus", c.subbasin); }), c.message);
-  }
+  expect_outside_arrays_stop(
+      "wells.wus",
+      {
+          {0, 3, 3,
+           "wells.wus: read for subbasin 0, outside the subbasins 1 to 3 that the sizing "
+           "pass counted"},
+          {4, 3, 3,
+           "wells.wus: read for subbasin 4, outside the subbasins 1 to 3 that the sizing "
+           "pass counted"},
+          {2, 5, 3,
+           "wells.wus: HRUs 5 to 7 of subbasin 2 lie outside the HRUs 1 to 6 "
+           "that the sizing pass counted"},
+          {2, 0, 2,
+           "wells.wus: HRUs 0 to 1 of subbasin 2 lie outside the HRUs 1 to 6 "
+           "that the sizing pass counted"},
+      });
 }
 
 }  // namespace

@@ -15,24 +15,18 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::join_lines;
 using testing::TempBasinDir;
 
 std::vector<std::string> fixture_lines(const std::string& name) {
-  std::ifstream in(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "watershed" / name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
+  return testing::file_lines(testing::fixture_path("watershed", name));
 }
 
 // Line number (1-based) of the record of month/year in town.mon, whose records run from
@@ -91,22 +85,14 @@ class RecordFiles : public ::testing::Test {
 
   // Two files of each kind; a run of 2001-2002, so year indices 1 to 4 hold 2001-2004.
   void fresh_state() {
-    s = std::make_unique<ModelState>();
-    s->max_subbasins = s->max_hrus = s->max_reaches = s->max_reservoirs = 1;
-    s->max_rechour_inputs = s->max_recday_inputs = 1;
-    s->max_recmon_inputs = s->max_recyear_inputs = s->max_reccnst_inputs = 2;
-    s->max_hyd_storage = s->max_command_lines = 2;
-    s->max_crop_db = s->max_tillage_db = s->max_pesticide_db = 1;
-    s->max_fertilizer_db = s->max_urban_db = s->max_pesticides_used = 1;
-    s->max_soil_layers = 2;
-    s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-    s->max_grazings_per_year = s->max_harvests_per_year = 1;
-    s->max_years = 4;
-    s->max_steps_per_day = s->max_climate_gauges = 1;
-    allocate_parms(*s);
+    s = testing::sized_state([](Dimensions& d) {
+      d.max_recmon_inputs = d.max_recyear_inputs = d.max_reccnst_inputs = 2;
+      d.max_command_lines = 2;
+      d.max_years = 4;
+    });
     s->calendar_year = 2001;
     s->sim_years = 2;
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
   }
 
   // Writes text as name, opens it on the reader's unit as the configuration reader does,
@@ -132,13 +118,7 @@ class RecordFiles : public ::testing::Test {
     }
     return {};
   }
-  std::string input_std() {
-    s->units.close(1);
-    std::ifstream in("input.std");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string input_std() { return testing::input_std_text(*s); }
   float monthly(int k, integer n, integer y, integer m) {
     return (s.get()->*kMonthly[k - 1])(n, y, m);
   }
@@ -154,7 +134,7 @@ class RecordFiles : public ::testing::Test {
 
 TEST_F(RecordFiles, MonthlyRecordsFillTheirFileFromJanuaryOfTheFirstSimulatedYear) {
   ASSERT_EQ(town.size(), 6u + 72u);
-  read(Kind::monthly, "town.mon", joined(town), 2);
+  read(Kind::monthly, "town.mon", join_lines(town), 2);
   // 1999 and 2000 are passed over; year index y holds 2000 + y, up to the two years after
   // the run; later records are not read.
   for (int y = 1; y <= 4; ++y)
@@ -181,7 +161,7 @@ TEST_F(RecordFiles, MonthlyRecordsRunOverLinesAndIgnoreWhatFollowsTheTwentiethVa
   lines.push_back(town[town_line(2, 2001) - 1] + "  7777.0 8888.0 extra values");
   for (int line = town_line(3, 2001); line <= static_cast<int>(town.size()); ++line)
     lines.push_back(town[line - 1]);
-  read(Kind::monthly, "town.mon", joined(lines), 1);
+  read(Kind::monthly, "town.mon", join_lines(lines), 1);
   for (int k = 1; k <= 18; ++k) {
     EXPECT_EQ(monthly(k, 1, 1, 1), town_value(2001, 1, k)) << k;
     EXPECT_EQ(monthly(k, 1, 1, 2), town_value(2001, 2, k)) << k;
@@ -212,7 +192,7 @@ TEST_F(RecordFiles, RecordFilesThatEndEarlyLeaveZerosAndSayWhereTheLoadsStop) {
     SCOPED_TRACE(std::string(c.name) + " cut after line " + std::to_string(c.last_line));
     fresh_state();
     const auto& source = c.kind == Kind::monthly ? town : creek;
-    read(c.kind, c.name, joined({source.begin(), source.begin() + c.last_line}), 1);
+    read(c.kind, c.name, join_lines({source.begin(), source.begin() + c.last_line}), 1);
     const std::string said = input_std();
     if (*c.warning == '\0') {
       EXPECT_EQ(said, "");
@@ -242,11 +222,11 @@ TEST_F(RecordFiles, RecordFilesThatEndEarlyLeaveZerosAndSayWhereTheLoadsStop) {
 TEST_F(RecordFiles, RecordsArePlacedByTheirOrderWhateverDateTheyCarry) {
   auto without = [](std::vector<std::string> lines, int line) {
     lines.erase(lines.begin() + (line - 1));
-    return joined(lines);
+    return join_lines(lines);
   };
   auto relabelled = [](std::vector<std::string> lines, int line) {
     lines[static_cast<std::size_t>(line - 1)].replace(6, 4, "2001");
-    return joined(lines);
+    return join_lines(lines);
   };
   struct Case {
     const char* what;
@@ -305,7 +285,7 @@ TEST_F(RecordFiles, AFirstYearAtTheEndOfTheIntegerRangeIsRead) {
     month_record += " " + std::to_string(k);
     year_record += " " + std::to_string(k);
   }
-  const std::string titles = joined({town.begin(), town.begin() + 6});
+  const std::string titles = join_lines({town.begin(), town.begin() + 6});
   s->calendar_year = 2147483647;
   read(Kind::monthly, "top.mon", titles + month_record + "\n", 1);
   read(Kind::yearly, "top.yr", titles + year_record + "\n", 1);
@@ -321,7 +301,7 @@ TEST_F(RecordFiles, AFirstYearAtTheEndOfTheIntegerRangeIsRead) {
 
 TEST_F(RecordFiles, YearlyRecordsFillTheirFileFromTheFirstSimulatedYear) {
   ASSERT_EQ(creek.size(), 6u + 9u);
-  read(Kind::yearly, "creek.yr", joined(creek), 2);
+  read(Kind::yearly, "creek.yr", join_lines(creek), 2);
   for (int y = 1; y <= 4; ++y)
     for (int k = 1; k <= 18; ++k) {
       EXPECT_EQ(yearly(k, 2, y), creek_value(2000 + y, k)) << "load " << k << " year index " << y;
@@ -330,7 +310,7 @@ TEST_F(RecordFiles, YearlyRecordsFillTheirFileFromTheFirstSimulatedYear) {
 }
 
 TEST_F(RecordFiles, ConstantLoadsAreReadOverSeveralLinesAsWritten) {
-  read(Kind::constant, "dairy.cst", joined(dairy), 2);
+  read(Kind::constant, "dairy.cst", join_lines(dairy), 2);
   for (int k = 1; k <= 18; ++k) {
     EXPECT_EQ(constant(k, 2), 1.5f * static_cast<float>(k)) << k;
     EXPECT_EQ(constant(k, 1), 0.0f) << k;
@@ -354,26 +334,26 @@ TEST_F(RecordFiles, InputUncertaintyRunsScaleEachConstantLoadByItsPercentTerms) 
       s->reccnst_pert(1, k, 1) = c.term1;
       s->reccnst_pert(1, k, 2) = c.term2;
     }
-    read(Kind::constant, "dairy.cst", joined(dairy), 1);
+    read(Kind::constant, "dairy.cst", join_lines(dairy), 1);
     EXPECT_FLOAT_EQ(constant(2, 1), c.load2);
     EXPECT_FLOAT_EQ(constant(18, 1), c.load2 * 9.0f);
   }
   // Outside method 9 the terms are not applied.
   s->cal_method = 0;
-  read(Kind::constant, "dairy.cst", joined(dairy), 1);
+  read(Kind::constant, "dairy.cst", join_lines(dairy), 1);
   EXPECT_EQ(constant(2, 1), 3.0f);
 }
 
 TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
   auto without = [](std::vector<std::string> lines, int line) {
     lines.erase(lines.begin() + (line - 1));
-    return joined(lines);
+    return join_lines(lines);
   };
   auto replaced = [](std::vector<std::string> lines, int line, const std::string& from,
                      const std::string& to) {
     std::string& l = lines[static_cast<std::size_t>(line - 1)];
     l.replace(l.find(from), from.size(), to);
-    return joined(lines);
+    return join_lines(lines);
   };
   const std::vector<std::string> town_1999_2000(town.begin(), town.begin() + town_line(12, 2000));
   struct Case {
@@ -388,7 +368,7 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
       {"no record of the first simulated year",
        Kind::monthly,
        "town.mon",
-       joined(town_1999_2000),
+       join_lines(town_1999_2000),
        1,
        {"town.mon line " + std::to_string(town_line(1, 2001)) +
         ": expected a record of 2001, the first simulated year, found the end of the file"}},
@@ -409,38 +389,38 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
       {"a record cut short by the end of the file",
        Kind::monthly,
        "town.mon",
-       joined({town.begin(), town.begin() + town_line(4, 2001)}) + "   5  2001  1.0 2.0\n",
+       join_lines({town.begin(), town.begin() + town_line(4, 2001)}) + "   5  2001  1.0 2.0\n",
        1,
        {"town.mon line " + std::to_string(town_line(5, 2001) + 1), "value 5 of the record",
         "found the end of the file"}},
       {"five title lines only",
        Kind::monthly,
        "town.mon",
-       joined({town.begin(), town.begin() + 5}),
+       join_lines({town.begin(), town.begin() + 5}),
        1,
        {"town.mon line 6", "title lines", "found the end of the file"}},
       {"a monthly file number beyond the recmon commands",
        Kind::monthly,
        "town.mon",
-       joined(town),
+       join_lines(town),
        3,
        {"town.mon", "monthly record number 3 is outside 1 to 2"}},
       {"a yearly file without the first year",
        Kind::yearly,
        "creek.yr",
-       joined({creek.begin(), creek.begin() + 10}),
+       join_lines({creek.begin(), creek.begin() + 10}),
        1,
        {"creek.yr line 11: expected a record of 2001"}},
       {"a yearly file number of 0",
        Kind::yearly,
        "creek.yr",
-       joined(creek),
+       join_lines(creek),
        0,
        {"creek.yr", "yearly record number 0 is outside 1 to 2"}},
       {"a constant file ending before its 18th value",
        Kind::constant,
        "dairy.cst",
-       joined({dairy.begin(), dairy.begin() + 8}),
+       join_lines({dairy.begin(), dairy.begin() + 8}),
        1,
        {"dairy.cst line 9", "the persistent bacteria per day (value 14 of the record)",
         "found the end of the file"}},
@@ -453,13 +433,13 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
       {"a constant file of titles only",
        Kind::constant,
        "dairy.cst",
-       joined({dairy.begin(), dairy.begin() + 6}),
+       join_lines({dairy.begin(), dairy.begin() + 6}),
        1,
        {"dairy.cst line 7", "the 18 daily loads", "found the end of the file"}},
       {"a constant file number beyond the reccnst commands",
        Kind::constant,
        "dairy.cst",
-       joined(dairy),
+       join_lines(dairy),
        5,
        {"dairy.cst", "constant record number 5 is outside 1 to 2"}},
   };
@@ -480,14 +460,14 @@ TEST_F(RecordFiles, PerturbedConstantLoadsThatLeaveTheRangeOfARealStopTheRun) {
   std::vector<std::string> big = dairy;
   big[6] = "3e38 3 4.5 6 7.5 9 10.5";
   s->reccnst_pert(1, 1, 1) = 50.0f;  // 4.5e38 does not fit
-  const std::string message = error(Kind::constant, "dairy.cst", joined(big));
+  const std::string message = error(Kind::constant, "dairy.cst", join_lines(big));
   EXPECT_NE(message.find("dairy.cst"), std::string::npos) << message;
   EXPECT_NE(message.find("the water, m3 per day"), std::string::npos) << message;
 
   // A draw mode that samples needs the calibration drivers' draws.
   s->reccnst_pert(1, 1, 1) = 0.0f;
   s->cal_pert_mode(7) = 1;
-  EXPECT_NE(error(Kind::constant, "dairy.cst", joined(dairy)).find("draw mode 1"),
+  EXPECT_NE(error(Kind::constant, "dairy.cst", join_lines(dairy)).find("draw mode 1"),
             std::string::npos);
 }
 

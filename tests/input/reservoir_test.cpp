@@ -17,10 +17,14 @@
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
+using testing::fatal_message;
+using testing::file_text;
 using testing::TempBasinDir;
 namespace fs = std::filesystem;
 
@@ -33,46 +37,23 @@ UnitId daily_unit(integer reservoir) {
 
 // Two reservoirs, 4 subbasin slots, a 3-year run whose year tables hold 5 years.
 std::unique_ptr<ModelState> reservoir_state(integer max_years = 5) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 4;
-  s->max_hrus = 1;
-  s->max_reaches = 2;
-  s->max_reservoirs = 2;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = s->max_tillage_db = s->max_pesticide_db = 1;
-  s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticides_used = 1;
-  s->max_soil_layers = 2;
-  s->max_rotation_years = s->max_crops_per_year = s->max_ops_per_year = 1;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = max_years;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  allocate_parms(*s);
+  auto s = testing::sized_state([max_years](Dimensions& d) {
+    d.max_subbasins = 4;
+    d.max_reaches = d.max_reservoirs = 2;
+    d.max_hyd_storage = d.max_command_lines = 4;
+    d.max_years = max_years;
+  });
   s->sim_years = 3;
   return s;
 }
 
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string fixture_text(const std::string& name) {
-  return file_text(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "reservoir" / name);
+  return testing::file_text(testing::fixture_path("reservoir", name));
 }
 
 // The lines of a fixture; element 0 is line 1.
 std::vector<std::string> fixture_lines(const std::string& name) {
-  std::vector<std::string> lines;
-  std::istringstream in(fixture_text(name));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return testing::file_lines(testing::fixture_path("reservoir", name));
 }
 
 // The first count lines (all when count < 0), with lines replaced by number (1-based).
@@ -85,17 +66,6 @@ std::string join(std::vector<std::string> lines, const std::map<int, std::string
   return text;
 }
 
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
 void expect_rel(double actual, double expected, const std::string& what, double rel = 1e-6) {
   EXPECT_NEAR(actual, expected, rel * std::max(1.0, std::abs(expected))) << what;
 }
@@ -105,7 +75,7 @@ class ReservoirInputTest : public ::testing::Test {
   void SetUp() override {
     dir.write("flows.mon", fixture_text("flows.mon"));
     dir.write("daily.flo", fixture_text("daily.flo"));
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
   }
   // Writes text as res.res and reads it as readfig hands it over, for reservoir number.
   void read_res(const std::string& text, integer reservoir = 1) {
@@ -223,7 +193,7 @@ TEST_F(ReservoirInputTest, SpillwayDefaultsCapAndAreaFit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     read_res(join(
         res_lines,
         {{5, c.area_emerg}, {6, c.vol_emerg}, {7, c.area_princ}, {8, c.vol_princ}, {9, c.volume}}));
@@ -388,7 +358,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     dir.write("flows.mon", c.text);
     read_res(join(res_lines, {{14, "1"}}));
     for (integer year = 1; year <= 5; ++year) {
@@ -521,7 +491,7 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s = reservoir_state();
-    s->units.open_write(1, "input.std");
+    testing::open_input_std(*s);
     EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes, c.line_count)); }),
               c.message);
   }
@@ -746,7 +716,7 @@ TEST(ExampleReservoir, ReadsWithoutWarningsAndMeasuresEverySimulatedMonth) {
     if (name.rfind("res1", 0) == 0) fs::copy_file(entry.path(), dir.path() / name);
   }
   auto s = reservoir_state();
-  s->units.open_write(1, "input.std");
+  testing::open_input_std(*s);
   s->units.open_read(kReservoirUnit, "res1.res");
   s->sim_day = 1;
   readres(*s);

@@ -19,19 +19,16 @@ namespace vorn {
 namespace {
 
 using testing::TempBasinDir;
+using testing::mgt::copy_mgt_fixture;
+using testing::mgt::read_mgt;
+using testing::mgt::read_mgt_file;
 using testing::mgt::schedule_state;
 using testing::subhru::expect_values;
 using testing::subhru::Expected;
 
 std::unique_ptr<ModelState> read_every_op(integer hru = 2) {
-  auto s = schedule_state();
-  std::filesystem::copy_file(
-      std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt/every_op.mgt", "every_op.mgt");
-  testing::subhru::open_input_std(*s);
-  s->units.open_read(109, "every_op.mgt");
-  s->current_hru = hru;
-  readmgt(*s);
-  return s;
+  copy_mgt_fixture("every_op.mgt");
+  return read_mgt("every_op.mgt", hru);
 }
 
 TEST(ManagementSchedule, EveryOperationCodeLandsInItsYearAndSlot) {
@@ -169,13 +166,10 @@ TEST(ManagementSchedule, PesticidesAreListedOnceInTheOrderTheyFirstAppear) {
   s->pesticide_db_index(1) = 3;
   s->pest_sim_index(3) = 1;
   s->pesticide_count = 2;
-  std::filesystem::copy_file(
-      std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt/every_op.mgt", "every_op.mgt");
+  copy_mgt_fixture("every_op.mgt");
   testing::subhru::open_input_std(*s);
   for (integer h : {1, 2}) {  // two HRUs with the same schedule list each pesticide once
-    s->units.open_read(109, "every_op.mgt");
-    s->current_hru = h;
-    readmgt(*s);
+    read_mgt_file(*s, "every_op.mgt", h);
   }
   EXPECT_EQ(s->pesticide_count, 3);
   EXPECT_EQ(s->pesticide_db_index(1), 3);
@@ -192,12 +186,9 @@ TEST(ManagementSchedule, PesticideListLookupIncludesTheNextFreePosition) {
   s->pest_sim_index(3) = 1;
   s->pesticide_count = 2;
   s->pesticide_db_index(2) = 2;  // pesticide 2 already stands at the next free position
-  std::filesystem::copy_file(
-      std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt/every_op.mgt", "every_op.mgt");
+  copy_mgt_fixture("every_op.mgt");
   testing::subhru::open_input_std(*s);
-  s->units.open_read(109, "every_op.mgt");
-  s->current_hru = 2;
-  readmgt(*s);
+  read_mgt_file(*s, "every_op.mgt", 2);
   EXPECT_EQ(s->pesticide_count, 2);
   EXPECT_EQ(s->pest_sim_index(2), 0);
 }
@@ -205,12 +196,9 @@ TEST(ManagementSchedule, PesticideListLookupIncludesTheNextFreePosition) {
 TEST(ManagementSchedule, PlantGrowingAtTheStartHoldsCropSlotOne) {
   TempBasinDir dir;
   auto s = schedule_state();
-  std::filesystem::copy_file(
-      std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt/growing.mgt", "growing.mgt");
+  copy_mgt_fixture("growing.mgt");
   testing::subhru::open_input_std(*s);
-  s->units.open_read(109, "growing.mgt");
-  s->current_hru = 3;
-  readmgt(*s);
+  read_mgt_file(*s, "growing.mgt", 3);
   constexpr integer h = 3;
   expect_values({
       {"plant-growing switch kept", s->hru_plant_growing(h), 1},

@@ -18,11 +18,14 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fatal_message;
 using testing::pad;
 using testing::right;
 using testing::TempBasinDir;
@@ -34,30 +37,18 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // A state of three HRUs with room for `layers` layers and three pesticides; basin area
 // 4 km2, active humus N share 0.02, P availability index 0.4.
 std::unique_ptr<ModelState> setup_state(integer layers = 12) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 1;
-  s->max_reaches = 1;
-  s->max_hrus = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 4;
-  s->max_command_lines = 4;
-  s->max_crop_db = 3;
-  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 6;
-  s->max_pesticides_used = 3;
-  s->max_soil_layers = layers;
-  s->max_rotation_years = 1;
-  s->max_crops_per_year = s->max_ops_per_year = 2;
-  s->max_grazings_per_year = s->max_harvests_per_year = 1;
-  s->max_years = 1;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 1;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  s->pest_in_use(2) = s->pest_in_use(3) = s->pest_in_use(5) = 1;
-  allocate_parms(*s);
+  auto s = testing::sized_state(
+      [layers](Dimensions& d) {
+        d.max_hrus = 3;
+        d.max_hyd_storage = d.max_command_lines = 4;
+        d.max_crop_db = 3;
+        d.max_pesticide_db = 6;
+        d.max_pesticides_used = 3;
+        d.max_soil_layers = layers;
+        d.max_crops_per_year = d.max_ops_per_year = 2;
+        d.max_years = 1;
+      },
+      {2, 3, 5});
   s->bsn_area_km2 = 4.0f;
   s->bsn_active_n_frac = 0.02f;
   s->bsn_p_avail_index = 0.4f;
@@ -103,17 +94,6 @@ void run_setups(ModelState& s, integer j) {
   soil_phys(s);
 }
 
-template <class F>
-std::string fatal_message(F&& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  ADD_FAILURE() << "expected the run to stop with a FatalError";
-  return {};
-}
-
 // Traps on invalid operations, division by zero and overflow while it lives, as the
 // program runs: a 0/0 or x/0 anywhere in a set-up ends the test with SIGFPE.
 class FpTraps {
@@ -133,6 +113,22 @@ void expect_rel(float actual, double expected, const char* what, double rel = 2e
 // mm of dense clay (1.9, 40 %, 0.1) that does not conduct.
 std::vector<Layer> two_layers() {
   return {{300, 1.4f, 0.15f, 10, 1.5f, 20}, {1000, 1.9f, 0.1f, 0, 0.5f, 40, 3, 500, 50, 10}};
+}
+
+// HRU j with the five-layer soil and its chemistry (tests/fixtures/soil/five.sol and
+// five.chm) as the readers leave them, two pesticides in use.
+std::unique_ptr<ModelState> five_layer_soil(integer j) {
+  TempBasinDir dir;
+  for (const char* name : {"five.sol", "five.chm"})
+    fs::copy_file(testing::fixture_path("soil", name), dir.path() / name);
+  auto s = setup_state();
+  s->current_hru = j;
+  s->units.open_read(kChemUnit, "five.chm");
+  readchm(*s);
+  s->units.open_read(kSoilUnit, "five.sol");
+  readsol(*s);
+  s->pesticide_count = 2;  // the count of pesticides in use, as the finishing sequence sets it
+  return s;
 }
 
 TEST(SoilPhys, TwoLayerProfileByHand) {
@@ -201,17 +197,7 @@ TEST(SoilPhys, TwoLayerProfileByHand) {
 
 TEST(SoilPhys, FiveLayerSoilReadThroughTheReaders) {
   FpTraps traps;
-  TempBasinDir dir;
-  for (const char* name : {"five.sol", "five.chm"})
-    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name,
-                  dir.path() / name);
-  auto s = setup_state();
-  s->current_hru = 1;
-  s->units.open_read(kChemUnit, "five.chm");
-  readchm(*s);
-  s->units.open_read(kSoilUnit, "five.sol");
-  readsol(*s);
-  s->pesticide_count = 2;  // the count of pesticides in use, as the finishing sequence sets it
+  auto s = five_layer_soil(1);
   s->hru_sw_init_frac(1) = 0.6f;
   s->hru_usle_k(1) = 0.32f;
   s->hru_cn2(1) = 78.0f;
@@ -326,17 +312,7 @@ TEST(SoilChem, TwoLayerPoolsByHand) {
 
 TEST(SoilChem, FiveLayerSoilReadThroughTheReaders) {
   FpTraps traps;
-  TempBasinDir dir;
-  for (const char* name : {"five.sol", "five.chm"})
-    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "soil" / name,
-                  dir.path() / name);
-  auto s = setup_state();
-  s->current_hru = 3;
-  s->units.open_read(kChemUnit, "five.chm");
-  readchm(*s);
-  s->units.open_read(kSoilUnit, "five.sol");
-  readsol(*s);
-  s->pesticide_count = 2;
+  auto s = five_layer_soil(3);
   ASSERT_EQ(s->pesticide_db_index(1), 2);
   ASSERT_EQ(s->pesticide_db_index(2), 5);
   s->sim_day = 3;

@@ -17,7 +17,10 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn::testing::subhru {
 
@@ -29,36 +32,24 @@ using vorn::testing::open_input_std;
 // A state for two subbasins (tables by subbasin hold 3) and five HRUs, with room for the
 // soil, management and chemistry files of the fixtures, and the weather generator's seeds.
 inline std::unique_ptr<ModelState> subhru_state(integer hrus = 5) {
-  auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 3;
-  s->max_hrus = hrus;
-  s->max_reaches = 3;
-  s->max_reservoirs = 1;
-  s->max_rechour_inputs = s->max_recmon_inputs = s->max_recyear_inputs = 1;
-  s->max_recday_inputs = s->max_reccnst_inputs = 1;
-  s->max_autocal_inputs = 0;
-  s->max_hyd_storage = 8;
-  s->max_command_lines = 8;
-  s->max_crop_db = 18;
-  s->max_tillage_db = s->max_fertilizer_db = s->max_urban_db = 1;
-  s->max_pesticide_db = 1;
-  s->max_pesticides_used = 1;
-  s->max_soil_layers = 8;
-  s->max_rotation_years = 3;
-  s->max_crops_per_year = 4;
-  s->max_ops_per_year = 9;
-  s->max_grazings_per_year = s->max_harvests_per_year = 4;
-  s->max_years = 3;
-  s->max_steps_per_day = 1;
-  s->max_climate_gauges = 3;
-  s->pest_in_use.allocate(s->max_pesticide_db);
-  allocate_parms(*s);
+  auto s = sized_state([hrus](Dimensions& d) {
+    d.max_subbasins = d.max_reaches = 3;
+    d.max_hrus = hrus;
+    d.max_hyd_storage = d.max_command_lines = 8;
+    d.max_crop_db = 18;
+    d.max_soil_layers = 8;
+    d.max_rotation_years = 3;
+    d.max_crops_per_year = 4;
+    d.max_ops_per_year = 9;
+    d.max_grazings_per_year = d.max_harvests_per_year = 4;
+    d.max_climate_gauges = 3;
+  });
   gcycl(*s);
   return s;
 }
 
 inline std::filesystem::path subhru_fixture(const std::string& name) {
-  return std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "subhru" / name;
+  return fixture_path("subhru", name);
 }
 
 // The lines of a file, without their line ends; element 0 is line 1.
@@ -70,11 +61,7 @@ inline std::vector<std::string> file_lines(const std::filesystem::path& path) {
 }
 
 // Copies every fixture file into the current directory (a TempBasinDir).
-inline void copy_subhru_fixtures() {
-  for (const auto& entry : std::filesystem::directory_iterator(subhru_fixture("")))
-    std::filesystem::copy_file(entry.path(), entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-}
+inline void copy_subhru_fixtures() { copy_fixtures("subhru"); }
 
 // Replaces line `line` (1-based; one past the end appends) of a file of the current
 // directory; an empty replacement list removes the line.
@@ -89,24 +76,71 @@ inline void edit_line(const std::string& name, int line, const std::string& with
   edit_line(name, line, std::vector<std::string>{with});
 }
 
-// A value and what it should be; reals within the rounding of a few float operations.
-struct Expected {
-  template <class A, class E>
-  Expected(std::string value_name, A actual_value, E expected_value)
-      : name(std::move(value_name)),
-        actual(static_cast<double>(actual_value)),
-        expected(static_cast<double>(expected_value)) {}
-  std::string name;
-  double actual;
-  double expected;
+using vorn::testing::Expected;
+
+// Within a relative 2e-6 of each value: the rounding of a few single-precision operations.
+inline constexpr ValueCheck expect_values{2e-6, 0.0};
+
+// The reading of the files of tests/fixtures/subhru, copied into the current directory, in
+// a state of five HRUs (subhru_state) whose input.std is open.
+class SubhruFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  // A fresh state and fresh copies of the files.
+  virtual void reset() {
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+  }
+  // Reads file on unit with reader for HRU h of subbasin 1; notes in trapped_ whether the
+  // reading raised a floating-point exception that a run traps.
+  void read_hru_file(void (*reader)(ModelState&), UnitId unit, const std::string& file, integer h) {
+    s_->units.open_read(unit, file);
+    s_->current_hru = h;
+    s_->sim_day = 1;
+    const TrappedFlags flags;
+    reader(*s_);
+    trapped_ = *TrappedFlags::raised() != '\0';
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+  bool trapped_ = false;
 };
 
-// Within a relative 2e-6: the rounding of a few single-precision operations.
-inline void expect_values(const std::vector<Expected>& values) {
-  for (const Expected& v : values) {
-    const double tolerance = 2e-6 * std::abs(v.expected);
-    EXPECT_NEAR(v.actual, v.expected, tolerance) << v.name;
+// The reading of a subbasin's pond or water-use file for subbasin 2 of a basin of three
+// subbasins and six HRUs; its HRUs are 3 to 5, as the subbasin reader numbers them after
+// subbasin 1's two. The files of tests/fixtures/wuspnd are in the current directory and
+// input.std is open.
+class SubbasinTwoFile : public SubhruFileTest {
+ protected:
+  void reset() override {
+    copy_fixtures("wuspnd");
+    s_ = subhru_state(6);
+    open_input_std(*s_);
+    s_->hru_count = 2;
+    s_->sub_first_hru(2) = 3;
+    s_->sub_hru_count(2) = 3;
   }
-}
+  // Reads file for the subbasin numbered `subbasin`, as the subbasin reader does.
+  virtual void read(const std::string& file, integer subbasin) = 0;
+
+  // A subbasin number outside the arrays, or a subbasin whose HRUs (first, count) lie
+  // outside them, stops the run with the message.
+  struct OutsideCase {
+    integer subbasin, first, count;
+    std::string message;
+  };
+  void expect_outside_arrays_stop(const std::string& file, const std::vector<OutsideCase>& cases) {
+    for (const OutsideCase& c : cases) {
+      SCOPED_TRACE(c.message);
+      if (c.subbasin >= 1 && c.subbasin <= 3) {
+        s_->sub_first_hru(c.subbasin) = c.first;
+        s_->sub_hru_count(c.subbasin) = c.count;
+      }
+      EXPECT_EQ(fatal_message([&] { read(file, c.subbasin); }), c.message);
+    }
+  }
+};
 
 }  // namespace vorn::testing::subhru

@@ -13,6 +13,7 @@
 
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
+#include "tests/support/fatal_message.hpp"
 
 namespace vorn {
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Each test runs in a fresh temporary directory, its working directory, because units
 // written without a name land in "fort.N" there.
-class FileUnitsTest : public testing::Test {
+class FileUnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_cwd_ = fs::current_path();
@@ -52,14 +53,7 @@ class FileUnitsTest : public testing::Test {
   mode_t saved_umask_ = 0;
 };
 
-std::string fatal_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using testing::fatal_message;
 
 TEST_F(FileUnitsTest, OutputIsBufferedUntilFlushed) {
   umask(002);  // a group that shares the run directory may write the outputs too
@@ -122,7 +116,7 @@ TEST_F(FileUnitsTest, RewindOfAWrittenFile) {
       {false, false, "a\nb\nc\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.flush_first << c.write_after);
+    SCOPED_TRACE(::testing::Message() << c.flush_first << c.write_after);
     FileUnits units;
     OutputFile& out = units.open_write(40, "rch.out");
     out.write_line("a");

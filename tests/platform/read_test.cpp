@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fatal.hpp"
+#include "tests/support/fatal_message.hpp"
 
 namespace vorn {
 namespace {
@@ -30,14 +31,7 @@ std::string next_record(InputFile& f) {
   return std::string(rec);
 }
 
-std::string fatal_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using testing::fatal_message;
 
 // ---------------------------------------------------------------------------------------
 // Records
@@ -59,7 +53,7 @@ TEST(InputFileTest, SplitsRecordsAtLineEnds) {
       {"a\rb\n", {"a\rb"}},  // only a CR before the line end goes
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.contents)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.contents)));
     InputFile f = text_file(c.contents);
     EXPECT_EQ(f.record_count(), c.records.size());
     std::vector<std::string> got;
@@ -155,7 +149,7 @@ TEST(FreeReadTest, IntegerLists) {
       {"1 2\n3*", {1, 2, kUnset}, "<end>"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.contents)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.contents)));
     InputFile f = text_file(c.contents);
     std::array<std::int32_t, 3> got = {kUnset, kUnset, kUnset};
     EXPECT_EQ(FreeRead(f, "three integers").value(got[0]).value(got[1]).value(got[2]).finish(),
@@ -609,7 +603,7 @@ TEST(ParseTest, FixedReals) {
       {"1e400", 0, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.field << "\" with " << c.decimals);
+    SCOPED_TRACE(::testing::Message() << '"' << c.field << "\" with " << c.decimals);
     double v = -7.0;
     EXPECT_EQ(parse_fixed_real(c.field, c.decimals, v), c.value.has_value());
     EXPECT_EQ(v, c.value.value_or(-7.0));
@@ -703,7 +697,7 @@ TEST(FixedRecordTest, IntegerFields) {
       {"xx    xx", 3, 4, 0}, {"    -7", 1, 6, -7},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.record << "\" " << c.col << "," << c.width);
+    SCOPED_TRACE(::testing::Message() << '"' << c.record << "\" " << c.col << "," << c.width);
     InputFile f = text_file(c.record);
     FixedRecord fixed(f, read_record(f, "a line"));
     EXPECT_EQ(fixed.int_field(c.col, c.width, "a number"), c.value);
@@ -732,7 +726,7 @@ TEST(FixedRecordTest, RealFields) {
       {"      2500", 1, 10, 3, 2.5f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.record << "\" " << c.col << "," << c.width);
+    SCOPED_TRACE(::testing::Message() << '"' << c.record << "\" " << c.col << "," << c.width);
     InputFile f = text_file(c.record);
     FixedRecord fixed(f, read_record(f, "a line"));
     EXPECT_EQ(fixed.real_field(c.col, c.width, c.decimals, "a depth"), c.value);
