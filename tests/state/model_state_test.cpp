@@ -14,6 +14,7 @@
 
 #include "platform/fatal.hpp"
 #include "tests/state/state_refs.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -84,11 +85,7 @@ Dimensions distinct_counts() {
 }
 
 std::unique_ptr<ModelState> allocated_state(const Dimensions& counts) {
-  auto s = std::make_unique<ModelState>();
-  static_cast<Dimensions&>(*s) = counts;
-  s->pest_in_use.allocate(s->max_pesticide_db);  // as the sizing pass does
-  allocate_parms(*s);
-  return s;
+  return testing::sized_state(counts);
 }
 
 int larger(int a, int b) { return a > b ? a : b; }
