@@ -46,6 +46,11 @@ void readgw(ModelState& s);
 void soil_chem(ModelState& s);
 void soil_phys(ModelState& s);
 void soil_par(ModelState& s);
+// Travel time (h) of the water between field capacity and saturation, drainable_mm, through
+// a layer of saturated conductivity ksat_mm_h (mm/h): at least 1 h; +infinity where the layer
+// does not conduct, or so slowly that the time exceeds every real, so that no water
+// percolates. Raises no floating-point exception, underflow included.
+real perc_travel_time(real drainable_mm, real ksat_mm_h);
 void rteinit(ModelState& s);
 void h2omgt_init(ModelState& s);
 void hydroinit(ModelState& s);
