@@ -63,10 +63,10 @@ void pass_header(InputFile& f, int last, std::initializer_list<ValueLine> value_
 InputFile& open_named(FileUnits& units, UnitId unit, FixedText<13> name, const InputFile& naming,
                       int line, int col, std::string_view what) {
   caps(name);
-  const std::string where = naming.name() + " line " + std::to_string(line);
+  const std::string where = at_line(naming, line);
   if (name.is_blank())
-    fatal(where + ", columns " + std::to_string(col) + "-" + std::to_string(col + 12) +
-          ": expected the name of the " + std::string(what) + ", found blanks");
+    fatal(at_columns(naming, line, col, 13) + ": expected the name of the " + std::string(what) +
+          ", found blanks");
   InputFile& f = units.open_read(unit, name.trimmed());
   if (f.missing())
     fatal(where + ": the " + std::string(what) + " \"" + f.name() + "\" does not exist" +
@@ -82,9 +82,8 @@ struct Counter {
 
 [[noreturn]] void refuse(const InputFile& f, int line, std::string_view what, std::int64_t value,
                          std::int64_t limit) {
-  fatal(f.name() + " line " + std::to_string(line) + ": " + std::string(what) + " " +
-        std::to_string(value) + " is beyond " + std::to_string(limit) +
-        "; the basin would need more memory than any basin does");
+  fatal(at_line(f, line) + ": " + std::string(what) + " " + std::to_string(value) + " is beyond " +
+        std::to_string(limit) + "; the basin would need more memory than any basin does");
 }
 
 void check_limit(const InputFile& f, std::string_view what, std::int64_t value,
@@ -504,10 +503,10 @@ void sizing_pass(ModelState& s, bool rerun) {
     if (total > 0) return total;
     const std::int64_t product = std::int64_t{files} * (per_file > 0 ? per_file : 10);
     if (product > kMaxGauges)
-      fatal(cio.name() + " line " + std::to_string(files_line) + ": " + std::to_string(files) +
-            " " + std::string(kind) + " files of " + std::to_string(per_file > 0 ? per_file : 10) +
-            " gauges each give " + std::to_string(product) + " gauges, beyond " +
-            std::to_string(kMaxGauges) + "; the basin would need more memory than any basin does");
+      fatal(at_line(cio, files_line) + ": " + std::to_string(files) + " " + std::string(kind) +
+            " files of " + std::to_string(per_file > 0 ? per_file : 10) + " gauges each give " +
+            std::to_string(product) + " gauges, beyond " + std::to_string(kMaxGauges) +
+            "; the basin would need more memory than any basin does");
     return product;
   };
   const std::int64_t gauges =

@@ -1,7 +1,5 @@
 #include "input/dbrecords.hpp"
 
-#include <charconv>
-
 #include "input/messages.hpp"
 #include "platform/fatal.hpp"
 
@@ -17,12 +15,6 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
-std::string real_text(float v) {
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 DatabaseFile::DatabaseFile(ModelState& s, UnitId unit, std::string_view item, std::int32_t entries)
     : s_(s),
       unit_(unit),
@@ -36,9 +28,7 @@ DatabaseFile::DatabaseFile(ModelState& s, UnitId unit, std::string_view item, st
   f_.rewind();
 }
 
-std::string DatabaseFile::where(int line) const {
-  return f_.name() + " line " + std::to_string(line);
-}
+std::string DatabaseFile::where(int line) const { return at_line(f_, line); }
 
 DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::string_view found,
                                        int line) {

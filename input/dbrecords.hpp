@@ -18,9 +18,6 @@ inline constexpr UnitId kPesticideDbUnit = 106;
 inline constexpr UnitId kFertiliserDbUnit = 107;
 inline constexpr UnitId kUrbanDbUnit = 108;
 
-// The shortest text that reads back as the same real: "0.95", "1e-07", "inf".
-std::string real_text(float v);
-
 // One database file read entry by entry from its first line. Stopping the run is kept for
 // an entry its tables have no room for; every other entry the reader cannot store is
 // skipped with one warning line naming the file and line.

@@ -4,45 +4,18 @@
 // subbasin; the sediment settling factor; the basin's starting pond sums.
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
 
-std::string real_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 std::string hru_text(integer j) { return "impoundment set-up: HRU " + std::to_string(j); }
-
-// a x b and a / b exactly as single-precision operations, but a result beyond single
-// precision (or a division by 0) stops the run with what it is instead of a trap.
-real checked_mul(real a, real b, const std::string& what) {
-  const double exact = static_cast<double>(a) * static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a * b;
-}
-
-real checked_add(real a, real b, const std::string& what) {
-  const double exact = static_cast<double>(a) + static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a + b;
-}
-
-real checked_div(real a, real b, const std::string& what) {
-  if (b == 0.0f) fatal(what + " divides by 0");
-  const double exact = static_cast<double>(a) / static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a / b;
-}
 
 // A size given as 0 or less is not given.
 real given(real v) { return v > 0.0f ? v : 0.0f; }

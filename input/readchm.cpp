@@ -43,9 +43,8 @@ bool read_layer_line(ModelState& s, InputFile& f, Array2<real>& values, integer 
     const int col = kLabelColumns + 1 + kFieldWidth * (k - 1);
     real value = 0.0f;
     if (!fr.try_real_field(col, kFieldWidth, 2, value)) {
-      input_warning(s, f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
-                           std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1) +
-                           ": expected " + std::string(what) + " of layer " + std::to_string(k) +
+      input_warning(s, at_columns(f, f.line_number(), col, kFieldWidth) + ": expected " +
+                           std::string(what) + " of layer " + std::to_string(k) +
                            " in mg/kg, found \"" + std::string(fr.field(col, kFieldWidth)) +
                            "\"; this layer and the deeper ones of the line are not read");
       break;
@@ -75,7 +74,7 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
     if (s.pesticide_db_index(k) == number) return k;
   const integer slot = s.pesticide_count;
   if (slot < 1 || slot > s.pesticide_db_index.extent() || slot > s.sol_pst.extent(1))
-    fatal(f.name() + " line " + std::to_string(line) + ": pesticide " + std::to_string(number) +
+    fatal(at_line(f, line) + ": pesticide " + std::to_string(number) +
           " would be simulated pesticide " + std::to_string(slot) + ", but the run has room for " +
           std::to_string(s.pesticide_db_index.extent()) +
           " (the pesticides found in use before the input was read)");
@@ -123,7 +122,7 @@ void readchm(ModelState& s) {
   integer records = 0;
   while (skip_blank_records(f)) {
     if (records == s.max_pesticides_used) {
-      input_warning(s, f.name() + " line " + std::to_string(f.line_number() + 1) +
+      input_warning(s, at_line(f, f.line_number() + 1) +
                            ": the pesticide records from here on are not read; an HRU takes " +
                            "at most " + std::to_string(s.max_pesticides_used) +
                            " records, one per pesticide slot of the run");
@@ -140,7 +139,7 @@ void readchm(ModelState& s) {
       std::string_view rec;
       f.backspace();
       f.next(rec);
-      input_warning(s, f.name() + " line " + std::to_string(bad_line) +
+      input_warning(s, at_line(f, bad_line) +
                            ": expected a pesticide record (pesticide number, kg/ha on the "
                            "foliage, mg/kg in the soil, enrichment ratio), found \"" +
                            std::string(rec) + "\"" +
@@ -150,12 +149,11 @@ void readchm(ModelState& s) {
     }
     if (number > 0) {
       if (number > s.pest_in_use.extent() || number > s.pest_sim_index.extent())
-        fatal(f.name() + " line " + std::to_string(line) + ": pesticide number " +
-              std::to_string(number) + " lies outside the pesticide database (numbers 1 to " +
+        fatal(at_line(f, line) + ": pesticide number " + std::to_string(number) +
+              " lies outside the pesticide database (numbers 1 to " +
               std::to_string(std::min(s.pest_in_use.extent(), s.pest_sim_index.extent())) + ")");
       if (s.pest_in_use(number) != 1)
-        fatal(f.name() + " line " + std::to_string(line) + ": pesticide number " +
-              std::to_string(number) +
+        fatal(at_line(f, line) + ": pesticide number " + std::to_string(number) +
               " is not among the pesticides in use that the sizing pass found; the file "
               "changed after the basin was sized");
       s.hru_has_pesticide(h) = 1;

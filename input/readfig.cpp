@@ -124,7 +124,7 @@ class Reader {
   void run();
 
  private:
-  std::string at(int line) const { return fig_.name() + " line " + std::to_string(line); }
+  std::string at(int line) const { return at_line(fig_, line); }
   std::string at(const Command& c, Field f) const { return at(c.line) + ", " + columns(f); }
 
   void read_commands();

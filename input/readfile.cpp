@@ -33,10 +33,6 @@ constexpr integer kMaxWeatherFiles = 18;
 // Draws summed for the normalising factor of the mixed exponential rain distribution.
 constexpr int kRainFactorDraws = 10000;
 
-std::string at_line(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
-}
-
 // A file name in columns 1-13 of the next line, with the line it stands on.
 struct NamedFile {
   FixedText<13> name;

@@ -72,8 +72,8 @@ void readgw(ModelState& s) {
   if (half_life <= 0.0f) half_life = 365.0f;
 
   if (-s.hru_gw_alpha(h) > kLargestExpArgument)
-    fatal(f.name() + " line " + std::to_string(alpha_line) + ": a baseflow recession constant of " +
-          number_text(s.hru_gw_alpha(h)) + " per day makes exp(-alpha) beyond single precision");
+    fatal(at_line(f, alpha_line) + ": a baseflow recession constant of " +
+          real_text(s.hru_gw_alpha(h)) + " per day makes exp(-alpha) beyond single precision");
   s.hru_gw_alpha_exp(h) = std::exp(-s.hru_gw_alpha(h));
   s.hru_gw_delay_exp(h) = std::exp(-1.0f / (s.hru_gw_delay(h) + 1e-6f));
 

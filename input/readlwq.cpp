@@ -3,7 +3,6 @@
 // the masses held in the reservoir, and the pesticide parameters. lwqdef gives the missing
 // coefficients their defaults afterwards.
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -53,12 +52,6 @@ class OptionalLines {
   InputFile& f_;
   bool ended_ = false;
 };
-
-std::string number_text(float v) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
-}
 
 // Everything the file gives, at its starting value 0 until read: each reading starts from
 // these, so the conversion of the settling rates runs once per reading.
@@ -143,7 +136,7 @@ void readlwq(ModelState& s) {
   auto product = [&](float a, float b, int line, std::string_view what, float value_read) {
     float fits = 0.0f;
     if (!to_real(static_cast<double>(a) * static_cast<double>(b), fits)) {
-      fatal(read_error_message(f, line, what, number_text(value_read)));
+      fatal(read_error_message(f, line, what, real_text(value_read)));
     }
     return a * b;
   };
@@ -170,7 +163,7 @@ void readlwq(ModelState& s) {
     const float power = std::pow(volume, exponent);
     float fits = 0.0f;
     if (!to_real(static_cast<double>(s.res_area_coef(i)) * static_cast<double>(power), fits)) {
-      fatal(f.name() + ": the reservoir's starting volume " + number_text(volume) +
+      fatal(f.name() + ": the reservoir's starting volume " + real_text(volume) +
             " m3 gives a surface area beyond the range of a real");
     }
     area = s.res_area_coef(i) * power;

@@ -12,10 +12,6 @@
 
 namespace vorn {
 
-std::string mgt_where(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
-}
-
 MgtRecord read_mgt_record(InputFile& f, integer year) {
   const std::string what = "an operation record of rotation year " + std::to_string(year) +
                            " (each rotation year ends with a record of operation code 0)";
@@ -60,7 +56,7 @@ void require_entry(const Array1<FixedText<N>>& names, integer data_extent, integ
 // The date of a record as a day of year; a month and day that are no date stop the run.
 integer record_day(const ModelState& s, const InputFile& f, const MgtRecord& r) {
   if (r.month != 0 && !is_calendar_date(r.day, r.month))
-    fatal(mgt_where(f, r.line) + ", columns 2-6: month " + std::to_string(r.month) + " day " +
+    fatal(at_line(f, r.line) + ", columns 2-6: month " + std::to_string(r.month) + " day " +
           std::to_string(r.day) +
           " is not a date (a month 1-12 with a day of that month, or month 0 for an operation "
           "that falls due by heat units)");
@@ -94,7 +90,7 @@ template <class T>
 void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
                                 std::string_view what) const {
   if (y >= 1 && y <= a.extent(1) && n >= 1 && n <= a.extent(2)) return;
-  fatal(mgt_where(f_, r.line) + ": this " + std::string(what) + " record (operation code " +
+  fatal(at_line(f_, r.line) + ": this " + std::string(what) + " record (operation code " +
         std::to_string(r.code) + ") needs slot " + std::to_string(n) + " of rotation year " +
         std::to_string(y) + ", but the schedule was sized for " + std::to_string(a.extent(2)) +
         " slots and " + std::to_string(a.extent(1)) + " years (" + a.name() +
@@ -104,7 +100,7 @@ void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const 
 void ScheduleBuilder::check_cn(real cn, const MgtRecord& r, std::string_view field) const {
   // 0 leaves the curve number as it is; a negative one or one above 100 has no retention.
   if (cn < 0.0f || cn > 100.0f)
-    fatal(mgt_where(f_, r.line) + ": " + std::string(field) + " holds the curve number " +
+    fatal(at_line(f_, r.line) + ": " + std::string(field) + " holds the curve number " +
           real_text(cn) + " for HRU " + std::to_string(h_) +
           "; it must be 0 (no change) or above 0 up to 100");
 }
@@ -121,7 +117,7 @@ void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
     if (s_.pesticide_db_index(k) == number) return;
   const integer slot = s_.pesticide_count;
   if (slot < 1 || slot > s_.pesticide_db_index.extent() || number > s_.pest_sim_index.extent())
-    fatal(mgt_where(f_, r.line) + ": pesticide " + std::to_string(number) +
+    fatal(at_line(f_, r.line) + ": pesticide " + std::to_string(number) +
           " would be simulated pesticide " + std::to_string(slot) + ", but the run has room for " +
           std::to_string(s_.pesticide_db_index.extent()) +
           " (the pesticides the sizing pass found in use)");
@@ -133,7 +129,7 @@ void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
 void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
   ModelState& s = s_;
   const integer h = h_;
-  const std::string where = mgt_where(f_, r.line);
+  const std::string where = at_line(f_, r.line);
   const integer day = record_day(s, f_, r);
   const bool trigger = r.hu > 0.0f;
   switch (r.code) {

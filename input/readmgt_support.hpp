@@ -26,9 +26,6 @@ struct MgtRecord {
 // kind, or the end of the file, stops the run naming the file, line and columns.
 MgtRecord read_mgt_record(InputFile& f, integer year);
 
-// "<file> line <n>"
-std::string mgt_where(const InputFile& f, int line);
-
 // Database entries that a management file names. Each stops the run, naming `where`, when
 // the number is outside its database or its entry was not read (absent, or skipped as
 // unreadable: its name stays blank).

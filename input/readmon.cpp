@@ -73,9 +73,9 @@ void readmon(ModelState& s) {
     const std::int64_t place_year = std::int64_t{first_year} + y - 1;
     if (reported || (month == m && year == place_year)) return;
     reported = true;
-    input_warning(s, f.name() + " line " + std::to_string(line) + ": the record of month " +
-                         std::to_string(month) + " of " + std::to_string(year) + " is taken for " +
-                         kMonthNames[m] + " " + std::to_string(place_year) +
+    input_warning(s, at_line(f, line) + ": the record of month " + std::to_string(month) + " of " +
+                         std::to_string(year) + " is taken for " + kMonthNames[m] + " " +
+                         std::to_string(place_year) +
                          ": the records are placed one a month in calendar order from "
                          "January of the first simulated year");
   };

@@ -56,10 +56,6 @@ struct Line {
   int* at = nullptr;  // where the line number is kept, if it is
 };
 
-std::string at_line(const InputFile& f) {
-  return f.name() + " line " + std::to_string(f.line_number());
-}
-
 void check(const InputFile& f, const Line& line) {
   bool ok = true;
   std::string expected;
@@ -69,12 +65,12 @@ void check(const InputFile& f, const Line& line) {
     case Allowed::share:
       ok = *line.r >= 0.0f && *line.r <= 1.0f;
       expected = "a fraction from 0 to 1";
-      found = number_text(*line.r);
+      found = real_text(*line.r);
       break;
     case Allowed::size:
       ok = *line.r >= 0.0f;
       expected = "0 or more";
-      found = number_text(*line.r);
+      found = real_text(*line.r);
       break;
     case Allowed::month:
       ok = *line.n >= 0 && *line.n <= 12;
@@ -82,7 +78,9 @@ void check(const InputFile& f, const Line& line) {
       found = std::to_string(*line.n);
       break;
   }
-  if (!ok) fatal(at_line(f) + ": expected " + expected + " for " + line.what + ", found " + found);
+  if (!ok)
+    fatal(at_line(f, f.line_number()) + ": expected " + expected + " for " + line.what +
+          ", found " + found);
 }
 
 // Reads the file into v. The end of the file ends the reading: what was not read keeps 0.

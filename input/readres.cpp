@@ -4,7 +4,6 @@
 // title, or the monthly file read whole into res_meas_outflow_mon).
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <span>
 #include <string>
@@ -30,12 +29,6 @@ constexpr integer kMeasuredDaily = 3;
 constexpr float kVolumeUnit = 10000.0f;         // 10^4 m3 in the file, m3 in the state
 constexpr float kSecondsPerDay = 86400.0f;      // m3/s in the file, m3/day in the state
 constexpr float kMgPerLitreToTons = 0.000001f;  // mg/L = g/m3 = 10^-6 t/m3
-
-std::string number_text(float v) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
-}
 
 // The item of a record that a free-format read of numbers (or integers) could not take:
 // the first one that is not one, for the warning that names it.
@@ -197,7 +190,7 @@ void read_lines(ModelState& s, InputFile& f, ReservoirValues& v, ValueLines& at)
 
 // Stops the run on a value that would not fit a real once converted or combined.
 [[noreturn]] void out_of_range(const InputFile& f, int line, std::string_view what, float value) {
-  fatal(read_error_message(f, line, what, number_text(value)));
+  fatal(read_error_message(f, line, what, real_text(value)));
 }
 
 // value x factor in real arithmetic; the run stops, naming the value, when it overflows.
@@ -232,9 +225,8 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name)
     if (status == ReadStatus::end_of_file && months_given == 0) break;
     const int line = f.line_number();
     if (year > table_years) {
-      fatal(f.name() + " line " + std::to_string(line) + ": outflows of year " +
-            std::to_string(year) + " lie beyond the " + std::to_string(table_years) +
-            " years of the measured outflow table (max_years)");
+      fatal(at_line(f, line) + ": outflows of year " + std::to_string(year) + " lie beyond the " +
+            std::to_string(table_years) + " years of the measured outflow table (max_years)");
     }
     for (integer month = 1; month <= 12; ++month) {
       const float per_second = flow[static_cast<std::size_t>(month - 1)];
@@ -272,7 +264,7 @@ void require_name(const InputFile& f, const FixedText<13>& name, int line, integ
   const std::string what = "the name of the measured " + std::string(file_kind) +
                            " outflow file (outflow method " + std::to_string(method) + ")";
   if (line == 0) fatal(end_of_file_message(f, what));
-  fatal(f.name() + " line " + std::to_string(line) + ": expected " + what + ", found a blank name");
+  fatal(at_line(f, line) + ": expected " + what + ", found a blank name");
 }
 
 }  // namespace
@@ -360,9 +352,9 @@ void readres(ModelState& s) {
   if (v.vol_princ < FLT_MIN || v.vol_emerg < FLT_MIN || v.area_princ < FLT_MIN ||
       v.area_emerg < FLT_MIN) {
     fatal(f.name() + ": the spillway volumes and surface areas are too small to fit the " +
-          "surface-area relation (principal " + number_text(v.vol_princ) + " m3, " +
-          number_text(v.area_princ) + " ha; emergency " + number_text(v.vol_emerg) + " m3, " +
-          number_text(v.area_emerg) + " ha)");
+          "surface-area relation (principal " + real_text(v.vol_princ) + " m3, " +
+          real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) + " m3, " +
+          real_text(v.area_emerg) + " ha)");
   }
   const float sediment = scaled(
       f, at.sed_conc, "a sediment concentration (mg/L) whose load in the reservoir fits a real",
@@ -399,8 +391,8 @@ void readres(ModelState& s) {
     float fits = 0.0f;
     if (!(power > 0.0f) || !to_real(static_cast<double>(area) / static_cast<double>(power), fits)) {
       fatal(f.name() + ": the spillway volumes and surface areas give a surface-area " +
-            "coefficient beyond the range of a real (area " + number_text(area) + " ha at " +
-            number_text(vol) + " m3)");
+            "coefficient beyond the range of a real (area " + real_text(area) + " ha at " +
+            real_text(vol) + " m3)");
     }
     return area / power;
   };

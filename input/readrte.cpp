@@ -1,6 +1,5 @@
 // readrte: the reach channel file of a route command (unit 103): main-channel geometry and
 // channel parameters of the reach whose number the configuration reader put in sim_day.
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -32,17 +31,11 @@ namespace {
 
 constexpr UnitId kReachUnit = 103;
 
-std::string real_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 // A channel without width or depth has no cross-section: its travel times would be 0/0.
 void require_positive(const InputFile& f, int line, real value, integer reach,
                       std::string_view what) {
   if (value > 0.0f) return;
-  std::string message = f.name() + " line " + std::to_string(line) + ": expected ";
+  std::string message = at_line(f, line) + ": expected ";
   message += what;
   message += " greater than 0 for reach " + std::to_string(reach) + ", found " + real_text(value);
   fatal(message);

@@ -23,14 +23,6 @@ using namespace subhru_input;
 
 constexpr int kBands = 10;
 
-std::string at_line(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
-}
-
-std::string columns(int col) {
-  return ", columns " + std::to_string(col) + "-" + std::to_string(col + 12);
-}
-
 // A 13-character file name from columns 1-13 of the next record, lowered.
 FixedText<13> read_name(InputFile& f, std::string_view what) {
   FixedText<13> name;
@@ -50,14 +42,14 @@ void open_named(ModelState& s, UnitId unit, const FixedText<13>& name, const Inp
   s.units.close(unit);
   if (name.is_blank()) {
     if (!blank_means_none)
-      fatal(at_line(sub, line) + columns(col) + ": expected the name of the " + std::string(what) +
+      fatal(at_columns(sub, line, col, 13) + ": expected the name of the " + std::string(what) +
             ", found blanks");
     s.units.open_read(unit, std::string_view());
     return;
   }
   const InputFile& opened = s.units.open_read(unit, name.trimmed());
   if (opened.missing())
-    fatal(at_line(sub, line) + columns(col) + ": the " + std::string(what) + " \"" + opened.name() +
+    fatal(at_columns(sub, line, col, 13) + ": the " + std::string(what) + " \"" + opened.name() +
           "\" does not exist" +
           (opened.open_error().empty() ? std::string() : " (" + opened.open_error() + ")"));
 }
@@ -402,7 +394,7 @@ void readsub(ModelState& s) {
       static_cast<double>(s.bsn_area_km2) + static_cast<double>(s.sub_area_km2(i));
   if (!to_real(basin_area, s.bsn_area_km2))
     fatal(at_line(f, held.area_line) + ": the basin area with this subbasin's " +
-          number_text(s.sub_area_km2(i)) + " km2 is beyond the range of single precision");
+          real_text(s.sub_area_km2(i)) + " km2 is beyond the range of single precision");
 
   // The subbasin-wide files: weather generator, then the lapse rate per day with
   // precipitation, ponds and wetlands, water use.

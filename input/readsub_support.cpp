@@ -1,6 +1,5 @@
 #include "input/readsub_support.hpp"
 
-#include <charconv>
 #include <string>
 
 #include "platform/fatal.hpp"
@@ -20,21 +19,13 @@ HruTarget hru_target(const ModelState& s, const InputFile& f) {
   return {h, i};
 }
 
-std::string number_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 real real_product(real a, real b, const InputFile& f, int line, std::string_view what) {
   // The product of two floats is exact in double; rounding it once gives the float product.
   const double exact = static_cast<double>(a) * static_cast<double>(b);
   real result = 0.0f;
   if (to_real(exact, result)) return result;
-  std::string where = f.name();
-  if (line > 0) where += " line " + std::to_string(line);
-  fatal(where + ": " + std::string(what) + " (" + number_text(a) + " x " + number_text(b) +
-        ") is beyond the range of single precision");
+  fatal((line > 0 ? at_line(f, line) : f.name()) + ": " + std::string(what) + " (" + real_text(a) +
+        " x " + real_text(b) + ") is beyond the range of single precision");
 }
 
 }  // namespace vorn::subhru_input

@@ -33,7 +33,4 @@ HruTarget hru_target(const ModelState& s, const InputFile& f);
 // instead of ending it with an overflow trap.
 real real_product(real a, real b, const InputFile& f, int line, std::string_view what);
 
-// The shortest text that reads back as v, for messages.
-std::string number_text(real v);
-
 }  // namespace vorn::subhru_input

@@ -39,8 +39,7 @@ void read_half_year(ModelState& s, const InputFile& f, std::string_view rec, int
   for (int k = 0; k < 6; ++k) {
     const int col = 1 + kFieldWidth * k;
     if (!fr.try_real_field(col, kFieldWidth, kFieldDecimals, months[first_month + k])) {
-      input_warning(s, f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
-                           std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1) +
+      input_warning(s, at_columns(f, f.line_number(), col, kFieldWidth) +
                            ": expected a number for the " + what + " of month " +
                            std::to_string(first_month + k) + " (10^4 m3/day, F10.1), found \"" +
                            std::string(fr.field(col, kFieldWidth)) +

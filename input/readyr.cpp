@@ -76,8 +76,8 @@ void readyr(ModelState& s) {
     const int line = read_record_into(y);
     if (!reported && year != place_year) {
       reported = true;
-      input_warning(s, f.name() + " line " + std::to_string(line) + ": the record of " +
-                           std::to_string(year) + " is taken for " + std::to_string(place_year) +
+      input_warning(s, at_line(f, line) + ": the record of " + std::to_string(year) +
+                           " is taken for " + std::to_string(place_year) +
                            ": the records are placed one a year in calendar order from the "
                            "first simulated year");
     }

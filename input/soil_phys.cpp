@@ -8,10 +8,10 @@
 #include <string>
 
 #include "input/curves.hpp"
-#include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 

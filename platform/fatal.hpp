@@ -15,4 +15,12 @@ class FatalError : public std::runtime_error {
 
 [[noreturn]] void fatal(const std::string& message);
 
+// a x b, a + b and a / b exactly as single-precision operations (the double result of two
+// reals rounds to the same real), but a result whose exact value lies beyond the largest
+// real stops the run with "<what> is beyond the range of single precision" instead of an
+// overflow trap, and a division by 0 with "<what> divides by 0".
+float checked_mul(float a, float b, const std::string& what);
+float checked_add(float a, float b, const std::string& what);
+float checked_div(float a, float b, const std::string& what);
+
 }  // namespace vorn

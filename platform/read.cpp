@@ -176,8 +176,7 @@ bool convert_real(std::string_view text, bool drop_blanks, int implied_decimals,
 
 std::string fixed_error_message(const InputFile& f, int line, int col, int width,
                                 std::string_view what, std::string_view found) {
-  std::string message = f.name() + " line " + std::to_string(line) + ", columns " +
-                        std::to_string(col) + "-" + std::to_string(col + width - 1) + ": expected ";
+  std::string message = at_columns(f, line, col, width) + ": expected ";
   message += what;
   message += ", found \"";
   message += found;
@@ -239,7 +238,7 @@ std::string_view first_free_item(std::string_view rec) {
 
 std::string read_error_message(const InputFile& f, int line, std::string_view what,
                                std::string_view found) {
-  std::string message = f.name() + " line " + std::to_string(line) + ": expected ";
+  std::string message = at_line(f, line) + ": expected ";
   message += what;
   message += ", found \"";
   message += found;
@@ -255,10 +254,25 @@ std::string end_of_file_message(const InputFile& f, std::string_view what) {
     if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
     return message;
   }
-  std::string message = f.name() + " line " + std::to_string(f.record_count() + 1) + ": expected ";
+  std::string message = at_line(f, f.record_count() + 1) + ": expected ";
   message += what;
   message += ", found the end of the file";
   return message;
+}
+
+std::string at_line(const InputFile& f, std::int64_t line) {
+  return f.name() + " line " + std::to_string(line);
+}
+
+std::string at_columns(const InputFile& f, std::int64_t line, int col, int width) {
+  return at_line(f, line) + ", columns " + std::to_string(col) + "-" +
+         std::to_string(col + width - 1);
+}
+
+std::string real_text(float v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -146,4 +146,12 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 // "<file> line <n>: expected <what>, found the end of the file", n the line after the last.
 std::string end_of_file_message(const InputFile& f, std::string_view what);
 
+// Where a message about an input record starts: "<file> line <n>", and for a fixed-column
+// field "<file> line <n>, columns <col>-<col + width - 1>".
+std::string at_line(const InputFile& f, std::int64_t line);
+std::string at_columns(const InputFile& f, std::int64_t line, int col, int width);
+
+// The shortest text that reads back as the same real, for messages: "0.95", "1e-07", "inf".
+std::string real_text(float v);
+
 }  // namespace vorn
