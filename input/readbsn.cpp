@@ -135,11 +135,7 @@ void readbsn(ModelState& s) {
       real_line(s.bsn_bact_active_frac, "a number for bsn_bact_active_frac"),
   };
 
-  struct TailLine {
-    float* value;
-    const char* what;
-  };
-  const std::array<TailLine, 13> optional_tail = {{
+  std::array<OptionalLine, 13> optional_tail = {{
       {&s.bsn_bact_perc_coef, "a number for bsn_bact_perc_coef"},
       {&s.bsn_bact_lp_min_loss, "a number for bsn_bact_lp_min_loss"},
       {&s.bsn_bact_p_min_loss, "a number for bsn_bact_p_min_loss"},
@@ -178,9 +174,7 @@ void readbsn(ModelState& s) {
     }
     line_of[i + 1] = f.line_number();
   }
-  for (const TailLine& l : optional_tail) {
-    if (!read_optional_value(s, f, *l.value, l.what)) break;
-  }
+  read_optional_lines(s, f, optional_tail);
 
   // The pesticide routed through the channels indexes the pesticide tables by its
   // database number.

@@ -26,10 +26,6 @@ constexpr int kLabelColumns = 27;
 constexpr int kFieldWidth = 12;
 constexpr integer kMaxLineLayers = 10;
 
-bool is_blank_record(std::string_view rec) {
-  return rec.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // One layer line into values(1.., h), read from its own line only. A field that is not a
 // number ends the line: it and the fields after it keep what they hold, as the starting
 // value 0 means "not given" to the set-up; input.std says so. False at the end of the file.
@@ -52,19 +48,6 @@ bool read_layer_line(ModelState& s, InputFile& f, Array2<real>& values, integer 
     values(k, h) = value;
   }
   return true;
-}
-
-// Passes over blank records, which hold no value, so that the next record read starts
-// a pesticide record and its line can be named. False at the end of the file.
-bool skip_blank_records(InputFile& f) {
-  std::string_view rec;
-  while (f.next(rec)) {
-    if (!is_blank_record(rec)) {
-      f.backspace();
-      return true;
-    }
-  }
-  return false;
 }
 
 // The list slot of pesticide number, appended to the run's list when it is new.
@@ -136,9 +119,7 @@ void readchm(ModelState& s) {
         FreeRead(f, {}, true).value(number).value(foliage).value(soil).value(enrichment).finish();
     if (status == ReadStatus::error) {
       const int bad_line = f.line_number();
-      std::string_view rec;
-      f.backspace();
-      f.next(rec);
+      const std::string_view rec = f.reread();
       input_warning(s, at_line(f, bad_line) +
                            ": expected a pesticide record (pesticide number, kg/ha on the "
                            "foliage, mg/kg in the soil, enrichment ratio), found \"" +

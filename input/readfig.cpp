@@ -129,6 +129,9 @@ class Reader {
 
   void read_commands();
   void check_command(const Command& c);
+  // The element numbers that field arg1 of a command with this code gives (the subbasin of
+  // a subbasin command, the file number of a record command, ...); nullptr for none.
+  NumberKind* element_kind(integer code);
   void check_location(const Command& c, Field f, integer location);
   void check_number(const Command& c, Field f, NumberKind& kind, integer n);
   void check_names(const Command& c);
@@ -224,85 +227,47 @@ void Reader::check_number(const Command& c, Field f, NumberKind& kind, integer n
   first = c.line;
 }
 
-void Reader::check_command(const Command& c) {
-  switch (c.code) {
-    case 1:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, subbasins_, c.arg1);
-      break;
-    case 2:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, reaches_, c.arg1);
-      check_location(c, Field::arg2, c.arg2);
-      break;
-    case 3:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, reservoirs_, c.arg1);
-      check_location(c, Field::arg2, c.arg2);
-      break;
-    case 4:
-      // The output field is the source type, but the run summary (hyd.out) prints every
-      // line's values at the location its output field names, so it must be a location.
-      if (c.hyd_out < 1 || c.hyd_out > s_.max_hyd_storage)
-        fatal(at(c, Field::hyd_out) + ": transfer source type " + std::to_string(c.hyd_out) +
-              " is outside 1 to " + std::to_string(s_.max_hyd_storage) +
-              ", the storage locations the run summary reads it as; write 1 for a reach or 2 "
-              "for a reservoir");
-      // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
-      // reservoir, anything else none.
-      check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_,
-                   c.arg1);
-      if (c.arg2 == 1) check_number(c, Field::arg3, transfer_reaches_, c.arg3);
-      if (c.arg2 == 2) check_number(c, Field::arg3, transfer_reservoirs_, c.arg3);
-      break;
-    case 5:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_location(c, Field::arg1, c.arg1);
-      check_location(c, Field::arg2, c.arg2);
-      break;
-    case 6:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, rechour_, c.arg1);
-      break;
-    case 7:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, recmon_, c.arg1);
-      break;
-    case 8:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, recyear_, c.arg1);
-      break;
-    case 9:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, saves_, c.arg1);
-      break;
-    case 10:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, recday_, c.arg1);
-      break;
-    case 11:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, reccnst_, c.arg1);
-      break;
-    case 12:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_location(c, Field::arg1, c.arg1);
-      break;
-    case 14:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, saveconcs_, c.arg1);
-      break;
-    case 16:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, points_, c.arg1);
-      break;
-    case 13:
-    case 15:
-      // They do nothing, but the run summary prints the values at their location.
-      check_location(c, Field::hyd_out, c.hyd_out);
-      break;
-    default: break;  // 0 ends the table and is not printed
+NumberKind* Reader::element_kind(integer code) {
+  switch (code) {
+    case 1: return &subbasins_;
+    case 2: return &reaches_;
+    case 3: return &reservoirs_;
+    case 6: return &rechour_;
+    case 7: return &recmon_;
+    case 8: return &recyear_;
+    case 9: return &saves_;
+    case 10: return &recday_;
+    case 11: return &reccnst_;
+    case 14: return &saveconcs_;
+    case 16: return &points_;
+    default: return nullptr;
   }
+}
+
+void Reader::check_command(const Command& c) {
+  if (c.code == 0) return;  // 0 ends the table and is not printed
+  if (c.code == 4) {
+    // The output field is the source type, but the run summary (hyd.out) prints every
+    // line's values at the location its output field names, so it must be a location.
+    if (c.hyd_out < 1 || c.hyd_out > s_.max_hyd_storage)
+      fatal(at(c, Field::hyd_out) + ": transfer source type " + std::to_string(c.hyd_out) +
+            " is outside 1 to " + std::to_string(s_.max_hyd_storage) +
+            ", the storage locations the run summary reads it as; write 1 for a reach or 2 "
+            "for a reservoir");
+    // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
+    // reservoir, anything else none.
+    check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_, c.arg1);
+    if (c.arg2 == 1) check_number(c, Field::arg3, transfer_reaches_, c.arg3);
+    if (c.arg2 == 2) check_number(c, Field::arg3, transfer_reservoirs_, c.arg3);
+    return;
+  }
+  // Every other command has its output at a location; 13 and 15 do nothing, but the run
+  // summary prints the values there too. Then, in field order: the element the command
+  // stands for, and the locations it takes its inputs from.
+  check_location(c, Field::hyd_out, c.hyd_out);
+  if (NumberKind* kind = element_kind(c.code)) check_number(c, Field::arg1, *kind, c.arg1);
+  if (c.code == 5 || c.code == 12) check_location(c, Field::arg1, c.arg1);
+  if (c.code == 2 || c.code == 3 || c.code == 5) check_location(c, Field::arg2, c.arg2);
 }
 
 // The names of a command's file-name line: lower-cased, and every input file present.

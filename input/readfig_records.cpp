@@ -62,19 +62,6 @@ void skip_titles(InputFile& f) {
     skip_record(f, "the six title lines of the record file");
 }
 
-bool has_record(InputFile& f) {
-  std::string_view rec;
-  while (f.next(rec)) {
-    for (char c : rec) {
-      if (!is_blank(c)) {
-        f.backspace();
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 void read_fields(InputFile& f, std::span<const Field> fields) {
   FreeRead read(f, {}, true);
   int line = -1;
@@ -97,10 +84,7 @@ void read_fields(InputFile& f, std::span<const Field> fields) {
                              " of the record)";
     if (read.status() == ReadStatus::end_of_file) fatal(end_of_file_message(f, what));
     // Take the line again to quote what stands there.
-    std::string_view rec;
-    f.backspace();
-    f.next(rec);
-    fatal(read_error_message(f, line, what, item_of(rec, item)));
+    fatal(read_error_message(f, line, what, item_of(f.reread(), item)));
   }
   read.finish();
 }

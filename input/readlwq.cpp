@@ -30,21 +30,13 @@ class OptionalLines {
   template <class T>
   int value(T& v, std::string_view what) {
     if (ended_) return 0;
-    const ReadStatus status = read_value_status(f_, v);
-    if (status == ReadStatus::end_of_file) {
-      ended_ = true;
-      return 0;
+    switch (read_optional(s_, f_, v, what)) {
+      case OptionalValue::read: return f_.line_number();
+      case OptionalValue::unreadable: return 0;
+      case OptionalValue::end_of_file: break;
     }
-    const int line = f_.line_number();
-    if (status == ReadStatus::error) {
-      std::string_view rec;
-      f_.backspace();
-      f_.next(rec);
-      input_warning(
-          s_, read_error_message(f_, line, what, first_free_item(rec)) + "; the value is skipped");
-      return 0;
-    }
-    return line;
+    ended_ = true;
+    return 0;
   }
 
  private:

@@ -105,10 +105,7 @@ class OptionalLines {
     }
     const int line = f_.line_number();
     if (status == ReadStatus::error) {
-      std::string_view rec;
-      f_.backspace();
-      f_.next(rec);
-      input_warning(s_, read_error_message(f_, line, what, bad_item(rec, integers)) +
+      input_warning(s_, read_error_message(f_, line, what, bad_item(f_.reread(), integers)) +
                             "; the value is skipped");
       return 0;
     }
@@ -236,11 +233,8 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name)
     }
     years_given = year;
     if (status == ReadStatus::error) {
-      std::string_view rec;
-      f.backspace();
-      f.next(rec);
       input_warning(s, read_error_message(f, line, "a number for a measured monthly outflow",
-                                          bad_item(rec, false)) +
+                                          bad_item(f.reread(), false)) +
                            "; months " + std::to_string(months_given + 1) + "-12 of year " +
                            std::to_string(year) + " are 0");
     } else if (status == ReadStatus::end_of_file) {

@@ -260,6 +260,19 @@ std::string end_of_file_message(const InputFile& f, std::string_view what) {
   return message;
 }
 
+bool skip_blank_records(InputFile& f) {
+  std::string_view rec;
+  while (f.next(rec)) {
+    for (char c : rec) {
+      if (!is_blank(c)) {
+        f.backspace();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::string at_line(const InputFile& f, std::int64_t line) {
   return f.name() + " line " + std::to_string(line);
 }

@@ -86,6 +86,9 @@ ReadStatus read_value_status(InputFile& f, std::int32_t& v);
 ReadStatus read_value_status(InputFile& f, float& v);
 ReadStatus read_value_status(InputFile& f, double& v);
 
+// Passes over the records that hold nothing but blanks and tabs; true when a record with
+// more follows (the next one read), false at the end of the file.
+bool skip_blank_records(InputFile& f);
 // Passes over one whole record; a required skip stops the run at end of file.
 void skip_record(InputFile& f, std::string_view what);
 ReadStatus skip_record_status(InputFile& f);
