@@ -2,6 +2,7 @@
 // What the five database readers share: the units they read, the checks of an entry's
 // number, and the warnings in input.std about entries they cannot store.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,16 @@ class DatabaseFile {
   InputFile& file() { return f_; }
   // "<file> line <n>"
   std::string where(int line) const;
+
+  // The next entry of a database of one line per entry, to be stored: its line, its number
+  // (columns 1 to number_width) and the line number. Entries that number() skips are
+  // passed over; nothing once it ends the database or the file ends.
+  struct Entry {
+    FixedRecord record;
+    std::int32_t number;
+    int line;
+  };
+  std::optional<Entry> next_entry(int number_width);
 
   enum class Use { store, skip, end };
   // What to do with the entry that starts on line `line`, once all its lines are read.

@@ -1,5 +1,7 @@
 #pragma once
 // Readers of the input files and the derived-parameter set-up, in start-up order.
+#include <string_view>
+
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -25,6 +27,9 @@ void readswq(ModelState& s);
 void readres(ModelState& s);
 void readlwq(ModelState& s);
 void lwqdef(ModelState& s);
+// The reservoir number in sim_day, for the reservoir readers and defaults; one outside 1 to
+// max_reservoirs stops the run, the message starting with who.
+integer reservoir_in_sim_day(const ModelState& s, std::string_view who);
 void readmon(ModelState& s);
 void readyr(ModelState& s);
 void readcnst(ModelState& s);

@@ -209,14 +209,13 @@ void Reader::read_commands() {
 
 void Reader::check_location(const Command& c, Field f, integer location) {
   if (location >= 1 && location <= s_.max_hyd_storage) return;
-  fatal(at(c, f) + ": storage location " + std::to_string(location) + " is outside 1 to " +
-        std::to_string(s_.max_hyd_storage) + ", the locations the sizing pass counted");
+  fatal_outside_range(at(c, f), "storage location", location, s_.max_hyd_storage,
+                      "the locations the sizing pass counted");
 }
 
 void Reader::check_number(const Command& c, Field f, NumberKind& kind, integer n) {
   if (n < 1 || n > kind.limit)
-    fatal(at(c, f) + ": " + kind.noun + " number " + std::to_string(n) + " is outside 1 to " +
-          std::to_string(kind.limit) + ", " + kind.bound);
+    fatal_outside_range(at(c, f), std::string(kind.noun) + " number", n, kind.limit, kind.bound);
   if (!kind.unique) return;
   if (kind.first_line.empty()) kind.first_line.assign(static_cast<std::size_t>(kind.limit) + 1, 0);
   int& first = kind.first_line[static_cast<std::size_t>(n)];
@@ -250,10 +249,10 @@ void Reader::check_command(const Command& c) {
     // The output field is the source type, but the run summary (hyd.out) prints every
     // line's values at the location its output field names, so it must be a location.
     if (c.hyd_out < 1 || c.hyd_out > s_.max_hyd_storage)
-      fatal(at(c, Field::hyd_out) + ": transfer source type " + std::to_string(c.hyd_out) +
-            " is outside 1 to " + std::to_string(s_.max_hyd_storage) +
-            ", the storage locations the run summary reads it as; write 1 for a reach or 2 "
-            "for a reservoir");
+      fatal_outside_range(at(c, Field::hyd_out), "transfer source type", c.hyd_out,
+                          s_.max_hyd_storage,
+                          "the storage locations the run summary reads it as; write 1 for a "
+                          "reach or 2 for a reservoir");
     // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
     // reservoir, anything else none.
     check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_, c.arg1);

@@ -52,9 +52,8 @@ std::string_view item_of(std::string_view rec, int index) {
 
 void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::string_view kind) {
   if (n >= 1 && n <= count) return;
-  fatal(f.name() + ": " + std::string(kind) + " number " + std::to_string(n) + " is outside 1 to " +
-        std::to_string(count) + ", the " + std::string(kind) +
-        " files the watershed configuration holds");
+  fatal_outside_range(f.name(), std::string(kind) + " number", n, count,
+                      "the " + std::string(kind) + " files the watershed configuration holds");
 }
 
 void skip_titles(InputFile& f) {

@@ -64,11 +64,7 @@ struct LakeValues {
 
 void readlwq(ModelState& s) {
   InputFile& f = s.units.in(kLakeUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.max_reservoirs) {
-    fatal(f.name() + ": reservoir number " + std::to_string(i) + " is outside 1 to " +
-          std::to_string(s.max_reservoirs) + ", the reservoirs the run was sized for");
-  }
+  const integer i = reservoir_in_sim_day(s, f.name());
   // A named file that is not there would silently give the reservoir no nutrients.
   if (f.missing()) fatal(end_of_file_message(f, "the lake water-quality file"));
 

@@ -97,6 +97,16 @@ void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const 
         "); the file changed after the sizing pass read it");
 }
 
+integer ScheduleBuilder::take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs,
+                                   integer y, integer day, const MgtRecord& r,
+                                   std::string_view what) {
+  const integer n = ++counter;
+  need_slot(days, y, n, r, what);
+  days(y, n, h_) = day;
+  if (r.hu > 0.0f) hu_fracs(y, n, h_) = r.hu;
+  return n;
+}
+
 void ScheduleBuilder::check_cn(real cn, const MgtRecord& r, std::string_view field) const {
   // 0 leaves the curve number as it is; a negative one or one above 100 has no retention.
   if (cn < 0.0f || cn > 100.0f)
@@ -163,13 +173,11 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       break;
     }
     case 2: {
-      const integer n = ++irr_;
-      need_slot(s.sched_irr_day, y, n, r, "irrigation");
+      const integer n =
+          take_slot(irr_, s.sched_irr_day, s.sched_irr_hu_frac, y, day, r, "irrigation");
       irrigates_ = true;
       s.sched_irr_amount(y, n, h) = r.r1;
       s.sched_irr_unused(y, n, h) = r.r2;
-      s.sched_irr_day(y, n, h) = day;
-      if (trigger) s.sched_irr_hu_frac(y, n, h) = r.hu;
       break;
     }
     case 3: {
@@ -180,10 +188,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
         break;
       }
       require_fertiliser(s, r.i1, where + ", columns 20-23");
-      const integer n = ++fert_;
-      need_slot(s.sched_fert_day, y, n, r, "fertiliser");
-      s.sched_fert_day(y, n, h) = day;
-      if (trigger) s.sched_fert_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(fert_, s.sched_fert_day, s.sched_fert_hu_frac, y, day, r, "fertiliser");
       s.sched_fert_surf_frac(y, n, h) = r.r2 <= 1.0e-6f ? 0.2f : r.r2;
       s.sched_fert_id(y, n, h) = r.i1;
       s.sched_fert_amount(y, n, h) = r.r1;
@@ -193,10 +199,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 4: {
       require_pesticide(s, r.i1, where + ", columns 20-23");
       s.hru_has_pesticide(h) = 1;
-      const integer n = ++pest_;
-      need_slot(s.sched_pest_day, y, n, r, "pesticide");
-      s.sched_pest_day(y, n, h) = day;
-      if (trigger) s.sched_pest_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(pest_, s.sched_pest_day, s.sched_pest_hu_frac, y, day, r, "pesticide");
       s.sched_pest_amount(y, n, h) = r.r1;
       s.sched_pest_id(y, n, h) = r.i1;
       list_pesticide(r.i1, r);
@@ -222,19 +226,15 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 6: {
       require_tillage(s, r.i1, where + ", columns 20-23");
       check_cn(r.r1, r, "columns 32-43 (the curve number after tillage)");
-      const integer n = ++till_;
-      need_slot(s.sched_till_day, y, n, r, "tillage");
-      s.sched_till_day(y, n, h) = day;
-      if (trigger) s.sched_till_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(till_, s.sched_till_day, s.sched_till_hu_frac, y, day, r, "tillage");
       s.sched_till_id(y, n, h) = r.i1;
       s.sched_cn2(y, n, h) = r.r1;
       break;
     }
     case 7: {
-      const integer n = ++harvest_;
-      need_slot(s.sched_harvest_day, y, n, r, "harvest-only");
-      s.sched_harvest_day(y, n, h) = day;
-      if (trigger) s.sched_harvest_hu_frac(y, n, h) = r.hu;
+      const integer n = take_slot(harvest_, s.sched_harvest_day, s.sched_harvest_hu_frac, y, day, r,
+                                  "harvest-only");
       s.sched_hi_override(y, n, h) = r.r2;
       s.sched_harvest_eff(y, n, h) = r.r1 <= 0.0f ? 1.0f : r.r1;
       break;
@@ -249,10 +249,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 9: {
       // Manure number 0: the animals leave no manure.
       if (r.i1 != 0) require_fertiliser(s, r.i1, where + ", columns 20-23 (the manure)");
-      const integer n = ++graze_;
-      need_slot(s.sched_graze_day, y, n, r, "grazing");
-      s.sched_graze_day(y, n, h) = day;
-      if (trigger) s.sched_graze_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(graze_, s.sched_graze_day, s.sched_graze_hu_frac, y, day, r, "grazing");
       if (s.hru_graze_min_bio(h) <= 0.0001f) s.hru_graze_min_bio(h) = 3000.0f;  // kg/ha
       s.sched_graze_eat(y, n, h) = r.r1;
       s.sched_manure_id(y, n, h) = r.i1;
@@ -283,10 +281,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
         break;
       }
       require_fertiliser(s, r.i1, where + ", columns 20-23");
-      const integer n = ++auto_fert_;
-      need_slot(s.sched_auto_fert_day, y, n, r, "automatic fertilisation");
-      s.sched_auto_fert_day(y, n, h) = day;
-      if (trigger) s.sched_auto_fert_hu_frac(y, n, h) = r.hu;
+      take_slot(auto_fert_, s.sched_auto_fert_day, s.sched_auto_fert_hu_frac, y, day, r,
+                "automatic fertilisation");
       s.hru_auto_fert_surf_frac(h) = r.r5 <= 1.0e-6f ? 0.2f : r.r5;
       s.hru_auto_n_stress(h) = r.r1;
       s.hru_auto_fert_id(h) = r.i1;
@@ -296,10 +292,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       break;
     }
     case 12: {
-      const integer n = ++sweep_;
-      need_slot(s.sched_sweep_day, y, n, r, "street sweeping");
-      s.sched_sweep_day(y, n, h) = day;
-      if (trigger) s.sched_sweep_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(sweep_, s.sched_sweep_day, s.sched_sweep_hu_frac, y, day, r, "street sweeping");
       s.sched_sweep_eff(y, n, h) = r.r1;
       s.sched_sweep_curb_frac(y, n, h) = r.r2 <= 0.0f ? 1.0f : r.r2;
       break;
@@ -317,10 +311,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 14: {
       require_fertiliser(s, r.i1, where + ", columns 20-23");
-      const integer n = ++cfrt_;
-      need_slot(s.sched_cfrt_day, y, n, r, "continuous fertiliser");
-      s.sched_cfrt_day(y, n, h) = day;
-      if (trigger) s.sched_cfrt_hu_frac(y, n, h) = r.hu;
+      const integer n = take_slot(cfrt_, s.sched_cfrt_day, s.sched_cfrt_hu_frac, y, day, r,
+                                  "continuous fertiliser");
       s.sched_cfrt_id(y, n, h) = r.i1;
       s.sched_cfrt_amount(y, n, h) = r.r1;
       s.sched_cfrt_days(y, n, h) = r.i2;
@@ -329,10 +321,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 15: {
       require_pesticide(s, r.i1, where + ", columns 20-23");
-      const integer n = ++cpst_;
-      need_slot(s.sched_cpst_day, y, n, r, "continuous pesticide");
-      s.sched_cpst_day(y, n, h) = day;
-      if (trigger) s.sched_cpst_hu_frac(y, n, h) = r.hu;
+      const integer n = take_slot(cpst_, s.sched_cpst_day, s.sched_cpst_hu_frac, y, day, r,
+                                  "continuous pesticide");
       s.sched_cpst_days(y, n, h) = r.i2;
       s.sched_cpst_amount(y, n, h) = r.r1;
       s.sched_cpst_id(y, n, h) = r.i1;

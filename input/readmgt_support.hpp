@@ -54,6 +54,11 @@ class ScheduleBuilder {
   template <class T>
   void need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
                  std::string_view what) const;
+  // The next slot of an operation family (counter advanced, slot checked), dated: day of
+  // year `day` in days and, for an operation that falls due by heat units, its heat-unit
+  // fraction in hu_fracs.
+  integer take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs, integer y,
+                    integer day, const MgtRecord& r, std::string_view what);
   void list_pesticide(integer number, const MgtRecord& r);
   void perturb(real& amount, const Array2<real>& terms) const;
   void check_cn(real cn, const MgtRecord& r, std::string_view field) const;

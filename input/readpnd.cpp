@@ -3,7 +3,6 @@
 // its sediment and nutrients, bottom seepage, release season and nutrient settling of the
 // subbasin's ponds and wetlands. Every HRU of the subbasin gets a copy; the impoundment
 // set-up gives the missing geometry its defaults and takes each HRU's share by area.
-#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -196,21 +195,8 @@ real nutrient_mass(real conc, real volume, const InputFile& f, int line, const c
 
 void readpnd(ModelState& s) {
   InputFile& f = s.units.in(kPondUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.sub_hru_count.extent())
-    fatal(f.name() + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
-          std::to_string(s.sub_hru_count.extent()) + " that the sizing pass counted");
-
-  // The subbasin's HRUs; a subbasin without HRUs (first HRU 0) has none to copy to.
-  const integer count = s.sub_hru_count(i);
-  const integer first = s.sub_first_hru(i);
-  if (count > 0) {
-    const std::int64_t last = std::int64_t{first} + count - 1;
-    if (first < 1 || last > s.pnd_drain_frac.extent())
-      fatal(f.name() + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
-            " of subbasin " + std::to_string(i) + " lie outside the HRUs 1 to " +
-            std::to_string(s.pnd_drain_frac.extent()) + " that the sizing pass counted");
-  }
+  const auto [i, first, count] =
+      subbasin_target(s, f, s.sub_hru_count.extent(), s.pnd_drain_frac.extent());
 
   // A blank name in the subbasin file means no ponds or wetlands; a name of a file that is
   // not there leaves the subbasin without them, which should not pass unseen.

@@ -265,11 +265,7 @@ void require_name(const InputFile& f, const FixedText<13>& name, int line, integ
 
 void readres(ModelState& s) {
   InputFile& f = s.units.in(kReservoirUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.max_reservoirs) {
-    fatal(f.name() + ": reservoir number " + std::to_string(i) + " is outside 1 to " +
-          std::to_string(s.max_reservoirs) + ", the reservoirs the run was sized for");
-  }
+  const integer i = reservoir_in_sim_day(s, f.name());
   // A named reservoir file that is not there would silently become a default reservoir.
   if (f.missing()) fatal(end_of_file_message(f, "the reservoir file"));
 

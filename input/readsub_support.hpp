@@ -28,6 +28,18 @@ struct HruTarget {
 };
 HruTarget hru_target(const ModelState& s, const InputFile& f);
 
+// The subbasin (sim_day) that a subbasin-wide file is read for, and its HRUs
+// first..first + count - 1 that the file's values are copied to (count 0: none). A subbasin
+// outside 1 to subbasin_limit, or HRUs outside 1 to hru_limit (the extents of the arrays the
+// reader indexes), stop the run naming the file f.
+struct SubbasinTarget {
+  integer subbasin;
+  integer first_hru;
+  integer hru_count;
+};
+SubbasinTarget subbasin_target(const ModelState& s, const InputFile& f, integer subbasin_limit,
+                               integer hru_limit);
+
 // a x b rounded to a real, exactly as the single-precision product. A product beyond the
 // range of a real stops the run naming f, its line (0: no line) and what the product is,
 // instead of ending it with an overflow trap.

@@ -7,6 +7,12 @@ namespace vorn {
 
 void fatal(const std::string& message) { throw FatalError(message); }
 
+void fatal_outside_range(std::string_view where, std::string_view what, std::int32_t n,
+                         std::int32_t limit, std::string_view bound) {
+  fatal(std::string(where) + ": " + std::string(what) + " " + std::to_string(n) +
+        " is outside 1 to " + std::to_string(limit) + ", " + std::string(bound));
+}
+
 namespace {
 
 // A NaN fails the comparison too: it is no value in range.
