@@ -282,6 +282,25 @@ std::string at_columns(const InputFile& f, std::int64_t line, int col, int width
          std::to_string(col + width - 1);
 }
 
+InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
+                           const InputFile& naming, int line, int col, std::string_view what,
+                           bool blank_means_none) {
+  caps(name);
+  units.close(unit);
+  if (name.is_blank()) {
+    if (!blank_means_none)
+      fatal(at_columns(naming, line, col, 13) + ": expected the name of the " + std::string(what) +
+            ", found blanks");
+    return units.open_read(unit, std::string_view());
+  }
+  InputFile& f = units.open_read(unit, name.trimmed());
+  if (f.missing())
+    fatal(at_columns(naming, line, col, 13) + ": the " + std::string(what) + " \"" + f.name() +
+          "\" does not exist" +
+          (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")"));
+  return f;
+}
+
 std::string real_text(float v) {
   char buf[32];
   const auto result = std::to_chars(buf, buf + sizeof buf, v);
@@ -412,42 +431,29 @@ bool FreeRead::next_item(std::string_view& item) {
   return true;
 }
 
-FreeRead& FreeRead::value(std::int32_t& v) {
+template <class T, class Parse>
+FreeRead& FreeRead::take(T& v, Parse parse) {
   std::string_view item;
   if (!next_item(item) || null_) return *this;
-  std::int32_t parsed = 0;
-  if (!parse_free_int(item, parsed)) {
+  T parsed{};
+  if (!parse(item, parsed)) {
     fail(ReadStatus::error, item);
     return *this;
   }
   v = parsed;
   return *this;
 }
+
+FreeRead& FreeRead::value(std::int32_t& v) { return take(v, parse_free_int); }
 
 FreeRead& FreeRead::value(float& v) {
-  std::string_view item;
-  if (!next_item(item) || null_) return *this;
-  double parsed = 0.0;
-  float narrowed = 0.0f;
-  if (!parse_free_real(item, parsed) || !to_real(parsed, narrowed)) {
-    fail(ReadStatus::error, item);
-    return *this;
-  }
-  v = narrowed;
-  return *this;
+  return take(v, [](std::string_view item, float& out) {
+    double parsed = 0.0;
+    return parse_free_real(item, parsed) && to_real(parsed, out);
+  });
 }
 
-FreeRead& FreeRead::value(double& v) {
-  std::string_view item;
-  if (!next_item(item) || null_) return *this;
-  double parsed = 0.0;
-  if (!parse_free_real(item, parsed)) {
-    fail(ReadStatus::error, item);
-    return *this;
-  }
-  v = parsed;
-  return *this;
-}
+FreeRead& FreeRead::value(double& v) { return take(v, parse_free_real); }
 
 FreeRead& FreeRead::value(std::string& v) {
   std::string_view item;

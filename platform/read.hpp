@@ -65,6 +65,10 @@ class FreeRead {
   bool next_item(std::string_view& item);
   bool take_record();
   void fail(ReadStatus st, std::string_view found);
+  // The next item into v through parse(item, value), which is false for an item that is
+  // not a value of the kind.
+  template <class T, class Parse>
+  FreeRead& take(T& v, Parse parse);
   InputFile& f_;
   std::string_view what_;
   bool with_status_;
@@ -153,6 +157,15 @@ std::string end_of_file_message(const InputFile& f, std::string_view what);
 // field "<file> line <n>, columns <col>-<col + width - 1>".
 std::string at_line(const InputFile& f, std::int64_t line);
 std::string at_columns(const InputFile& f, std::int64_t line, int col, int width);
+
+// Opens on unit, to be read from its start, the file whose 13-character name stands in
+// columns col..col+12 of line `line` of the file naming (the name is lowered here). A name of
+// no existing file stops the run naming that line and those columns, as the first read would
+// only say that some file cannot be opened; so does a blank name, unless blank_means_none:
+// then the unit holds no file, which reads as an empty one. what names the file in messages.
+InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
+                           const InputFile& naming, int line, int col, std::string_view what,
+                           bool blank_means_none = false);
 
 // The shortest text that reads back as the same real, for messages: "0.95", "1e-07", "inf".
 std::string real_text(float v);
