@@ -16,9 +16,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kBasinUnit = 103;
-constexpr UnitId kWaterQualityUnit = 101;
-
 enum class Field { title, real, integer, integer_cols_1_4, file_name };
 
 // One record of the file: how it is read, where it goes, and how a read error names it.

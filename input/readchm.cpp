@@ -11,14 +11,13 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kChemUnit = 106;
 
 // Layer lines: a 27-column label, then one 12-column field (2 implied decimals) per layer,
 // at most ten on a line.
@@ -70,7 +69,7 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
 }  // namespace
 
 void readchm(ModelState& s) {
-  InputFile& f = s.units.in(kChemUnit);
+  InputFile& f = s.units.in(subhru_input::kSoilChemistryUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_has_pesticide.extent())
     fatal(f.name() + ": soil chemistry read for HRU " + std::to_string(h) +
@@ -81,7 +80,7 @@ void readchm(ModelState& s) {
                          "; HRU " + std::to_string(h) +
                          " starts with default nutrient concentrations and no pesticide");
 
-  const auto finish = [&s] { s.units.close(kChemUnit); };
+  const auto finish = [&s] { s.units.close(subhru_input::kSoilChemistryUnit); };
 
   // Title and two headings.
   for (int line = 1; line <= 3; ++line)

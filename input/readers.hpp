@@ -6,6 +6,13 @@
 
 namespace vorn {
 
+// Units on which a reader leaves a file open for the reader after it: the master-file
+// reader the basin file and the forecast file, the basin-file reader the watershed
+// water-quality file.
+inline constexpr UnitId kBasinUnit = 103;
+inline constexpr UnitId kForecastUnit = 109;
+inline constexpr UnitId kWaterQualityUnit = 101;
+
 void readfile(ModelState& s);
 void readbsn(ModelState& s);
 void readwwq(ModelState& s);

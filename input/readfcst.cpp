@@ -12,8 +12,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kForecastUnit = 109;
-
 // One line of twelve monthly values in F6.2 fields, January in columns 1-6.
 void read_months(InputFile& f, const char* what, std::array<float, 13>& month_values) {
   const FixedRecord rec(f, read_record(f, what));

@@ -9,14 +9,13 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kLakeUnit = 106;
 
 // Optional lines in order: the end of the file ends the reading; a value that cannot be read
 // keeps its starting value, is reported on input.std, and reading goes on. Each read gives
@@ -63,7 +62,7 @@ struct LakeValues {
 }  // namespace
 
 void readlwq(ModelState& s) {
-  InputFile& f = s.units.in(kLakeUnit);
+  InputFile& f = s.units.in(kLakeQualityFileUnit);
   const integer i = reservoir_in_sim_day(s, f.name());
   // A named file that is not there would silently give the reservoir no nutrients.
   if (f.missing()) fatal(end_of_file_message(f, "the lake water-quality file"));
@@ -192,7 +191,7 @@ void readlwq(ModelState& s) {
   s.res_pst_bed_mass(i) = bed_mass;
 
   // 6.
-  s.units.close(kLakeUnit);
+  s.units.close(kLakeQualityFileUnit);
 }
 
 }  // namespace vorn

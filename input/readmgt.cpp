@@ -13,6 +13,7 @@
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readmgt_support.hpp"
+#include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -121,7 +122,7 @@ void filter_strip(ModelState& s, integer h) {
 }  // namespace
 
 void readmgt(ModelState& s) {
-  InputFile& f = s.units.in(kMgtUnit);
+  InputFile& f = s.units.in(subhru_input::kManagementUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
       h > s.hru_irr_mark.extent())
@@ -221,7 +222,7 @@ void readmgt(ModelState& s) {
     if (schedule.irrigates() && s.hru_irr_mark.extent() >= h) s.hru_irr_mark(h).assign("x");
     if (schedule.irrigates() && !hd.source_id_given) check_irrigation_source(s, f, hd, h);
   }
-  s.units.close(kMgtUnit);
+  s.units.close(subhru_input::kManagementUnit);
 }
 
 }  // namespace vorn

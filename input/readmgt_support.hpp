@@ -10,8 +10,6 @@
 
 namespace vorn {
 
-inline constexpr UnitId kMgtUnit = 109;
-
 // One operation record of a management file, fields as read (0 when blank).
 struct MgtRecord {
   int line = 0;

@@ -12,6 +12,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -19,7 +20,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kReservoirUnit = 105;
 constexpr UnitId kMonthlyOutflowUnit = 101;
 constexpr integer kDailyOutflowBase = 350;
 
@@ -264,7 +264,7 @@ void require_name(const InputFile& f, const FixedText<13>& name, int line, integ
 }  // namespace
 
 void readres(ModelState& s) {
-  InputFile& f = s.units.in(kReservoirUnit);
+  InputFile& f = s.units.in(kReservoirFileUnit);
   const integer i = reservoir_in_sim_day(s, f.name());
   // A named reservoir file that is not there would silently become a default reservoir.
   if (f.missing()) fatal(end_of_file_message(f, "the reservoir file"));
@@ -441,7 +441,7 @@ void readres(ModelState& s) {
   }
 
   // The reservoir file is done; a method-3 reservoir keeps only its daily file open.
-  s.units.close(kReservoirUnit);
+  s.units.close(kReservoirFileUnit);
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "input/channel.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -29,8 +30,6 @@ void check_reach_number(const ModelState& s, std::string_view file_name) {
 
 namespace {
 
-constexpr UnitId kReachUnit = 103;
-
 // A channel without width or depth has no cross-section: its travel times would be 0/0.
 void require_positive(const InputFile& f, int line, real value, integer reach,
                       std::string_view what) {
@@ -44,7 +43,7 @@ void require_positive(const InputFile& f, int line, real value, integer reach,
 }  // namespace
 
 void readrte(ModelState& s) {
-  InputFile& f = s.units.in(kReachUnit);
+  InputFile& f = s.units.in(kReachFileUnit);
   channel_input::check_reach_number(s, f.name());
   const integer k = s.sim_day;
 
@@ -87,7 +86,7 @@ void readrte(ModelState& s) {
   s.ch_slope_init(k) = s.ch_slope(2, k);
   s.ch_width_init(k) = s.ch_width(2, k);
 
-  s.units.close(kReachUnit);
+  s.units.close(kReachFileUnit);
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -17,8 +18,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kSoilUnit = 107;
 
 // Layer lines: a 27-column label, then one 12-column field (2 implied decimals) per layer,
 // at most ten on a line.
@@ -124,7 +123,7 @@ integer read_depths(ModelState& s, InputFile& f, integer h) {
 }  // namespace
 
 void readsol(ModelState& s) {
-  InputFile& f = s.units.in(kSoilUnit);
+  InputFile& f = s.units.in(subhru_input::kSoilUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_layer_count.extent())
     fatal(f.name() + ": soil read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
@@ -169,7 +168,7 @@ void readsol(ModelState& s) {
   (void)reshape_soil_profile(
       s, h, n, {at_line(f, kDepthLine), " (the sizing pass counted fewer layers in this file)"});
 
-  s.units.close(kSoilUnit);
+  s.units.close(subhru_input::kSoilUnit);
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
@@ -314,7 +315,7 @@ void read_hrus(ModelState& s, InputFile& f, integer i, integer count, int count_
 }  // namespace
 
 void readsub(ModelState& s) {
-  InputFile& f = s.units.in(kSubbasinUnit);
+  InputFile& f = s.units.in(kSubbasinFileUnit);
   const integer i = s.sim_day;
   if (i < 1 || i > s.sub_hru_count.extent())
     fatal(f.name() + ": subbasin number " + std::to_string(i) +
@@ -397,7 +398,7 @@ void readsub(ModelState& s) {
   s.units.close(kPondUnit);
   readwus(s);
   s.units.close(kWaterUseUnit);
-  s.units.close(kSubbasinUnit);
+  s.units.close(kSubbasinFileUnit);
 }
 
 }  // namespace vorn

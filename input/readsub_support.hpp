@@ -8,9 +8,8 @@
 
 namespace vorn::subhru_input {
 
-// Fixed units of the subbasin file and of the files it names; each file is read once and
-// closed before its unit is opened again.
-inline constexpr UnitId kSubbasinUnit = 101;
+// Fixed units of the files the subbasin file names (the subbasin file itself is on
+// kSubbasinFileUnit); each file is read once and closed before its unit is opened again.
 inline constexpr UnitId kWeatherGeneratorUnit = 103;
 inline constexpr UnitId kPondUnit = 104;
 inline constexpr UnitId kWaterUseUnit = 105;

@@ -12,14 +12,13 @@
 #include "climate/random.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kWgnUnit = 103;
 
 // No statistic of the file comes near this magnitude (a field of six or seven columns
 // holds less unless it is written with an exponent); below it the float arithmetic of the
@@ -188,7 +187,7 @@ real halfhr_fraction(real peak_adj, real hs, real years, real wet_days, real mea
 }  // namespace
 
 void readwgn(ModelState& s) {
-  InputFile& f = s.units.in(kWgnUnit);
+  InputFile& f = s.units.in(subhru_input::kWeatherGeneratorUnit);
   const integer i = s.sim_day;
   check_targets(s, f, i);
 
@@ -413,7 +412,7 @@ void readwgn(ModelState& s) {
     s.hru_dormancy_hours(j) = dormancy;
   }
 
-  s.units.close(kWgnUnit);
+  s.units.close(subhru_input::kWeatherGeneratorUnit);
 }
 
 }  // namespace vorn

@@ -13,8 +13,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kWaterQualityUnit = 101;
-
 void read_lines(ModelState& s, InputFile& f) {
   if (skip_record_status(f) != ReadStatus::ok) return;
   if (!read_optional_value(s, f, s.wwq_line2_int, "an integer on line 2")) return;
