@@ -56,24 +56,6 @@ void pass_header(InputFile& f, int last, std::initializer_list<ValueLine> value_
   }
 }
 
-// A file name of 13 characters, taken from columns col..col+12 of line `line` of the file
-// naming, lowered and opened on unit. A blank name or a file that does not exist stops the
-// run naming the line that gave the name: the first read would only say that some file
-// cannot be opened.
-InputFile& open_named(FileUnits& units, UnitId unit, FixedText<13> name, const InputFile& naming,
-                      int line, int col, std::string_view what) {
-  caps(name);
-  const std::string where = naming.name() + " line " + std::to_string(line);
-  if (name.is_blank())
-    fatal(where + ", columns " + std::to_string(col) + "-" + std::to_string(col + 12) +
-          ": expected the name of the " + std::string(what) + ", found blanks");
-  InputFile& f = units.open_read(unit, name.trimmed());
-  if (f.missing())
-    fatal(where + ": the " + std::string(what) + " \"" + f.name() + "\" does not exist" +
-          (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")"));
-  return f;
-}
-
 // Largest count kept while scanning: 64-bit so that no sum of input values can wrap.
 struct Counter {
   std::int64_t value = 0;
@@ -82,9 +64,8 @@ struct Counter {
 
 [[noreturn]] void refuse(const InputFile& f, int line, std::string_view what, std::int64_t value,
                          std::int64_t limit) {
-  fatal(f.name() + " line " + std::to_string(line) + ": " + std::string(what) + " " +
-        std::to_string(value) + " is beyond " + std::to_string(limit) +
-        "; the basin would need more memory than any basin does");
+  fatal(at_line(f, line) + ": " + std::string(what) + " " + std::to_string(value) + " is beyond " +
+        std::to_string(limit) + "; the basin would need more memory than any basin does");
 }
 
 void check_limit(const InputFile& f, std::string_view what, std::int64_t value,
@@ -227,8 +208,8 @@ void scan_hru(ModelState& s, const InputFile& sub, const FixedRecord& names) {
   names.text(14, mgt);
   names.text(27, sol);
   names.text(40, chm);
-  scan_soil(s, open_named(s.units, kSoilUnit, sol, sub, line, 27, "soil file"));
-  scan_management(s, open_named(s.units, kMgtUnit, mgt, sub, line, 14, "management file"));
+  scan_soil(s, open_named_file(s.units, kSoilUnit, sol, sub, line, 27, "soil file"));
+  scan_management(s, open_named_file(s.units, kMgtUnit, mgt, sub, line, 14, "management file"));
   caps(chm);
   scan_soil_chemistry(s, s.units.open_read(kChmUnit, chm.trimmed()));
   s.units.close(kChmUnit);
@@ -349,12 +330,12 @@ void sizing_pass(ModelState& s, bool rerun) {
 
   // 4. The configuration file and the databases. The database scans read with end-of-file
   // status, so a database that does not exist would pass as an empty one.
-  InputFile& fig = open_named(s.units, kFigUnit, fig_name, cio, fig_name_line, 1,
-                              "watershed configuration file");
+  InputFile& fig = open_named_file(s.units, kFigUnit, fig_name, cio, fig_name_line, 1,
+                                   "watershed configuration file");
   InputFile* db[5];
   constexpr UnitId kDbUnits[5] = {kPlantUnit, kTillUnit, kPestUnit, kFertUnit, kUrbanUnit};
   for (int k = 0; k < 5; ++k)
-    db[k] = &open_named(s.units, kDbUnits[k], db_names[k], cio, db_lines[k], 1, kDbWhat[k]);
+    db[k] = &open_named_file(s.units, kDbUnits[k], db_names[k], cio, db_lines[k], 1, kDbWhat[k]);
 
   // 5. Start values of the counts.
   s.max_subbasins = 1;
@@ -404,8 +385,8 @@ void sizing_pass(ModelState& s, bool rerun) {
         ++subbasins;
         FixedText<13> sub_name;
         FixedRecord(fig, read_record(fig, "the subbasin file name line")).text(11, sub_name);
-        InputFile& sub =
-            open_named(s.units, kSubUnit, sub_name, fig, fig.line_number(), 11, "subbasin file");
+        InputFile& sub = open_named_file(s.units, kSubUnit, sub_name, fig, fig.line_number(), 11,
+                                         "subbasin file");
         pass_header(sub, 52,
                     {{2, "the drainage area of the subbasin"},
                      {5, "the latitude"},
@@ -505,10 +486,10 @@ void sizing_pass(ModelState& s, bool rerun) {
     if (total > 0) return total;
     const std::int64_t product = std::int64_t{files} * (per_file > 0 ? per_file : 10);
     if (product > kMaxGauges)
-      fatal(cio.name() + " line " + std::to_string(files_line) + ": " + std::to_string(files) +
-            " " + std::string(kind) + " files of " + std::to_string(per_file > 0 ? per_file : 10) +
-            " gauges each give " + std::to_string(product) + " gauges, beyond " +
-            std::to_string(kMaxGauges) + "; the basin would need more memory than any basin does");
+      fatal(at_line(cio, files_line) + ": " + std::to_string(files) + " " + std::string(kind) +
+            " files of " + std::to_string(per_file > 0 ? per_file : 10) + " gauges each give " +
+            std::to_string(product) + " gauges, beyond " + std::to_string(kMaxGauges) +
+            "; the basin would need more memory than any basin does");
     return product;
   };
   const std::int64_t gauges =

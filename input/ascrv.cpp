@@ -3,8 +3,8 @@
 #include <string>
 
 #include "input/curves.hpp"
-#include "input/dbrecords.hpp"
 #include "input/messages.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "input/curves.hpp"
-#include "input/dbrecords.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 

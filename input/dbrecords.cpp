@@ -1,7 +1,5 @@
 #include "input/dbrecords.hpp"
 
-#include <charconv>
-
 #include "input/messages.hpp"
 #include "platform/fatal.hpp"
 
@@ -17,12 +15,6 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
-std::string real_text(float v) {
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 DatabaseFile::DatabaseFile(ModelState& s, UnitId unit, std::string_view item, std::int32_t entries)
     : s_(s),
       unit_(unit),
@@ -36,9 +28,7 @@ DatabaseFile::DatabaseFile(ModelState& s, UnitId unit, std::string_view item, st
   f_.rewind();
 }
 
-std::string DatabaseFile::where(int line) const {
-  return f_.name() + " line " + std::to_string(line);
-}
+std::string DatabaseFile::where(int line) const { return at_line(f_, line); }
 
 DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::string_view found,
                                        int line) {
@@ -73,6 +63,22 @@ DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::st
   return Use::store;
 }
 
+std::optional<DatabaseFile::Entry> DatabaseFile::next_entry(int number_width) {
+  std::string_view rec;
+  while (f_.next(rec)) {
+    const int line = f_.line_number();
+    const FixedRecord fr(f_, rec);
+    std::int32_t n = 0;
+    const bool parsed = fr.try_int_field(1, number_width, n);
+    switch (number(parsed, n, fr.field(1, number_width), line)) {
+      case Use::store: return Entry{fr, n, line};
+      case Use::skip: continue;
+      case Use::end: return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 void DatabaseFile::stored(std::int32_t number, int line) {
   int& first = first_line_[static_cast<std::size_t>(number)];
   if (first != 0) {
@@ -100,11 +106,7 @@ void DatabaseFile::close() { s_.units.close(unit_); }
 
 void RecordFields::real(int col, int width, int decimals, std::string_view what, float& out) {
   if (!ok()) return;
-  if (!rec_.try_real_field(col, width, decimals, out)) {
-    problem_ = "columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) + " (" +
-               std::string(what) + ") hold \"" + std::string(trim(rec_.field(col, width))) +
-               "\", not a number";
-  }
+  if (!rec_.try_real_field(col, width, decimals, out)) refuse(col, width, what, "not a number");
 }
 
 void RecordFields::refuse(int col, int width, std::string_view what, std::string_view why) {

@@ -2,6 +2,7 @@
 // What the five database readers share: the units they read, the checks of an entry's
 // number, and the warnings in input.std about entries they cannot store.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,6 @@ inline constexpr UnitId kPesticideDbUnit = 106;
 inline constexpr UnitId kFertiliserDbUnit = 107;
 inline constexpr UnitId kUrbanDbUnit = 108;
 
-// The shortest text that reads back as the same real: "0.95", "1e-07", "inf".
-std::string real_text(float v);
-
 // One database file read entry by entry from its first line. Stopping the run is kept for
 // an entry its tables have no room for; every other entry the reader cannot store is
 // skipped with one warning line naming the file and line.
@@ -34,6 +32,16 @@ class DatabaseFile {
   InputFile& file() { return f_; }
   // "<file> line <n>"
   std::string where(int line) const;
+
+  // The next entry of a database of one line per entry, to be stored: its line, its number
+  // (columns 1 to number_width) and the line number. Entries that number() skips are
+  // passed over; nothing once it ends the database or the file ends.
+  struct Entry {
+    FixedRecord record;
+    std::int32_t number;
+    int line;
+  };
+  std::optional<Entry> next_entry(int number_width);
 
   enum class Use { store, skip, end };
   // What to do with the entry that starts on line `line`, once all its lines are read.

@@ -4,13 +4,13 @@
 // each subbasin's hourly unit hydrograph.
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "input/channel.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
@@ -20,29 +20,7 @@ namespace {
 constexpr real kMaxBaseTime = 48.0f;
 constexpr integer kMaxOrdinates = 49;
 
-std::string real_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 std::string hru_text(integer j) { return "hydrology set-up: HRU " + std::to_string(j); }
-
-// a x b and a / b exactly as single-precision operations (a double product or quotient of two
-// reals rounds to the same real), but a result beyond single precision stops the run with what
-// it is instead of an overflow trap, and so does a division by 0.
-real checked_mul(real a, real b, const std::string& what) {
-  const double exact = static_cast<double>(a) * static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a * b;
-}
-
-real checked_div(real a, real b, const std::string& what) {
-  if (b == 0.0f) fatal(what + " divides by 0");
-  const double exact = static_cast<double>(a) / static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a / b;
-}
 
 // 1 - exp(-a / t): the share of a lag storage with time constant t that a day releases. The
 // limits are explicit: t of 0 releases everything, an infinite t nothing; once a / t passes 100,

@@ -4,45 +4,18 @@
 // subbasin; the sediment settling factor; the basin's starting pond sums.
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
 
-std::string real_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 std::string hru_text(integer j) { return "impoundment set-up: HRU " + std::to_string(j); }
-
-// a x b and a / b exactly as single-precision operations, but a result beyond single
-// precision (or a division by 0) stops the run with what it is instead of a trap.
-real checked_mul(real a, real b, const std::string& what) {
-  const double exact = static_cast<double>(a) * static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a * b;
-}
-
-real checked_add(real a, real b, const std::string& what) {
-  const double exact = static_cast<double>(a) + static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a + b;
-}
-
-real checked_div(real a, real b, const std::string& what) {
-  if (b == 0.0f) fatal(what + " divides by 0");
-  const double exact = static_cast<double>(a) / static_cast<double>(b);
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
-  return a / b;
-}
 
 // A size given as 0 or less is not given.
 real given(real v) { return v > 0.0f ? v : 0.0f; }
@@ -142,8 +115,58 @@ integer hru_limit(const ModelState& s) {
                    s.wet_orgp.extent()});
 }
 
+// The sizes of a pond or wetland of one HRU, as the set-up completes and converts them alike:
+// the lower (principal or normal) and upper (emergency or maximum) surface areas and volumes,
+// the storage and the sediment concentrations.
+struct Sizes {
+  real& lower_area;
+  real& lower_volume;
+  real& upper_area;
+  real& upper_volume;
+  real& volume;
+  real& sed_conc;
+  real& sed_normal_conc;
+  const char* lower_name;  // "principal", "normal"
+  const char* upper_name;  // "emergency", "maximum"
+};
+
+// Missing sizes (10^4 m3, ha) from the given ones, each from the value just set.
+void complete_sizes(const Sizes& z) {
+  if (z.upper_volume <= 0.0f) z.upper_volume = 1.11f * z.lower_volume;
+  if (z.lower_volume <= 0.0f) z.lower_volume = 0.9f * z.upper_volume;
+  if (z.lower_area <= 0.0f) z.lower_area = 0.08f * z.lower_volume;
+  if (z.upper_area <= 0.0f) z.upper_area = 1.5f * z.lower_area;
+}
+
+// mg/l to t/m3, 10^4 m3 to m3.
+void convert_units(const Sizes& z, const std::string& what) {
+  z.sed_conc = z.sed_conc * 1e-6f;
+  z.sed_normal_conc = z.sed_normal_conc * 1e-6f;
+  z.lower_volume = checked_mul(z.lower_volume, 1e4f, what + " " + z.lower_name + " volume");
+  z.upper_volume = checked_mul(z.upper_volume, 1e4f, what + " " + z.upper_name + " volume");
+  z.volume = checked_mul(z.volume, 1e4f, what + " storage");
+}
+
+// The HRU's share of the subbasin's impoundment.
+void scale_to_share(const Sizes& z, real share) {
+  z.lower_area = z.lower_area * share;
+  z.upper_area = z.upper_area * share;
+  z.lower_volume = z.lower_volume * share;
+  z.upper_volume = z.upper_volume * share;
+  z.volume = z.volume * share;
+}
+
 void pond(ModelState& s, integer j) {
   const std::string what = hru_text(j) + ": the pond";
+  const Sizes sizes{.lower_area = s.pnd_princ_area(j),
+                    .lower_volume = s.pnd_princ_volume(j),
+                    .upper_area = s.pnd_emerg_area(j),
+                    .upper_volume = s.pnd_emerg_volume(j),
+                    .volume = s.pnd_volume(j),
+                    .sed_conc = s.pnd_sed_conc(j),
+                    .sed_normal_conc = s.pnd_sed_normal_conc(j),
+                    .lower_name = "principal",
+                    .upper_name = "emergency"};
   const real read_storage = s.pnd_volume(j);
   const real share = s.hru_sub_area_frac(j);
 
@@ -157,11 +180,7 @@ void pond(ModelState& s, integer j) {
 
   const bool sized = given(s.pnd_princ_volume(j)) + given(s.pnd_emerg_volume(j)) > 0.0f;
   if (sized) {
-    // Missing sizes (10^4 m3, ha) from the given ones, each from the value just set.
-    if (s.pnd_emerg_volume(j) <= 0.0f) s.pnd_emerg_volume(j) = 1.11f * s.pnd_princ_volume(j);
-    if (s.pnd_princ_volume(j) <= 0.0f) s.pnd_princ_volume(j) = 0.9f * s.pnd_emerg_volume(j);
-    if (s.pnd_princ_area(j) <= 0.0f) s.pnd_princ_area(j) = 0.08f * s.pnd_princ_volume(j);
-    if (s.pnd_emerg_area(j) <= 0.0f) s.pnd_emerg_area(j) = 1.5f * s.pnd_princ_area(j);
+    complete_sizes(sizes);
     // The reader limits the storage to the principal volume only when that was given; with
     // the volume now known it applies to every pond. Then at most a tenth of the way from the
     // principal to the emergency volume.
@@ -180,12 +199,7 @@ void pond(ModelState& s, integer j) {
                  s.pnd_volume(j), share, what + " nutrients");
 
   if (sized) {
-    // mg/l to t/m3, 10^4 m3 to m3.
-    s.pnd_sed_conc(j) = s.pnd_sed_conc(j) * 1e-6f;
-    s.pnd_sed_normal_conc(j) = s.pnd_sed_normal_conc(j) * 1e-6f;
-    s.pnd_princ_volume(j) = checked_mul(s.pnd_princ_volume(j), 1e4f, what + " principal volume");
-    s.pnd_emerg_volume(j) = checked_mul(s.pnd_emerg_volume(j), 1e4f, what + " emergency volume");
-    s.pnd_volume(j) = checked_mul(s.pnd_volume(j), 1e4f, what + " storage");
+    convert_units(sizes, what);
     s.bsn_pnd_frac += s.hru_area_frac(j) * s.pnd_drain_frac(j);
     // Fitted on the subbasin's sizes, applied later to the HRU's share of them.
     const AreaLaw law = area_law(s.pnd_princ_volume(j), s.pnd_emerg_volume(j), s.pnd_princ_area(j),
@@ -194,11 +208,7 @@ void pond(ModelState& s, integer j) {
     s.pnd_area_coef(j) = law.coefficient;
   }
 
-  s.pnd_princ_area(j) = s.pnd_princ_area(j) * share;
-  s.pnd_emerg_area(j) = s.pnd_emerg_area(j) * share;
-  s.pnd_princ_volume(j) = s.pnd_princ_volume(j) * share;
-  s.pnd_emerg_volume(j) = s.pnd_emerg_volume(j) * share;
-  s.pnd_volume(j) = s.pnd_volume(j) * share;
+  scale_to_share(sizes, share);
 
   if (sized) {
     s.bsn_pnd_vol_init = checked_add(s.bsn_pnd_vol_init, s.pnd_volume(j),
@@ -211,6 +221,15 @@ void pond(ModelState& s, integer j) {
 
 void wetland(ModelState& s, integer j) {
   const std::string what = hru_text(j) + ": the wetland";
+  const Sizes sizes{.lower_area = s.wet_normal_area(j),
+                    .lower_volume = s.wet_normal_volume(j),
+                    .upper_area = s.wet_max_area(j),
+                    .upper_volume = s.wet_max_volume(j),
+                    .volume = s.wet_volume(j),
+                    .sed_conc = s.wet_sed_conc(j),
+                    .sed_normal_conc = s.wet_sed_normal_conc(j),
+                    .lower_name = "normal",
+                    .upper_name = "maximum"};
   const real read_storage = s.wet_volume(j);
   const real share = s.hru_sub_area_frac(j);
 
@@ -223,10 +242,7 @@ void wetland(ModelState& s, integer j) {
 
   const bool sized = given(s.wet_normal_volume(j)) + given(s.wet_max_volume(j)) > 0.0f;
   if (sized) {
-    if (s.wet_max_volume(j) <= 0.0f) s.wet_max_volume(j) = 1.11f * s.wet_normal_volume(j);
-    if (s.wet_normal_volume(j) <= 0.0f) s.wet_normal_volume(j) = 0.9f * s.wet_max_volume(j);
-    if (s.wet_normal_area(j) <= 0.0f) s.wet_normal_area(j) = 0.08f * s.wet_normal_volume(j);
-    if (s.wet_max_area(j) <= 0.0f) s.wet_max_area(j) = 1.5f * s.wet_normal_area(j);
+    complete_sizes(sizes);
     // The reader's limit, now that the normal volume is known; then a storage not given
     // starts at the normal level, and none holds more than the maximum.
     if (s.wet_volume(j) > s.wet_normal_volume(j)) s.wet_volume(j) = 0.95f * s.wet_normal_volume(j);
@@ -240,22 +256,14 @@ void wetland(ModelState& s, integer j) {
                  s.wet_volume(j), share, what + " nutrients");
 
   if (sized) {
-    s.wet_sed_conc(j) = s.wet_sed_conc(j) * 1e-6f;
-    s.wet_sed_normal_conc(j) = s.wet_sed_normal_conc(j) * 1e-6f;
-    s.wet_normal_volume(j) = checked_mul(s.wet_normal_volume(j), 1e4f, what + " normal volume");
-    s.wet_max_volume(j) = checked_mul(s.wet_max_volume(j), 1e4f, what + " maximum volume");
-    s.wet_volume(j) = checked_mul(s.wet_volume(j), 1e4f, what + " storage");
+    convert_units(sizes, what);
     const AreaLaw law = area_law(s.wet_normal_volume(j), s.wet_max_volume(j), s.wet_normal_area(j),
                                  s.wet_max_area(j), false, what);
     s.wet_area_exp(j) = law.exponent;
     s.wet_area_coef(j) = law.coefficient;
   }
 
-  s.wet_normal_area(j) = s.wet_normal_area(j) * share;
-  s.wet_max_area(j) = s.wet_max_area(j) * share;
-  s.wet_normal_volume(j) = s.wet_normal_volume(j) * share;
-  s.wet_max_volume(j) = s.wet_max_volume(j) * share;
-  s.wet_volume(j) = s.wet_volume(j) * share;
+  scale_to_share(sizes, share);
 }
 
 }  // namespace

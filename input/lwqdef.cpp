@@ -9,13 +9,16 @@
 
 namespace vorn {
 
-void lwqdef(ModelState& s) {
+integer reservoir_in_sim_day(const ModelState& s, std::string_view who) {
   const integer i = s.sim_day;
-  if (i < 1 || i > s.max_reservoirs) {
-    fatal("lake water-quality defaults: reservoir number " + std::to_string(i) +
-          " is outside 1 to " + std::to_string(s.max_reservoirs) +
-          ", the reservoirs the run was sized for");
-  }
+  if (i < 1 || i > s.max_reservoirs)
+    fatal_outside_range(who, "reservoir number", i, s.max_reservoirs,
+                        "the reservoirs the run was sized for");
+  return i;
+}
+
+void lwqdef(ModelState& s) {
+  const integer i = reservoir_in_sim_day(s, "lake water-quality defaults");
   struct DefaultRule {
     Array1<real>* values;
     float fallback;

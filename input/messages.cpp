@@ -20,30 +20,44 @@ void input_warning(ModelState& s, std::string_view text) {
 namespace {
 
 template <class T>
-bool read_optional(ModelState& s, InputFile& f, T& v, std::string_view what) {
+OptionalValue read_optional_of(ModelState& s, InputFile& f, T& v, std::string_view what) {
   switch (read_value_status(f, v)) {
-    case ReadStatus::ok: return true;
-    case ReadStatus::end_of_file: return false;
+    case ReadStatus::ok: return OptionalValue::read;
+    case ReadStatus::end_of_file: return OptionalValue::end_of_file;
     case ReadStatus::error: break;
   }
   // Quote what the line held: step back over it and take it again.
   const int line = f.line_number();
-  f.backspace();
-  std::string_view rec;
-  f.next(rec);
-  input_warning(s,
-                read_error_message(f, line, what, first_free_item(rec)) + "; the value is skipped");
-  return true;
+  input_warning(
+      s, read_error_message(f, line, what, first_free_item(f.reread())) + "; the value is skipped");
+  return OptionalValue::unreadable;
 }
 
 }  // namespace
 
+OptionalValue read_optional(ModelState& s, InputFile& f, float& v, std::string_view what) {
+  return read_optional_of(s, f, v, what);
+}
+
+OptionalValue read_optional(ModelState& s, InputFile& f, integer& v, std::string_view what) {
+  return read_optional_of(s, f, v, what);
+}
+
 bool read_optional_value(ModelState& s, InputFile& f, float& v, std::string_view what) {
-  return read_optional(s, f, v, what);
+  return read_optional(s, f, v, what) != OptionalValue::end_of_file;
 }
 
 bool read_optional_value(ModelState& s, InputFile& f, integer& v, std::string_view what) {
-  return read_optional(s, f, v, what);
+  return read_optional(s, f, v, what) != OptionalValue::end_of_file;
+}
+
+void read_optional_lines(ModelState& s, InputFile& f, std::span<OptionalLine> lines) {
+  for (OptionalLine& line : lines) {
+    const bool more = line.value == nullptr ? skip_record_status(f) == ReadStatus::ok
+                                            : read_optional_value(s, f, *line.value, line.what);
+    if (!more) return;
+    line.line = f.line_number();
+  }
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 // Messages of the input phase that go to input.std (unit 1) as well as the console's
 // error stream: warnings about optional input and skipped records.
+#include <span>
 #include <string_view>
 
 #include "state/model_state.hpp"
@@ -18,5 +19,23 @@ void input_warning(ModelState& s, std::string_view text);
 // typing error does not pass unseen behind the default; reading goes on with the next line.
 bool read_optional_value(ModelState& s, InputFile& f, float& v, std::string_view what);
 bool read_optional_value(ModelState& s, InputFile& f, integer& v, std::string_view what);
+
+// The same read, telling what became of the value: read into v, passed over as unreadable
+// (v unchanged, reported), or not there at the end of the file.
+enum class OptionalValue { read, unreadable, end_of_file };
+OptionalValue read_optional(ModelState& s, InputFile& f, float& v, std::string_view what);
+OptionalValue read_optional(ModelState& s, InputFile& f, integer& v, std::string_view what);
+
+// One of a run of optional lines: where its value goes (nullptr: a line passed over as
+// text, such as a heading), what a value that cannot be read is reported as, and the line
+// it stood on once read (0 until then).
+struct OptionalLine {
+  float* value;
+  const char* what;
+  int line = 0;
+};
+// Reads the lines in order, each value as read_optional_value reads it, until the end of
+// the file; sets the line of every line read.
+void read_optional_lines(ModelState& s, InputFile& f, std::span<OptionalLine> lines);
 
 }  // namespace vorn

@@ -25,9 +25,7 @@ void basin_rain_chemistry(ModelState& s, integer first, integer last) {
 
 void warn_unreadable(ModelState& s, const InputFile& f, int col, std::string_view field,
                      const char* what, const char* replacement) {
-  std::string text = f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
-                     std::to_string(col) + "-" + std::to_string(col + 9) + ": expected " + what +
-                     ", found \"";
+  std::string text = at_columns(f, f.line_number(), col, 10) + ": expected " + what + ", found \"";
   text += field;
   text += "\"; ";
   text += replacement;

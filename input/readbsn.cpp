@@ -2,7 +2,6 @@
 // and water-quality processes and their method switches; opens the watershed water-quality
 // file on unit 101 for readwwq.
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kBasinUnit = 103;
-constexpr UnitId kWaterQualityUnit = 101;
 
 enum class Field { title, real, integer, integer_cols_1_4, file_name };
 
@@ -47,12 +43,6 @@ struct DefaultRule {
   float fallback;
   float threshold = 0.0f;
 };
-
-std::string number_text(float v) {
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
 
 }  // namespace
 
@@ -142,11 +132,7 @@ void readbsn(ModelState& s) {
       real_line(s.bsn_bact_active_frac, "a number for bsn_bact_active_frac"),
   };
 
-  struct TailLine {
-    float* value;
-    const char* what;
-  };
-  const std::array<TailLine, 13> optional_tail = {{
+  std::array<OptionalLine, 13> optional_tail = {{
       {&s.bsn_bact_perc_coef, "a number for bsn_bact_perc_coef"},
       {&s.bsn_bact_lp_min_loss, "a number for bsn_bact_lp_min_loss"},
       {&s.bsn_bact_p_min_loss, "a number for bsn_bact_p_min_loss"},
@@ -185,15 +171,12 @@ void readbsn(ModelState& s) {
     }
     line_of[i + 1] = f.line_number();
   }
-  for (const TailLine& l : optional_tail) {
-    if (!read_optional_value(s, f, *l.value, l.what)) break;
-  }
+  read_optional_lines(s, f, optional_tail);
 
   // The pesticide routed through the channels indexes the pesticide tables by its
   // database number.
   if (s.bsn_routed_pst > s.pest_sim_index.extent()) {
-    fatal(f.name() + " line " + std::to_string(line_of[67]) +
-          ": the pesticide routed through the channels, bsn_routed_pst " +
+    fatal(at_line(f, line_of[67]) + ": the pesticide routed through the channels, bsn_routed_pst " +
           std::to_string(s.bsn_routed_pst) + ", is not in the pesticide database (numbers up to " +
           std::to_string(s.pest_sim_index.extent()) + ")");
   }
@@ -262,8 +245,8 @@ void readbsn(ModelState& s) {
   // the curve through the half-cover point alone is kept, with a warning.
   (void)ascrv(s, 0.5f, 0.95f, s.bsn_snow_cover_50, 0.95f, s.bsn_snow_cover_shape1,
               s.bsn_snow_cover_shape2,
-              f.name() + " line " + std::to_string(line_of[10]) +
-                  ": snow-cover curve of bsn_snow_cover_50 = " + number_text(s.bsn_snow_cover_50));
+              at_line(f, line_of[10]) +
+                  ": snow-cover curve of bsn_snow_cover_50 = " + real_text(s.bsn_snow_cover_50));
   s.bsn_bact_p_net_fol = s.bsn_bact_p_die_fol - s.bsn_bact_p_grow_fol;
   s.bsn_bact_lp_net_fol = s.bsn_bact_lp_die_fol - s.bsn_bact_lp_grow_fol;
   s.bsn_bact_p_net_sol = s.bsn_bact_p_die_sol - s.bsn_bact_p_grow_sol;

@@ -11,6 +11,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -18,17 +19,11 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kChemUnit = 106;
-
 // Layer lines: a 27-column label, then one 12-column field (2 implied decimals) per layer,
 // at most ten on a line.
 constexpr int kLabelColumns = 27;
 constexpr int kFieldWidth = 12;
 constexpr integer kMaxLineLayers = 10;
-
-bool is_blank_record(std::string_view rec) {
-  return rec.find_first_not_of(" \t") == std::string_view::npos;
-}
 
 // One layer line into values(1.., h), read from its own line only. A field that is not a
 // number ends the line: it and the fields after it keep what they hold, as the starting
@@ -43,9 +38,8 @@ bool read_layer_line(ModelState& s, InputFile& f, Array2<real>& values, integer 
     const int col = kLabelColumns + 1 + kFieldWidth * (k - 1);
     real value = 0.0f;
     if (!fr.try_real_field(col, kFieldWidth, 2, value)) {
-      input_warning(s, f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
-                           std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1) +
-                           ": expected " + std::string(what) + " of layer " + std::to_string(k) +
+      input_warning(s, at_columns(f, f.line_number(), col, kFieldWidth) + ": expected " +
+                           std::string(what) + " of layer " + std::to_string(k) +
                            " in mg/kg, found \"" + std::string(fr.field(col, kFieldWidth)) +
                            "\"; this layer and the deeper ones of the line are not read");
       break;
@@ -55,19 +49,6 @@ bool read_layer_line(ModelState& s, InputFile& f, Array2<real>& values, integer 
   return true;
 }
 
-// Passes over blank records, which hold no value, so that the next record read starts
-// a pesticide record and its line can be named. False at the end of the file.
-bool skip_blank_records(InputFile& f) {
-  std::string_view rec;
-  while (f.next(rec)) {
-    if (!is_blank_record(rec)) {
-      f.backspace();
-      return true;
-    }
-  }
-  return false;
-}
-
 // The list slot of pesticide number, appended to the run's list when it is new.
 integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer number) {
   const integer listed = std::min(s.pesticide_count - 1, s.pesticide_db_index.extent());
@@ -75,7 +56,7 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
     if (s.pesticide_db_index(k) == number) return k;
   const integer slot = s.pesticide_count;
   if (slot < 1 || slot > s.pesticide_db_index.extent() || slot > s.sol_pst.extent(1))
-    fatal(f.name() + " line " + std::to_string(line) + ": pesticide " + std::to_string(number) +
+    fatal(at_line(f, line) + ": pesticide " + std::to_string(number) +
           " would be simulated pesticide " + std::to_string(slot) + ", but the run has room for " +
           std::to_string(s.pesticide_db_index.extent()) +
           " (the pesticides found in use before the input was read)");
@@ -88,7 +69,7 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
 }  // namespace
 
 void readchm(ModelState& s) {
-  InputFile& f = s.units.in(kChemUnit);
+  InputFile& f = s.units.in(subhru_input::kSoilChemistryUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_has_pesticide.extent())
     fatal(f.name() + ": soil chemistry read for HRU " + std::to_string(h) +
@@ -99,7 +80,7 @@ void readchm(ModelState& s) {
                          "; HRU " + std::to_string(h) +
                          " starts with default nutrient concentrations and no pesticide");
 
-  const auto finish = [&s] { s.units.close(kChemUnit); };
+  const auto finish = [&s] { s.units.close(subhru_input::kSoilChemistryUnit); };
 
   // Title and two headings.
   for (int line = 1; line <= 3; ++line)
@@ -123,7 +104,7 @@ void readchm(ModelState& s) {
   integer records = 0;
   while (skip_blank_records(f)) {
     if (records == s.max_pesticides_used) {
-      input_warning(s, f.name() + " line " + std::to_string(f.line_number() + 1) +
+      input_warning(s, at_line(f, f.line_number() + 1) +
                            ": the pesticide records from here on are not read; an HRU takes " +
                            "at most " + std::to_string(s.max_pesticides_used) +
                            " records, one per pesticide slot of the run");
@@ -137,10 +118,8 @@ void readchm(ModelState& s) {
         FreeRead(f, {}, true).value(number).value(foliage).value(soil).value(enrichment).finish();
     if (status == ReadStatus::error) {
       const int bad_line = f.line_number();
-      std::string_view rec;
-      f.backspace();
-      f.next(rec);
-      input_warning(s, f.name() + " line " + std::to_string(bad_line) +
+      const std::string_view rec = f.reread();
+      input_warning(s, at_line(f, bad_line) +
                            ": expected a pesticide record (pesticide number, kg/ha on the "
                            "foliage, mg/kg in the soil, enrichment ratio), found \"" +
                            std::string(rec) + "\"" +
@@ -150,12 +129,11 @@ void readchm(ModelState& s) {
     }
     if (number > 0) {
       if (number > s.pest_in_use.extent() || number > s.pest_sim_index.extent())
-        fatal(f.name() + " line " + std::to_string(line) + ": pesticide number " +
-              std::to_string(number) + " lies outside the pesticide database (numbers 1 to " +
+        fatal(at_line(f, line) + ": pesticide number " + std::to_string(number) +
+              " lies outside the pesticide database (numbers 1 to " +
               std::to_string(std::min(s.pest_in_use.extent(), s.pest_sim_index.extent())) + ")");
       if (s.pest_in_use(number) != 1)
-        fatal(f.name() + " line " + std::to_string(line) + ": pesticide number " +
-              std::to_string(number) +
+        fatal(at_line(f, line) + ": pesticide number " + std::to_string(number) +
               " is not among the pesticides in use that the sizing pass found; the file "
               "changed after the basin was sized");
       s.hru_has_pesticide(h) = 1;

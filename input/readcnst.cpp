@@ -65,7 +65,7 @@ void readcnst(ModelState& s) {
   record_file::check_number(f, n, s.reccnst_flow.extent(1), "constant record");
   record_file::skip_titles(f);
 
-  if (!record_file::has_record(f))
+  if (!skip_blank_records(f))
     fatal(end_of_file_message(f, "the 18 daily loads of the constant record file"));
   record_file::Field fields[18];
   for (int k = 0; k < 18; ++k)

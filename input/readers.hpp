@@ -1,8 +1,17 @@
 #pragma once
 // Readers of the input files and the derived-parameter set-up, in start-up order.
+#include <string_view>
+
 #include "state/model_state.hpp"
 
 namespace vorn {
+
+// Units on which a reader leaves a file open for the reader after it: the master-file
+// reader the basin file and the forecast file, the basin-file reader the watershed
+// water-quality file.
+inline constexpr UnitId kBasinUnit = 103;
+inline constexpr UnitId kForecastUnit = 109;
+inline constexpr UnitId kWaterQualityUnit = 101;
 
 void readfile(ModelState& s);
 void readbsn(ModelState& s);
@@ -25,6 +34,9 @@ void readswq(ModelState& s);
 void readres(ModelState& s);
 void readlwq(ModelState& s);
 void lwqdef(ModelState& s);
+// The reservoir number in sim_day, for the reservoir readers and defaults; one outside 1 to
+// max_reservoirs stops the run, the message starting with who.
+integer reservoir_in_sim_day(const ModelState& s, std::string_view who);
 void readmon(ModelState& s);
 void readyr(ModelState& s);
 void readcnst(ModelState& s);
@@ -46,6 +58,11 @@ void readgw(ModelState& s);
 void soil_chem(ModelState& s);
 void soil_phys(ModelState& s);
 void soil_par(ModelState& s);
+// Travel time (h) of the water between field capacity and saturation, drainable_mm, through
+// a layer of saturated conductivity ksat_mm_h (mm/h): at least 1 h; +infinity where the layer
+// does not conduct, or so slowly that the time exceeds every real, so that no water
+// percolates. Raises no floating-point exception, underflow included.
+real perc_travel_time(real drainable_mm, real ksat_mm_h);
 void rteinit(ModelState& s);
 void h2omgt_init(ModelState& s);
 void hydroinit(ModelState& s);

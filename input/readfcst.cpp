@@ -12,8 +12,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kForecastUnit = 109;
-
 // One line of twelve monthly values in F6.2 fields, January in columns 1-6.
 void read_months(InputFile& f, const char* what, std::array<float, 13>& month_values) {
   const FixedRecord rec(f, read_record(f, what));
@@ -24,8 +22,7 @@ void read_months(InputFile& f, const char* what, std::array<float, 13>& month_va
 void check_probabilities(const InputFile& f, const std::array<float, 13>& p, const char* what) {
   for (int m = 1; m <= 12; ++m) {
     if (p[m] > 1.0f) {
-      fatal(f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
-            std::to_string(6 * m - 5) + "-" + std::to_string(6 * m) + ": " + what + " of month " +
+      fatal(at_columns(f, f.line_number(), 6 * m - 5, 6) + ": " + what + " of month " +
             std::to_string(m) + " is above 1");
     }
   }
@@ -53,8 +50,8 @@ void readfcst(ModelState& s) {
                          .int_field(1, 6, "a forecast region number");
     if (region < 1) region = 1;
     if (region > region_capacity) {
-      fatal(f.name() + " line " + std::to_string(f.line_number()) + ": forecast region " +
-            std::to_string(region) + " is beyond the " + std::to_string(region_capacity) +
+      fatal(at_line(f, f.line_number()) + ": forecast region " + std::to_string(region) +
+            " is beyond the " + std::to_string(region_capacity) +
             " regions the forecast tables hold (the number of subbasins plus 1)");
     }
     // The element being read, as every input reader hands it on; the day loop sets it again.

@@ -5,16 +5,8 @@ namespace vorn {
 
 void readfert(ModelState& s) {
   DatabaseFile db(s, kFertiliserDbUnit, "fertiliser", s.fert_min_n_frac.extent());
-  InputFile& f = db.file();
-  std::string_view rec;
-  while (f.next(rec)) {
-    const int line = f.line_number();
-    const FixedRecord fr(f, rec);
-    std::int32_t number = 0;
-    const bool parsed = fr.try_int_field(1, 4, number);
-    const DatabaseFile::Use use = db.number(parsed, number, fr.field(1, 4), line);
-    if (use == DatabaseFile::Use::end) break;
-    if (use == DatabaseFile::Use::skip) continue;
+  while (const std::optional<DatabaseFile::Entry> entry = db.next_entry(4)) {
+    const auto& [fr, number, line] = *entry;
 
     // Fractions of the fertiliser's mass, the ammonium share of its mineral nitrogen, and
     // its bacteria with the share of them that enters the soil solution.

@@ -124,11 +124,14 @@ class Reader {
   void run();
 
  private:
-  std::string at(int line) const { return fig_.name() + " line " + std::to_string(line); }
+  std::string at(int line) const { return at_line(fig_, line); }
   std::string at(const Command& c, Field f) const { return at(c.line) + ", " + columns(f); }
 
   void read_commands();
   void check_command(const Command& c);
+  // The element numbers that field arg1 of a command with this code gives (the subbasin of
+  // a subbasin command, the file number of a record command, ...); nullptr for none.
+  NumberKind* element_kind(integer code);
   void check_location(const Command& c, Field f, integer location);
   void check_number(const Command& c, Field f, NumberKind& kind, integer n);
   void check_names(const Command& c);
@@ -206,14 +209,13 @@ void Reader::read_commands() {
 
 void Reader::check_location(const Command& c, Field f, integer location) {
   if (location >= 1 && location <= s_.max_hyd_storage) return;
-  fatal(at(c, f) + ": storage location " + std::to_string(location) + " is outside 1 to " +
-        std::to_string(s_.max_hyd_storage) + ", the locations the sizing pass counted");
+  fatal_outside_range(at(c, f), "storage location", location, s_.max_hyd_storage,
+                      "the locations the sizing pass counted");
 }
 
 void Reader::check_number(const Command& c, Field f, NumberKind& kind, integer n) {
   if (n < 1 || n > kind.limit)
-    fatal(at(c, f) + ": " + kind.noun + " number " + std::to_string(n) + " is outside 1 to " +
-          std::to_string(kind.limit) + ", " + kind.bound);
+    fatal_outside_range(at(c, f), std::string(kind.noun) + " number", n, kind.limit, kind.bound);
   if (!kind.unique) return;
   if (kind.first_line.empty()) kind.first_line.assign(static_cast<std::size_t>(kind.limit) + 1, 0);
   int& first = kind.first_line[static_cast<std::size_t>(n)];
@@ -224,85 +226,47 @@ void Reader::check_number(const Command& c, Field f, NumberKind& kind, integer n
   first = c.line;
 }
 
-void Reader::check_command(const Command& c) {
-  switch (c.code) {
-    case 1:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, subbasins_, c.arg1);
-      break;
-    case 2:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, reaches_, c.arg1);
-      check_location(c, Field::arg2, c.arg2);
-      break;
-    case 3:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, reservoirs_, c.arg1);
-      check_location(c, Field::arg2, c.arg2);
-      break;
-    case 4:
-      // The output field is the source type, but the run summary (hyd.out) prints every
-      // line's values at the location its output field names, so it must be a location.
-      if (c.hyd_out < 1 || c.hyd_out > s_.max_hyd_storage)
-        fatal(at(c, Field::hyd_out) + ": transfer source type " + std::to_string(c.hyd_out) +
-              " is outside 1 to " + std::to_string(s_.max_hyd_storage) +
-              ", the storage locations the run summary reads it as; write 1 for a reach or 2 "
-              "for a reservoir");
-      // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
-      // reservoir, anything else none.
-      check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_,
-                   c.arg1);
-      if (c.arg2 == 1) check_number(c, Field::arg3, transfer_reaches_, c.arg3);
-      if (c.arg2 == 2) check_number(c, Field::arg3, transfer_reservoirs_, c.arg3);
-      break;
-    case 5:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_location(c, Field::arg1, c.arg1);
-      check_location(c, Field::arg2, c.arg2);
-      break;
-    case 6:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, rechour_, c.arg1);
-      break;
-    case 7:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, recmon_, c.arg1);
-      break;
-    case 8:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, recyear_, c.arg1);
-      break;
-    case 9:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, saves_, c.arg1);
-      break;
-    case 10:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, recday_, c.arg1);
-      break;
-    case 11:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, reccnst_, c.arg1);
-      break;
-    case 12:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_location(c, Field::arg1, c.arg1);
-      break;
-    case 14:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, saveconcs_, c.arg1);
-      break;
-    case 16:
-      check_location(c, Field::hyd_out, c.hyd_out);
-      check_number(c, Field::arg1, points_, c.arg1);
-      break;
-    case 13:
-    case 15:
-      // They do nothing, but the run summary prints the values at their location.
-      check_location(c, Field::hyd_out, c.hyd_out);
-      break;
-    default: break;  // 0 ends the table and is not printed
+NumberKind* Reader::element_kind(integer code) {
+  switch (code) {
+    case 1: return &subbasins_;
+    case 2: return &reaches_;
+    case 3: return &reservoirs_;
+    case 6: return &rechour_;
+    case 7: return &recmon_;
+    case 8: return &recyear_;
+    case 9: return &saves_;
+    case 10: return &recday_;
+    case 11: return &reccnst_;
+    case 14: return &saveconcs_;
+    case 16: return &points_;
+    default: return nullptr;
   }
+}
+
+void Reader::check_command(const Command& c) {
+  if (c.code == 0) return;  // 0 ends the table and is not printed
+  if (c.code == 4) {
+    // The output field is the source type, but the run summary (hyd.out) prints every
+    // line's values at the location its output field names, so it must be a location.
+    if (c.hyd_out < 1 || c.hyd_out > s_.max_hyd_storage)
+      fatal_outside_range(at(c, Field::hyd_out), "transfer source type", c.hyd_out,
+                          s_.max_hyd_storage,
+                          "the storage locations the run summary reads it as; write 1 for a "
+                          "reach or 2 for a reservoir");
+    // Source: 2 a reservoir, anything else a reach; destination: 1 a reach, 2 a
+    // reservoir, anything else none.
+    check_number(c, Field::arg1, c.hyd_out == 2 ? transfer_reservoirs_ : transfer_reaches_, c.arg1);
+    if (c.arg2 == 1) check_number(c, Field::arg3, transfer_reaches_, c.arg3);
+    if (c.arg2 == 2) check_number(c, Field::arg3, transfer_reservoirs_, c.arg3);
+    return;
+  }
+  // Every other command has its output at a location; 13 and 15 do nothing, but the run
+  // summary prints the values there too. Then, in field order: the element the command
+  // stands for, and the locations it takes its inputs from.
+  check_location(c, Field::hyd_out, c.hyd_out);
+  if (NumberKind* kind = element_kind(c.code)) check_number(c, Field::arg1, *kind, c.arg1);
+  if (c.code == 5 || c.code == 12) check_location(c, Field::arg1, c.arg1);
+  if (c.code == 2 || c.code == 3 || c.code == 5) check_location(c, Field::arg2, c.arg2);
 }
 
 // The names of a command's file-name line: lower-cased, and every input file present.

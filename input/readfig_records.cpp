@@ -52,27 +52,13 @@ std::string_view item_of(std::string_view rec, int index) {
 
 void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::string_view kind) {
   if (n >= 1 && n <= count) return;
-  fatal(f.name() + ": " + std::string(kind) + " number " + std::to_string(n) + " is outside 1 to " +
-        std::to_string(count) + ", the " + std::string(kind) +
-        " files the watershed configuration holds");
+  fatal_outside_range(f.name(), std::string(kind) + " number", n, count,
+                      "the " + std::string(kind) + " files the watershed configuration holds");
 }
 
 void skip_titles(InputFile& f) {
   for (int k = 1; k <= kRecordTitleLines; ++k)
     skip_record(f, "the six title lines of the record file");
-}
-
-bool has_record(InputFile& f) {
-  std::string_view rec;
-  while (f.next(rec)) {
-    for (char c : rec) {
-      if (!is_blank(c)) {
-        f.backspace();
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 void read_fields(InputFile& f, std::span<const Field> fields) {
@@ -97,10 +83,7 @@ void read_fields(InputFile& f, std::span<const Field> fields) {
                              " of the record)";
     if (read.status() == ReadStatus::end_of_file) fatal(end_of_file_message(f, what));
     // Take the line again to quote what stands there.
-    std::string_view rec;
-    f.backspace();
-    f.next(rec);
-    fatal(read_error_message(f, line, what, item_of(rec, item)));
+    fatal(read_error_message(f, line, what, item_of(f.reread(), item)));
   }
   read.finish();
 }

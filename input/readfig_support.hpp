@@ -89,10 +89,6 @@ void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::s
 // The six title lines (required).
 void skip_titles(InputFile& f);
 
-// True when a data record follows (blank lines, which hold no value, are passed over);
-// false at the end of the file.
-bool has_record(InputFile& f);
-
 // One value of a data record: an integer or a real target, and the name messages give it.
 struct Field {
   std::int32_t* i = nullptr;

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "climate/random.hpp"
+#include "input/dbrecords.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "output/open_output_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -22,20 +24,14 @@ namespace vorn {
 namespace {
 
 constexpr UnitId kCioUnit = 101;
-constexpr UnitId kFigUnit = 102;
-constexpr UnitId kBasinUnit = 103;
-constexpr UnitId kDatabaseUnits[5] = {104, 105, 106, 107, 108};
-constexpr UnitId kForecastUnit = 109;
+constexpr UnitId kDatabaseUnits[5] = {kPlantDbUnit, kTillageDbUnit, kPesticideDbUnit,
+                                      kFertiliserDbUnit, kUrbanDbUnit};
 
 // The precipitation and temperature name tables: three lines of six names.
 constexpr integer kMaxWeatherFiles = 18;
 
 // Draws summed for the normalising factor of the mixed exponential rain distribution.
 constexpr int kRainFactorDraws = 10000;
-
-std::string at_line(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
-}
 
 // A file name in columns 1-13 of the next line, with the line it stands on.
 struct NamedFile {
@@ -56,8 +52,8 @@ void open_required(ModelState& s, UnitId unit, NamedFile file, const InputFile& 
                    std::string_view what) {
   caps(file.name);
   if (file.name.is_blank())
-    fatal(at_line(cio, file.line) + ", columns 1-13: expected the name of the " +
-          std::string(what) + ", found blanks");
+    fatal(at_columns(cio, file.line, 1, 13) + ": expected the name of the " + std::string(what) +
+          ", found blanks");
   s.units.open_read(unit, file.name.trimmed());
 }
 
@@ -223,7 +219,7 @@ void readfile(ModelState& s) {
   read_value(cio, s.calendar_year, "the first calendar year");
   read_value(cio, s.sim_start_day, "the first day of the simulation");
   read_value(cio, s.sim_end_day, "the last day of the simulation");
-  open_required(s, kFigUnit, fig, cio, "watershed configuration file");
+  open_required(s, kConfigurationUnit, fig, cio, "watershed configuration file");
 
   // Lines 12-33: climate.
   skip_record(cio, "the climate title line");

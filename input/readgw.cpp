@@ -47,11 +47,6 @@ void readgw(ModelState& s) {
   // Lines 10-14 may be cut short by the end of the file; a value that cannot be read keeps
   // what it holds. Line 12 is a concentration, turned into a mass below.
   real half_life = 0.0f;  // days; 0 when not given
-  struct OptionalLine {
-    real* value;
-    const char* what;
-    int line = 0;  // where the value stood; 0 when not read
-  };
   OptionalLine optional_lines[] = {
       {&s.hru_gw_height(h), "a number for the initial height of the water table (m)"},
       {&s.hru_gw_spec_yield(h), "a number for the specific yield of the shallow aquifer"},
@@ -61,10 +56,7 @@ void readgw(ModelState& s) {
        "a number for the soluble P concentration of groundwater flow (mg/l)"},
       {&half_life, "a number for the half-life of nitrate in the shallow aquifer (days)"},
   };
-  for (OptionalLine& line : optional_lines) {
-    if (!read_optional_value(s, f, *line.value, line.what)) break;
-    line.line = f.line_number();
-  }
+  read_optional_lines(s, f, optional_lines);
   const int nitrate_line = optional_lines[2].line;
 
   if (s.hru_deep_aq(h) <= 0.0f) s.hru_deep_aq(h) = 1000.0f;
@@ -72,8 +64,8 @@ void readgw(ModelState& s) {
   if (half_life <= 0.0f) half_life = 365.0f;
 
   if (-s.hru_gw_alpha(h) > kLargestExpArgument)
-    fatal(f.name() + " line " + std::to_string(alpha_line) + ": a baseflow recession constant of " +
-          number_text(s.hru_gw_alpha(h)) + " per day makes exp(-alpha) beyond single precision");
+    fatal(at_line(f, alpha_line) + ": a baseflow recession constant of " +
+          real_text(s.hru_gw_alpha(h)) + " per day makes exp(-alpha) beyond single precision");
   s.hru_gw_alpha_exp(h) = std::exp(-s.hru_gw_alpha(h));
   s.hru_gw_delay_exp(h) = std::exp(-1.0f / (s.hru_gw_delay(h) + 1e-6f));
 

@@ -58,11 +58,6 @@ void readhru(ModelState& s) {
   // The pothole lines hold values for the subbasin's pothole HRU only; for any other HRU
   // they are passed over as text, and the line count is the same either way.
   const bool pothole = s.hru_pothole_hru(h) == h;
-  struct OptionalLine {
-    real* value;  // nullptr: a line read as text
-    const char* what;
-    int line = 0;  // where the value stood; 0 when not read
-  };
   OptionalLine optional_lines[] = {
       {&s.hru_canopy_max(h), "a number for the maximum canopy storage (mm)"},
       {&soil_evap_comp, "a number for the soil evaporation compensation factor"},
@@ -89,12 +84,7 @@ void readhru(ModelState& s) {
       {&s.hru_drain_lag(h), "a number for the tile drain lag time (h)"},
       {&s.hru_drain_depth(h), "a number for the depth of the tile drains (mm)"},
   };
-  for (OptionalLine& line : optional_lines) {
-    const bool more = line.value == nullptr ? skip_record_status(f) == ReadStatus::ok
-                                            : read_optional_value(s, f, *line.value, line.what);
-    if (!more) break;
-    line.line = f.line_number();
-  }
+  read_optional_lines(s, f, optional_lines);
   // A pothole volume beyond single precision names the line of its depth when it was read,
   // else the area fraction that made the HRU so large.
   const auto line_of = [&](const real& value) {

@@ -3,21 +3,19 @@
 // the masses held in the reservoir, and the pesticide parameters. lwqdef gives the missing
 // coefficients their defaults afterwards.
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kLakeUnit = 106;
 
 // Optional lines in order: the end of the file ends the reading; a value that cannot be read
 // keeps its starting value, is reported on input.std, and reading goes on. Each read gives
@@ -31,21 +29,13 @@ class OptionalLines {
   template <class T>
   int value(T& v, std::string_view what) {
     if (ended_) return 0;
-    const ReadStatus status = read_value_status(f_, v);
-    if (status == ReadStatus::end_of_file) {
-      ended_ = true;
-      return 0;
+    switch (read_optional(s_, f_, v, what)) {
+      case OptionalValue::read: return f_.line_number();
+      case OptionalValue::unreadable: return 0;
+      case OptionalValue::end_of_file: break;
     }
-    const int line = f_.line_number();
-    if (status == ReadStatus::error) {
-      std::string_view rec;
-      f_.backspace();
-      f_.next(rec);
-      input_warning(
-          s_, read_error_message(f_, line, what, first_free_item(rec)) + "; the value is skipped");
-      return 0;
-    }
-    return line;
+    ended_ = true;
+    return 0;
   }
 
  private:
@@ -53,12 +43,6 @@ class OptionalLines {
   InputFile& f_;
   bool ended_ = false;
 };
-
-std::string number_text(float v) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
-}
 
 // Everything the file gives, at its starting value 0 until read: each reading starts from
 // these, so the conversion of the settling rates runs once per reading.
@@ -78,12 +62,8 @@ struct LakeValues {
 }  // namespace
 
 void readlwq(ModelState& s) {
-  InputFile& f = s.units.in(kLakeUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.max_reservoirs) {
-    fatal(f.name() + ": reservoir number " + std::to_string(i) + " is outside 1 to " +
-          std::to_string(s.max_reservoirs) + ", the reservoirs the run was sized for");
-  }
+  InputFile& f = s.units.in(kLakeQualityFileUnit);
+  const integer i = reservoir_in_sim_day(s, f.name());
   // A named file that is not there would silently give the reservoir no nutrients.
   if (f.missing()) fatal(end_of_file_message(f, "the lake water-quality file"));
 
@@ -143,7 +123,7 @@ void readlwq(ModelState& s) {
   auto product = [&](float a, float b, int line, std::string_view what, float value_read) {
     float fits = 0.0f;
     if (!to_real(static_cast<double>(a) * static_cast<double>(b), fits)) {
-      fatal(read_error_message(f, line, what, number_text(value_read)));
+      fatal(read_error_message(f, line, what, real_text(value_read)));
     }
     return a * b;
   };
@@ -170,7 +150,7 @@ void readlwq(ModelState& s) {
     const float power = std::pow(volume, exponent);
     float fits = 0.0f;
     if (!to_real(static_cast<double>(s.res_area_coef(i)) * static_cast<double>(power), fits)) {
-      fatal(f.name() + ": the reservoir's starting volume " + number_text(volume) +
+      fatal(f.name() + ": the reservoir's starting volume " + real_text(volume) +
             " m3 gives a surface area beyond the range of a real");
     }
     area = s.res_area_coef(i) * power;
@@ -211,7 +191,7 @@ void readlwq(ModelState& s) {
   s.res_pst_bed_mass(i) = bed_mass;
 
   // 6.
-  s.units.close(kLakeUnit);
+  s.units.close(kLakeQualityFileUnit);
 }
 
 }  // namespace vorn

@@ -13,6 +13,7 @@
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readmgt_support.hpp"
+#include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -96,7 +97,7 @@ void check_irrigation_source(const ModelState& s, const InputFile& f, const MgtH
     default: return;
   }
   if (id >= 1 && id <= last) return;
-  fatal(mgt_where(f, hd.source_id_line) + ": irrigation source " + std::to_string(source) +
+  fatal(at_line(f, hd.source_id_line) + ": irrigation source " + std::to_string(source) +
         " draws on " + item + " " + std::to_string(id) +
         (hd.source_id_given ? std::string() : " (no number given: the HRU's own)") +
         ", but the watershed has " + item + "s 1 to " + std::to_string(last));
@@ -121,7 +122,7 @@ void filter_strip(ModelState& s, integer h) {
 }  // namespace
 
 void readmgt(ModelState& s) {
-  InputFile& f = s.units.in(kMgtUnit);
+  InputFile& f = s.units.in(subhru_input::kManagementUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
       h > s.hru_irr_mark.extent())
@@ -132,13 +133,13 @@ void readmgt(ModelState& s) {
   const integer years = s.hru_rotation_years(h);
   // The year end of the last year writes crop slot 1 of the year after it.
   if (years > s.sched_plant_code.extent(1) - 1)
-    fatal(mgt_where(f, hd.years_line) + ": " + std::to_string(years) +
+    fatal(at_line(f, hd.years_line) + ": " + std::to_string(years) +
           " rotation years, but the schedule was sized for " +
           std::to_string(s.sched_plant_code.extent(1) - 1) +
           "; the file changed after the sizing pass read it");
 
   if (!(s.hru_cn2(h) > 0.0f && s.hru_cn2(h) <= 100.0f))
-    fatal(mgt_where(f, hd.cn_line) + ": the curve number of HRU " + std::to_string(h) + " is " +
+    fatal(at_line(f, hd.cn_line) + ": the curve number of HRU " + std::to_string(h) + " is " +
           real_text(s.hru_cn2(h)) +
           "; it must be above 0 (0 or less gives an infinite retention) and at most 100");
 
@@ -151,13 +152,13 @@ void readmgt(ModelState& s) {
   const integer urban = s.hru_urban_method(h);
   if (urban == 2 && s.hru_urban_type(h) < 1) s.hru_urban_type(h) = 1;
   if (urban == 1 && s.hru_urban_type(h) < 1)
-    fatal(mgt_where(f, hd.urban_line) + ": urban land type " + std::to_string(s.hru_urban_type(h)) +
+    fatal(at_line(f, hd.urban_line) + ": urban land type " + std::to_string(s.hru_urban_type(h)) +
           " of HRU " + std::to_string(h) +
           ": urban loads by regression (urban simulation code 1) need an urban land type of 1 "
           "or more");
-  if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), mgt_where(f, hd.urban_line));
+  if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), at_line(f, hd.urban_line));
   if (s.hru_irr_source(h) > 5)
-    fatal(mgt_where(f, hd.source_line) + ": irrigation source " +
+    fatal(at_line(f, hd.source_line) + ": irrigation source " +
           std::to_string(s.hru_irr_source(h)) +
           " is none of 1 reach, 2 reservoir, 3 shallow aquifer, 4 deep aquifer, 5 outside the "
           "watershed");
@@ -174,7 +175,7 @@ void readmgt(ModelState& s) {
   integer plant = 0;
   if (hd.plant_growing == 1) {
     plant = hd.initial_plant;
-    require_growable_plant(s, plant, mgt_where(f, hd.initial_plant_line));
+    require_growable_plant(s, plant, at_line(f, hd.initial_plant_line));
     s.sched_plant_code(1, 1, h) = plant;
     if (s.sched_plant_code.extent(2) >= 2) s.sched_plant_code(1, 2, h) = plant;
     s.hru_phu_frac(h) = 0.1f;
@@ -208,10 +209,10 @@ void readmgt(ModelState& s) {
         if (r.code >= 1 && r.code <= 15) {
           schedule.apply(r, y);
         } else if (r.code < 0 || r.code == 16) {
-          input_warning(s, mgt_where(f, r.line) + ": operation code " + std::to_string(r.code) +
+          input_warning(s, at_line(f, r.line) + ": operation code " + std::to_string(r.code) +
                                " is not simulated; the record is skipped");
         } else {
-          fatal(mgt_where(f, r.line) + ", columns 17-18: operation code " + std::to_string(r.code) +
+          fatal(at_line(f, r.line) + ", columns 17-18: operation code " + std::to_string(r.code) +
                 " is not one of 0 to 15");
         }
       }
@@ -221,7 +222,7 @@ void readmgt(ModelState& s) {
     if (schedule.irrigates() && s.hru_irr_mark.extent() >= h) s.hru_irr_mark(h).assign("x");
     if (schedule.irrigates() && !hd.source_id_given) check_irrigation_source(s, f, hd, h);
   }
-  s.units.close(kMgtUnit);
+  s.units.close(subhru_input::kManagementUnit);
 }
 
 }  // namespace vorn

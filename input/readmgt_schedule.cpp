@@ -12,10 +12,6 @@
 
 namespace vorn {
 
-std::string mgt_where(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
-}
-
 MgtRecord read_mgt_record(InputFile& f, integer year) {
   const std::string what = "an operation record of rotation year " + std::to_string(year) +
                            " (each rotation year ends with a record of operation code 0)";
@@ -60,7 +56,7 @@ void require_entry(const Array1<FixedText<N>>& names, integer data_extent, integ
 // The date of a record as a day of year; a month and day that are no date stop the run.
 integer record_day(const ModelState& s, const InputFile& f, const MgtRecord& r) {
   if (r.month != 0 && !is_calendar_date(r.day, r.month))
-    fatal(mgt_where(f, r.line) + ", columns 2-6: month " + std::to_string(r.month) + " day " +
+    fatal(at_line(f, r.line) + ", columns 2-6: month " + std::to_string(r.month) + " day " +
           std::to_string(r.day) +
           " is not a date (a month 1-12 with a day of that month, or month 0 for an operation "
           "that falls due by heat units)");
@@ -94,17 +90,27 @@ template <class T>
 void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
                                 std::string_view what) const {
   if (y >= 1 && y <= a.extent(1) && n >= 1 && n <= a.extent(2)) return;
-  fatal(mgt_where(f_, r.line) + ": this " + std::string(what) + " record (operation code " +
+  fatal(at_line(f_, r.line) + ": this " + std::string(what) + " record (operation code " +
         std::to_string(r.code) + ") needs slot " + std::to_string(n) + " of rotation year " +
         std::to_string(y) + ", but the schedule was sized for " + std::to_string(a.extent(2)) +
         " slots and " + std::to_string(a.extent(1)) + " years (" + a.name() +
         "); the file changed after the sizing pass read it");
 }
 
+integer ScheduleBuilder::take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs,
+                                   integer y, integer day, const MgtRecord& r,
+                                   std::string_view what) {
+  const integer n = ++counter;
+  need_slot(days, y, n, r, what);
+  days(y, n, h_) = day;
+  if (r.hu > 0.0f) hu_fracs(y, n, h_) = r.hu;
+  return n;
+}
+
 void ScheduleBuilder::check_cn(real cn, const MgtRecord& r, std::string_view field) const {
   // 0 leaves the curve number as it is; a negative one or one above 100 has no retention.
   if (cn < 0.0f || cn > 100.0f)
-    fatal(mgt_where(f_, r.line) + ": " + std::string(field) + " holds the curve number " +
+    fatal(at_line(f_, r.line) + ": " + std::string(field) + " holds the curve number " +
           real_text(cn) + " for HRU " + std::to_string(h_) +
           "; it must be 0 (no change) or above 0 up to 100");
 }
@@ -121,7 +127,7 @@ void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
     if (s_.pesticide_db_index(k) == number) return;
   const integer slot = s_.pesticide_count;
   if (slot < 1 || slot > s_.pesticide_db_index.extent() || number > s_.pest_sim_index.extent())
-    fatal(mgt_where(f_, r.line) + ": pesticide " + std::to_string(number) +
+    fatal(at_line(f_, r.line) + ": pesticide " + std::to_string(number) +
           " would be simulated pesticide " + std::to_string(slot) + ", but the run has room for " +
           std::to_string(s_.pesticide_db_index.extent()) +
           " (the pesticides the sizing pass found in use)");
@@ -133,7 +139,7 @@ void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
 void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
   ModelState& s = s_;
   const integer h = h_;
-  const std::string where = mgt_where(f_, r.line);
+  const std::string where = at_line(f_, r.line);
   const integer day = record_day(s, f_, r);
   const bool trigger = r.hu > 0.0f;
   switch (r.code) {
@@ -167,13 +173,11 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       break;
     }
     case 2: {
-      const integer n = ++irr_;
-      need_slot(s.sched_irr_day, y, n, r, "irrigation");
+      const integer n =
+          take_slot(irr_, s.sched_irr_day, s.sched_irr_hu_frac, y, day, r, "irrigation");
       irrigates_ = true;
       s.sched_irr_amount(y, n, h) = r.r1;
       s.sched_irr_unused(y, n, h) = r.r2;
-      s.sched_irr_day(y, n, h) = day;
-      if (trigger) s.sched_irr_hu_frac(y, n, h) = r.hu;
       break;
     }
     case 3: {
@@ -184,10 +188,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
         break;
       }
       require_fertiliser(s, r.i1, where + ", columns 20-23");
-      const integer n = ++fert_;
-      need_slot(s.sched_fert_day, y, n, r, "fertiliser");
-      s.sched_fert_day(y, n, h) = day;
-      if (trigger) s.sched_fert_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(fert_, s.sched_fert_day, s.sched_fert_hu_frac, y, day, r, "fertiliser");
       s.sched_fert_surf_frac(y, n, h) = r.r2 <= 1.0e-6f ? 0.2f : r.r2;
       s.sched_fert_id(y, n, h) = r.i1;
       s.sched_fert_amount(y, n, h) = r.r1;
@@ -197,10 +199,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 4: {
       require_pesticide(s, r.i1, where + ", columns 20-23");
       s.hru_has_pesticide(h) = 1;
-      const integer n = ++pest_;
-      need_slot(s.sched_pest_day, y, n, r, "pesticide");
-      s.sched_pest_day(y, n, h) = day;
-      if (trigger) s.sched_pest_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(pest_, s.sched_pest_day, s.sched_pest_hu_frac, y, day, r, "pesticide");
       s.sched_pest_amount(y, n, h) = r.r1;
       s.sched_pest_id(y, n, h) = r.i1;
       list_pesticide(r.i1, r);
@@ -226,19 +226,15 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 6: {
       require_tillage(s, r.i1, where + ", columns 20-23");
       check_cn(r.r1, r, "columns 32-43 (the curve number after tillage)");
-      const integer n = ++till_;
-      need_slot(s.sched_till_day, y, n, r, "tillage");
-      s.sched_till_day(y, n, h) = day;
-      if (trigger) s.sched_till_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(till_, s.sched_till_day, s.sched_till_hu_frac, y, day, r, "tillage");
       s.sched_till_id(y, n, h) = r.i1;
       s.sched_cn2(y, n, h) = r.r1;
       break;
     }
     case 7: {
-      const integer n = ++harvest_;
-      need_slot(s.sched_harvest_day, y, n, r, "harvest-only");
-      s.sched_harvest_day(y, n, h) = day;
-      if (trigger) s.sched_harvest_hu_frac(y, n, h) = r.hu;
+      const integer n = take_slot(harvest_, s.sched_harvest_day, s.sched_harvest_hu_frac, y, day, r,
+                                  "harvest-only");
       s.sched_hi_override(y, n, h) = r.r2;
       s.sched_harvest_eff(y, n, h) = r.r1 <= 0.0f ? 1.0f : r.r1;
       break;
@@ -253,10 +249,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 9: {
       // Manure number 0: the animals leave no manure.
       if (r.i1 != 0) require_fertiliser(s, r.i1, where + ", columns 20-23 (the manure)");
-      const integer n = ++graze_;
-      need_slot(s.sched_graze_day, y, n, r, "grazing");
-      s.sched_graze_day(y, n, h) = day;
-      if (trigger) s.sched_graze_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(graze_, s.sched_graze_day, s.sched_graze_hu_frac, y, day, r, "grazing");
       if (s.hru_graze_min_bio(h) <= 0.0001f) s.hru_graze_min_bio(h) = 3000.0f;  // kg/ha
       s.sched_graze_eat(y, n, h) = r.r1;
       s.sched_manure_id(y, n, h) = r.i1;
@@ -287,10 +281,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
         break;
       }
       require_fertiliser(s, r.i1, where + ", columns 20-23");
-      const integer n = ++auto_fert_;
-      need_slot(s.sched_auto_fert_day, y, n, r, "automatic fertilisation");
-      s.sched_auto_fert_day(y, n, h) = day;
-      if (trigger) s.sched_auto_fert_hu_frac(y, n, h) = r.hu;
+      take_slot(auto_fert_, s.sched_auto_fert_day, s.sched_auto_fert_hu_frac, y, day, r,
+                "automatic fertilisation");
       s.hru_auto_fert_surf_frac(h) = r.r5 <= 1.0e-6f ? 0.2f : r.r5;
       s.hru_auto_n_stress(h) = r.r1;
       s.hru_auto_fert_id(h) = r.i1;
@@ -300,10 +292,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       break;
     }
     case 12: {
-      const integer n = ++sweep_;
-      need_slot(s.sched_sweep_day, y, n, r, "street sweeping");
-      s.sched_sweep_day(y, n, h) = day;
-      if (trigger) s.sched_sweep_hu_frac(y, n, h) = r.hu;
+      const integer n =
+          take_slot(sweep_, s.sched_sweep_day, s.sched_sweep_hu_frac, y, day, r, "street sweeping");
       s.sched_sweep_eff(y, n, h) = r.r1;
       s.sched_sweep_curb_frac(y, n, h) = r.r2 <= 0.0f ? 1.0f : r.r2;
       break;
@@ -321,10 +311,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 14: {
       require_fertiliser(s, r.i1, where + ", columns 20-23");
-      const integer n = ++cfrt_;
-      need_slot(s.sched_cfrt_day, y, n, r, "continuous fertiliser");
-      s.sched_cfrt_day(y, n, h) = day;
-      if (trigger) s.sched_cfrt_hu_frac(y, n, h) = r.hu;
+      const integer n = take_slot(cfrt_, s.sched_cfrt_day, s.sched_cfrt_hu_frac, y, day, r,
+                                  "continuous fertiliser");
       s.sched_cfrt_id(y, n, h) = r.i1;
       s.sched_cfrt_amount(y, n, h) = r.r1;
       s.sched_cfrt_days(y, n, h) = r.i2;
@@ -333,10 +321,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 15: {
       require_pesticide(s, r.i1, where + ", columns 20-23");
-      const integer n = ++cpst_;
-      need_slot(s.sched_cpst_day, y, n, r, "continuous pesticide");
-      s.sched_cpst_day(y, n, h) = day;
-      if (trigger) s.sched_cpst_hu_frac(y, n, h) = r.hu;
+      const integer n = take_slot(cpst_, s.sched_cpst_day, s.sched_cpst_hu_frac, y, day, r,
+                                  "continuous pesticide");
       s.sched_cpst_days(y, n, h) = r.i2;
       s.sched_cpst_amount(y, n, h) = r.r1;
       s.sched_cpst_id(y, n, h) = r.i1;

@@ -10,8 +10,6 @@
 
 namespace vorn {
 
-inline constexpr UnitId kMgtUnit = 109;
-
 // One operation record of a management file, fields as read (0 when blank).
 struct MgtRecord {
   int line = 0;
@@ -25,9 +23,6 @@ struct MgtRecord {
 // Reads the operation record on the next line of f; a field that is not a number of its
 // kind, or the end of the file, stops the run naming the file, line and columns.
 MgtRecord read_mgt_record(InputFile& f, integer year);
-
-// "<file> line <n>"
-std::string mgt_where(const InputFile& f, int line);
 
 // Database entries that a management file names. Each stops the run, naming `where`, when
 // the number is outside its database or its entry was not read (absent, or skipped as
@@ -57,6 +52,11 @@ class ScheduleBuilder {
   template <class T>
   void need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
                  std::string_view what) const;
+  // The next slot of an operation family (counter advanced, slot checked), dated: day of
+  // year `day` in days and, for an operation that falls due by heat units, its heat-unit
+  // fraction in hu_fracs.
+  integer take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs, integer y,
+                    integer day, const MgtRecord& r, std::string_view what);
   void list_pesticide(integer number, const MgtRecord& r);
   void perturb(real& amount, const Array2<real>& terms) const;
   void check_cn(real cn, const MgtRecord& r, std::string_view field) const;

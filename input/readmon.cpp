@@ -59,7 +59,7 @@ void readmon(ModelState& s) {
   const integer first_year = s.calendar_year;
   int line = 0;
   do {
-    if (!record_file::has_record(f))
+    if (!skip_blank_records(f))
       fatal(end_of_file_message(
           f, "a record of " + std::to_string(first_year) + ", the first simulated year"));
     line = read_record_into(1, 1);
@@ -73,9 +73,9 @@ void readmon(ModelState& s) {
     const std::int64_t place_year = std::int64_t{first_year} + y - 1;
     if (reported || (month == m && year == place_year)) return;
     reported = true;
-    input_warning(s, f.name() + " line " + std::to_string(line) + ": the record of month " +
-                         std::to_string(month) + " of " + std::to_string(year) + " is taken for " +
-                         kMonthNames[m] + " " + std::to_string(place_year) +
+    input_warning(s, at_line(f, line) + ": the record of month " + std::to_string(month) + " of " +
+                         std::to_string(year) + " is taken for " + kMonthNames[m] + " " +
+                         std::to_string(place_year) +
                          ": the records are placed one a month in calendar order from "
                          "January of the first simulated year");
   };
@@ -86,7 +86,7 @@ void readmon(ModelState& s) {
       std::min<std::int64_t>(std::int64_t{s.sim_years} + 2, s.recmon_flow.extent(2));
   for (integer y = 1; y <= last_index; ++y) {
     for (integer m = (y == 1 ? 2 : 1); m <= 12; ++m) {
-      if (!record_file::has_record(f)) {
+      if (!skip_blank_records(f)) {
         if (y <= s.sim_years)
           input_warning(s, f.name() + ": the monthly records end before " + kMonthNames[m] + " " +
                                std::to_string(std::int64_t{first_year} + y - 1) +

@@ -21,16 +21,8 @@ float daily_decay(float half_life) {
 
 void readpest(ModelState& s) {
   DatabaseFile db(s, kPesticideDbUnit, "pesticide", s.pest_koc.extent());
-  InputFile& f = db.file();
-  std::string_view rec;
-  while (f.next(rec)) {
-    const int line = f.line_number();
-    const FixedRecord fr(f, rec);
-    std::int32_t number = 0;
-    const bool parsed = fr.try_int_field(1, 3, number);
-    const DatabaseFile::Use use = db.number(parsed, number, fr.field(1, 3), line);
-    if (use == DatabaseFile::Use::end) break;
-    if (use == DatabaseFile::Use::skip) continue;
+  while (const std::optional<DatabaseFile::Entry> entry = db.next_entry(3)) {
+    const auto& [fr, number, line] = *entry;
 
     FixedText<17> name;
     float koc = 0.0f, washoff = 0.0f, hlife_foliage = 0.0f, hlife_soil = 0.0f;

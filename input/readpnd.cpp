@@ -3,7 +3,6 @@
 // its sediment and nutrients, bottom seepage, release season and nutrient settling of the
 // subbasin's ponds and wetlands. Every HRU of the subbasin gets a copy; the impoundment
 // set-up gives the missing geometry its defaults and takes each HRU's share by area.
-#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -56,10 +55,6 @@ struct Line {
   int* at = nullptr;  // where the line number is kept, if it is
 };
 
-std::string at_line(const InputFile& f) {
-  return f.name() + " line " + std::to_string(f.line_number());
-}
-
 void check(const InputFile& f, const Line& line) {
   bool ok = true;
   std::string expected;
@@ -69,12 +64,12 @@ void check(const InputFile& f, const Line& line) {
     case Allowed::share:
       ok = *line.r >= 0.0f && *line.r <= 1.0f;
       expected = "a fraction from 0 to 1";
-      found = number_text(*line.r);
+      found = real_text(*line.r);
       break;
     case Allowed::size:
       ok = *line.r >= 0.0f;
       expected = "0 or more";
-      found = number_text(*line.r);
+      found = real_text(*line.r);
       break;
     case Allowed::month:
       ok = *line.n >= 0 && *line.n <= 12;
@@ -82,7 +77,9 @@ void check(const InputFile& f, const Line& line) {
       found = std::to_string(*line.n);
       break;
   }
-  if (!ok) fatal(at_line(f) + ": expected " + expected + " for " + line.what + ", found " + found);
+  if (!ok)
+    fatal(at_line(f, f.line_number()) + ": expected " + expected + " for " + line.what +
+          ", found " + found);
 }
 
 // Reads the file into v. The end of the file ends the reading: what was not read keeps 0.
@@ -198,21 +195,8 @@ real nutrient_mass(real conc, real volume, const InputFile& f, int line, const c
 
 void readpnd(ModelState& s) {
   InputFile& f = s.units.in(kPondUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.sub_hru_count.extent())
-    fatal(f.name() + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
-          std::to_string(s.sub_hru_count.extent()) + " that the sizing pass counted");
-
-  // The subbasin's HRUs; a subbasin without HRUs (first HRU 0) has none to copy to.
-  const integer count = s.sub_hru_count(i);
-  const integer first = s.sub_first_hru(i);
-  if (count > 0) {
-    const std::int64_t last = std::int64_t{first} + count - 1;
-    if (first < 1 || last > s.pnd_drain_frac.extent())
-      fatal(f.name() + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
-            " of subbasin " + std::to_string(i) + " lie outside the HRUs 1 to " +
-            std::to_string(s.pnd_drain_frac.extent()) + " that the sizing pass counted");
-  }
+  const auto [i, first, count] =
+      subbasin_target(s, f, s.sub_hru_count.extent(), s.pnd_drain_frac.extent());
 
   // A blank name in the subbasin file means no ponds or wetlands; a name of a file that is
   // not there leaves the subbasin without them, which should not pass unseen.

@@ -4,7 +4,6 @@
 // title, or the monthly file read whole into res_meas_outflow_mon).
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -20,7 +20,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kReservoirUnit = 105;
 constexpr UnitId kMonthlyOutflowUnit = 101;
 constexpr integer kDailyOutflowBase = 350;
 
@@ -30,12 +29,6 @@ constexpr integer kMeasuredDaily = 3;
 constexpr float kVolumeUnit = 10000.0f;         // 10^4 m3 in the file, m3 in the state
 constexpr float kSecondsPerDay = 86400.0f;      // m3/s in the file, m3/day in the state
 constexpr float kMgPerLitreToTons = 0.000001f;  // mg/L = g/m3 = 10^-6 t/m3
-
-std::string number_text(float v) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
-}
 
 // The item of a record that a free-format read of numbers (or integers) could not take:
 // the first one that is not one, for the warning that names it.
@@ -112,10 +105,7 @@ class OptionalLines {
     }
     const int line = f_.line_number();
     if (status == ReadStatus::error) {
-      std::string_view rec;
-      f_.backspace();
-      f_.next(rec);
-      input_warning(s_, read_error_message(f_, line, what, bad_item(rec, integers)) +
+      input_warning(s_, read_error_message(f_, line, what, bad_item(f_.reread(), integers)) +
                             "; the value is skipped");
       return 0;
     }
@@ -197,7 +187,7 @@ void read_lines(ModelState& s, InputFile& f, ReservoirValues& v, ValueLines& at)
 
 // Stops the run on a value that would not fit a real once converted or combined.
 [[noreturn]] void out_of_range(const InputFile& f, int line, std::string_view what, float value) {
-  fatal(read_error_message(f, line, what, number_text(value)));
+  fatal(read_error_message(f, line, what, real_text(value)));
 }
 
 // value x factor in real arithmetic; the run stops, naming the value, when it overflows.
@@ -232,9 +222,8 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name)
     if (status == ReadStatus::end_of_file && months_given == 0) break;
     const int line = f.line_number();
     if (year > table_years) {
-      fatal(f.name() + " line " + std::to_string(line) + ": outflows of year " +
-            std::to_string(year) + " lie beyond the " + std::to_string(table_years) +
-            " years of the measured outflow table (max_years)");
+      fatal(at_line(f, line) + ": outflows of year " + std::to_string(year) + " lie beyond the " +
+            std::to_string(table_years) + " years of the measured outflow table (max_years)");
     }
     for (integer month = 1; month <= 12; ++month) {
       const float per_second = flow[static_cast<std::size_t>(month - 1)];
@@ -244,11 +233,8 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name)
     }
     years_given = year;
     if (status == ReadStatus::error) {
-      std::string_view rec;
-      f.backspace();
-      f.next(rec);
       input_warning(s, read_error_message(f, line, "a number for a measured monthly outflow",
-                                          bad_item(rec, false)) +
+                                          bad_item(f.reread(), false)) +
                            "; months " + std::to_string(months_given + 1) + "-12 of year " +
                            std::to_string(year) + " are 0");
     } else if (status == ReadStatus::end_of_file) {
@@ -272,18 +258,14 @@ void require_name(const InputFile& f, const FixedText<13>& name, int line, integ
   const std::string what = "the name of the measured " + std::string(file_kind) +
                            " outflow file (outflow method " + std::to_string(method) + ")";
   if (line == 0) fatal(end_of_file_message(f, what));
-  fatal(f.name() + " line " + std::to_string(line) + ": expected " + what + ", found a blank name");
+  fatal(at_line(f, line) + ": expected " + what + ", found a blank name");
 }
 
 }  // namespace
 
 void readres(ModelState& s) {
-  InputFile& f = s.units.in(kReservoirUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.max_reservoirs) {
-    fatal(f.name() + ": reservoir number " + std::to_string(i) + " is outside 1 to " +
-          std::to_string(s.max_reservoirs) + ", the reservoirs the run was sized for");
-  }
+  InputFile& f = s.units.in(kReservoirFileUnit);
+  const integer i = reservoir_in_sim_day(s, f.name());
   // A named reservoir file that is not there would silently become a default reservoir.
   if (f.missing()) fatal(end_of_file_message(f, "the reservoir file"));
 
@@ -360,9 +342,9 @@ void readres(ModelState& s) {
   if (v.vol_princ < FLT_MIN || v.vol_emerg < FLT_MIN || v.area_princ < FLT_MIN ||
       v.area_emerg < FLT_MIN) {
     fatal(f.name() + ": the spillway volumes and surface areas are too small to fit the " +
-          "surface-area relation (principal " + number_text(v.vol_princ) + " m3, " +
-          number_text(v.area_princ) + " ha; emergency " + number_text(v.vol_emerg) + " m3, " +
-          number_text(v.area_emerg) + " ha)");
+          "surface-area relation (principal " + real_text(v.vol_princ) + " m3, " +
+          real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) + " m3, " +
+          real_text(v.area_emerg) + " ha)");
   }
   const float sediment = scaled(
       f, at.sed_conc, "a sediment concentration (mg/L) whose load in the reservoir fits a real",
@@ -399,8 +381,8 @@ void readres(ModelState& s) {
     float fits = 0.0f;
     if (!(power > 0.0f) || !to_real(static_cast<double>(area) / static_cast<double>(power), fits)) {
       fatal(f.name() + ": the spillway volumes and surface areas give a surface-area " +
-            "coefficient beyond the range of a real (area " + number_text(area) + " ha at " +
-            number_text(vol) + " m3)");
+            "coefficient beyond the range of a real (area " + real_text(area) + " ha at " +
+            real_text(vol) + " m3)");
     }
     return area / power;
   };
@@ -459,7 +441,7 @@ void readres(ModelState& s) {
   }
 
   // The reservoir file is done; a method-3 reservoir keeps only its daily file open.
-  s.units.close(kReservoirUnit);
+  s.units.close(kReservoirFileUnit);
 }
 
 }  // namespace vorn

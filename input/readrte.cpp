@@ -1,12 +1,12 @@
 // readrte: the reach channel file of a route command (unit 103): main-channel geometry and
 // channel parameters of the reach whose number the configuration reader put in sim_day.
-#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "input/channel.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -30,19 +30,11 @@ void check_reach_number(const ModelState& s, std::string_view file_name) {
 
 namespace {
 
-constexpr UnitId kReachUnit = 103;
-
-std::string real_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 // A channel without width or depth has no cross-section: its travel times would be 0/0.
 void require_positive(const InputFile& f, int line, real value, integer reach,
                       std::string_view what) {
   if (value > 0.0f) return;
-  std::string message = f.name() + " line " + std::to_string(line) + ": expected ";
+  std::string message = at_line(f, line) + ": expected ";
   message += what;
   message += " greater than 0 for reach " + std::to_string(reach) + ", found " + real_text(value);
   fatal(message);
@@ -51,7 +43,7 @@ void require_positive(const InputFile& f, int line, real value, integer reach,
 }  // namespace
 
 void readrte(ModelState& s) {
-  InputFile& f = s.units.in(kReachUnit);
+  InputFile& f = s.units.in(kReachFileUnit);
   channel_input::check_reach_number(s, f.name());
   const integer k = s.sim_day;
 
@@ -94,7 +86,7 @@ void readrte(ModelState& s) {
   s.ch_slope_init(k) = s.ch_slope(2, k);
   s.ch_width_init(k) = s.ch_width(2, k);
 
-  s.units.close(kReachUnit);
+  s.units.close(kReachFileUnit);
 }
 
 }  // namespace vorn

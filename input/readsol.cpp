@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "input/dbrecords.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -18,8 +18,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kSoilUnit = 107;
 
 // Layer lines: a 27-column label, then one 12-column field (2 implied decimals) per layer,
 // at most ten on a line.
@@ -35,10 +33,6 @@ int layer_column(integer layer) { return kLabelColumns + 1 + kFieldWidth * (laye
 std::string columns_text(integer layer) {
   const int col = layer_column(layer);
   return std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1);
-}
-
-std::string where(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
 }
 
 bool is_blank_field(std::string_view field) {
@@ -58,7 +52,7 @@ void read_layer_line(InputFile& f, Array2<real>& values, integer h, integer coun
     const std::string item =
         std::string(what) + " of layer " + std::to_string(k) + " in " + std::string(unit);
     if (is_blank_field(fr.field(layer_column(k), kFieldWidth)))
-      fatal(where(f, f.line_number()) + ", columns " + columns_text(k) + ": expected " + item +
+      fatal(at_line(f, f.line_number()) + ", columns " + columns_text(k) + ": expected " + item +
             ", found a blank field; the depth line gives " + std::to_string(count) + " layers");
     values(k, h) = fr.real_field(layer_column(k), kFieldWidth, 2, item + " (F12.2)");
   }
@@ -89,20 +83,20 @@ integer read_depths(ModelState& s, InputFile& f, integer h) {
   if (n == 0) {
     const std::string_view first = fr.field(layer_column(1), kFieldWidth);
     fatal(
-        where(f, line) + ", columns " + columns_text(1) +
+        at_line(f, line) + ", columns " + columns_text(1) +
         ": expected the depth of the bottom of layer 1 in mm, greater than 0, found " +
         (is_blank_field(first) ? std::string("a blank field") : "\"" + std::string(first) + "\"") +
         "; a soil needs at least one layer");
   }
   for (integer k = 2; k <= n; ++k)
     if (depth[k] <= depth[k - 1])
-      fatal(where(f, line) + ", columns " + columns_text(k) + ": the depth of layer " +
+      fatal(at_line(f, line) + ", columns " + columns_text(k) + ": the depth of layer " +
             std::to_string(k) + ", " + real_text(depth[k]) +
             " mm, does not increase on that of layer " + std::to_string(k - 1) + ", " +
             real_text(depth[k - 1]) + " mm");
   for (integer k = n + 2; k <= fields; ++k)
     if (depth[k] > kNoDepth)
-      fatal(where(f, line) + ", columns " + columns_text(k) + ": layer " + std::to_string(k) +
+      fatal(at_line(f, line) + ", columns " + columns_text(k) + ": layer " + std::to_string(k) +
             " is " + real_text(depth[k]) + " mm deep, but the depth of layer " +
             std::to_string(n + 1) + " (columns " + columns_text(n + 1) + ") is " +
             real_text(depth[n + 1]) + ", no depth, which ends the profile");
@@ -113,10 +107,10 @@ integer read_depths(ModelState& s, InputFile& f, integer h) {
     real beyond = 0.0f;
     if (fr.try_real_field(layer_column(fields + 1), kFieldWidth, 2, beyond) && beyond > kNoDepth) {
       if (fields < kMaxFileLayers)
-        fatal(where(f, line) + ", columns " + columns_text(fields + 1) + ": layer " +
+        fatal(at_line(f, line) + ", columns " + columns_text(fields + 1) + ": layer " +
               std::to_string(fields + 1) + " is deeper than the " + std::to_string(fields) +
               " layers the layer arrays hold (the sizing pass counted fewer layers in this file)");
-      input_warning(s, where(f, line) + ": the soil of HRU " + std::to_string(h) +
+      input_warning(s, at_line(f, line) + ": the soil of HRU " + std::to_string(h) +
                            " gives more than " + std::to_string(kMaxFileLayers) +
                            " layers; the profile ends at " + real_text(depth[fields]) +
                            " mm and the deeper layers are not read");
@@ -129,7 +123,7 @@ integer read_depths(ModelState& s, InputFile& f, integer h) {
 }  // namespace
 
 void readsol(ModelState& s) {
-  InputFile& f = s.units.in(kSoilUnit);
+  InputFile& f = s.units.in(subhru_input::kSoilUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_layer_count.extent())
     fatal(f.name() + ": soil read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
@@ -172,9 +166,9 @@ void readsol(ModelState& s) {
 
   // The surface layer, the boundary at the rooting depth and the defaults.
   (void)reshape_soil_profile(
-      s, h, n, {where(f, kDepthLine), " (the sizing pass counted fewer layers in this file)"});
+      s, h, n, {at_line(f, kDepthLine), " (the sizing pass counted fewer layers in this file)"});
 
-  s.units.close(kSoilUnit);
+  s.units.close(subhru_input::kSoilUnit);
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
@@ -23,43 +24,12 @@ using namespace subhru_input;
 
 constexpr int kBands = 10;
 
-std::string at_line(const InputFile& f, int line) {
-  return f.name() + " line " + std::to_string(line);
-}
-
-std::string columns(int col) {
-  return ", columns " + std::to_string(col) + "-" + std::to_string(col + 12);
-}
-
 // A 13-character file name from columns 1-13 of the next record, lowered.
 FixedText<13> read_name(InputFile& f, std::string_view what) {
   FixedText<13> name;
   FixedRecord(f, read_record(f, what)).text(1, name);
   caps(name);
   return name;
-}
-
-// Opens the file a name of the subbasin file gives (line `line`, from column col) on unit.
-// A file left on the unit by an earlier reader is closed first, so that every file is read
-// from its start. A name that gives no existing file stops the run naming that line: read
-// later, it would only end in "cannot open" without saying who named it, or pass unseen as
-// an empty file. A blank name stops the run as well unless the file may be missing
-// (blank_means_none), which opens it as an empty file for its reader.
-void open_named(ModelState& s, UnitId unit, const FixedText<13>& name, const InputFile& sub,
-                int line, int col, std::string_view what, bool blank_means_none) {
-  s.units.close(unit);
-  if (name.is_blank()) {
-    if (!blank_means_none)
-      fatal(at_line(sub, line) + columns(col) + ": expected the name of the " + std::string(what) +
-            ", found blanks");
-    s.units.open_read(unit, std::string_view());
-    return;
-  }
-  const InputFile& opened = s.units.open_read(unit, name.trimmed());
-  if (opened.missing())
-    fatal(at_line(sub, line) + columns(col) + ": the " + std::string(what) + " \"" + opened.name() +
-          "\" does not exist" +
-          (opened.open_error().empty() ? std::string() : " (" + opened.open_error() + ")"));
 }
 
 // The five file names of an HRU line, lowered, and the line they stand on.
@@ -88,13 +58,15 @@ HruLine hru_line(const InputFile& f, std::string_view rec) {
 // columns, so that a missing file stops the run before anything is read for the HRU.
 void read_hru_files(ModelState& s, const InputFile& sub, const HruLine& names, integer h) {
   s.current_hru = h;
-  open_named(s, kHruGeneralUnit, names.general, sub, names.line, 1, "HRU general file", false);
-  open_named(s, kManagementUnit, names.management, sub, names.line, 14, "management file", false);
-  open_named(s, kSoilUnit, names.soil, sub, names.line, 27, "soil file", false);
-  open_named(s, kSoilChemistryUnit, names.chemistry, sub, names.line, 40, "soil chemistry file",
-             true);
-  open_named(s, kGroundwaterUnit, names.groundwater, sub, names.line, 53, "groundwater file",
-             false);
+  open_named_file(s.units, kHruGeneralUnit, names.general, sub, names.line, 1, "HRU general file",
+                  false);
+  open_named_file(s.units, kManagementUnit, names.management, sub, names.line, 14,
+                  "management file", false);
+  open_named_file(s.units, kSoilUnit, names.soil, sub, names.line, 27, "soil file", false);
+  open_named_file(s.units, kSoilChemistryUnit, names.chemistry, sub, names.line, 40,
+                  "soil chemistry file", true);
+  open_named_file(s.units, kGroundwaterUnit, names.groundwater, sub, names.line, 53,
+                  "groundwater file", false);
   readhru(s);
   readchm(s);
   readmgt(s);
@@ -220,8 +192,8 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
                 g.kind);
   }
   const FixedText<13> wgn_name = read_name(f, "the weather generator file name line");
-  open_named(s, kWeatherGeneratorUnit, wgn_name, f, f.line_number(), 1, "weather generator file",
-             false);
+  open_named_file(s.units, kWeatherGeneratorUnit, wgn_name, f, f.line_number(), 1,
+                  "weather generator file", false);
   read_value(f, s.sub_fcst_region(i), "an integer for the forecast region");
   check_forecast_region(s, f, f.line_number(), s.sub_fcst_region(i));
 
@@ -254,10 +226,11 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   // Lines 30-51: pond and water-use files, CO2, climate-change adjustments.
   skip_record(f, "the heading before the pond file name");
   const FixedText<13> pond_name = read_name(f, "the pond and wetland file name line");
-  open_named(s, kPondUnit, pond_name, f, f.line_number(), 1, "pond and wetland file", true);
+  open_named_file(s.units, kPondUnit, pond_name, f, f.line_number(), 1, "pond and wetland file",
+                  true);
   skip_record(f, "the heading before the water-use file name");
   const FixedText<13> wus_name = read_name(f, "the water-use file name line");
-  open_named(s, kWaterUseUnit, wus_name, f, f.line_number(), 1, "water-use file", true);
+  open_named_file(s.units, kWaterUseUnit, wus_name, f, f.line_number(), 1, "water-use file", true);
   skip_record(f, "the heading before the CO2 concentration");
   read_value(f, s.sub_co2(i), "a number for the CO2 concentration (ppmv)");
   struct Adjustment {
@@ -342,7 +315,7 @@ void read_hrus(ModelState& s, InputFile& f, integer i, integer count, int count_
 }  // namespace
 
 void readsub(ModelState& s) {
-  InputFile& f = s.units.in(kSubbasinUnit);
+  InputFile& f = s.units.in(kSubbasinFileUnit);
   const integer i = s.sim_day;
   if (i < 1 || i > s.sub_hru_count.extent())
     fatal(f.name() + ": subbasin number " + std::to_string(i) +
@@ -402,7 +375,7 @@ void readsub(ModelState& s) {
       static_cast<double>(s.bsn_area_km2) + static_cast<double>(s.sub_area_km2(i));
   if (!to_real(basin_area, s.bsn_area_km2))
     fatal(at_line(f, held.area_line) + ": the basin area with this subbasin's " +
-          number_text(s.sub_area_km2(i)) + " km2 is beyond the range of single precision");
+          real_text(s.sub_area_km2(i)) + " km2 is beyond the range of single precision");
 
   // The subbasin-wide files: weather generator, then the lapse rate per day with
   // precipitation, ponds and wetlands, water use.
@@ -425,7 +398,7 @@ void readsub(ModelState& s) {
   s.units.close(kPondUnit);
   readwus(s);
   s.units.close(kWaterUseUnit);
-  s.units.close(kSubbasinUnit);
+  s.units.close(kSubbasinFileUnit);
 }
 
 }  // namespace vorn

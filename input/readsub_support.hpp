@@ -8,9 +8,8 @@
 
 namespace vorn::subhru_input {
 
-// Fixed units of the subbasin file and of the files it names; each file is read once and
-// closed before its unit is opened again.
-inline constexpr UnitId kSubbasinUnit = 101;
+// Fixed units of the files the subbasin file names (the subbasin file itself is on
+// kSubbasinFileUnit); each file is read once and closed before its unit is opened again.
 inline constexpr UnitId kWeatherGeneratorUnit = 103;
 inline constexpr UnitId kPondUnit = 104;
 inline constexpr UnitId kWaterUseUnit = 105;
@@ -28,12 +27,21 @@ struct HruTarget {
 };
 HruTarget hru_target(const ModelState& s, const InputFile& f);
 
+// The subbasin (sim_day) that a subbasin-wide file is read for, and its HRUs
+// first..first + count - 1 that the file's values are copied to (count 0: none). A subbasin
+// outside 1 to subbasin_limit, or HRUs outside 1 to hru_limit (the extents of the arrays the
+// reader indexes), stop the run naming the file f.
+struct SubbasinTarget {
+  integer subbasin;
+  integer first_hru;
+  integer hru_count;
+};
+SubbasinTarget subbasin_target(const ModelState& s, const InputFile& f, integer subbasin_limit,
+                               integer hru_limit);
+
 // a x b rounded to a real, exactly as the single-precision product. A product beyond the
 // range of a real stops the run naming f, its line (0: no line) and what the product is,
 // instead of ending it with an overflow trap.
 real real_product(real a, real b, const InputFile& f, int line, std::string_view what);
-
-// The shortest text that reads back as v, for messages.
-std::string number_text(real v);
 
 }  // namespace vorn::subhru_input

@@ -8,13 +8,12 @@
 #include "input/channel.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readfig_support.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kStreamQualityUnit = 104;
 
 // When a value read takes its default: never, at 0 or less (rates of the nutrient, algae
 // and oxygen kinetics), or at 0.000001 or less (pesticide parameters).
@@ -107,8 +106,8 @@ void readswq(ModelState& s) {
 
   // No file named leaves every value to its default; a named file that cannot be opened is
   // reported, as a misspelt name would otherwise pass unseen behind the defaults.
-  if (s.units.is_open_for_read(kStreamQualityUnit)) {
-    InputFile& f = s.units.in(kStreamQualityUnit);
+  if (s.units.is_open_for_read(kStreamQualityFileUnit)) {
+    InputFile& f = s.units.in(kStreamQualityFileUnit);
     channel_input::check_reach_number(s, f.name());
     if (!f.missing()) {
       read_lines(s, f, values);
@@ -135,7 +134,7 @@ void readswq(ModelState& s) {
     (s.*v.array)(k) = value;
   }
 
-  s.units.close(kStreamQualityUnit);
+  s.units.close(kStreamQualityFileUnit);
 }
 
 }  // namespace vorn

@@ -3,7 +3,6 @@
 // derived from them, the subbasin's latitude values and annual climate figures, and the
 // starting soil temperature, soil water and dormancy threshold of the subbasin's HRUs.
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -13,14 +12,13 @@
 #include "climate/random.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-constexpr UnitId kWgnUnit = 103;
 
 // No statistic of the file comes near this magnitude (a field of six or seven columns
 // holds less unless it is written with an exponent); below it the float arithmetic of the
@@ -36,12 +34,6 @@ constexpr real kLargestExpArgument = 88.0f;
 constexpr int kDraws = 1000;
 
 using Months = std::array<real, 13>;  // element m is month m; element 0 unused
-
-std::string number_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
 
 // One line of the file as read, with its number for messages.
 struct StationValue {
@@ -66,11 +58,6 @@ constexpr Item kElevation = {"the station elevation", "m", -kLargestStatistic, k
 constexpr Item kRecordYears = {"the years of record of the maximum half-hour rainfall", "years",
                                -kLargestStatistic, kLargestStatistic};
 
-std::string fixed_columns(const InputFile& f, int line, int col, int width) {
-  return f.name() + " line " + std::to_string(line) + ", columns " + std::to_string(col) + "-" +
-         std::to_string(col + width - 1);
-}
-
 // " (unit)", or nothing for a dimensionless item.
 std::string unit_text(const Item& item) {
   return *item.unit ? std::string(" (") + item.unit + ")" : std::string();
@@ -79,10 +66,10 @@ std::string unit_text(const Item& item) {
 void check_range(const InputFile& f, int line, int col, int width, const Item& item, int month,
                  real v) {
   if (v >= item.lo && v <= item.hi) return;
-  std::string message = fixed_columns(f, line, col, width) + ": expected " + item.what;
+  std::string message = at_columns(f, line, col, width) + ": expected " + item.what;
   if (month > 0) message += " of month " + std::to_string(month);
-  message += " between " + number_text(item.lo) + " and " + number_text(item.hi) + unit_text(item) +
-             ", found " + number_text(v);
+  message += " between " + real_text(item.lo) + " and " + real_text(item.hi) + unit_text(item) +
+             ", found " + real_text(v);
   fatal(message);
 }
 
@@ -106,7 +93,7 @@ MonthlyLine read_monthly(InputFile& f, const Item& item) {
   for (int m = 1; m <= 12; ++m) {
     const int col = 6 * m - 5;
     if (!rec.try_real_field(col, 6, 2, out.value[m])) {
-      fatal(fixed_columns(f, out.line, col, 6) + ": expected a number for " + item.what +
+      fatal(at_columns(f, out.line, col, 6) + ": expected a number for " + item.what +
             " of month " + std::to_string(m) + unit_text(item) + ", found \"" +
             std::string(rec.field(col, 6)) + "\"");
     }
@@ -144,8 +131,7 @@ void check_targets(const ModelState& s, const InputFile& f, integer sub) {
 }
 
 void warn(ModelState& s, const InputFile& f, int line, int month, const std::string& text) {
-  input_warning(s, f.name() + " line " + std::to_string(line) + ", month " + std::to_string(month) +
-                       ": " + text);
+  input_warning(s, at_line(f, line) + ", month " + std::to_string(month) + ": " + text);
 }
 
 // Mean fraction of a wet day's rain that falls in its wettest half hour, 0.1 to 0.95.
@@ -201,7 +187,7 @@ real halfhr_fraction(real peak_adj, real hs, real years, real wet_days, real mea
 }  // namespace
 
 void readwgn(ModelState& s) {
-  InputFile& f = s.units.in(kWgnUnit);
+  InputFile& f = s.units.in(subhru_input::kWeatherGeneratorUnit);
   const integer i = s.sim_day;
   check_targets(s, f, i);
 
@@ -252,14 +238,14 @@ void readwgn(ModelState& s) {
   for (int m = 1; m <= 12; ++m) {
     if (precip.value[m] < 0.0f) {
       warn(s, f, precip.line, m,
-           "the mean precipitation " + number_text(precip.value[m]) + " mm is below 0; 0 is used");
+           "the mean precipitation " + real_text(precip.value[m]) + " mm is below 0; 0 is used");
       precip.value[m] = 0.0f;
     }
     for (MonthlyLine* p : {&p_wet_dry, &p_wet_wet}) {
       if (p->value[m] > 1.0f) {
         warn(s, f, p->line, m,
              std::string("the probability of a wet day following a ") +
-                 (p == &p_wet_dry ? "dry" : "wet") + " day " + number_text(p->value[m]) +
+                 (p == &p_wet_dry ? "dry" : "wet") + " day " + real_text(p->value[m]) +
                  " is above 1; 1 is used");
         p->value[m] = 1.0f;
       }
@@ -333,8 +319,8 @@ void readwgn(ModelState& s) {
       if (wet < 0.1f) wet = 0.1f;
       if (wet > days[m]) {
         warn(s, f, wet_days.line, m,
-             number_text(wet) + " days with precipitation in a month of " + number_text(days[m]) +
-                 " days; " + number_text(days[m]) + " is used");
+             real_text(wet) + " days with precipitation in a month of " + real_text(days[m]) +
+                 " days; " + real_text(days[m]) + " is used");
         wet = days[m];
       }
       const real derived_p1 = 0.75f * wet / days[m];
@@ -398,10 +384,10 @@ void readwgn(ModelState& s) {
         halfhr_fraction(s.bsn_peak_rate_adj, h_smooth[m], years, wet_days.value[m], mean, at_limit);
     if (at_limit) {
       warn(s, f, record_years.line, m,
-           number_text(years) + " years of record x " + number_text(wet_days.value[m]) +
+           real_text(years) + " years of record x " + real_text(wet_days.value[m]) +
                " wet days make half an event, where the half-hour rainfall fraction has no "
                "value; its limit " +
-               number_text(s.wgn_halfhr_alpha(m, i)) + " is used");
+               real_text(s.wgn_halfhr_alpha(m, i)) + " is used");
     }
   }
 
@@ -426,7 +412,7 @@ void readwgn(ModelState& s) {
     s.hru_dormancy_hours(j) = dormancy;
   }
 
-  s.units.close(kWgnUnit);
+  s.units.close(subhru_input::kWeatherGeneratorUnit);
 }
 
 }  // namespace vorn

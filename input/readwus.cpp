@@ -2,8 +2,8 @@
 // in sim_day): the water removed each day of every month from the ponds, the reach, the
 // shallow and the deep aquifer. The reach withdrawals belong to the subbasin; the others go
 // unchanged to every HRU of the subbasin, whose share by area the water-use set-up takes.
+#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "input/messages.hpp"
@@ -39,8 +39,7 @@ void read_half_year(ModelState& s, const InputFile& f, std::string_view rec, int
   for (int k = 0; k < 6; ++k) {
     const int col = 1 + kFieldWidth * k;
     if (!fr.try_real_field(col, kFieldWidth, kFieldDecimals, months[first_month + k])) {
-      input_warning(s, f.name() + " line " + std::to_string(f.line_number()) + ", columns " +
-                           std::to_string(col) + "-" + std::to_string(col + kFieldWidth - 1) +
+      input_warning(s, at_columns(f, f.line_number(), col, kFieldWidth) +
                            ": expected a number for the " + what + " of month " +
                            std::to_string(first_month + k) + " (10^4 m3/day, F10.1), found \"" +
                            std::string(fr.field(col, kFieldWidth)) +
@@ -54,21 +53,9 @@ void read_half_year(ModelState& s, const InputFile& f, std::string_view rec, int
 
 void readwus(ModelState& s) {
   InputFile& f = s.units.in(kWaterUseUnit);
-  const integer i = s.sim_day;
-  if (i < 1 || i > s.sub_wuse_reach.extent(2) || i > s.sub_hru_count.extent())
-    fatal(f.name() + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
-          std::to_string(s.sub_hru_count.extent()) + " that the sizing pass counted");
-
-  // The subbasin's HRUs; a subbasin without HRUs (first HRU 0) has none to copy to.
-  const integer count = s.sub_hru_count(i);
-  const integer first = s.sub_first_hru(i);
-  if (count > 0) {
-    const std::int64_t last = std::int64_t{first} + count - 1;
-    if (first < 1 || last > s.hru_wuse_pond.extent(2))
-      fatal(f.name() + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
-            " of subbasin " + std::to_string(i) + " lie outside the HRUs 1 to " +
-            std::to_string(s.hru_wuse_pond.extent(2)) + " that the sizing pass counted");
-  }
+  const auto [i, first, count] =
+      subbasin_target(s, f, std::min(s.sub_wuse_reach.extent(2), s.sub_hru_count.extent()),
+                      s.hru_wuse_pond.extent(2));
 
   // A blank name in the subbasin file means no water use; a name of a file that is not
   // there leaves the subbasin without withdrawals, which should not pass unseen.

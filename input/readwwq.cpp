@@ -13,8 +13,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kWaterQualityUnit = 101;
-
 void read_lines(ModelState& s, InputFile& f) {
   if (skip_record_status(f) != ReadStatus::ok) return;
   if (!read_optional_value(s, f, s.wwq_line2_int, "an integer on line 2")) return;
@@ -22,11 +20,7 @@ void read_lines(ModelState& s, InputFile& f) {
     return;
 
   float unused_line21 = 0.0f;
-  struct RealLine {
-    float* value;
-    const char* what;
-  };
-  const std::array<RealLine, 18> reals = {{
+  std::array<OptionalLine, 18> reals = {{
       {&s.wq_chla_algae_ratio, "a number for wq_chla_algae_ratio"},
       {&s.wq_algae_n_frac, "a number for wq_algae_n_frac"},
       {&s.wq_algae_p_frac, "a number for wq_algae_p_frac"},
@@ -46,9 +40,7 @@ void read_lines(ModelState& s, InputFile& f) {
       {&s.wq_nh4_preference, "a number for wq_nh4_preference"},
       {&unused_line21, "a number on line 21"},
   }};
-  for (const RealLine& l : reals) {
-    if (!read_optional_value(s, f, *l.value, l.what)) return;
-  }
+  read_optional_lines(s, f, reals);
 }
 
 }  // namespace

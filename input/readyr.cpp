@@ -52,7 +52,7 @@ void readyr(ModelState& s) {
   // The record of the first simulated year; earlier years are passed over.
   const integer first_year = s.calendar_year;
   do {
-    if (!record_file::has_record(f))
+    if (!skip_blank_records(f))
       fatal(end_of_file_message(
           f, "a record of " + std::to_string(first_year) + ", the first simulated year"));
     read_record_into(1);
@@ -66,7 +66,7 @@ void readyr(ModelState& s) {
       std::min<std::int64_t>(std::int64_t{s.sim_years} + 2, s.recyear_flow.extent(2));
   for (integer y = 2; y <= last_index; ++y) {
     const std::int64_t place_year = std::int64_t{first_year} + y - 1;
-    if (!record_file::has_record(f)) {
+    if (!skip_blank_records(f)) {
       if (y <= s.sim_years)
         input_warning(s, f.name() + ": the yearly records end before " +
                              std::to_string(place_year) +
@@ -76,8 +76,8 @@ void readyr(ModelState& s) {
     const int line = read_record_into(y);
     if (!reported && year != place_year) {
       reported = true;
-      input_warning(s, f.name() + " line " + std::to_string(line) + ": the record of " +
-                           std::to_string(year) + " is taken for " + std::to_string(place_year) +
+      input_warning(s, at_line(f, line) + ": the record of " + std::to_string(year) +
+                           " is taken for " + std::to_string(place_year) +
                            ": the records are placed one a year in calendar order from the "
                            "first simulated year");
     }

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 

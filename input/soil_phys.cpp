@@ -8,10 +8,10 @@
 #include <string>
 
 #include "input/curves.hpp"
-#include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
@@ -25,18 +25,19 @@ constexpr real kParticleDensity = 2.65f;
 // (the largest real is about exp(88.7)).
 constexpr real kMaxSuctionExponent = 86.0f;
 
-// Travel time (h) of the water between field capacity and saturation through a layer of
-// saturated conductivity ksat (mm/h): at least 1 h; +infinity where the layer does not
-// conduct, or so slowly that the time exceeds every real, so that no water percolates.
-real travel_time(real drainable_mm, real ksat_mm_h) {
+}  // namespace
+
+real perc_travel_time(real drainable_mm, real ksat_mm_h) {
   constexpr real kInfinite = std::numeric_limits<real>::infinity();
   if (!(ksat_mm_h > 0.0f)) return kInfinite;
-  if (ksat_mm_h < drainable_mm / std::numeric_limits<real>::max()) return kInfinite;
-  const real hours = drainable_mm / ksat_mm_h;
-  return hours < 1.0f ? 1.0f : hours;
+  // The time in double first: the quotient of two reals neither overflows nor underflows
+  // there. Beyond the largest real it is infinite; below 1 h it is 1 h, so that the single
+  // precision quotient, taken only from 1 h up, can underflow no more than overflow.
+  const double hours = static_cast<double>(drainable_mm) / static_cast<double>(ksat_mm_h);
+  if (hours > static_cast<double>(std::numeric_limits<real>::max())) return kInfinite;
+  if (hours < 1.0) return 1.0f;
+  return drainable_mm / ksat_mm_h;
 }
-
-}  // namespace
 
 void soil_phys(ModelState& s) {
   const integer j = soil_setup_hru(s, kSetup);
@@ -98,7 +99,7 @@ void soil_phys(ModelState& s) {
     s.sol_sat_water(k, j) = sat_water;
     s.sol_fc_water(k, j) = fc_water;
     s.sol_water(k, j) = water;
-    s.sol_perc_ttime(k, j) = travel_time(sat_water - fc_water, s.sol_ksat(k, j));
+    s.sol_perc_ttime(k, j) = perc_travel_time(sat_water - fc_water, s.sol_ksat(k, j));
     s.sol_wp_water(k, j) = thickness * wp;
 
     // Cracks open as the layer dries below field capacity; their potential shrinks with

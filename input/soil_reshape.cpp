@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "input/dbrecords.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 

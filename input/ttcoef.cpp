@@ -1,21 +1,15 @@
 // ttcoef: the trapezoidal main channel of a reach and its flow, velocity, wave celerity and
 // travel time at bankfull depth and at a tenth of it (column k of ch_geom_table).
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "input/channel.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
-
-std::string real_text(real v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
 
 // True when the section's table lies well inside single precision: the same geometry in
 // double, with every length, area, speed and flow between 1e-30 and 1e30 and the travel

@@ -1,7 +1,41 @@
 #include "platform/fatal.hpp"
 
+#include <cfloat>
+#include <cmath>
+
 namespace vorn {
 
 void fatal(const std::string& message) { throw FatalError(message); }
+
+void fatal_outside_range(std::string_view where, std::string_view what, std::int32_t n,
+                         std::int32_t limit, std::string_view bound) {
+  fatal(std::string(where) + ": " + std::string(what) + " " + std::to_string(n) +
+        " is outside 1 to " + std::to_string(limit) + ", " + std::string(bound));
+}
+
+namespace {
+
+// A NaN fails the comparison too: it is no value in range.
+void require_in_range(double exact, const std::string& what) {
+  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
+}
+
+}  // namespace
+
+float checked_mul(float a, float b, const std::string& what) {
+  require_in_range(static_cast<double>(a) * static_cast<double>(b), what);
+  return a * b;
+}
+
+float checked_add(float a, float b, const std::string& what) {
+  require_in_range(static_cast<double>(a) + static_cast<double>(b), what);
+  return a + b;
+}
+
+float checked_div(float a, float b, const std::string& what) {
+  if (b == 0.0f) fatal(what + " divides by 0");
+  require_in_range(static_cast<double>(a) / static_cast<double>(b), what);
+  return a / b;
+}
 
 }  // namespace vorn

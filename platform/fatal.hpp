@@ -2,6 +2,7 @@
 // Fatal errors of the run: an input the model cannot use, a failed allocation, an
 // impossible request. Only main catches FatalError; it prints the message, flushes
 // every open output file and exits with a non-zero status.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,5 +15,18 @@ class FatalError : public std::runtime_error {
 };
 
 [[noreturn]] void fatal(const std::string& message);
+
+// The stop for a number n outside 1 to limit:
+// "<where>: <what> <n> is outside 1 to <limit>, <bound>", bound saying what the limit is.
+[[noreturn]] void fatal_outside_range(std::string_view where, std::string_view what, std::int32_t n,
+                                      std::int32_t limit, std::string_view bound);
+
+// a x b, a + b and a / b exactly as single-precision operations (the double result of two
+// reals rounds to the same real), but a result whose exact value lies beyond the largest
+// real stops the run with "<what> is beyond the range of single precision" instead of an
+// overflow trap, and a division by 0 with "<what> divides by 0".
+float checked_mul(float a, float b, const std::string& what);
+float checked_add(float a, float b, const std::string& what);
+float checked_div(float a, float b, const std::string& what);
 
 }  // namespace vorn

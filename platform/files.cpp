@@ -83,6 +83,13 @@ void InputFile::backspace() {
   }
 }
 
+std::string_view InputFile::reread() {
+  backspace();
+  std::string_view rec;
+  next(rec);
+  return rec;
+}
+
 // ---------------------------------------------------------------------------------------
 // OutputFile
 

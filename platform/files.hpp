@@ -76,6 +76,9 @@ class InputFile {
   // after it only steps back over that end, so the next read meets the end again; the
   // last record is read again after a second backspace.
   void backspace();
+  // Steps back over the record last read and reads it again, for a message that quotes
+  // the record a read could not take.
+  std::string_view reread();
   void rewind() {
     next_ = 0;
     past_end_ = false;

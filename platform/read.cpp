@@ -176,8 +176,7 @@ bool convert_real(std::string_view text, bool drop_blanks, int implied_decimals,
 
 std::string fixed_error_message(const InputFile& f, int line, int col, int width,
                                 std::string_view what, std::string_view found) {
-  std::string message = f.name() + " line " + std::to_string(line) + ", columns " +
-                        std::to_string(col) + "-" + std::to_string(col + width - 1) + ": expected ";
+  std::string message = at_columns(f, line, col, width) + ": expected ";
   message += what;
   message += ", found \"";
   message += found;
@@ -239,7 +238,7 @@ std::string_view first_free_item(std::string_view rec) {
 
 std::string read_error_message(const InputFile& f, int line, std::string_view what,
                                std::string_view found) {
-  std::string message = f.name() + " line " + std::to_string(line) + ": expected ";
+  std::string message = at_line(f, line) + ": expected ";
   message += what;
   message += ", found \"";
   message += found;
@@ -255,10 +254,57 @@ std::string end_of_file_message(const InputFile& f, std::string_view what) {
     if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
     return message;
   }
-  std::string message = f.name() + " line " + std::to_string(f.record_count() + 1) + ": expected ";
+  std::string message = at_line(f, f.record_count() + 1) + ": expected ";
   message += what;
   message += ", found the end of the file";
   return message;
+}
+
+bool skip_blank_records(InputFile& f) {
+  std::string_view rec;
+  while (f.next(rec)) {
+    for (char c : rec) {
+      if (!is_blank(c)) {
+        f.backspace();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string at_line(const InputFile& f, std::int64_t line) {
+  return f.name() + " line " + std::to_string(line);
+}
+
+std::string at_columns(const InputFile& f, std::int64_t line, int col, int width) {
+  return at_line(f, line) + ", columns " + std::to_string(col) + "-" +
+         std::to_string(col + width - 1);
+}
+
+InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
+                           const InputFile& naming, int line, int col, std::string_view what,
+                           bool blank_means_none) {
+  caps(name);
+  units.close(unit);
+  if (name.is_blank()) {
+    if (!blank_means_none)
+      fatal(at_columns(naming, line, col, 13) + ": expected the name of the " + std::string(what) +
+            ", found blanks");
+    return units.open_read(unit, std::string_view());
+  }
+  InputFile& f = units.open_read(unit, name.trimmed());
+  if (f.missing())
+    fatal(at_columns(naming, line, col, 13) + ": the " + std::string(what) + " \"" + f.name() +
+          "\" does not exist" +
+          (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")"));
+  return f;
+}
+
+std::string real_text(float v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -385,42 +431,29 @@ bool FreeRead::next_item(std::string_view& item) {
   return true;
 }
 
-FreeRead& FreeRead::value(std::int32_t& v) {
+template <class T, class Parse>
+FreeRead& FreeRead::take(T& v, Parse parse) {
   std::string_view item;
   if (!next_item(item) || null_) return *this;
-  std::int32_t parsed = 0;
-  if (!parse_free_int(item, parsed)) {
+  T parsed{};
+  if (!parse(item, parsed)) {
     fail(ReadStatus::error, item);
     return *this;
   }
   v = parsed;
   return *this;
 }
+
+FreeRead& FreeRead::value(std::int32_t& v) { return take(v, parse_free_int); }
 
 FreeRead& FreeRead::value(float& v) {
-  std::string_view item;
-  if (!next_item(item) || null_) return *this;
-  double parsed = 0.0;
-  float narrowed = 0.0f;
-  if (!parse_free_real(item, parsed) || !to_real(parsed, narrowed)) {
-    fail(ReadStatus::error, item);
-    return *this;
-  }
-  v = narrowed;
-  return *this;
+  return take(v, [](std::string_view item, float& out) {
+    double parsed = 0.0;
+    return parse_free_real(item, parsed) && to_real(parsed, out);
+  });
 }
 
-FreeRead& FreeRead::value(double& v) {
-  std::string_view item;
-  if (!next_item(item) || null_) return *this;
-  double parsed = 0.0;
-  if (!parse_free_real(item, parsed)) {
-    fail(ReadStatus::error, item);
-    return *this;
-  }
-  v = parsed;
-  return *this;
-}
+FreeRead& FreeRead::value(double& v) { return take(v, parse_free_real); }
 
 FreeRead& FreeRead::value(std::string& v) {
   std::string_view item;

@@ -65,6 +65,10 @@ class FreeRead {
   bool next_item(std::string_view& item);
   bool take_record();
   void fail(ReadStatus st, std::string_view found);
+  // The next item into v through parse(item, value), which is false for an item that is
+  // not a value of the kind.
+  template <class T, class Parse>
+  FreeRead& take(T& v, Parse parse);
   InputFile& f_;
   std::string_view what_;
   bool with_status_;
@@ -86,6 +90,9 @@ ReadStatus read_value_status(InputFile& f, std::int32_t& v);
 ReadStatus read_value_status(InputFile& f, float& v);
 ReadStatus read_value_status(InputFile& f, double& v);
 
+// Passes over the records that hold nothing but blanks and tabs; true when a record with
+// more follows (the next one read), false at the end of the file.
+bool skip_blank_records(InputFile& f);
 // Passes over one whole record; a required skip stops the run at end of file.
 void skip_record(InputFile& f, std::string_view what);
 ReadStatus skip_record_status(InputFile& f);
@@ -145,5 +152,22 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 // "<file>: cannot open file (<reason>)", otherwise
 // "<file> line <n>: expected <what>, found the end of the file", n the line after the last.
 std::string end_of_file_message(const InputFile& f, std::string_view what);
+
+// Where a message about an input record starts: "<file> line <n>", and for a fixed-column
+// field "<file> line <n>, columns <col>-<col + width - 1>".
+std::string at_line(const InputFile& f, std::int64_t line);
+std::string at_columns(const InputFile& f, std::int64_t line, int col, int width);
+
+// Opens on unit, to be read from its start, the file whose 13-character name stands in
+// columns col..col+12 of line `line` of the file naming (the name is lowered here). A name of
+// no existing file stops the run naming that line and those columns, as the first read would
+// only say that some file cannot be opened; so does a blank name, unless blank_means_none:
+// then the unit holds no file, which reads as an empty one. what names the file in messages.
+InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
+                           const InputFile& naming, int line, int col, std::string_view what,
+                           bool blank_means_none = false);
+
+// The shortest text that reads back as the same real, for messages: "0.95", "1e-07", "inf".
+std::string real_text(float v);
 
 }  // namespace vorn

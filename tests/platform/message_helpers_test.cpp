@@ -1,0 +1,193 @@
+// The helpers every reader and set-up shares for its messages and checks: where a message
+// starts, the text of a real, the range stop, single-precision arithmetic that stops the run
+// instead of trapping, the pass over blank records, the reread of a record, and the opening
+// of a file that another file names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/fatal.hpp"
+#include "platform/files.hpp"
+#include "platform/read.hpp"
+#include "tests/support/fp_flags.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fatal_message(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "(no stop)";
+}
+
+TEST(MessageHelpers, WhereAMessageStarts) {
+  const InputFile f("basin.fig", "", false);
+  EXPECT_EQ(at_line(f, 12), "basin.fig line 12");
+  EXPECT_EQ(at_line(f, 0), "basin.fig line 0");
+  // Columns col to col + width - 1.
+  EXPECT_EQ(at_columns(f, 4, 11, 13), "basin.fig line 4, columns 11-23");
+  EXPECT_EQ(at_columns(f, 7, 5, 1), "basin.fig line 7, columns 5-5");
+  // Line numbers past the range of an int are written out in full.
+  EXPECT_EQ(at_line(f, 3000000000LL), "basin.fig line 3000000000");
+}
+
+TEST(MessageHelpers, RealTextIsTheShortestTextOfTheSameReal) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.95f, "0.95"},
+      {0.1f, "0.1"},
+      {-2.5f, "-2.5"},
+      {100.0f, "100"},
+      {0.0f, "0"},
+      {1e-7f, "1e-07"},
+      {1e10f, "1e+10"},
+      {FLT_MAX, "3.4028235e+38"},
+      {std::numeric_limits<float>::infinity(), "inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(real_text(c.value), c.text) << c.text;
+}
+
+TEST(MessageHelpers, OutsideRangeNamesTheNumberItsRangeAndTheBound) {
+  EXPECT_EQ(fatal_message([] {
+              fatal_outside_range("res1.res", "reservoir number", 5, 3,
+                                  "the reservoirs the run was sized for");
+            }),
+            "res1.res: reservoir number 5 is outside 1 to 3, the reservoirs the run was sized "
+            "for");
+}
+
+struct ArithmeticCase {
+  const char* name;
+  float (*op)(float, float, const std::string&);
+  float a, b;
+  float result;         // when accepted
+  const char* refusal;  // the end of the message when refused, else nullptr
+};
+
+TEST(CheckedArithmetic, ComputesInSinglePrecisionOrStopsWithoutATrap) {
+  constexpr const char* kBeyond = "the sum is beyond the range of single precision";
+  const ArithmeticCase cases[] = {
+      {"3 x 4", checked_mul, 3.0f, 4.0f, 12.0f, nullptr},
+      {"0.5 x 0.5", checked_mul, 0.5f, 0.5f, 0.25f, nullptr},
+      {"the largest real x 1", checked_mul, FLT_MAX, 1.0f, FLT_MAX, nullptr},
+      {"the largest real x 2", checked_mul, FLT_MAX, 2.0f, 0.0f, kBeyond},
+      {"-1e20 x 1e20", checked_mul, -1e20f, 1e20f, 0.0f, kBeyond},
+      {"1.5 + 2.25", checked_add, 1.5f, 2.25f, 3.75f, nullptr},
+      {"the largest real + itself", checked_add, FLT_MAX, FLT_MAX, 0.0f, kBeyond},
+      {"the largest real - itself", checked_add, FLT_MAX, -FLT_MAX, 0.0f, nullptr},
+      {"7 / 2", checked_div, 7.0f, 2.0f, 3.5f, nullptr},
+      {"the largest real / 0.5", checked_div, FLT_MAX, 0.5f, 0.0f, kBeyond},
+      {"1 / 0", checked_div, 1.0f, 0.0f, 0.0f, "the sum divides by 0"},
+      {"0 / 0", checked_div, 0.0f, 0.0f, 0.0f, "the sum divides by 0"},
+  };
+  for (const auto& c : cases) {
+    testing::TrappedFlags flags;
+    float result = 0.0f;
+    const std::string message = fatal_message([&] { result = c.op(c.a, c.b, "the sum"); });
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(message, "(no stop)") << c.name;
+      EXPECT_EQ(result, c.result) << c.name;
+    } else {
+      EXPECT_EQ(message, c.refusal) << c.name;
+    }
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "") << c.name;
+  }
+}
+
+TEST(ReadHelpers, SkipBlankRecordsStopsBeforeTheFirstRecordWithText) {
+  InputFile f("a.txt", "\n  \t\n 12 \n\n  \n", false);
+  ASSERT_TRUE(skip_blank_records(f));
+  std::string_view rec;
+  ASSERT_TRUE(f.next(rec));
+  EXPECT_EQ(rec, " 12 ");
+  EXPECT_EQ(f.line_number(), 3);
+  // Only blank records are left.
+  EXPECT_FALSE(skip_blank_records(f));
+  EXPECT_FALSE(f.next(rec));
+}
+
+TEST(ReadHelpers, RereadGivesTheRecordLastReadAndStaysAfterIt) {
+  InputFile f("a.txt", "first\nsecond\nthird\n", false);
+  std::string_view rec;
+  ASSERT_TRUE(f.next(rec));
+  ASSERT_TRUE(f.next(rec));
+  EXPECT_EQ(f.reread(), "second");
+  EXPECT_EQ(f.line_number(), 2);
+  ASSERT_TRUE(f.next(rec));
+  EXPECT_EQ(rec, "third");
+}
+
+// Each test of the opener runs in a fresh temporary directory, its working directory.
+class OpenNamedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "vorn_named_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+    std::ofstream("ponds.pnd") << "line 1\nline 2\n";
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+  }
+  fs::path saved_cwd_;
+  fs::path dir_;
+  const InputFile naming_{"s1.sub", "", false};
+};
+
+TEST_F(OpenNamedFileTest, OpensTheLoweredNameFromItsStart) {
+  FileUnits units;
+  InputFile& first = open_named_file(units, 4, FixedText<13>("PONDS.PND"), naming_, 31, 1,
+                                     "pond and wetland file");
+  std::string_view rec;
+  ASSERT_TRUE(first.next(rec));
+  // Opened again, the same file is read from its first line.
+  InputFile& again = open_named_file(units, 4, FixedText<13>("ponds.pnd"), naming_, 31, 1,
+                                     "pond and wetland file");
+  ASSERT_TRUE(again.next(rec));
+  EXPECT_EQ(rec, "line 1");
+  EXPECT_EQ(again.name(), "ponds.pnd");
+}
+
+TEST_F(OpenNamedFileTest, StopsAtABlankOrMissingNameNamingTheLineAndColumns) {
+  FileUnits units;
+  EXPECT_EQ(fatal_message([&] {
+              open_named_file(units, 4, FixedText<13>(""), naming_, 31, 14, "water-use file");
+            }),
+            "s1.sub line 31, columns 14-26: expected the name of the water-use file, found "
+            "blanks");
+  EXPECT_EQ(fatal_message([&] {
+              open_named_file(units, 4, FixedText<13>("nowhere.wus"), naming_, 33, 1,
+                              "water-use file");
+            }),
+            "s1.sub line 33, columns 1-13: the water-use file \"nowhere.wus\" does not exist (No "
+            "such file or directory)");
+}
+
+TEST_F(OpenNamedFileTest, ABlankNameMayMeanNoFile) {
+  FileUnits units;
+  InputFile& f =
+      open_named_file(units, 4, FixedText<13>(""), naming_, 31, 1, "pond and wetland file", true);
+  EXPECT_TRUE(units.is_open_for_read(4));
+  std::string_view rec;
+  EXPECT_FALSE(f.next(rec));
+}
+
+}  // namespace
+}  // namespace vorn
