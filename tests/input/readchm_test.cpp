@@ -3,6 +3,7 @@
 // numbers the reader refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -340,12 +341,11 @@ TEST(Readchm, UnreadableValuesAreReportedAndReadingGoesOn) {
   EXPECT_NE(warnings.find("c.chm line 13"), std::string::npos) << warnings;
 }
 
-// What input.std holds, one warning a line.
-std::vector<std::string> warning_lines(ModelState& s) {
-  std::vector<std::string> lines;
-  std::istringstream in(input_std_text(s));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+// The one line input.std holds, "" when it holds none; a failure when it holds more.
+std::string single_warning(ModelState& s) {
+  const std::string text = input_std_text(s);
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  return text;
 }
 
 // A concentration below 0 is kept as read and reported: the soil chemical set-up takes it,
@@ -415,9 +415,8 @@ TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
     read_chem(*s, "c.chm", 1);
     const Array2<real>* lines[] = {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp};
     expect_layers("the questionable line", *lines[c.line - 4], 1, c.stored);
-    const std::vector<std::string> warnings = warning_lines(*s);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    const std::string warning = single_warning(*s);
+    EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
   }
 }
 
@@ -461,13 +460,11 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
     EXPECT_FLOAT_EQ(s->hru_pst_foliage(1, 1), foliage);
     EXPECT_FLOAT_EQ(s->sol_pst(1, 1, 1), soil);
     EXPECT_FLOAT_EQ(s->hru_pst_enrich_ratio(1, 1), enrichment);
-    const std::vector<std::string> warnings = warning_lines(*s);
-    if (c.warning.empty()) {
-      EXPECT_TRUE(warnings.empty()) << warnings.front();
-    } else {
-      ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
-    }
+    const std::string warning = single_warning(*s);
+    if (c.warning.empty())
+      EXPECT_EQ(warning, "");
+    else
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
   }
 }
 

@@ -511,41 +511,33 @@ TEST(Readsol, BlankLayerFieldsReadAsZeroAndTakeTheDefaults) {
     std::vector<std::string> bulk_density, awc, ksat, org_carbon, clay;
     std::vector<real> bulk_density_used, awc_used, ksat_used, org_carbon_used, clay_used;
     std::vector<std::string> warnings;
-  } cases[] = {
-      {"blank fields",
-       {"1.30", "", "1.50"},
-       {"", "0.17", "0.15"},
-       {"32.00", "", "11.00"},
-       {"2.00", "", ""},
-       {"22.00", "", "20.00"},
-       {1.3f, 1.3f, 1.3f, 1.5f},
-       {0.005f, 0.005f, 0.17f, 0.15f},
-       {32, 32, 0, 11},
-       {2, 2, 0, 0},
-       {22, 22, 0, 20},
-       {"s.sol line 9, columns 40-51: the moist bulk density of layer 2, 0 Mg/m3, is 1e-06 or "
-        "less; 1.3 Mg/m3 is used",
-        "s.sol line 10, columns 28-39: the available water capacity of layer 1, 0 mm/mm, is 0 "
-        "or less; 0.005 mm/mm is used",
-        "s.sol line 12: the organic carbon of the layers at 300-600 mm, 600-1000 mm is 0; each "
-        "takes that of the layer above"}},
-      {"the same soil written with zeros",
-       {"1.30", "0.00", "1.50"},
-       {"0.00", "0.17", "0.15"},
-       {"32.00", "0.00", "11.00"},
-       {"2.00", "0.00", "0"},
-       {"22.00", "0.00", "20.00"},
-       {1.3f, 1.3f, 1.3f, 1.5f},
-       {0.005f, 0.005f, 0.17f, 0.15f},
-       {32, 32, 0, 11},
-       {2, 2, 0, 0},
-       {22, 22, 0, 20},
-       {"s.sol line 9, columns 40-51: the moist bulk density of layer 2, 0 Mg/m3, is 1e-06 or "
-        "less; 1.3 Mg/m3 is used",
-        "s.sol line 10, columns 28-39: the available water capacity of layer 1, 0 mm/mm, is 0 "
-        "or less; 0.005 mm/mm is used",
-        "s.sol line 12: the organic carbon of the layers at 300-600 mm, 600-1000 mm is 0; each "
-        "takes that of the layer above"}},
+  };
+  const Case blank{
+      "blank fields",
+      {"1.30", "", "1.50"},
+      {"", "0.17", "0.15"},
+      {"32.00", "", "11.00"},
+      {"2.00", "", ""},
+      {"22.00", "", "20.00"},
+      {1.3f, 1.3f, 1.3f, 1.5f},
+      {0.005f, 0.005f, 0.17f, 0.15f},
+      {32, 32, 0, 11},
+      {2, 2, 0, 0},
+      {22, 22, 0, 20},
+      {"s.sol line 9, columns 40-51: the moist bulk density of layer 2, 0 Mg/m3, is 1e-06 or "
+       "less; 1.3 Mg/m3 is used",
+       "s.sol line 10, columns 28-39: the available water capacity of layer 1, 0 mm/mm, is 0 "
+       "or less; 0.005 mm/mm is used",
+       "s.sol line 12: the organic carbon of the layers at 300-600 mm, 600-1000 mm is 0; each "
+       "takes that of the layer above"}};
+  // The same soil with its blanks written as 0: the same values and warnings.
+  Case zeros = blank;
+  zeros.what = "the same soil written with zeros";
+  zeros.bulk_density[1] = zeros.awc[0] = zeros.ksat[1] = zeros.clay[1] = "0.00";
+  zeros.org_carbon = {"2.00", "0.00", "0"};
+  const Case cases[] = {
+      blank,
+      zeros,
       {"lines that end before the last layers",
        {"1.30", "1.40"},
        {"0.19"},
