@@ -44,7 +44,7 @@ struct ChemSums {
 
 // The derivation of HRU j over its n layers from the values the state holds as read, with
 // pesticide slots 1 to pesticides; every product that can leave single precision is
-// checked, and a stop names `where`, the layer and the factors. The mineral P pools need an
+// checked, and a stop names `where`, the layer and its values. The mineral P pools need an
 // availability index above 0 and are left at 0 otherwise (the set-up refuses such an index
 // before it gets here).
 ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticides,
