@@ -25,26 +25,53 @@ constexpr int kLabelColumns = 27;
 constexpr int kFieldWidth = 12;
 constexpr integer kMaxLineLayers = 10;
 
+// Concentrations above this (mg/kg) would make up more than the soil's own mass.
+constexpr real kWholeSoil = 1000000.0f;
+
+// A concentration as read: what the line gives, and what the soil chemistry set-up makes of
+// a value it takes as not given.
+struct LayerLine {
+  Array2<real>* values;
+  const char* what;
+  real not_given;        // at or below this the set-up's default applies (0 or 0.0001)
+  const char* fallback;  // that default
+};
+
 // One layer line into values(1.., h), read from its own line only. A field that is not a
 // number ends the line: it and the fields after it keep what they hold, as the starting
-// value 0 means "not given" to the set-up; input.std says so. False at the end of the file.
-bool read_layer_line(ModelState& s, InputFile& f, Array2<real>& values, integer h,
-                     std::string_view what) {
+// value 0 means "not given" to the set-up; input.std says so. A negative concentration is
+// reported and left for the set-up, which takes it as not given; 0 is the file's way of
+// giving none, and blank fields stand for the layers a soil does not have. False at the
+// end of the file.
+bool read_layer_line(ModelState& s, InputFile& f, const LayerLine& l, integer h) {
   std::string_view rec;
   if (read_record_status(f, rec) != ReadStatus::ok) return false;
   const FixedRecord fr(f, rec);
-  const integer layers = std::min(kMaxLineLayers, values.extent(1));
+  const integer layers = std::min(kMaxLineLayers, l.values->extent(1));
   for (integer k = 1; k <= layers; ++k) {
     const int col = kLabelColumns + 1 + kFieldWidth * (k - 1);
+    const auto at = [&] { return at_columns(f, f.line_number(), col, kFieldWidth); };
     real value = 0.0f;
     if (!fr.try_real_field(col, kFieldWidth, 2, value)) {
-      input_warning(s, at_columns(f, f.line_number(), col, kFieldWidth) + ": expected " +
-                           std::string(what) + " of layer " + std::to_string(k) +
-                           " in mg/kg, found \"" + std::string(fr.field(col, kFieldWidth)) +
+      input_warning(s, at() + ": expected " + std::string(l.what) + " of layer " +
+                           std::to_string(k) + " in mg/kg, found \"" +
+                           std::string(fr.field(col, kFieldWidth)) +
                            "\"; this layer and the deeper ones of the line are not read");
       break;
     }
-    values(k, h) = value;
+    (*l.values)(k, h) = value;
+    const auto given = [&] {
+      return at() + ": " + std::string(l.what) + " of layer " + std::to_string(k) + ", " +
+             real_text(value) + " mg/kg,";
+    };
+    if (value < 0.0f || (value > 0.0f && value <= l.not_given))
+      input_warning(s, given() + " is " +
+                           (value < 0.0f ? "below 0" : "0.0001 or less") +
+                           "; the layer takes " + l.fallback);
+    else if (value > kWholeSoil)
+      input_warning(s, given() +
+                           " is above 1000000 mg/kg, more than the soil's own mass; it is "
+                           "used as given");
   }
   return true;
 }
@@ -64,6 +91,27 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
   s.pest_sim_index(number) = slot;
   s.pesticide_count = slot + 1;
   return slot;
+}
+
+// The amounts of a pesticide record: the masses cannot be negative and have no default (they
+// would enter the pesticide balance as negative mass); an enrichment ratio of 0 or less
+// takes the day's computed ratio.
+void check_pesticide_record(ModelState& s, const InputFile& f, int line, integer number,
+                            real foliage, real soil, real enrichment) {
+  const std::string at = at_line(f, line) + ": pesticide " + std::to_string(number) + ": ";
+  if (foliage < 0.0f)
+    fatal(at + "the amount on the foliage, " + real_text(foliage) +
+          " kg/ha, is below 0; it would wash off as negative pesticide mass");
+  if (soil < 0.0f)
+    fatal(at + "the soil concentration, " + real_text(soil) +
+          " mg/kg, is below 0; the soil layers would hold negative pesticide mass");
+  if (soil > kWholeSoil)
+    input_warning(s, at + "the soil concentration, " + real_text(soil) +
+                         " mg/kg, is above 1000000 mg/kg, more than the soil's own mass; it is "
+                         "used as given");
+  if (enrichment < 0.0f)
+    input_warning(s, at + "the enrichment ratio, " + real_text(enrichment) +
+                         ", is below 0; the day's computed enrichment ratio is used");
 }
 
 }  // namespace
@@ -86,11 +134,15 @@ void readchm(ModelState& s) {
   for (int line = 1; line <= 3; ++line)
     if (skip_record_status(f) != ReadStatus::ok) return finish();
 
-  if (!read_layer_line(s, f, s.sol_no3, h, "the nitrate") ||
-      !read_layer_line(s, f, s.sol_orgn_stable, h, "the humus organic N") ||
-      !read_layer_line(s, f, s.sol_solp, h, "the soluble P") ||
-      !read_layer_line(s, f, s.sol_orgp, h, "the humus organic P"))
-    return finish();
+  const LayerLine layer_lines[] = {
+      {&s.sol_no3, "the nitrate", 0.0f, "7 mg/kg decaying with the depth of its bottom"},
+      {&s.sol_orgn_stable, "the humus organic N", 0.0001f,
+       "its humus N from its organic carbon (C:N 14)"},
+      {&s.sol_solp, "the soluble P", 0.0001f, "5 mg/kg"},
+      {&s.sol_orgp, "the humus organic P", 0.0001f, "an eighth of its stable humus N"},
+  };
+  for (const LayerLine& l : layer_lines)
+    if (!read_layer_line(s, f, l, h)) return finish();
 
   // Four headings before the pesticide records.
   for (int line = 8; line <= 11; ++line)
@@ -136,6 +188,7 @@ void readchm(ModelState& s) {
         fatal(at_line(f, line) + ": pesticide number " + std::to_string(number) +
               " is not among the pesticides in use that the sizing pass found; the file "
               "changed after the basin was sized");
+      check_pesticide_record(s, f, line, number, foliage, soil, enrichment);
       s.hru_has_pesticide(h) = 1;
       const integer k = pesticide_slot(s, f, line, number);
       s.hru_pst_foliage(k, h) = foliage;

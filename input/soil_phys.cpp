@@ -39,6 +39,98 @@ real perc_travel_time(real drainable_mm, real ksat_mm_h) {
   return drainable_mm / ksat_mm_h;
 }
 
+namespace {
+
+// The water-holding properties of layer k of HRU j, whose top lies at `top` mm; every
+// product that can leave single precision is checked, a stop naming `at`.
+struct LayerWater {
+  real wp, fc, porosity, sat_water, fc_water, water, wp_water, crack_max, crack_vol;
+};
+
+LayerWater layer_water(const ModelState& s, integer j, integer k, real top, const std::string& at) {
+  LayerWater w{};
+  const real bulk_density = s.sol_bulk_density(k, j);
+  const real awc = s.sol_awc(k, j);
+
+  // Water contents, mm/mm. The wilting point from the clay; a field capacity at or above
+  // porosity is pulled below it, keeping the available water where it can.
+  real wp = 0.4f * s.sol_clay(k, j) * bulk_density / 100.0f;
+  if (wp <= 0.0f) wp = 0.005f;
+  real fc = checked_add(wp, awc, at + "its field capacity, wilting point plus available water");
+  const real porosity = 1.0f - bulk_density / kParticleDensity;
+  if (fc >= porosity) {
+    fc = porosity - 0.05f;
+    wp = fc - awc;
+    if (wp <= 0.0f) {
+      fc = 0.75f * porosity;
+      wp = 0.25f * porosity;
+    }
+  }
+  w.wp = wp;
+  w.fc = fc;
+  w.porosity = porosity;
+
+  // Water amounts, mm, above the wilting point except the wilting-point water itself.
+  const real bottom = s.sol_depth(k, j);
+  const real thickness = bottom - top;
+  w.sat_water = (porosity - wp) * thickness;
+  w.fc_water = (fc - wp) * thickness;
+  w.water = checked_mul(w.fc_water, s.hru_sw_init_frac(j),
+                        at + "its starting water, field capacity times the starting fraction " +
+                            real_text(s.hru_sw_init_frac(j)));
+  w.wp_water = thickness * wp;
+
+  // Cracks open as the layer dries below field capacity; their potential shrinks with
+  // depth (bottom of the layer, mm). A layer that holds no water has no cracks.
+  const std::string crack = at + "its crack volume with the crack volume potential " +
+                            real_text(s.hru_crack_vol_potential(j));
+  w.crack_max = checked_mul(0.916f * s.hru_crack_vol_potential(j) * std::exp(-0.0012f * bottom),
+                            thickness, crack);
+  w.crack_vol =
+      w.fc_water > 0.0f
+          ? checked_div(checked_mul(w.crack_max, w.fc_water - w.water, crack), w.fc_water, crack)
+          : 0.0f;
+  return w;
+}
+
+// The start of a message about layer k of HRU j with the values its water is made of.
+std::string layer_text(const ModelState& s, integer j, integer k, real top,
+                       const std::string& where) {
+  return where + ": the soil layer from " + real_text(top) + " to " + real_text(s.sol_depth(k, j)) +
+         " mm (bulk density " + real_text(s.sol_bulk_density(k, j)) +
+         " Mg/m3, available water capacity " + real_text(s.sol_awc(k, j)) + " mm/mm, clay " +
+         real_text(s.sol_clay(k, j)) + " %): ";
+}
+
+// The time-invariant factor of the erosion equation: 11.8 x coarse-fragment factor x K x P x
+// LS.
+real musle_kpls(real coarse_factor, real usle_k, real usle_p, real usle_ls,
+                const std::string& what) {
+  return checked_mul(checked_mul(checked_mul(11.8f * coarse_factor, usle_k, what), usle_p, what),
+                     usle_ls, what);
+}
+
+std::string erosion_text(const ModelState& s, integer j, const std::string& where) {
+  return where + ": the erosion factor 11.8 x coarse-fragment factor x K " +
+         real_text(s.hru_usle_k(j)) + " x P " + real_text(s.hru_usle_p(j)) + " x LS " +
+         real_text(s.hru_usle_ls(j));
+}
+
+}  // namespace
+
+void check_soil_phys_products(const ModelState& s, integer h, integer n,
+                              const std::string& where_layers, const std::string& where_erosion) {
+  const real rock = s.hru_rock_top(h);
+  if (rock >= 0.0f)
+    (void)musle_kpls(std::exp(-0.053f * rock), s.hru_usle_k(h), s.hru_usle_p(h), s.hru_usle_ls(h),
+                     erosion_text(s, h, where_erosion));
+  real top = 0.0f;
+  for (integer k = 1; k <= n; ++k) {
+    (void)layer_water(s, h, k, top, layer_text(s, h, k, top, where_layers));
+    top = s.sol_depth(k, h);
+  }
+}
+
 void soil_phys(ModelState& s) {
   const integer j = soil_setup_hru(s, kSetup);
   // The rock content turns into its factor in place and the HRU adds to basin totals:
@@ -47,18 +139,18 @@ void soil_phys(ModelState& s) {
   const integer n = soil_setup_layers(s, j, kSetup);
   const std::string hru = std::string(kSetup) + ": HRU " + std::to_string(j);
 
-  // Coarse fragments shield the soil from erosion: factor exp(-0.053 rock %).
+  // Coarse fragments shield the soil from erosion: factor exp(-0.053 rock %). A negative
+  // content would make a factor above 1, beyond every real below -1670 %.
   const real rock = s.hru_rock_top(j);
-  if (!(rock >= 0.0f && rock <= 100.0f))
-    fatal(hru + ": rock fragment content of the top layer " + real_text(rock) +
-          " % is outside 0 to 100");
+  if (!(rock >= 0.0f))
+    fatal(hru + ": rock fragment content of the top layer " + real_text(rock) + " % is below 0");
   if (!(s.bsn_area_km2 > 0.0f))
     fatal(hru + ": the watershed area is " + real_text(s.bsn_area_km2) +
           " km2; the HRU's share of the basin's starting soil water needs an area above 0");
   const real coarse_factor = std::exp(-0.053f * rock);
   s.hru_rock_top(j) = coarse_factor;
-  s.hru_musle_kpls(j) =
-      11.8f * coarse_factor * s.hru_usle_k(j) * s.hru_usle_p(j) * s.hru_usle_ls(j);
+  s.hru_musle_kpls(j) = musle_kpls(coarse_factor, s.hru_usle_k(j), s.hru_usle_p(j),
+                                   s.hru_usle_ls(j), erosion_text(s, j, hru));
 
   real sat_sum = 0.0f, fc_sum = 0.0f, water_sum = 0.0f, wp_sum = 0.0f, porosity_depth = 0.0f;
   real above = 0.0f;
@@ -69,51 +161,26 @@ void soil_phys(ModelState& s) {
             real_text(bulk_density) +
             " Mg/m3 leaves no pore space (it must lie above 0 and below " +
             real_text(kParticleDensity) + ")");
-    const real awc = s.sol_awc(k, j);
+    const std::string at = layer_text(s, j, k, above, hru);
+    const LayerWater w = layer_water(s, j, k, above, at);
+    const real thickness = s.sol_depth(k, j) - above;
+    above = s.sol_depth(k, j);
+    s.sol_wp(k, j) = w.wp;
+    s.sol_fc(k, j) = w.fc;
+    s.sol_porosity(k, j) = w.porosity;
+    s.sol_sat_water(k, j) = w.sat_water;
+    s.sol_fc_water(k, j) = w.fc_water;
+    s.sol_water(k, j) = w.water;
+    s.sol_perc_ttime(k, j) = perc_travel_time(w.sat_water - w.fc_water, s.sol_ksat(k, j));
+    s.sol_wp_water(k, j) = w.wp_water;
+    s.sol_crack_max(k, j) = w.crack_max;
+    s.sol_crack_vol(k, j) = w.crack_vol;
 
-    // Water contents, mm/mm. The wilting point from the clay; a field capacity at or above
-    // porosity is pulled below it, keeping the available water where it can.
-    real wp = 0.4f * s.sol_clay(k, j) * bulk_density / 100.0f;
-    if (wp <= 0.0f) wp = 0.005f;
-    real fc = wp + awc;
-    const real porosity = 1.0f - bulk_density / kParticleDensity;
-    if (fc >= porosity) {
-      fc = porosity - 0.05f;
-      wp = fc - awc;
-      if (wp <= 0.0f) {
-        fc = 0.75f * porosity;
-        wp = 0.25f * porosity;
-      }
-    }
-    s.sol_wp(k, j) = wp;
-    s.sol_fc(k, j) = fc;
-    s.sol_porosity(k, j) = porosity;
-
-    // Water amounts, mm, above the wilting point except the wilting-point water itself.
-    const real bottom = s.sol_depth(k, j);
-    const real thickness = bottom - above;
-    above = bottom;
-    const real sat_water = (porosity - wp) * thickness;
-    const real fc_water = (fc - wp) * thickness;
-    const real water = fc_water * s.hru_sw_init_frac(j);
-    s.sol_sat_water(k, j) = sat_water;
-    s.sol_fc_water(k, j) = fc_water;
-    s.sol_water(k, j) = water;
-    s.sol_perc_ttime(k, j) = perc_travel_time(sat_water - fc_water, s.sol_ksat(k, j));
-    s.sol_wp_water(k, j) = thickness * wp;
-
-    // Cracks open as the layer dries below field capacity; their potential shrinks with
-    // depth (bottom of the layer, mm). A layer that holds no water has no cracks.
-    const real crack_max =
-        0.916f * s.hru_crack_vol_potential(j) * std::exp(-0.0012f * bottom) * thickness;
-    s.sol_crack_max(k, j) = crack_max;
-    s.sol_crack_vol(k, j) = fc_water > 0.0f ? crack_max * (fc_water - water) / fc_water : 0.0f;
-
-    sat_sum += sat_water;
-    fc_sum += fc_water;
-    water_sum += water;
-    wp_sum += thickness * wp;
-    porosity_depth += thickness * porosity;
+    sat_sum += w.sat_water;
+    fc_sum += w.fc_water;
+    water_sum = checked_add(water_sum, w.water, at + "the profile's starting water");
+    wp_sum += w.wp_water;
+    porosity_depth += thickness * w.porosity;
   }
   s.hru_soil_sat(j) = sat_sum;
   s.hru_soil_fc(j) = fc_sum;
@@ -155,9 +222,13 @@ void soil_phys(ModelState& s) {
   }
 
   // The HRU's share of the basin's starting soil water and snow, mm over the watershed.
-  const real share = s.hru_area_km2(j) / s.bsn_area_km2;
-  s.bsn_sw_balance += s.hru_soil_water(j) * share;
-  s.bsn_snow_init += s.hru_snow_water(j) * share;
+  const std::string basin = hru + ": its share of the basin's starting ";
+  const real share = checked_div(s.hru_area_km2(j), s.bsn_area_km2, basin + "soil water");
+  s.bsn_sw_balance =
+      checked_add(s.bsn_sw_balance, checked_mul(s.hru_soil_water(j), share, basin + "soil water"),
+                  basin + "soil water");
+  s.bsn_snow_init = checked_add(
+      s.bsn_snow_init, checked_mul(s.hru_snow_water(j), share, basin + "snow"), basin + "snow");
 
   curno(s, s.hru_cn2(j), j);
   mark_soil_derived(s, j, kSoilPhysDerived);

@@ -37,6 +37,16 @@ integer soil_setup_hru(const ModelState& s, std::string_view setup);
 // the layer bottoms deepen from the surface down (a layer may be 0 mm thick, not less).
 integer soil_setup_layers(const ModelState& s, integer j, std::string_view setup);
 
+// The products that the soil set-ups will form from the n layers of HRU h as they stand
+// (reshaped, with their defaults and the chemistry concentrations as read), computed
+// without storing anything: a product beyond single precision stops the run, the message
+// starting with `where` or `where_layers` (the layer products, followed by the layer and
+// its values) or `where_erosion` (the erosion factor).
+// The soil reader runs them so that such a stop names its file and line instead of an HRU.
+void check_soil_chem_products(const ModelState& s, integer h, integer n, const std::string& where);
+void check_soil_phys_products(const ModelState& s, integer h, integer n,
+                              const std::string& where_layers, const std::string& where_erosion);
+
 // The set-up stages of HRU h (kSoilChemDerived, kSoilPhysDerived) done since its soil was
 // last read.
 bool soil_derived(const ModelState& s, integer h, integer stage);

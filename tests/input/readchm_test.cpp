@@ -3,6 +3,7 @@
 // numbers the reader refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -312,6 +313,133 @@ TEST(Readchm, UnreadableValuesAreReportedAndReadingGoesOn) {
   EXPECT_NE(warnings.find("c.chm line 4, columns 40-51"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("c.chm line 12"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("c.chm line 13"), std::string::npos) << warnings;
+}
+
+// The one line input.std holds, "" when it holds none; a failure when it holds more.
+std::string single_warning(ModelState& s) {
+  const std::string text = input_std_text(s);
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  return text;
+}
+
+// A concentration below 0 is kept as read and reported: the soil chemical set-up takes it,
+// as 0, for one not given and supplies its default. So does humus N, soluble P or humus P
+// of 0.0001 mg/kg or less. One above 1000000 mg/kg, more than the soil itself, is used as
+// given with a warning. 0 (or blank) is the file's way of giving none and passes silently.
+TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> no3, orgn, solp, orgp;
+    std::vector<real> stored;  // of the line with the questionable value, layers 1-3
+    int line;
+    std::string warning;
+  } cases[] = {
+      {"negative nitrate",
+       {"10.00", "-5.00", "0.00"},
+       {"1000.00"},
+       {"20.00"},
+       {"100.00"},
+       {10, -5, 0},
+       4,
+       "c.chm line 4, columns 40-51: the nitrate of layer 2, -5 mg/kg, is below 0; the layer "
+       "takes 7 mg/kg decaying with the depth of its bottom"},
+      {"negative humus N",
+       {"10.00"},
+       {"-1000.00", "500.00"},
+       {"20.00"},
+       {"100.00"},
+       {-1000, 500, 0},
+       5,
+       "c.chm line 5, columns 28-39: the humus organic N of layer 1, -1000 mg/kg, is below 0; "
+       "the layer takes its humus N from its organic carbon (C:N 14)"},
+      {"negative soluble P",
+       {"10.00"},
+       {"1000.00"},
+       {"20.00", "10.00", "-2.00"},
+       {"100.00"},
+       {20, 10, -2},
+       6,
+       "c.chm line 6, columns 52-63: the soluble P of layer 3, -2 mg/kg, is below 0; the layer "
+       "takes 5 mg/kg"},
+      {"humus P too small to count",
+       {"10.00"},
+       {"1000.00"},
+       {"20.00"},
+       {"0.00005"},
+       {0.00005f, 0, 0},
+       7,
+       "c.chm line 7, columns 28-39: the humus organic P of layer 1, 5e-05 mg/kg, is 0.0001 or "
+       "less; the layer takes an eighth of its stable humus N"},
+      {"more nitrate than soil",
+       {"2000000.00"},
+       {"1000.00"},
+       {"20.00"},
+       {"100.00"},
+       {2000000, 0, 0},
+       4,
+       "c.chm line 4, columns 28-39: the nitrate of layer 1, 2e+06 mg/kg, is above 1000000 "
+       "mg/kg, more than the soil's own mass; it is used as given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("c.chm", chem_text(c.no3, c.orgn, c.solp, c.orgp, {}));
+    auto s = chem_state(3);
+    s->units.open_write(1, "input.std");
+    read_chem(*s, "c.chm", 1);
+    const Array2<real>* lines[] = {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp};
+    expect_layers("the questionable line", *lines[c.line - 4], 1, c.stored);
+    const std::string warning = single_warning(*s);
+    EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+  }
+}
+
+// Pesticide amounts: a negative mass on the foliage or in the soil has no default and would
+// be negative pesticide in the balance, so the run stops naming the line and the value; a
+// negative enrichment ratio takes the day's computed ratio, as 0 does, and is reported.
+TEST(Readchm, PesticideAmountsOutsideTheirRange) {
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string stop;     // "" when the file reads
+    std::string warning;  // "" for none
+  } cases[] = {
+      {"negative foliage amount", "    5  -1.0   2.0   3.0",
+       "c.chm line 12: pesticide 5: the amount on the foliage, -1 kg/ha, is below 0", ""},
+      {"negative soil concentration", "    5   1.0  -2.0   3.0",
+       "c.chm line 12: pesticide 5: the soil concentration, -2 mg/kg, is below 0", ""},
+      {"negative enrichment ratio", "    5   1.0   2.0  -3.0", "",
+       "c.chm line 12: pesticide 5: the enrichment ratio, -3, is below 0; the day's computed "
+       "enrichment ratio is used"},
+      {"more pesticide than soil", "    5   1.0   2e6   3.0", "",
+       "c.chm line 12: pesticide 5: the soil concentration, 2e+06 mg/kg, is above 1000000 "
+       "mg/kg"},
+      {"zero amounts and ratio", "    5   0.0   0.0   0.0", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("c.chm", plain_chem({c.record}));
+    auto s = chem_state(3);
+    s->units.open_write(1, "input.std");
+    if (!c.stop.empty()) {
+      const std::string message = fatal_message([&] { read_chem(*s, "c.chm", 1); });
+      EXPECT_NE(message.find(c.stop), std::string::npos) << message;
+      continue;
+    }
+    read_chem(*s, "c.chm", 1);
+    ASSERT_EQ(s->pesticide_db_index(1), 5);
+    real foliage = 0, soil = 0, enrichment = 0;
+    std::istringstream(c.record) >> foliage >> foliage >> soil >> enrichment;
+    EXPECT_FLOAT_EQ(s->hru_pst_foliage(1, 1), foliage);
+    EXPECT_FLOAT_EQ(s->sol_pst(1, 1, 1), soil);
+    EXPECT_FLOAT_EQ(s->hru_pst_enrich_ratio(1, 1), enrichment);
+    const std::string warning = single_warning(*s);
+    if (c.warning.empty())
+      EXPECT_EQ(warning, "");
+    else
+      EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+  }
 }
 
 TEST(Readchm, MissingFileIsReportedAndLeavesTheStartingValues) {

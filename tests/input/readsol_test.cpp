@@ -6,17 +6,20 @@
 #include <cfenv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/run.hpp"
 #include "app/sizing.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -395,41 +398,45 @@ TEST(Readsol, BadFilesStopNamingFileLineAndItem) {
        0,
        {"line 8", "layer 1"}},
       {"first depth blank", 8, layer_line(" Depth:", {""}), 0, {"line 8", "layer 1"}},
-      {"equal depths",
-       8,
-       layer_line(" Depth:", {"300.00", "300.00", "1000.00"}),
-       0,
-       {"line 8", "layer 2", "does not increase"}},
       {"shallower layer below",
        8,
        layer_line(" Depth:", {"300.00", "600.00", "450.00"}),
        0,
-       {"line 8", "layer 3", "does not increase"}},
-      {"depth after the end of the profile",
-       8,
-       layer_line(" Depth:", {"300.00", "0.00", "900.00"}),
-       0,
-       {"line 8", "layer 3"}},
+       {"line 8", "layer 3", "450 mm", "negative thickness"}},
       {"depth not a number",
        8,
        layer_line(" Depth:", {"300.00", "6OO.00", "1000.00"}),
        0,
        {"line 8", "layer 2"}},
-      {"fewer bulk densities than layers",
-       9,
-       layer_line(" Bulk:", {"1.30", "1.40"}),
-       0,
-       {"line 9", "layer 3", "blank"}},
-      {"fewer clay values than layers",
-       13,
-       layer_line(" Clay:", {"22.00"}),
-       0,
-       {"line 13", "layer 2"}},
       {"conductivity not a number",
        11,
        layer_line(" Ksat:", {"32.00", "fast", "11.00"}),
        0,
        {"line 11", "layer 2"}},
+      // Values that cannot be negative and have no default.
+      {"negative conductivity",
+       11,
+       layer_line(" Ksat:", {"32.00", "-20.00", "11.00"}),
+       0,
+       {"line 11, columns 40-51", "conductivity of layer 2, -20 mm/h", "below 0"}},
+      {"negative organic carbon",
+       12,
+       layer_line(" Carbon:", {"2.00", "0.70", "-0.20"}),
+       0,
+       {"line 12, columns 52-63", "organic carbon of layer 3, -0.2 %", "below 0"}},
+      {"negative clay",
+       13,
+       layer_line(" Clay:", {"-22.00", "26.00", "20.00"}),
+       0,
+       {"line 13, columns 28-39", "clay content of layer 1, -22 %", "below 0"}},
+      {"negative silt", 14, layer_line(" Silt:", {"-38.00"}), 0, {"line 14", "silt", "-38 %"}},
+      {"negative rock", 16, layer_line(" Rock:", {"-2.00"}), 0, {"line 16", "rock", "-2 %"}},
+      {"negative erodibility", 18, layer_line(" K:", {"-0.24"}), 0, {"line 18", "K, -0.24,"}},
+      {"negative crack volume",
+       6,
+       " Crack volume potential of soil: -0.02",
+       0,
+       {"line 6, columns 34-38", "crack volume fraction, -0.02,", "below 0"}},
       {"albedo not a number", 17, layer_line(" Albedo:", {"dark"}), 0, {"line 17", "albedo"}},
       {"rooting depth not a number",
        4,
@@ -456,6 +463,340 @@ TEST(Readsol, BadFilesStopNamingFileLineAndItem) {
   TempBasinDir dir;
   const std::string missing = fatal_message([&] { read_soil(*s, "nosuch.sol", 1); });
   EXPECT_NE(missing.find("nosuch.sol"), std::string::npos) << missing;
+}
+
+// What input.std holds, one warning a line.
+std::vector<std::string> warning_lines(ModelState& s) {
+  std::vector<std::string> lines;
+  std::istringstream in(input_std_text(s));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Lines 9-13: a blank field, or a field past the end of a short line, reads as 0 as a
+// written 0 does; the soil runs, bulk density and available water of 0 take their defaults
+// with one warning each, and organic carbon of 0 below the second layer is reported as
+// filled by the set-up. File layers 300, 600, 1000 mm under the 10-mm surface layer.
+TEST(Readsol, BlankLayerFieldsReadAsZeroAndTakeTheDefaults) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> bulk_density, awc, ksat, org_carbon, clay;
+    std::vector<real> bulk_density_used, awc_used, ksat_used, org_carbon_used, clay_used;
+    std::vector<std::string> warnings;
+  };
+  const Case blank{
+      "blank fields",
+      {"1.30", "", "1.50"},
+      {"", "0.17", "0.15"},
+      {"32.00", "", "11.00"},
+      {"2.00", "", ""},
+      {"22.00", "", "20.00"},
+      {1.3f, 1.3f, 1.3f, 1.5f},
+      {0.005f, 0.005f, 0.17f, 0.15f},
+      {32, 32, 0, 11},
+      {2, 2, 0, 0},
+      {22, 22, 0, 20},
+      {"s.sol line 9, columns 40-51: the moist bulk density of layer 2, 0 Mg/m3, is 1e-06 or "
+       "less; 1.3 Mg/m3 is used",
+       "s.sol line 10, columns 28-39: the available water capacity of layer 1, 0 mm/mm, is 0 "
+       "or less; 0.005 mm/mm is used",
+       "s.sol line 12: the organic carbon of the layers at 300-600 mm, 600-1000 mm is 0; each "
+       "takes that of the layer above"}};
+  // The same soil with its blanks written as 0: the same values and warnings.
+  Case zeros = blank;
+  zeros.what = "the same soil written with zeros";
+  zeros.bulk_density[1] = zeros.awc[0] = zeros.ksat[1] = zeros.clay[1] = "0.00";
+  zeros.org_carbon = {"2.00", "0.00", "0"};
+  const Case cases[] = {
+      blank,
+      zeros,
+      {"lines that end before the last layers",
+       {"1.30", "1.40"},
+       {"0.19"},
+       {"32.00", "20.00", "11.00"},
+       {"2.00", "0.70"},
+       {"22.00"},
+       {1.3f, 1.3f, 1.4f, 1.3f},
+       {0.19f, 0.19f, 0.005f, 0.005f},
+       {32, 32, 20, 11},
+       {2, 2, 0.7f, 0},
+       {22, 22, 0, 0},
+       {"s.sol line 9, columns 52-63: the moist bulk density of layer 3, 0 Mg/m3, is 1e-06 or "
+        "less; 1.3 Mg/m3 is used",
+        "s.sol line 10, columns 40-51: the available water capacity of layer 2, 0 mm/mm, is 0 "
+        "or less; 0.005 mm/mm is used",
+        "s.sol line 10, columns 52-63: the available water capacity of layer 3, 0 mm/mm, is 0 "
+        "or less; 0.005 mm/mm is used"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.bulk_density = c.bulk_density;
+    sp.awc = c.awc;
+    sp.ksat = c.ksat;
+    sp.org_carbon = c.org_carbon;
+    sp.clay = c.clay;
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    open_input_std(*s);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_EQ(depths_of(*s, 1), (std::vector<real>{10, 300, 600, 1000}));
+    expect_layers("bulk density", s->sol_bulk_density, 1, c.bulk_density_used);
+    expect_layers("awc", s->sol_awc, 1, c.awc_used);
+    expect_layers("ksat", s->sol_ksat, 1, c.ksat_used);
+    expect_layers("organic carbon", s->sol_org_carbon, 1, c.org_carbon_used);
+    expect_layers("clay", s->sol_clay, 1, c.clay_used);
+    const std::vector<std::string> lines = warning_lines(*s);
+    ASSERT_EQ(lines.size(), c.warnings.size()) << input_std_text(*s);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      EXPECT_NE(lines[i].find(c.warnings[i]), std::string::npos) << lines[i];
+  }
+}
+
+// The layer count is the number of depths before the first of 0.001 mm or less; the fields
+// after it are not used, and one that holds anything but blanks or no depth is reported.
+TEST(Readsol, ProfileEndsAtTheFirstDepthOfNoDepth) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> depths;
+    std::vector<real> profile;
+    std::string warning;  // "" for none
+  } cases[] = {
+      {"a depth after a 0",
+       {"300.00", "0.00", "900.00"},
+       {10, 300},
+       "s.sol line 8, columns 52-63: layer 3 gives \"900.00\", but the depth of layer 2, 0 mm, "
+       "ends the profile at 1 layer; the fields after it are not used"},
+      {"0.001 ends it too",
+       {"300.00", "600.00", "0.001", "900.00"},
+       {10, 300, 600},
+       "s.sol line 8, columns 64-75: layer 4 gives \"900.00\", but the depth of layer 3, 0.001 "
+       "mm, ends the profile at 2 layers"},
+      {"a negative depth ends it",
+       {"300.00", "-5.00", "900.00"},
+       {10, 300},
+       "layer 3 gives \"900.00\", but the depth of layer 2, -5 mm"},
+      {"text after the end is not read",
+       {"300.00", "", "deep"},
+       {10, 300},
+       "layer 3 gives \"deep\""},
+      {"blanks and zeros after the end",
+       {"300.00", "600.00", "", "0.00", "0.001"},
+       {10, 300, 600},
+       ""},
+      {"equal depths: a layer without thickness",
+       {"300.00", "300.00", "1000.00"},
+       {10, 300, 300, 1000},
+       "s.sol line 8, columns 40-51: the depth of layer 2, 300 mm, equals that of layer 1; the "
+       "layer has no thickness"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    sp.depth = c.depths;
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(8);
+    open_input_std(*s);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_EQ(depths_of(*s, 1), c.profile);
+    const std::vector<std::string> lines = warning_lines(*s);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+    }
+  }
+}
+
+// Values outside what the quantity can be: the default that replaces it, or the value as
+// given, and one warning naming the line, the columns and the value.
+TEST(Readsol, ValuesOutsideTheirRangeAreReportedWithWhatIsUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(SoilSpec&)> change;
+    std::function<real(const ModelState&)> stored;
+    real expected;
+    std::string warning;
+  };
+  const auto bulk_density = [](integer k) {
+    return [k](const ModelState& s) { return s.sol_bulk_density(k, 1); };
+  };
+  const auto awc = [](const ModelState& s) { return s.sol_awc(3, 1); };
+  const auto root = [](const ModelState& s) { return s.hru_root_depth_max(1); };
+  const auto anion = [](const ModelState& s) { return s.hru_anion_excl(1); };
+  const auto albedo = [](const ModelState& s) { return s.hru_soil_albedo(1); };
+  const Case cases[] = {
+      {"negative bulk density", [](SoilSpec& sp) { sp.bulk_density[0] = "-1.30"; }, bulk_density(2),
+       1.3f,
+       "s.sol line 9, columns 28-39: the moist bulk density of layer 1, -1.3 Mg/m3, is 1e-06 or "
+       "less; 1.3 Mg/m3 is used"},
+      {"bulk density without pores", [](SoilSpec& sp) { sp.bulk_density[1] = "2.70"; },
+       bulk_density(3), 2.0f,
+       "s.sol line 9, columns 40-51: the moist bulk density of layer 2, 2.7 Mg/m3, is not below "
+       "2.65, the density of the mineral grains, and leaves no pores; 2 Mg/m3 is used"},
+      {"negative available water", [](SoilSpec& sp) { sp.awc[1] = "-0.17"; }, awc, 0.005f,
+       "s.sol line 10, columns 40-51: the available water capacity of layer 2, -0.17 mm/mm, is "
+       "0 or less; 0.005 mm/mm is used"},
+      {"more available water than soil", [](SoilSpec& sp) { sp.awc[1] = "1.50"; }, awc, 1.5f,
+       "s.sol line 10, columns 40-51: the available water capacity of layer 2, 1.5 mm/mm, is "
+       "above 1 mm/mm, more water than soil; it is used as given"},
+      {"negative rooting depth", [](SoilSpec& sp) { sp.root = "-100.00"; }, root, 1000.0f,
+       "s.sol line 4, columns 29-40: the maximum rooting depth, -100 mm, is 0.001 or less; the "
+       "depth of the profile bottom is used"},
+      {"no rooting depth", [](SoilSpec& sp) { sp.root = ""; }, root, 1000.0f,
+       "s.sol line 4, columns 29-40: the maximum rooting depth, 0 mm, is 0.001 or less"},
+      {"negative anion exclusion", [](SoilSpec& sp) { sp.anion = "-0.20"; }, anion, 0.5f,
+       "s.sol line 5, columns 52-56: the anion exclusion fraction, -0.2, is 0 or less; 0.5 is "
+       "used"},
+      {"anion exclusion above 1", [](SoilSpec& sp) { sp.anion = "1.500"; }, anion, 0.99f,
+       "s.sol line 5, columns 52-56: the anion exclusion fraction, 1.5, is above 1, more than "
+       "the whole porosity; 0.99 is used"},
+      {"crack volume above 1", [](SoilSpec& sp) { sp.crack = "1.500"; },
+       [](const ModelState& s) { return s.hru_crack_vol_potential(1); }, 1.5f,
+       "s.sol line 6, columns 34-38: the potential crack volume fraction, 1.5, is above 1, the "
+       "whole soil volume; it is used as given"},
+      {"negative albedo", [](SoilSpec& sp) { sp.albedo = "-0.10"; }, albedo, 0.1f,
+       "s.sol line 17, columns 28-39: the moist soil albedo, -0.1, is 0 or less; 0.1 is used"},
+      {"no albedo", [](SoilSpec& sp) { sp.albedo = ""; }, albedo, 0.1f,
+       "s.sol line 17, columns 28-39: the moist soil albedo, 0, is 0 or less; 0.1 is used"},
+      {"albedo above 1", [](SoilSpec& sp) { sp.albedo = "1.50"; }, albedo, 1.5f,
+       "s.sol line 17, columns 28-39: the moist soil albedo, 1.5, is above 1, all light "
+       "reflected; it is used as given"},
+      {"organic carbon above 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "150.00"; },
+       [](const ModelState& s) { return s.sol_org_carbon(2, 1); }, 150.0f,
+       "s.sol line 12, columns 28-39: the organic carbon of layer 1, 150 % of soil weight, is "
+       "above 100 %; it is used as given"},
+      {"clay above 100 %", [](SoilSpec& sp) { sp.clay[2] = "120.00"; },
+       [](const ModelState& s) { return s.sol_clay(4, 1); }, 120.0f,
+       "s.sol line 13, columns 52-63: the clay content of layer 3, 120 %, is above 100 %"},
+      {"silt above 100 %", [](SoilSpec& sp) { sp.silt = "110.00"; },
+       [](const ModelState& s) { return s.hru_silt_top(1); }, 110.0f,
+       "s.sol line 14, columns 28-39: the silt content of the top layer, 110 %, is above 100 %"},
+      {"rock above 100 %", [](SoilSpec& sp) { sp.rock = "150.00"; },
+       [](const ModelState& s) { return s.hru_rock_top(1); }, 150.0f,
+       "s.sol line 16, columns 28-39: the rock fragment content of the top layer, 150 %, is "
+       "above 100 %"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    c.change(sp);
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    open_input_std(*s);
+    read_soil(*s, "s.sol", 1);
+    EXPECT_FLOAT_EQ(c.stored(*s), c.expected);
+    const std::vector<std::string> lines = warning_lines(*s);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+  }
+}
+
+// The soil's bounds on values a soil can have apply without a warning: a dark soil's albedo
+// below 0.1, a dense layer above 2 Mg/m3, anion exclusion of the whole porosity.
+TEST(Readsol, BoundsOnPossibleValuesApplyWithoutAWarning) {
+  TempBasinDir dir;
+  SoilSpec sp;
+  sp.albedo = "0.06";
+  sp.bulk_density = {"1.30", "2.40", "1.50"};
+  sp.anion = "1.000";
+  dir.write("s.sol", join(soil_lines(sp)));
+  auto s = soil_state(6);
+  open_input_std(*s);
+  read_soil(*s, "s.sol", 1);
+  EXPECT_FLOAT_EQ(s->hru_soil_albedo(1), 0.1f);
+  EXPECT_FLOAT_EQ(s->sol_bulk_density(3, 1), 2.0f);
+  EXPECT_FLOAT_EQ(s->hru_anion_excl(1), 0.99f);
+  EXPECT_EQ(input_std_text(*s), "");
+}
+
+// Values the reader accepts but whose products in the soil set-ups would leave single
+// precision (and trap in a run) stop the run naming the soil file and line and the value,
+// before any floating-point exception.
+TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::function<void(SoilSpec&)> change;
+    std::string chem_nitrate;  // the chemistry file's nitrate of layer 1, "" for no file
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a layer reaching 1e38 mm: its soil mass",
+       [](SoilSpec& sp) { sp.depth[2] = "1.0e38"; },
+       "",
+       {"s.sol line 8: the soil layer from 600 to 1e+38 mm", "soil mass",
+        "beyond the range of single precision"}},
+      {"a layer reaching 3e38 mm: thickness times bulk density",
+       [](SoilSpec& sp) { sp.depth[2] = "3.0e38"; },
+       "",
+       {"s.sol line 8: the soil layer from 600 to 3e+38 mm", "thickness times bulk density"}},
+      {"organic carbon 1e35 %: humus N",
+       [](SoilSpec& sp) { sp.org_carbon[1] = "1.0e35"; },
+       "",
+       {"s.sol line 8: the soil layer from 300 to 600 mm", "organic carbon 1e+35 %",
+        "humus N from organic carbon"}},
+      {"nitrate 1e38 mg/kg: its amount",
+       [](SoilSpec&) {},
+       "1.0e38",
+       {"s.sol line 8: the soil layer from 10 to 300 mm", "nitrate 1e+38", "its nitrate"}},
+      {"crack volume potential 1e38",
+       [](SoilSpec& sp) { sp.crack = "1.e38"; },
+       "",
+       {"s.sol line 8: the soil layer from 0 to 10 mm", "crack volume potential 1e+38"}},
+      {"erodibility 1e38",
+       [](SoilSpec& sp) { sp.usle_k = "1.0e38"; },
+       "",
+       {"s.sol line 18: the erosion factor", "K 1e+38"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    c.change(sp);
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    open_input_std(*s);
+    if (!c.chem_nitrate.empty()) {
+      dir.write("s.chm", " title\n heading\n heading\n" +
+                             layer_line(" Soil NO3 [mg/kg]         :", {c.chem_nitrate}) + "\n");
+      s->current_hru = 1;
+      s->units.open_read(kChemUnit, "s.chm");
+      readchm(*s);
+    }
+    const testing::TrappedFlags flags;
+    const std::string message = fatal_message([&] { read_soil(*s, "s.sol", 1); });
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "");
+    for (const std::string& part : c.expected)
+      EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+  }
+}
+
+// The example basin with a layer 1e38 mm deep in one soil: the start-up stops naming that
+// soil file and line, where it ended with a floating-point trap in the soil chemical set-up.
+TEST(Readsol, ExampleBasinWithALayerOf1e38MillimetresStopsNamingTheSoilFile) {
+  TempBasinDir dir;
+  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in("clarion.sol");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_GE(lines.size(), 8u);
+  lines[7] = layer_line(" Depth                [mm]:", {"250.00", "740.00", "1.0e38"});
+  dir.write("clarion.sol", join(lines));
+  ModelState s;
+  const testing::TrappedFlags flags;
+  const std::string message = fatal_message([&] { read_input(s); });
+  EXPECT_STREQ(testing::TrappedFlags::raised(), "");
+  EXPECT_NE(message.find("clarion.sol line 8: the soil layer from 740 to 1e+38 mm"),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find("beyond the range of single precision"), std::string::npos) << message;
 }
 
 // The counts normally leave room for both inserted layers; arrays sized for fewer must
@@ -504,6 +845,8 @@ TEST(Readsol, SizingPassAndReaderAgreeOnProfilesOfTenAndMoreLayers) {
   } cases[] = {
       {"ten.sol", 12, {10, 50, 150, 250, 400, 550, 700, 850, 930, 1000, 1200, 1500}, false},
       {"deep.sol", 14, {10, 100, 200, 300, 450, 600, 750, 900, 980, 1050, 1200, 1400}, true},
+      // Depths 300, 600, 0, 900: both count two layers; the stray 900 is reported.
+      {"gap.sol", 4, {10, 300, 600}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.soil);

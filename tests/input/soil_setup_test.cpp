@@ -349,6 +349,107 @@ TEST(SoilChem, FiveLayerSoilReadThroughTheReaders) {
   expect_rel(s->out_bsn_init_orgp, 2308.75 / 4, "basin organic P");
 }
 
+// A concentration below 0, which the chemistry reader keeps as read and reports, counts as
+// not given, as 0 does: the two-layer profile with -5, -1000, -2 and -1 mg/kg in layer 1 has
+// the default pools worked out for it in TwoLayerPoolsByHand.
+TEST(SoilChem, NegativeConcentrationsTakeTheDefaults) {
+  FpTraps traps;
+  auto s = setup_state();
+  std::vector<Layer> layers = two_layers();
+  layers[0].no3 = -5;
+  layers[0].orgn = -1000;
+  layers[0].solp = -2;
+  layers[0].orgp = -1;
+  place_profile(*s, 2, layers);
+  s->sim_day = 2;
+  soil_chem(*s);
+  expect_rel(s->sol_no3(1, 2), 21.780081, "nitrate");
+  expect_rel(s->sol_orgn_active(1, 2), 90.0, "active humus N");
+  expect_rel(s->sol_orgn_stable(1, 2), 4410.0, "stable humus N");
+  expect_rel(s->sol_orgp(1, 2), 551.25, "humus P");
+  expect_rel(s->sol_solp(1, 2), 21.0, "soluble P");
+}
+
+// Products of the set-ups that leave single precision stop the run naming the HRU, the
+// layer and the values, never with a floating-point trap: whatever put the values in the
+// state (the soil reader names its file for its own values first).
+TEST(SoilSetup, ProductsBeyondSinglePrecisionStopNamingTheHru) {
+  struct Case {
+    const char* name;
+    std::function<void(ModelState&)> spoil;
+    std::function<void(ModelState&)> run;
+    std::vector<std::string> message;
+  };
+  const auto chem = [](ModelState& s) { soil_chem(s); };
+  const auto phys = [](ModelState& s) { soil_phys(s); };
+  const Case cases[] = {
+      {"a layer reaching 1e38 mm",
+       [](ModelState& s) { s.sol_depth(2, 1) = 1e38f; },
+       chem,
+       {"soil chemical set-up: HRU 1: the soil layer from 300 to 1e+38 mm", "its soil mass"}},
+      {"a nitrate of 1e38 mg/kg",
+       [](ModelState& s) { s.sol_no3(1, 1) = 1e38f; },
+       chem,
+       {"HRU 1: the soil layer from 0 to 300 mm", "nitrate 1e+38", "its nitrate in kg/ha"}},
+      {"a P availability index of 1e-38",
+       [](ModelState& s) { s.bsn_p_avail_index = 1e-38f; },
+       chem,
+       {"HRU 1: the soil layer from 0 to 300 mm", "its active mineral P",
+        "P availability index 1e-38"}},
+      {"a pesticide Koc of 3e38",
+       [](ModelState& s) {
+         s.hru_has_pesticide(1) = 1;
+         s.pesticide_count = 1;
+         s.pesticide_db_index(1) = 2;
+         s.pest_koc(2) = 3e38f;
+       },
+       chem,
+       {"HRU 1: the soil layer from 0 to 300 mm", "partition coefficient of pesticide 2"}},
+      {"a starting soil water fraction of 1e38",
+       [](ModelState& s) { s.hru_sw_init_frac(1) = 1e38f; },
+       phys,
+       {"soil physical set-up: HRU 1: the soil layer from 0 to 300 mm", "its starting water"}},
+      {"a support practice factor of 1e38",
+       [](ModelState& s) {
+         s.hru_usle_k(1) = 0.3f;
+         s.hru_usle_p(1) = 1e38f;
+       },
+       phys,
+       {"soil physical set-up: HRU 1: the erosion factor", "P 1e+38"}},
+      {"an HRU area of 1e38 km2",
+       [](ModelState& s) { s.hru_area_km2(1) = 1e38f; },
+       chem,
+       {"soil chemical set-up: HRU 1: its share of the basin's starting"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FpTraps traps;
+    auto s = setup_state();
+    place_profile(*s, 1, two_layers());
+    s->sim_day = 1;
+    c.spoil(*s);
+    const std::string message = fatal_message([&] { c.run(*s); });
+    for (const std::string& part : c.message)
+      EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+    EXPECT_NE(message.find("beyond the range of single precision"), std::string::npos) << message;
+  }
+}
+
+// A rock content above 100 % is reported by the soil reader and used as given: the
+// coarse-fragment factor exp(-0.053 x 150) = 0.000352662, the erosion factor 11.8 x
+// 0.000352662 x 0.3 = 0.00124842.
+TEST(SoilPhys, RockContentAbove100PercentIsUsedAsGiven) {
+  FpTraps traps;
+  auto s = setup_state();
+  place_profile(*s, 1, two_layers());
+  s->hru_rock_top(1) = 150.0f;
+  s->hru_usle_k(1) = 0.3f;
+  s->sim_day = 1;
+  soil_phys(*s);
+  expect_rel(s->hru_rock_top(1), 0.00035266216, "coarse-fragment factor");
+  expect_rel(s->hru_musle_kpls(1), 0.0012484241, "erosion factor");
+}
+
 // Organic carbon missing below the second layer decays from the layer above with the
 // distance below the bottom of layer 2.
 TEST(SoilChem, DeepOrganicCarbonFill) {
@@ -599,24 +700,88 @@ TEST(SoilSetup, RefusesStatesOutsideTheArraysOrWithoutAProfile) {
   }
 }
 
-// The alternative reshaping on values placed in the state gives what the soil reader gives
-// on the same profile read from a file.
-TEST(SoilPar, AgreesWithTheSoilReader) {
+// The alternative reshaping on values placed in the state, and the soil reader on the same
+// profile read from a file, each against the profile worked out by hand: where the surface
+// layer goes, where the rooting depth puts a boundary, which file layer every layer of the
+// result carries (chemistry concentrations included), and the defaults of bulk density
+// and available water.
+TEST(SoilPar, ReshapesAsWorkedOutByHandLikeTheSoilReader) {
   struct Case {
     const char* name;
-    std::vector<float> depths;
-    float root;     // soil's maximum rooting depth, mm
-    integer plant;  // first plant of the rotation, 0 for none
-    integer layers_after;
-    float bulk_density_2 = 1.4f;  // of the second file layer
-    float awc_1 = 0.15f;
+    std::vector<float> depths;  // of the three file layers
+    float root;                 // soil's maximum rooting depth, mm
+    integer plant;              // first plant of the rotation, 0 for none
+    float bulk_density_2;       // of the second file layer
+    float awc_1;                // of the first file layer
+    // Worked out by hand:
+    float root_used;
+    std::vector<float> depths_used;
+    std::vector<int> file_layer;  // the file layer each layer of the result carries
+    std::vector<float> bulk_density_used, awc_used;
   };
   const Case cases[] = {
-      {"root boundary moves to 590", {300, 600, 1000}, 590, 0, 4},
-      {"layer 300-600 split at 450", {300, 600, 1000}, 450, 0, 5},
-      {"root from the plant, 1.3 m, splits 300-1600", {300, 1600, 2000}, 0, 1, 5, 0.0f, 0.0f},
-      {"no surface layer under 10.05 mm", {10.05f, 600, 1000}, 2000, 0, 3, 2.4f},
-      {"deepest layer not split", {300, 600, 1000}, 900, 0, 4},
+      // 10-mm layer on top; 590 is within 51 mm of 600 and 410 mm from 1000: 600 moves.
+      {"root boundary moves to 590",
+       {300, 600, 1000},
+       590,
+       0,
+       1.4f,
+       0.15f,
+       590,
+       {10, 300, 590, 1000},
+       {1, 1, 2, 3},
+       {1.3f, 1.3f, 1.4f, 1.5f},
+       {0.15f, 0.15f, 0.17f, 0.15f}},
+      // 450 lies 150 mm from 300 and 600: the layer 300-600 is split there.
+      {"layer 300-600 split at 450",
+       {300, 600, 1000},
+       450,
+       0,
+       1.4f,
+       0.15f,
+       450,
+       {10, 300, 450, 600, 1000},
+       {1, 1, 2, 2, 3},
+       {1.3f, 1.3f, 1.4f, 1.4f, 1.5f},
+       {0.15f, 0.15f, 0.17f, 0.17f, 0.15f}},
+      // No soil root depth: the bottom, 2000, then the plant's 1300; 1300 lies 300 mm from
+      // 1600, so 300-1600 is split. Bulk density 0 and available water 0 take 1.3 and 0.005.
+      {"root from the plant, 1.3 m, splits 300-1600",
+       {300, 1600, 2000},
+       0,
+       1,
+       0.0f,
+       0.0f,
+       1300,
+       {10, 300, 1300, 1600, 2000},
+       {1, 1, 2, 2, 3},
+       {1.3f, 1.3f, 1.3f, 1.3f, 1.5f},
+       {0.005f, 0.005f, 0.17f, 0.17f, 0.15f}},
+      // A first layer of 10.05 mm is thin enough; 2000 lies below the profile; 2.4 is cut
+      // to 2.
+      {"no surface layer under 10.05 mm",
+       {10.05f, 600, 1000},
+       2000,
+       0,
+       2.4f,
+       0.15f,
+       2000,
+       {10.05f, 600, 1000},
+       {1, 2, 3},
+       {1.3f, 2.0f, 1.5f},
+       {0.15f, 0.17f, 0.15f}},
+      // 900 lies in the deepest layer, which is never split.
+      {"deepest layer not split",
+       {300, 600, 1000},
+       900,
+       0,
+       1.4f,
+       0.15f,
+       900,
+       {10, 300, 600, 1000},
+       {1, 1, 2, 3},
+       {1.3f, 1.3f, 1.4f, 1.5f},
+       {0.15f, 0.15f, 0.17f, 0.15f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -631,7 +796,6 @@ TEST(SoilPar, AgreesWithTheSoilReader) {
       for (float x : v) out.push_back(std::to_string(x));
       return out;
     };
-    const std::size_t n = c.depths.size();
     const std::vector<float> bd = {1.3f, c.bulk_density_2, 1.5f};
     const std::vector<float> awc = {c.awc_1, 0.17f, 0.15f};
     const std::vector<float> ksat = {32, 20, 11}, carbon = {2, 0.7f, 0.2f}, clay = {22, 26, 20};
@@ -650,16 +814,18 @@ TEST(SoilPar, AgreesWithTheSoilReader) {
       s->sched_plant_code(1, 1, j) = c.plant;
       s->hru_residue_init(j) = 500.0f;
     }
-    // The same profile as read: HRU 2 in the state, HRU 1 from the file, both with the
-    // chemistry concentrations that the chemistry reader leaves, which move with the layers.
+    // HRU 2 in the state as read, HRU 1 from the file; both with the chemistry
+    // concentrations that the chemistry reader leaves, nitrate 1, 2, 3 mg/kg in file layers
+    // 1, 2, 3 and humus N a hundred times that, which move with their layers.
     std::vector<Layer> layers;
-    for (std::size_t k = 0; k < n; ++k)
+    for (std::size_t k = 0; k < c.depths.size(); ++k)
       layers.push_back({c.depths[k], bd[k], awc[k], ksat[k], carbon[k], clay[k], float(k + 1),
                         100.0f * float(k + 1), 10.0f + float(k), 5.0f + float(k)});
     place_profile(*s, 2, layers);
     place_profile(*s, 1, layers);
     s->hru_layer_count(1) = 0;
     s->current_hru = 1;
+    s->units.open_write(1, "input.std");  // the reader's warnings of the zeros
     s->units.open_read(kSoilUnit, "p.sol");
     readsol(*s);
 
@@ -669,24 +835,29 @@ TEST(SoilPar, AgreesWithTheSoilReader) {
     s->sim_day = 2;
     soil_par(*s);
 
-    ASSERT_EQ(s->hru_layer_count(1), c.layers_after);
-    ASSERT_EQ(s->hru_layer_count(2), c.layers_after);
-    EXPECT_EQ(s->hru_root_depth_max(2), s->hru_root_depth_max(1));
-    EXPECT_EQ(s->hru_soil_albedo(2), s->hru_soil_albedo(1));
-    EXPECT_EQ(s->hru_anion_excl(2), s->hru_anion_excl(1));
-    EXPECT_EQ(s->sol_residue(1, 2), 500.0f);
-    for (integer k = 1; k <= s->hru_layer_count(1); ++k) {
-      SCOPED_TRACE("layer " + std::to_string(k));
-      EXPECT_FLOAT_EQ(s->sol_depth(k, 2), s->sol_depth(k, 1));
-      EXPECT_FLOAT_EQ(s->sol_bulk_density(k, 2), s->sol_bulk_density(k, 1));
-      EXPECT_FLOAT_EQ(s->sol_awc(k, 2), s->sol_awc(k, 1));
-      EXPECT_FLOAT_EQ(s->sol_ksat(k, 2), s->sol_ksat(k, 1));
-      EXPECT_FLOAT_EQ(s->sol_org_carbon(k, 2), s->sol_org_carbon(k, 1));
-      EXPECT_FLOAT_EQ(s->sol_clay(k, 2), s->sol_clay(k, 1));
-      EXPECT_EQ(s->sol_no3(k, 2), s->sol_no3(k, 1));
-      EXPECT_EQ(s->sol_orgn_stable(k, 2), s->sol_orgn_stable(k, 1));
-      EXPECT_EQ(s->sol_orgp(k, 2), s->sol_orgp(k, 1));
-      EXPECT_EQ(s->sol_solp(k, 2), s->sol_solp(k, 1));
+    for (integer j : {1, 2}) {
+      SCOPED_TRACE(j == 1 ? "the soil reader" : "the alternative set-up");
+      const integer n = static_cast<integer>(c.depths_used.size());
+      ASSERT_EQ(s->hru_layer_count(j), n);
+      EXPECT_FLOAT_EQ(s->hru_root_depth_max(j), c.root_used);
+      EXPECT_FLOAT_EQ(s->hru_soil_albedo(j), 0.1f);  // 0.05 raised to the least albedo
+      EXPECT_FLOAT_EQ(s->hru_anion_excl(j), 0.5f);   // 0 takes the default
+      EXPECT_FLOAT_EQ(s->sol_residue(1, j), 500.0f);
+      for (integer k = 1; k <= n; ++k) {
+        SCOPED_TRACE("layer " + std::to_string(k));
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        const std::size_t from = static_cast<std::size_t>(c.file_layer[i] - 1);
+        EXPECT_FLOAT_EQ(s->sol_depth(k, j), c.depths_used[i]);
+        EXPECT_FLOAT_EQ(s->sol_bulk_density(k, j), c.bulk_density_used[i]);
+        EXPECT_FLOAT_EQ(s->sol_awc(k, j), c.awc_used[i]);
+        EXPECT_FLOAT_EQ(s->sol_ksat(k, j), ksat[from]);
+        EXPECT_FLOAT_EQ(s->sol_org_carbon(k, j), carbon[from]);
+        EXPECT_FLOAT_EQ(s->sol_clay(k, j), clay[from]);
+        EXPECT_FLOAT_EQ(s->sol_no3(k, j), float(from + 1));
+        EXPECT_FLOAT_EQ(s->sol_orgn_stable(k, j), 100.0f * float(from + 1));
+        EXPECT_FLOAT_EQ(s->sol_orgp(k, j), 10.0f + float(from));
+        EXPECT_FLOAT_EQ(s->sol_solp(k, j), 5.0f + float(from));
+      }
     }
   }
 }
