@@ -16,10 +16,8 @@ seconds=${1:-60}
 targets=("$@")
 jobs=${FUZZ_JOBS:-1}
 
-if ! command -v clang++ >/dev/null; then
-  echo "tests/fuzz.sh: clang++ is missing (scripts/setup installs it)" >&2
-  exit 2
-fi
+# clang and its libFuzzer and sanitizer run-time libraries, which the other builds do without.
+"$root/scripts/setup" fuzz
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DVORN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null

@@ -90,7 +90,7 @@ TEST(HydroinitTest, TimesOfConcentrationOfSubbasinAndHrus) {
   EXPECT_NEAR(s->hru_surf_lag_frac(2), 0.95679f, 1e-5f);
 }
 
-// The Part's small subbasin: one HRU that is the whole 20 km2 subbasin.
+// A small subbasin: one HRU that is the whole 20 km2 subbasin.
 TEST(HydroinitTest, WholeSubbasinHruMatchesHandValues) {
   auto s = hydro_state(1, 1);
   s->bsn_surlag = 4.0f;
