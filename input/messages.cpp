@@ -60,4 +60,11 @@ void read_optional_lines(ModelState& s, InputFile& f, std::span<OptionalLine> li
   }
 }
 
+void warn_file_ends_early(ModelState& s, const InputFile& f, int layout_lines) {
+  input_warning(s, at_line(f, f.line_number() + 1) + ": the file ends before this line, but its " +
+                       "layout reads " + std::to_string(layout_lines) +
+                       " lines; the values of the lines missing keep their starting values or "
+                       "take their defaults");
+}
+
 }  // namespace vorn

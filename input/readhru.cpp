@@ -3,10 +3,12 @@
 // pothole of the subbasin's pothole HRU, the impervious layer and the tile drains; then the
 // HRU's defaults, its USLE topographic factor, its area and the pothole volumes in m3.
 #include <cmath>
+#include <iterator>
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
+#include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -42,6 +44,12 @@ void readhru(ModelState& s) {
   read_value(f, s.hru_sub_area_frac(h),
              "a number for the fraction of the subbasin area in the HRU");
   const int fraction_line = f.line_number();
+  // The HRUs share their subbasin's area: a share above the whole would give the HRU more
+  // land, water and loads than the subbasin has.
+  if (s.hru_sub_area_frac(h) > 1.0f)
+    fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
+          real_text(s.hru_sub_area_frac(h)) +
+          ", above 1; the HRU would be larger than its subbasin");
   read_value(f, s.hru_slope_length(h), "a number for the average slope length (m)");
   read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
   read_value(f, s.hru_overland_n(h), "a number for Manning's n of overland flow");
@@ -85,6 +93,9 @@ void readhru(ModelState& s) {
       {&s.hru_drain_depth(h), "a number for the depth of the tile drains (mm)"},
   };
   read_optional_lines(s, f, optional_lines);
+  constexpr int kLayoutLines = 27;
+  if (optional_lines[std::size(optional_lines) - 1].line == 0)
+    warn_file_ends_early(s, f, kLayoutLines);
   // A pothole volume beyond single precision names the line of its depth when it was read,
   // else the area fraction that made the HRU so large.
   const auto line_of = [&](const real& value) {

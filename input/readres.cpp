@@ -279,11 +279,15 @@ void readres(ModelState& s) {
     out_of_range(f, at.outflow_method, "an outflow method of 0 to 3 for res_outflow_method",
                  static_cast<float>(v.outflow_method));
   }
-  if (v.subbasin > s.max_subbasins) {
-    fatal(read_error_message(
-        f, at.subbasin,
-        "a subbasin number of at most " + std::to_string(s.max_subbasins) + " for res_subbasin",
-        std::to_string(v.subbasin)));
+  // The reservoir takes its weather and soil water from its subbasin and seeps into that
+  // subbasin's HRUs: a number of no subbasin (the tables hold one entry more than there are
+  // subbasins) would read and feed an empty subbasin.
+  const integer subbasins = s.max_subbasins - 1;
+  if (v.subbasin > subbasins) {
+    fatal(read_error_message(f, at.subbasin,
+                             "a subbasin number of 1 to " + std::to_string(subbasins) +
+                                 " (the subbasins of the run) for res_subbasin",
+                             std::to_string(v.subbasin)));
   }
   if (v.volume < 0.0f) {
     out_of_range(f, at.volume, "an initial volume of 0 or more for res_volume", v.volume);
@@ -296,7 +300,14 @@ void readres(ModelState& s) {
   }
 
   // 2. Defaults, volumes still in 10^4 m3.
-  if (v.subbasin < 1) v.subbasin = 1;
+  if (v.subbasin < 1) {
+    // A line not given (0) is the first subbasin without a word; a number given below 1 is
+    // no subbasin and is told.
+    if (at.subbasin > 0 && v.subbasin < 0)
+      input_warning(s, at_line(f, at.subbasin) + ": res_subbasin " + std::to_string(v.subbasin) +
+                           " is no subbasin number; subbasin 1 is used");
+    v.subbasin = 1;
+  }
   if (v.target_days < 1) v.target_days = 15;
   if (v.particle_size <= 0.0f) v.particle_size = 10.0f;
   // The sign of the sum is that of the real sum, which may not overflow.

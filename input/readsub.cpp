@@ -3,6 +3,7 @@
 // tributary channel, climate-change adjustments and HRUs. Each HRU line names the HRU's
 // five files, which are read at once; the subbasin's weather-generator, pond and water-use
 // files are read last.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -93,6 +94,24 @@ void check_gauge(const InputFile& f, int line, integer gauge, bool measured, int
   fatal(message);
 }
 
+// The forecast file as file.cio names it on its line 45, for the stop below: the file was
+// read and closed at start-up, and its name is kept nowhere else.
+std::string forecast_file_named() {
+  constexpr int kForecastNameLine = 45;
+  std::string cio;
+  if (!read_whole_file("file.cio", cio)) return " (named on file.cio line 45)";
+  std::string_view rest(cio);
+  for (int line = 1; line < kForecastNameLine && !rest.empty(); ++line) {
+    const std::size_t end = rest.find('\n');
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  FixedText<13> name;
+  name.assign(rest.substr(0, std::min(rest.find_first_of("\r\n"), std::size_t{13})));
+  caps(name);
+  if (name.is_blank()) return " (named on file.cio line 45)";
+  return " " + std::string(name.trimmed()) + " (file.cio line 45)";
+}
+
 // At the forecast date every subbasin takes the statistics of its forecast region (a region
 // below 1 is region 1): a region the forecast file did not give would switch the subbasin
 // to statistics of 0.
@@ -106,8 +125,8 @@ void check_forecast_region(const ModelState& s, const InputFile& f, int line, in
           " regions the forecast tables hold (the number of subbasins plus 1)");
   if (!s.forecast_region_read(r))
     fatal(at_line(f, line) + ": forecast region " + std::to_string(region) +
-          " has no statistics in the forecast file, and the run switches to forecast weather "
-          "on day " +
+          " has no statistics in the forecast file" + forecast_file_named() +
+          ", and the run switches to forecast weather on day " +
           std::to_string(s.forecast_start_day) + " of " + std::to_string(s.forecast_start_year));
 }
 
@@ -344,7 +363,12 @@ void readsub(ModelState& s) {
 
   // The HRUs' areas are shares of the subbasin's: a subbasin area not given takes its
   // default before the first HRU is read, so that no HRU is left without area.
-  if (s.sub_area_km2(i) <= 0.0f) s.sub_area_km2(i) = 1.0f;
+  if (s.sub_area_km2(i) <= 0.0f) {
+    input_warning(s, at_line(f, held.area_line) + ": a drainage area of " +
+                         real_text(s.sub_area_km2(i)) + " km2 gives subbasin " +
+                         std::to_string(i) + " no area; 1 km2 is used");
+    s.sub_area_km2(i) = 1.0f;
+  }
 
   read_hrus(s, f, i, count, count_line);
 

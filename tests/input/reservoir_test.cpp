@@ -31,10 +31,11 @@ UnitId daily_unit(integer reservoir) {
   return computed_unit(UnitKind::reservoir_outflow, 350, reservoir);
 }
 
-// Two reservoirs, 4 subbasin slots, a 3-year run whose year tables hold 5 years.
-std::unique_ptr<ModelState> reservoir_state(integer max_years = 5) {
+// Two reservoirs, 4 subbasin slots (3 subbasins), a 3-year run whose year tables hold 5
+// years.
+std::unique_ptr<ModelState> reservoir_state(integer max_years = 5, integer max_subbasins = 4) {
   auto s = std::make_unique<ModelState>();
-  s->max_subbasins = 4;
+  s->max_subbasins = max_subbasins;
   s->max_hrus = 1;
   s->max_reaches = 2;
   s->max_reservoirs = 2;
@@ -502,7 +503,13 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        "res.res line 9: expected an initial volume of 0 or more for res_volume, found \"-5\""},
       {"subbasin beyond the subbasin tables",
        {{2, "9"}},
-       "res.res line 2: expected a subbasin number of at most 4 for res_subbasin, found \"9\""},
+       "res.res line 2: expected a subbasin number of 1 to 3 (the subbasins of the run) for "
+       "res_subbasin, found \"9\""},
+      // Tables by subbasin hold 4 entries for the 3 subbasins: entry 4 is no subbasin.
+      {"subbasin one past the last",
+       {{2, "4"}},
+       "res.res line 2: expected a subbasin number of 1 to 3 (the subbasins of the run) for "
+       "res_subbasin, found \"4\""},
       {"volume too large for a real in m3",
        {{6, "1e36"}},
        "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},
@@ -524,6 +531,28 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
     s->units.open_write(1, "input.std");
     EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes, c.line_count)); }),
               c.message);
+  }
+}
+
+// The last subbasin is a subbasin; a number below 1 takes subbasin 1 and is reported.
+TEST_F(ReservoirInputTest, SubbasinNumbersBelowOneTakeTheFirstSubbasin) {
+  struct Case {
+    const char* line2;
+    integer subbasin;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"3", 3, ""},
+      {"0", 1, ""},
+      {"-2", 1, " WARNING: res.res line 2: res_subbasin -2 is no subbasin number; subbasin 1 is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line2);
+    s = reservoir_state();
+    s->units.open_write(1, "input.std");
+    read_res(join(res_lines, {{2, c.line2}}));
+    EXPECT_EQ(s->res_subbasin(1), c.subbasin);
+    EXPECT_EQ(warnings(), c.warning);
   }
 }
 
@@ -745,7 +774,7 @@ TEST(ExampleReservoir, ReadsWithoutWarningsAndMeasuresEverySimulatedMonth) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("res1", 0) == 0) fs::copy_file(entry.path(), dir.path() / name);
   }
-  auto s = reservoir_state();
+  auto s = reservoir_state(5, 5);  // the example's 4 subbasins
   s->units.open_write(1, "input.std");
   s->units.open_read(kReservoirUnit, "res1.res");
   s->sim_day = 1;
