@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
-void input_warning(ModelState& s, std::string_view text) {
+void input_warning(ModelState& s, std::string_view raw_text) {
+  // A NUL byte of a name read from a file would cut the line short where it is printed.
+  const std::string escaped = escape_nul(raw_text);
+  const std::string_view text = escaped;
   std::string line = " WARNING: ";
   line += text;
   if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit)) {

@@ -333,7 +333,8 @@ void Reader::check_written_names() {
     const std::string where = at(c.name_line) + ", columns 11-23: the " + kKinds[c.code].files[0] +
                               " name \"" + name + "\" of the " + kKinds[c.code].name +
                               " command on line " + std::to_string(c.line);
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    // "." is the working directory itself: it names no file to write.
+    if (name == "." || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
       fatal(where + " is not a plain file name in the working directory (no \"/\" or \"..\")");
     for (char ch : name)
       if (static_cast<unsigned char>(ch) <= ' ')

@@ -169,6 +169,10 @@ struct HeldValues {
   real trib_length = 0.0f;               // tributary channel length, km
   int area_line = 0;                     // line of the drainage area
   int lapse_line = 0;                    // line of the precipitation lapse rate
+  // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
+  // water, tributary slope, bed conductivity and Manning's n, CO2.
+  int hargreaves_line = 0, band_snow_line = 0, snow_line = 0, slope_line = 0, cond_line = 0,
+      manning_line = 0, co2_line = 0;
 };
 
 // Lines 1-51: the subbasin's own values. The files named on them are opened here and read
@@ -182,6 +186,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   s.sub_hargreaves_coef(i) =
       FixedRecord(f, read_record(f, "the Hargreaves coefficient line"))
           .real_field(1, 8, 4, "the Hargreaves coefficient (columns 1-8, F8.4)");
+  held.hargreaves_line = f.line_number();
   skip_record(f, "the heading before the latitude");
   read_value(f, s.sub_latitude(i), "a number for the latitude of the subbasin (degrees)");
   read_value(f, s.sub_elevation(i), "a number for the mean elevation of the subbasin (m)");
@@ -226,6 +231,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
       read_bands(f, "the area fractions of bands 1-10 (10 fields of F8.3)");
   skip_record(f, "the heading before the band snow water");
   held.band_snow = read_bands(f, "the initial snow water of bands 1-10 (mm, 10 fields of F8.3)");
+  held.band_snow_line = f.line_number();
   for (int b = 1; b <= kBands; ++b) {
     s.sub_band_elev(b, i) = band_elev[static_cast<std::size_t>(b - 1)];
     s.sub_band_frac(b, i) = band_frac[static_cast<std::size_t>(b - 1)];
@@ -234,13 +240,17 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   held.lapse_line = f.line_number();
   read_value(f, s.sub_temp_lapse(i), "a number for the temperature lapse rate (deg C/km)");
   read_value(f, held.snow_water, "a number for the initial snow water (mm)");
+  held.snow_line = f.line_number();
   skip_record(f, "the heading before the tributary channel");
   read_value(f, held.trib_length, "a number for the tributary channel length (km)");
   read_value(f, s.ch_slope(1, i), "a number for the tributary channel slope (m/m)");
+  held.slope_line = f.line_number();
   read_value(f, s.ch_width(1, i), "a number for the tributary channel width (m)");
   read_value(f, s.ch_hyd_cond(1, i),
              "a number for the hydraulic conductivity of the tributary channel bed (mm/h)");
+  held.cond_line = f.line_number();
   read_value(f, s.ch_manning_n(1, i), "a number for Manning's n of the tributary channel");
+  held.manning_line = f.line_number();
 
   // Lines 30-51: pond and water-use files, CO2, climate-change adjustments.
   skip_record(f, "the heading before the pond file name");
@@ -252,6 +262,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   open_named_file(s.units, kWaterUseUnit, wus_name, f, f.line_number(), 1, "water-use file", true);
   skip_record(f, "the heading before the CO2 concentration");
   read_value(f, s.sub_co2(i), "a number for the CO2 concentration (ppmv)");
+  held.co2_line = f.line_number();
   struct Adjustment {
     Array2<real>* table;
     const char* what;
@@ -342,6 +353,33 @@ void readsub(ModelState& s) {
           " that the sizing pass counted");
 
   const HeldValues held = read_subbasin_lines(s, f, i);
+
+  // Snow water and the tributary bed's conductivity enter the water balances as read: a
+  // negative one would be negative water there (losses that add water to the channel).
+  for (int b = 0; b < kBands; ++b)
+    if (held.band_snow[static_cast<std::size_t>(b)] < 0.0f)
+      fatal(read_error_message(f, held.band_snow_line,
+                               "an initial snow water of 0 or more (mm) for band " +
+                                   std::to_string(b + 1),
+                               real_text(held.band_snow[static_cast<std::size_t>(b)])));
+  if (held.snow_water < 0.0f)
+    fatal(read_error_message(f, held.snow_line, "an initial snow water of 0 or more (mm)",
+                             real_text(held.snow_water)));
+  if (s.ch_hyd_cond(1, i) < 0.0f)
+    fatal(read_error_message(f, held.cond_line,
+                             "a hydraulic conductivity of the tributary channel bed of 0 or more "
+                             "(mm/h)",
+                             real_text(s.ch_hyd_cond(1, i))));
+  // Values with a default: a negative one is no value of its kind, and its default is told.
+  const auto negative = [&](int line, real value, const char* what, const char* used) {
+    if (value < 0.0f)
+      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
+                           " is negative; " + used + " is used");
+  };
+  negative(held.hargreaves_line, s.sub_hargreaves_coef(i), "the Hargreaves coefficient", "0.0023");
+  negative(held.slope_line, s.ch_slope(1, i), "the tributary channel slope", "0.0001");
+  negative(held.manning_line, s.ch_manning_n(1, i), "Manning's n of the tributary channel", "0.05");
+  negative(held.co2_line, s.sub_co2(i), "the CO2 concentration (ppmv)", "330");
 
   // Lines 52-55: the HRU count.
   skip_record(f, "the heading before the number of HRUs");

@@ -518,6 +518,8 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
       {"out/x.sav", "not a plain file name"},
       {"../x.sav", "not a plain file name"},
       {"a..sav", "not a plain file name"},
+      {".", "not a plain file name"},
+      {"..", "not a plain file name"},
       {"my save.out", "a blank or control character"},
       {"reach.rte", "an input file of the run"},
       {"STREAM.SWQ", "an input file of the run"},
@@ -547,6 +549,12 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
             names("Same.OUT") + kFinish)
           .find("basin.fig line 10, columns 11-23: the concentration save file name \"same.out\""),
       std::string::npos);
+  // "." names the working directory: refused before the first save file is created.
+  EXPECT_NE(error(head + cmd("save", 9, 2, 1) + names("first.sav") + cmd("save", 9, 2, 2) +
+                  names(".") + kFinish)
+                .find("basin.fig line 10, columns 11-23: the save file name \".\""),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists("first.sav"));
   EXPECT_EQ(error(head + cmd("save", 9, 2, 1) + names("Outlet.SAV") + kFinish), "");
   EXPECT_TRUE(fs::exists("outlet.sav"));
 

@@ -271,6 +271,52 @@ TEST_F(HruGeneralFile, ShareOfTheWholeSubbasinIsRead) {
                  {"hru_area_ha", s_->hru_area_ha(2), 50.0}});
 }
 
+// A negative storage, mass or concentration would enter the HRU's balances as negative
+// water or mass: the run stops. A negative value with a default takes it, and is told.
+TEST_F(HruGeneralFile, NegativeValues) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string stop;     // empty: the file is read
+    std::string warning;  // what input.std holds then
+  };
+  const Case cases[] = {
+      {7, "-20", "crop.hru line 7: expected a sediment concentration of lateral and groundwater "
+                 "flow of 0 or more (mg/l), found \"-20\"", ""},
+      {9, "-1", "crop.hru line 9: expected a maximum canopy storage of 0 or more (mm), found "
+                "\"-1\"", ""},
+      {12, "-100", "crop.hru line 12: expected an initial residue cover of 0 or more (kg/ha), "
+                   "found \"-100\"", ""},
+      {21, "-50", "crop.hru line 21: expected an initial volume of the pothole of 0 or more (mm), "
+                  "found \"-50\"", ""},
+      {3, "-10", "", " WARNING: crop.hru line 3: the average slope length (m) -10 is negative; 50 "
+                     "is used\n"},
+      {4, "-0.1", "", " WARNING: crop.hru line 4: the average slope steepness (m/m) -0.1 is "
+                      "negative; 0.0002 is used\n"},
+      {24, "-5", "", " WARNING: crop.hru line 24: the depth to the impervious layer (mm) -5 is "
+                     "negative; the basin's 1200 is used\n"},
+      {27, "-900", "", " WARNING: crop.hru line 27: the depth of the tile drains (mm) -900 is "
+                       "negative; 1000 is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    reset();
+    edit_line("crop.hru", c.line, c.text);
+    if (!c.stop.empty()) {
+      EXPECT_EQ(fatal_message([&] { read("crop.hru", 2); }), c.stop);
+      continue;
+    }
+    read("crop.hru", 2);
+    EXPECT_EQ(input_std_text(*s_), c.warning);
+  }
+  // The pothole lines of an HRU that is not the pothole are text: a negative number there
+  // is not read.
+  reset();
+  edit_line("crop.hru", 21, "-50");
+  read("crop.hru", 0);
+  EXPECT_EQ(input_std_text(*s_), "");
+}
+
 TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
   struct Case {
     const char* what;

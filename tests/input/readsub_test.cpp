@@ -235,6 +235,48 @@ TEST_F(SubbasinFile, AreaNotGivenIsOneSquareKilometreAndReported) {
   }
 }
 
+// Negative snow water or bed conductivity would be negative water in the balances: the run
+// stops. A negative value with a default takes it, and is told.
+TEST_F(SubbasinFile, NegativeValues) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string stop;     // empty: the file is read
+    std::string warning;  // what input.std holds then
+  };
+  const Case cases[] = {
+      {20, "   0.000  -5.000",
+       "first.sub line 20: expected an initial snow water of 0 or more (mm) for band 2, found "
+       "\"-5\"", ""},
+      {23, "-10", "first.sub line 23: expected an initial snow water of 0 or more (mm), found "
+                  "\"-10\"", ""},
+      {28, "-0.5", "first.sub line 28: expected a hydraulic conductivity of the tributary channel "
+                   "bed of 0 or more (mm/h), found \"-0.5\"", ""},
+      {26, "-0.01", "", " WARNING: first.sub line 26: the tributary channel slope -0.01 is "
+                        "negative; 0.0001 is used\n"},
+      {35, "-1.0", "", " WARNING: first.sub line 35: the CO2 concentration (ppmv) -1 is negative; "
+                       "330 is used\n"},
+      {3, "  -0.002", "", " WARNING: first.sub line 3: the Hargreaves coefficient -0.002 is "
+                          "negative; 0.0023 is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    TempBasinDir dir;
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+    edit_line("first.sub", c.line, c.text);
+    if (!c.stop.empty()) {
+      EXPECT_EQ(stop("first.sub"), c.stop);
+      continue;
+    }
+    read("first.sub", 1);
+    const std::string text = input_std_text(*s_);
+    EXPECT_EQ(text.substr(0, c.warning.size()), c.warning);
+    EXPECT_EQ(text.find("is negative", c.warning.size()), std::string::npos) << text;
+  }
+}
+
 TEST_F(SubbasinFile, BandFractionsThatCoverPartOfTheSubbasinAreReported) {
   const std::string message =
       "ERROR: Elevation Band Fractions in Subbasin    2 do not add up to 100% of subbasin area!\n";

@@ -501,6 +501,31 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
       {"negative initial volume",
        {{9, "-5"}},
        "res.res line 9: expected an initial volume of 0 or more for res_volume, found \"-5\""},
+      // Negative water or mass in the reservoir balances.
+      {"negative sediment concentration",
+       {{10, "-5"}},
+       "res.res line 10: expected a sediment concentration of 0 or more (mg/L) for "
+       "res_sed_conc, found \"-5\""},
+      {"negative equilibrium concentration",
+       {{11, "-1"}},
+       "res.res line 11: expected a sediment concentration of 0 or more (mg/L) for "
+       "res_sed_conc_eq, found \"-1\""},
+      {"negative bottom conductivity",
+       {{13, "-0.5"}},
+       "res.res line 13: expected a hydraulic conductivity of 0 or more (mm/h) for "
+       "res_hyd_cond, found \"-0.5\""},
+      {"negative release",
+       {{23, "-2"}},
+       "res.res line 23: expected a release of 0 or more (m3/s) for res_release_rate, found "
+       "\"-2\""},
+      {"negative withdrawal",
+       {{36, "0 0 0 0 -1.5 0"}},
+       "res.res line 36: expected withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon, "
+       "found \"-1.5\""},
+      {"start year before year 0",
+       {{4, "-2002"}},
+       "res.res line 4: expected a calendar year of 0 or later for res_start_year, found "
+       "\"-2002\""},
       {"subbasin beyond the subbasin tables",
        {{2, "9"}},
        "res.res line 2: expected a subbasin number of 1 to 3 (the subbasins of the run) for "
@@ -554,6 +579,18 @@ TEST_F(ReservoirInputTest, SubbasinNumbersBelowOneTakeTheFirstSubbasin) {
     EXPECT_EQ(s->res_subbasin(1), c.subbasin);
     EXPECT_EQ(warnings(), c.warning);
   }
+}
+
+// A negative spillway size or particle size takes the default of one not given, and is told.
+TEST_F(ReservoirInputTest, NegativeValuesWithADefaultAreTold) {
+  read_res(join(res_lines, {{5, "-3"}, {12, "-1"}}));
+  // Area at the emergency spillway: 1.5 x the principal area of 40 ha; particle size 10.
+  expect_rel(s->res_area_emerg(1), 60.0, "res_area_emerg");
+  expect_rel(s->res_sed_settle_factor(1), 0.15881743, "exp(-1.84)");
+  EXPECT_EQ(warnings(),
+            " WARNING: res.res line 5: res_area_emerg (ha) -3 is negative; its default is used\n"
+            " WARNING: res.res line 12: the median particle size -1 is negative; its default is "
+            "used\n");
 }
 
 TEST_F(ReservoirInputTest, ReservoirNumberOutsideTheTablesWritesNothing) {
