@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
-void input_warning(ModelState& s, std::string_view text) {
+void input_warning(ModelState& s, std::string_view raw_text) {
+  // A NUL byte of a name read from a file would cut the line short where it is printed.
+  const std::string escaped = escape_nul(raw_text);
+  const std::string_view text = escaped;
   std::string line = " WARNING: ";
   line += text;
   if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit)) {
@@ -58,6 +62,13 @@ void read_optional_lines(ModelState& s, InputFile& f, std::span<OptionalLine> li
     if (!more) return;
     line.line = f.line_number();
   }
+}
+
+void warn_file_ends_early(ModelState& s, const InputFile& f, int layout_lines) {
+  input_warning(s, at_line(f, f.line_number() + 1) + ": the file ends before this line, but its " +
+                       "layout reads " + std::to_string(layout_lines) +
+                       " lines; the values of the lines missing keep their starting values or "
+                       "take their defaults");
 }
 
 }  // namespace vorn

@@ -38,4 +38,9 @@ struct OptionalLine {
 // the file; sets the line of every line read.
 void read_optional_lines(ModelState& s, InputFile& f, std::span<OptionalLine> lines);
 
+// One warning that the positional file f ended before the last of the layout_lines lines
+// its layout reads: a deleted line would otherwise shift every later value unseen. It names
+// the line after the last one read, the first missing.
+void warn_file_ends_early(ModelState& s, const InputFile& f, int layout_lines);
+
 }  // namespace vorn

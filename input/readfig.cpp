@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
@@ -136,6 +137,7 @@ class Reader {
   void check_number(const Command& c, Field f, NumberKind& kind, integer n);
   void check_names(const Command& c);
   void check_written_names();
+  void check_flows();
   void act(const Command& c, int number);
 
   InputFile& open_input(UnitId unit, const Command& c, int which);
@@ -204,6 +206,70 @@ void Reader::read_commands() {
     commands_.push_back(c);
     check_command(commands_.back());
     if (c.code == 0) break;
+  }
+  // The list ends at code 0, and a command line that lost its code reads as 0: the lines
+  // after it would be dropped without a word.
+  while (fig_.next(rec)) {
+    if (!rec.empty() && rec.front() == '*') continue;
+    if (rec.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    input_warning(s_, at(fig_.line_number()) + ": this line follows the end of the command list "
+                      "(a code of 0 or blank on line " + std::to_string(commands_.empty() ? 0 : commands_.back().line) +
+                      ") and is not read");
+    break;
+  }
+}
+
+// The hydrographs pass from command to command through the storage locations: a location
+// read before any command wrote it holds zeros, and one written but read by no later command
+// (other than the last, the outlet) is lost; either is most likely a line left out.
+void Reader::check_flows() {
+  struct Write {
+    integer location;
+    int line;
+    bool read;
+  };
+  std::vector<Write> writes;
+  auto find_last = [&](integer location) -> Write* {
+    for (auto it = writes.rbegin(); it != writes.rend(); ++it)
+      if (it->location == location) return &*it;
+    return nullptr;
+  };
+  auto read_at = [&](const Command& c, integer location) {
+    Write* w = find_last(location);
+    if (w == nullptr) {
+      input_warning(s_, at(c.line) + ": the " + kKinds[c.code].name + " command reads storage " +
+                            "location " + std::to_string(location) + ", which no earlier " +
+                            "command writes; it reads zeros");
+      return;
+    }
+    w->read = true;
+  };
+  for (const Command& c : commands_) {
+    switch (c.code) {
+      case 2:
+      case 3: read_at(c, c.arg2); break;
+      case 5:
+        read_at(c, c.arg1);
+        read_at(c, c.arg2);
+        break;
+      case 12: read_at(c, c.arg1); break;
+      case 9:
+      case 14:
+      case 16: read_at(c, c.hyd_out); break;
+      default: break;
+    }
+    switch (c.code) {
+      case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 10: case 11: case 12:
+        writes.push_back({c.hyd_out, c.line, false});
+        break;
+      default: break;
+    }
+  }
+  for (std::size_t k = 0; k + 1 < writes.size(); ++k) {
+    if (writes[k].read) continue;
+    input_warning(s_, at(writes[k].line) + ": storage location " +
+                          std::to_string(writes[k].location) + " written here is read by no " +
+                          "later command, and is not the last location written; its flow is lost");
   }
 }
 
@@ -333,7 +399,8 @@ void Reader::check_written_names() {
     const std::string where = at(c.name_line) + ", columns 11-23: the " + kKinds[c.code].files[0] +
                               " name \"" + name + "\" of the " + kKinds[c.code].name +
                               " command on line " + std::to_string(c.line);
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    // "." is the working directory itself: it names no file to write.
+    if (name == "." || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
       fatal(where + " is not a plain file name in the working directory (no \"/\" or \"..\")");
     for (char ch : name)
       if (static_cast<unsigned char>(ch) <= ' ')
@@ -538,6 +605,7 @@ void Reader::run() {
   for (const Command& c : commands_)
     if (has_name_line(c.code)) check_names(c);
   check_written_names();
+  check_flows();
 
   for (std::size_t k = 0; k < commands_.size(); ++k) act(commands_[k], static_cast<int>(k) + 1);
 }

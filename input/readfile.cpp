@@ -216,7 +216,15 @@ void readfile(ModelState& s) {
   skip_record(cio, "the title line before the watershed configuration file");
   const NamedFile fig = read_name(cio, "the watershed configuration file name");
   read_value(cio, s.sim_years, "the number of simulated years");
+  // A run of no year would simulate nothing and still end as a success.
+  if (s.sim_years <= 0)
+    fatal(at_line(cio, cio.line_number()) + ": the number of simulated years is " +
+          std::to_string(s.sim_years) + "; a run simulates at least 1 year");
   read_value(cio, s.calendar_year, "the first calendar year");
+  // Years before year 0 have no calendar the dates, leap years and measured records follow.
+  if (s.calendar_year < 0)
+    fatal(at_line(cio, cio.line_number()) + ": the first calendar year is " +
+          std::to_string(s.calendar_year) + "; expected a year of 0 or later");
   read_value(cio, s.sim_start_day, "the first day of the simulation");
   read_value(cio, s.sim_end_day, "the last day of the simulation");
   open_required(s, kConfigurationUnit, fig, cio, "watershed configuration file");

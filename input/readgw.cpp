@@ -3,6 +3,7 @@
 // daily recession, delay and nitrate retention factors, and the bank revap coefficient of
 // the reach numbered like the subbasin.
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "input/messages.hpp"
@@ -34,14 +35,18 @@ void readgw(ModelState& s) {
   read_value(f, s.hru_shallow_aq(h), "a number for the initial shallow aquifer storage (mm)");
   const int storage_line = f.line_number();
   read_value(f, s.hru_deep_aq(h), "a number for the initial deep aquifer storage (mm)");
+  const int deep_line = f.line_number();
   read_value(f, s.hru_gw_delay(h), "a number for the groundwater delay time (days)");
+  const int delay_line = f.line_number();
   read_value(f, s.hru_gw_alpha(h), "a number for the baseflow recession constant (1/day)");
   const int alpha_line = f.line_number();
   read_value(f, s.hru_gwq_min(h),
              "a number for the threshold depth of the shallow aquifer for return flow (mm)");
+  const int return_line = f.line_number();
   read_value(f, s.hru_revap_coef(h), "a number for the revap coefficient");
   read_value(f, s.hru_revap_min(h),
              "a number for the threshold depth of the shallow aquifer for revap (mm)");
+  const int revap_line = f.line_number();
   read_value(f, s.hru_deep_perc_frac(h), "a number for the deep percolation fraction");
 
   // Lines 10-14 may be cut short by the end of the file; a value that cannot be read keeps
@@ -57,8 +62,39 @@ void readgw(ModelState& s) {
       {&half_life, "a number for the half-life of nitrate in the shallow aquifer (days)"},
   };
   read_optional_lines(s, f, optional_lines);
+  constexpr int kLayoutLines = 14;
+  if (optional_lines[std::size(optional_lines) - 1].line == 0)
+    warn_file_ends_early(s, f, kLayoutLines);
   const int nitrate_line = optional_lines[2].line;
 
+  // Water and nitrate that enter the aquifer balances as read: a negative storage, depth or
+  // concentration would be negative water or mass there.
+  struct NotNegative {
+    real value;
+    int line;
+    const char* what;
+  };
+  const NotNegative amounts[] = {
+      {s.hru_shallow_aq(h), storage_line, "an initial shallow aquifer storage of 0 or more (mm)"},
+      {s.hru_gwq_min(h), return_line, "a threshold depth for return flow of 0 or more (mm)"},
+      {s.hru_revap_min(h), revap_line, "a threshold depth for revap of 0 or more (mm)"},
+      {s.hru_shallow_aq_no3(h), nitrate_line,
+       "a nitrate concentration of the shallow aquifer of 0 or more (mg/l)"},
+      {s.hru_gw_solp_conc(h), optional_lines[3].line,
+       "a soluble P concentration of groundwater flow of 0 or more (mg/l)"},
+  };
+  for (const NotNegative& a : amounts)
+    if (a.value < 0.0f && a.line > 0) fatal(read_error_message(f, a.line, a.what, real_text(a.value)));
+
+  // Values with a default: a negative one is no value of its kind, and its default is told.
+  const auto negative = [&](int line, real value, const char* what, const char* used) {
+    if (value < 0.0f && line > 0)
+      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
+                           " is negative; " + used + " is used");
+  };
+  negative(deep_line, s.hru_deep_aq(h), "the initial deep aquifer storage (mm)", "1000");
+  negative(delay_line, s.hru_gw_delay(h), "the groundwater delay time (days)", "1");
+  negative(optional_lines[4].line, half_life, "the half-life of nitrate (days)", "365");
   if (s.hru_deep_aq(h) <= 0.0f) s.hru_deep_aq(h) = 1000.0f;
   if (s.hru_gw_delay(h) <= 1e-6f) s.hru_gw_delay(h) = 1.0f;
   if (half_life <= 0.0f) half_life = 365.0f;

@@ -3,10 +3,13 @@
 // pothole of the subbasin's pothole HRU, the impervious layer and the tile drains; then the
 // HRU's defaults, its USLE topographic factor, its area and the pothole volumes in m3.
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
+#include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -42,14 +45,24 @@ void readhru(ModelState& s) {
   read_value(f, s.hru_sub_area_frac(h),
              "a number for the fraction of the subbasin area in the HRU");
   const int fraction_line = f.line_number();
+  // The HRUs share their subbasin's area: a share above the whole would give the HRU more
+  // land, water and loads than the subbasin has.
+  if (s.hru_sub_area_frac(h) > 1.0f)
+    fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
+          real_text(s.hru_sub_area_frac(h)) +
+          ", above 1; the HRU would be larger than its subbasin");
   read_value(f, s.hru_slope_length(h), "a number for the average slope length (m)");
+  const int length_line = f.line_number();
   read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
+  const int slope_line = f.line_number();
   read_value(f, s.hru_overland_n(h), "a number for Manning's n of overland flow");
   read_value(f, s.hru_lat_ttime(h), "a number for the lateral flow travel time (days)");
   read_value(f, s.hru_lat_sed_conc(h),
              "a number for the sediment concentration of lateral and groundwater flow (mg/l)");
+  const int sediment_line = f.line_number();
   read_value(f, s.hru_lat_slope_length(h),
              "a number for the slope length of lateral subsurface flow (m)");
+  const int lateral_line = f.line_number();
 
   // Lines 9-27 may be cut short by the end of the file; a value that cannot be read keeps
   // what it holds. The compensation factors replace the basin's only when given.
@@ -85,6 +98,9 @@ void readhru(ModelState& s) {
       {&s.hru_drain_depth(h), "a number for the depth of the tile drains (mm)"},
   };
   read_optional_lines(s, f, optional_lines);
+  constexpr int kLayoutLines = 27;
+  if (optional_lines[std::size(optional_lines) - 1].line == 0)
+    warn_file_ends_early(s, f, kLayoutLines);
   // A pothole volume beyond single precision names the line of its depth when it was read,
   // else the area fraction that made the HRU so large.
   const auto line_of = [&](const real& value) {
@@ -92,6 +108,56 @@ void readhru(ModelState& s) {
       if (line.value == &value && line.line > 0) return line.line;
     return fraction_line;
   };
+
+  // Water, residue and sediment that enter the HRU's balances as read: a negative storage,
+  // mass or concentration would be negative water or mass there.
+  const auto read_at = [&](const real& value) {
+    for (const OptionalLine& line : optional_lines)
+      if (line.value == &value) return line.line;
+    return 0;
+  };
+  struct NotNegative {
+    real value;
+    int line;
+    const char* what;
+  };
+  const NotNegative amounts[] = {
+      {s.hru_lat_sed_conc(h), sediment_line,
+       "a sediment concentration of lateral and groundwater flow of 0 or more (mg/l)"},
+      {s.hru_canopy_max(h), read_at(s.hru_canopy_max(h)),
+       "a maximum canopy storage of 0 or more (mm)"},
+      {s.hru_residue_init(h), read_at(s.hru_residue_init(h)),
+       "an initial residue cover of 0 or more (kg/ha)"},
+      {s.pot_tile_max(h), read_at(s.pot_tile_max(h)),
+       "a maximum daily tile outflow of the pothole of 0 or more (mm)"},
+      {s.pot_volume_max(h), read_at(s.pot_volume_max(h)),
+       "a maximum volume of the pothole of 0 or more (mm)"},
+      {s.pot_volume(h), read_at(s.pot_volume(h)), "an initial volume of the pothole of 0 or more (mm)"},
+      {s.pot_sed_normal_conc(h), read_at(s.pot_sed_normal_conc(h)),
+       "a normal sediment concentration of the pothole of 0 or more (mg/l)"},
+  };
+  for (const NotNegative& a : amounts)
+    if (a.value < 0.0f && a.line > 0)
+      fatal(read_error_message(f, a.line, a.what, real_text(a.value)));
+
+  // Values with a default: a negative one is no value of its kind, and its default is told.
+  const auto negative = [&](int line, real value, const char* what, const std::string& used) {
+    if (value < 0.0f && line > 0)
+      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
+                           " is negative; " + used + " is used");
+  };
+  negative(fraction_line, s.hru_sub_area_frac(h), "the fraction of the subbasin area", "1e-07");
+  negative(length_line, s.hru_slope_length(h), "the average slope length (m)", "50");
+  negative(slope_line, s.hru_slope(h), "the average slope steepness (m/m)", "0.0002");
+  negative(lateral_line, s.hru_lat_slope_length(h),
+           "the slope length of lateral subsurface flow (m)", "the average slope length");
+  negative(read_at(s.hru_impervious_depth(h)), s.hru_impervious_depth(h),
+           "the depth to the impervious layer (mm)",
+           "the basin's " + real_text(s.bsn_depth_impervious));
+  negative(read_at(s.hru_drain_time(h)), s.hru_drain_time(h), "the tile drain time (h)", "24");
+  negative(read_at(s.hru_drain_lag(h)), s.hru_drain_lag(h), "the tile drain lag time (h)", "96");
+  negative(read_at(s.hru_drain_depth(h)), s.hru_drain_depth(h), "the depth of the tile drains (mm)",
+           "1000");
 
   // Compensation factors and defaults of the values given as 0 or less.
   if (soil_evap_comp > 0.0001f) s.hru_soil_evap_comp(h) = soil_evap_comp;

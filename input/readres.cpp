@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
@@ -138,6 +139,7 @@ struct ReservoirValues {
 struct ValueLines {
   int subbasin = 0, area_emerg = 0, vol_emerg = 0, area_princ = 0, vol_princ = 0, volume = 0;
   int sed_conc = 0, outflow_method = 0, release = 0, monthly_file = 0, daily_file = 0;
+  int start_year = 0, sed_conc_eq = 0, particle_size = 0, hyd_cond = 0;
   std::array<int, 2> max_outflow{}, min_outflow{}, target_vol{}, withdrawal{};
 };
 
@@ -149,16 +151,16 @@ void read_lines(ModelState& s, InputFile& f, ReservoirValues& v, ValueLines& at)
   in.title();
   at.subbasin = in.value(v.subbasin, "an integer for res_subbasin");
   in.value(v.start_month, "an integer for res_start_month");
-  in.value(v.start_year, "an integer for res_start_year");
+  at.start_year = in.value(v.start_year, "an integer for res_start_year");
   at.area_emerg = in.value(v.area_emerg, "a number for res_area_emerg");
   at.vol_emerg = in.value(v.vol_emerg, "a number for res_vol_emerg");
   at.area_princ = in.value(v.area_princ, "a number for res_area_princ");
   at.vol_princ = in.value(v.vol_princ, "a number for res_vol_princ");
   at.volume = in.value(v.volume, "a number for res_volume");
   at.sed_conc = in.value(v.sed_conc, "a number for res_sed_conc");
-  in.value(v.sed_conc_eq, "a number for res_sed_conc_eq");
-  in.value(v.particle_size, "a number for the median particle size");
-  in.value(v.hyd_cond, "a number for res_hyd_cond");
+  at.sed_conc_eq = in.value(v.sed_conc_eq, "a number for res_sed_conc_eq");
+  at.particle_size = in.value(v.particle_size, "a number for the median particle size");
+  at.hyd_cond = in.value(v.hyd_cond, "a number for res_hyd_cond");
   at.outflow_method = in.value(v.outflow_method, "an integer for res_outflow_method");
   in.title();
   at.max_outflow[0] = in.list(first_half(v.max_outflow), "6 numbers for res_max_outflow_mon 1-6");
@@ -279,15 +281,54 @@ void readres(ModelState& s) {
     out_of_range(f, at.outflow_method, "an outflow method of 0 to 3 for res_outflow_method",
                  static_cast<float>(v.outflow_method));
   }
-  if (v.subbasin > s.max_subbasins) {
-    fatal(read_error_message(
-        f, at.subbasin,
-        "a subbasin number of at most " + std::to_string(s.max_subbasins) + " for res_subbasin",
-        std::to_string(v.subbasin)));
+  // The reservoir takes its weather and soil water from its subbasin and seeps into that
+  // subbasin's HRUs: a number of no subbasin (the tables hold one entry more than there are
+  // subbasins) would read and feed an empty subbasin.
+  const integer subbasins = s.max_subbasins - 1;
+  if (v.subbasin > subbasins) {
+    fatal(read_error_message(f, at.subbasin,
+                             "a subbasin number of 1 to " + std::to_string(subbasins) +
+                                 " (the subbasins of the run) for res_subbasin",
+                             std::to_string(v.subbasin)));
   }
   if (v.volume < 0.0f) {
     out_of_range(f, at.volume, "an initial volume of 0 or more for res_volume", v.volume);
   }
+  // Water and sediment that enter the reservoir balances as read: a negative concentration,
+  // seepage conductivity, release or withdrawal would be negative water or mass there.
+  struct NotNegative {
+    float value;
+    int line;
+    const char* what;
+  };
+  std::vector<NotNegative> amounts = {
+      {v.sed_conc, at.sed_conc, "a sediment concentration of 0 or more (mg/L) for res_sed_conc"},
+      {v.sed_conc_eq, at.sed_conc_eq,
+       "a sediment concentration of 0 or more (mg/L) for res_sed_conc_eq"},
+      {v.hyd_cond, at.hyd_cond, "a hydraulic conductivity of 0 or more (mm/h) for res_hyd_cond"},
+      {v.release_rate, at.release, "a release of 0 or more (m3/s) for res_release_rate"},
+  };
+  for (std::size_t m = 0; m < 12; ++m)
+    amounts.push_back({v.withdrawal[m], at.withdrawal[m / 6],
+                       "withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon"});
+  for (const NotNegative& a : amounts)
+    if (a.value < 0.0f) out_of_range(f, a.line, a.what, a.value);
+  // The start year is compared with calendar years, which begin at 0.
+  if (v.start_year < 0)
+    fatal(read_error_message(f, at.start_year, "a calendar year of 0 or later for res_start_year",
+                             std::to_string(v.start_year)));
+  // Spillway sizes and the particle size have defaults: a negative one is told as it takes
+  // its default.
+  const auto negative = [&](int line, float value, const char* what) {
+    if (value < 0.0f)
+      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
+                           " is negative; its default is used");
+  };
+  negative(at.area_emerg, v.area_emerg, "res_area_emerg (ha)");
+  negative(at.vol_emerg, v.vol_emerg, "res_vol_emerg (10^4 m3)");
+  negative(at.area_princ, v.area_princ, "res_area_princ (ha)");
+  negative(at.vol_princ, v.vol_princ, "res_vol_princ (10^4 m3)");
+  negative(at.particle_size, v.particle_size, "the median particle size");
   if (v.outflow_method == kMeasuredMonthly) {
     require_name(f, v.monthly_file, at.monthly_file, v.outflow_method, "monthly");
   }
@@ -296,7 +337,14 @@ void readres(ModelState& s) {
   }
 
   // 2. Defaults, volumes still in 10^4 m3.
-  if (v.subbasin < 1) v.subbasin = 1;
+  if (v.subbasin < 1) {
+    // A line not given (0) is the first subbasin without a word; a number given below 1 is
+    // no subbasin and is told.
+    if (at.subbasin > 0 && v.subbasin < 0)
+      input_warning(s, at_line(f, at.subbasin) + ": res_subbasin " + std::to_string(v.subbasin) +
+                           " is no subbasin number; subbasin 1 is used");
+    v.subbasin = 1;
+  }
   if (v.target_days < 1) v.target_days = 15;
   if (v.particle_size <= 0.0f) v.particle_size = 10.0f;
   // The sign of the sum is that of the real sum, which may not overflow.

@@ -55,26 +55,45 @@ void readrte(ModelState& s) {
   read_value(f, s.ch_depth(k), "a number for ch_depth, the bankfull depth of the main channel (m)");
   const int depth_line = f.line_number();
   read_value(f, s.ch_slope(2, k), "a number for ch_slope, the main channel slope (m/m)");
+  const int slope_line = f.line_number();
   read_value(f, s.ch_length(k), "a number for ch_length, the main channel length (km)");
+  const int length_line = f.line_number();
   read_value(f, s.ch_manning_n(2, k), "a number for ch_manning_n, Manning's n of the main channel");
+  const int manning_line = f.line_number();
   read_value(f, s.ch_hyd_cond(2, k),
              "a number for ch_hyd_cond, the hydraulic conductivity of the channel bed (mm/h)");
+  // A negative conductivity would make the transmission losses add water to the reach.
+  if (s.ch_hyd_cond(2, k) < 0.0f)
+    fatal(read_error_message(f, f.line_number(),
+                             "a hydraulic conductivity of the channel bed of 0 or more (mm/h)",
+                             real_text(s.ch_hyd_cond(2, k))));
   read_value(f, s.ch_erodibility(k), "a number for ch_erodibility, the channel erodibility factor");
   require_positive(f, width_line, s.ch_width(2, k), k, "a bankfull width (m)");
   require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
 
   // The optional tail: the end of the file ends it; a value not read keeps what it holds.
-  if (read_optional_value(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor") &&
+  const bool whole =
+      read_optional_value(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor") &&
       read_optional_value(s, f, s.ch_width_depth_ratio(k),
                           "a number for ch_width_depth_ratio, the bankfull width/depth ratio") &&
       read_optional_value(
           s, f, s.ch_bank_alpha(k),
-          "a number for ch_bank_alpha, the bank storage recession constant (1/day)")) {
-    read_optional_value(s, f, s.ch_no_outflow(k),
-                        "an integer for ch_no_outflow, the no-outflow switch");
-  }
+          "a number for ch_bank_alpha, the bank storage recession constant (1/day)") &&
+      read_optional_value(s, f, s.ch_no_outflow(k),
+                          "an integer for ch_no_outflow, the no-outflow switch");
+  constexpr int kLayoutLines = 12;
+  if (!whole) warn_file_ends_early(s, f, kLayoutLines);
 
-  // Defaults of the values given as 0 or less.
+  // Defaults of the values given as 0 or less; a negative one is no value of its kind,
+  // and its default is told.
+  const auto negative = [&](int line, real value, std::string_view what, std::string_view used) {
+    if (value < 0.0f)
+      input_warning(s, at_line(f, line) + ": " + std::string(what) + " " + real_text(value) +
+                           " is negative; " + std::string(used) + " is used");
+  };
+  negative(slope_line, s.ch_slope(2, k), "the main channel slope", "0.0001");
+  negative(manning_line, s.ch_manning_n(2, k), "Manning's n of the main channel", "0.014");
+  negative(length_line, s.ch_length(k), "the main channel length (km)", "0.001");
   if (s.ch_slope(2, k) <= 0.0f) s.ch_slope(2, k) = 0.0001f;
   if (s.ch_manning_n(2, k) <= 0.0f) s.ch_manning_n(2, k) = 0.014f;
   if (s.ch_length(k) <= 0.0f) s.ch_length(k) = 0.001f;

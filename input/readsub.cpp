@@ -3,6 +3,7 @@
 // tributary channel, climate-change adjustments and HRUs. Each HRU line names the HRU's
 // five files, which are read at once; the subbasin's weather-generator, pond and water-use
 // files are read last.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -93,6 +94,24 @@ void check_gauge(const InputFile& f, int line, integer gauge, bool measured, int
   fatal(message);
 }
 
+// The forecast file as file.cio names it on its line 45, for the stop below: the file was
+// read and closed at start-up, and its name is kept nowhere else.
+std::string forecast_file_named() {
+  constexpr int kForecastNameLine = 45;
+  std::string cio;
+  if (!read_whole_file("file.cio", cio)) return " (named on file.cio line 45)";
+  std::string_view rest(cio);
+  for (int line = 1; line < kForecastNameLine && !rest.empty(); ++line) {
+    const std::size_t end = rest.find('\n');
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  FixedText<13> name;
+  name.assign(rest.substr(0, std::min(rest.find_first_of("\r\n"), std::size_t{13})));
+  caps(name);
+  if (name.is_blank()) return " (named on file.cio line 45)";
+  return " " + std::string(name.trimmed()) + " (file.cio line 45)";
+}
+
 // At the forecast date every subbasin takes the statistics of its forecast region (a region
 // below 1 is region 1): a region the forecast file did not give would switch the subbasin
 // to statistics of 0.
@@ -106,8 +125,8 @@ void check_forecast_region(const ModelState& s, const InputFile& f, int line, in
           " regions the forecast tables hold (the number of subbasins plus 1)");
   if (!s.forecast_region_read(r))
     fatal(at_line(f, line) + ": forecast region " + std::to_string(region) +
-          " has no statistics in the forecast file, and the run switches to forecast weather "
-          "on day " +
+          " has no statistics in the forecast file" + forecast_file_named() +
+          ", and the run switches to forecast weather on day " +
           std::to_string(s.forecast_start_day) + " of " + std::to_string(s.forecast_start_year));
 }
 
@@ -150,6 +169,10 @@ struct HeldValues {
   real trib_length = 0.0f;               // tributary channel length, km
   int area_line = 0;                     // line of the drainage area
   int lapse_line = 0;                    // line of the precipitation lapse rate
+  // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
+  // water, tributary slope, bed conductivity and Manning's n, CO2.
+  int hargreaves_line = 0, band_snow_line = 0, snow_line = 0, slope_line = 0, cond_line = 0,
+      manning_line = 0, co2_line = 0;
 };
 
 // Lines 1-51: the subbasin's own values. The files named on them are opened here and read
@@ -163,6 +186,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   s.sub_hargreaves_coef(i) =
       FixedRecord(f, read_record(f, "the Hargreaves coefficient line"))
           .real_field(1, 8, 4, "the Hargreaves coefficient (columns 1-8, F8.4)");
+  held.hargreaves_line = f.line_number();
   skip_record(f, "the heading before the latitude");
   read_value(f, s.sub_latitude(i), "a number for the latitude of the subbasin (degrees)");
   read_value(f, s.sub_elevation(i), "a number for the mean elevation of the subbasin (m)");
@@ -207,6 +231,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
       read_bands(f, "the area fractions of bands 1-10 (10 fields of F8.3)");
   skip_record(f, "the heading before the band snow water");
   held.band_snow = read_bands(f, "the initial snow water of bands 1-10 (mm, 10 fields of F8.3)");
+  held.band_snow_line = f.line_number();
   for (int b = 1; b <= kBands; ++b) {
     s.sub_band_elev(b, i) = band_elev[static_cast<std::size_t>(b - 1)];
     s.sub_band_frac(b, i) = band_frac[static_cast<std::size_t>(b - 1)];
@@ -215,13 +240,17 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   held.lapse_line = f.line_number();
   read_value(f, s.sub_temp_lapse(i), "a number for the temperature lapse rate (deg C/km)");
   read_value(f, held.snow_water, "a number for the initial snow water (mm)");
+  held.snow_line = f.line_number();
   skip_record(f, "the heading before the tributary channel");
   read_value(f, held.trib_length, "a number for the tributary channel length (km)");
   read_value(f, s.ch_slope(1, i), "a number for the tributary channel slope (m/m)");
+  held.slope_line = f.line_number();
   read_value(f, s.ch_width(1, i), "a number for the tributary channel width (m)");
   read_value(f, s.ch_hyd_cond(1, i),
              "a number for the hydraulic conductivity of the tributary channel bed (mm/h)");
+  held.cond_line = f.line_number();
   read_value(f, s.ch_manning_n(1, i), "a number for Manning's n of the tributary channel");
+  held.manning_line = f.line_number();
 
   // Lines 30-51: pond and water-use files, CO2, climate-change adjustments.
   skip_record(f, "the heading before the pond file name");
@@ -233,6 +262,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   open_named_file(s.units, kWaterUseUnit, wus_name, f, f.line_number(), 1, "water-use file", true);
   skip_record(f, "the heading before the CO2 concentration");
   read_value(f, s.sub_co2(i), "a number for the CO2 concentration (ppmv)");
+  held.co2_line = f.line_number();
   struct Adjustment {
     Array2<real>* table;
     const char* what;
@@ -324,6 +354,33 @@ void readsub(ModelState& s) {
 
   const HeldValues held = read_subbasin_lines(s, f, i);
 
+  // Snow water and the tributary bed's conductivity enter the water balances as read: a
+  // negative one would be negative water there (losses that add water to the channel).
+  for (int b = 0; b < kBands; ++b)
+    if (held.band_snow[static_cast<std::size_t>(b)] < 0.0f)
+      fatal(read_error_message(f, held.band_snow_line,
+                               "an initial snow water of 0 or more (mm) for band " +
+                                   std::to_string(b + 1),
+                               real_text(held.band_snow[static_cast<std::size_t>(b)])));
+  if (held.snow_water < 0.0f)
+    fatal(read_error_message(f, held.snow_line, "an initial snow water of 0 or more (mm)",
+                             real_text(held.snow_water)));
+  if (s.ch_hyd_cond(1, i) < 0.0f)
+    fatal(read_error_message(f, held.cond_line,
+                             "a hydraulic conductivity of the tributary channel bed of 0 or more "
+                             "(mm/h)",
+                             real_text(s.ch_hyd_cond(1, i))));
+  // Values with a default: a negative one is no value of its kind, and its default is told.
+  const auto negative = [&](int line, real value, const char* what, const char* used) {
+    if (value < 0.0f)
+      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
+                           " is negative; " + used + " is used");
+  };
+  negative(held.hargreaves_line, s.sub_hargreaves_coef(i), "the Hargreaves coefficient", "0.0023");
+  negative(held.slope_line, s.ch_slope(1, i), "the tributary channel slope", "0.0001");
+  negative(held.manning_line, s.ch_manning_n(1, i), "Manning's n of the tributary channel", "0.05");
+  negative(held.co2_line, s.sub_co2(i), "the CO2 concentration (ppmv)", "330");
+
   // Lines 52-55: the HRU count.
   skip_record(f, "the heading before the number of HRUs");
   integer count = 0;
@@ -344,7 +401,12 @@ void readsub(ModelState& s) {
 
   // The HRUs' areas are shares of the subbasin's: a subbasin area not given takes its
   // default before the first HRU is read, so that no HRU is left without area.
-  if (s.sub_area_km2(i) <= 0.0f) s.sub_area_km2(i) = 1.0f;
+  if (s.sub_area_km2(i) <= 0.0f) {
+    input_warning(s, at_line(f, held.area_line) + ": a drainage area of " +
+                         real_text(s.sub_area_km2(i)) + " km2 gives subbasin " +
+                         std::to_string(i) + " no area; 1 km2 is used");
+    s.sub_area_km2(i) = 1.0f;
+  }
 
   read_hrus(s, f, i, count, count_line);
 

@@ -46,6 +46,12 @@ void read_half_year(ModelState& s, const InputFile& f, std::string_view rec, int
                            "\"; this month and the rest of the line keep 0");
       return;
     }
+    // A negative withdrawal would add water to the pond, reach or aquifer it is taken from.
+    const real taken = months[first_month + k];
+    if (taken < 0.0f)
+      fatal(at_columns(f, f.line_number(), col, kFieldWidth) + ": expected a " + what +
+            " of 0 or more for month " + std::to_string(first_month + k) +
+            " (10^4 m3/day), found \"" + real_text(taken) + "\"");
   }
 }
 

@@ -5,7 +5,19 @@
 
 namespace vorn {
 
-void fatal(const std::string& message) { throw FatalError(message); }
+void fatal(const std::string& message) { throw FatalError(escape_nul(message)); }
+
+std::string escape_nul(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0')
+      out += "\\0";
+    else
+      out += c;
+  }
+  return out;
+}
 
 void fatal_outside_range(std::string_view where, std::string_view what, std::int32_t n,
                          std::int32_t limit, std::string_view bound) {

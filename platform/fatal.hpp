@@ -14,7 +14,12 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The message shows a NUL byte (from a name read from a file) as \0, so that the line
+// printed is not cut short at it.
 [[noreturn]] void fatal(const std::string& message);
+
+// text with every NUL byte written as the two characters \0.
+std::string escape_nul(std::string_view text);
 
 // The stop for a number n outside 1 to limit:
 // "<where>: <what> <n> is outside 1 to <limit>, <bound>", bound saying what the limit is.

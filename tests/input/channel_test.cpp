@@ -146,21 +146,31 @@ TEST_F(ReachFile, ValuesOfZeroOrLessTakeTheirDefaultsAndTheCopiesTakeThemToo) {
     int line;
     const char* text;
     double slope, manning_n, length, ratio;
+    // A negative slope, roughness or length is no value of its kind: its default is told.
+    std::string warning = "";
   };
   for (const Case& c : std::vector<Case>{
            {4, "0", 0.0001, 0.045, 6.3, 20.35},
-           {4, "-0.002", 0.0001, 0.045, 6.3, 20.35},
+           {4, "-0.002", 0.0001, 0.045, 6.3, 20.35,
+            " WARNING: reach.rte line 4: the main channel slope -0.002 is negative; 0.0001 is "
+            "used\n"},
            {4, "0.00005", 0.00005, 0.045, 6.3, 20.35},  // small but given: kept
            {6, "0", 0.0025, 0.014, 6.3, 20.35},
-           {6, "-1", 0.0025, 0.014, 6.3, 20.35},
-           {5, "-2", 0.0025, 0.045, 0.001, 20.35},
+           {6, "-1", 0.0025, 0.014, 6.3, 20.35,
+            " WARNING: reach.rte line 6: Manning's n of the main channel -1 is negative; 0.014 "
+            "is used\n"},
+           {5, "-2", 0.0025, 0.045, 0.001, 20.35,
+            " WARNING: reach.rte line 5: the main channel length (km) -2 is negative; 0.001 is "
+            "used\n"},
            {5, "0", 0.0025, 0.045, 0.001, 20.35},
            {10, "0", 0.0025, 0.045, 6.3, 3.5},
            {10, "-4", 0.0025, 0.045, 6.3, 3.5},
        }) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " holding " + c.text);
     s = channel_state();
+    s->units.open_write(1, "input.std");
     read_lines(with_line(lines, c.line, c.text));
+    EXPECT_EQ(input_std_text(*s), c.warning);
     expect_values({{"ch_slope (2, k)", s->ch_slope(2, 2), c.slope},
                    {"ch_slope_init", s->ch_slope_init(2), c.slope},
                    {"ch_manning_n (2, k)", s->ch_manning_n(2, 2), c.manning_n},
@@ -168,6 +178,13 @@ TEST_F(ReachFile, ValuesOfZeroOrLessTakeTheirDefaultsAndTheCopiesTakeThemToo) {
                    {"ch_length_init", s->ch_length_init(2), c.length},
                    {"ch_width_depth_ratio", s->ch_width_depth_ratio(2), c.ratio}});
   }
+}
+
+// A negative bed conductivity would turn the transmission losses into a gain of water.
+TEST_F(ReachFile, NegativeBedConductivityStopsTheRun) {
+  EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, 7, "-0.5")); }),
+            "reach.rte line 7: expected a hydraulic conductivity of the channel bed of 0 or more "
+            "(mm/h), found \"-0.5\"");
 }
 
 TEST_F(ReachFile, ValuesWithoutDefaultStayAsRead) {
@@ -202,7 +219,14 @@ TEST_F(ReachFile, OptionalTailEndsAtTheEndOfTheFile) {
                    {"ch_no_outflow", s->ch_no_outflow(2), c.no_outflow},
                    {"ch_erodibility (line 8)", s->ch_erodibility(2), 0.12}});
     EXPECT_FALSE(s->units.is_open(103));
-    EXPECT_EQ(input_std_text(*s), "");
+    // A file cut short is told once, at the first line missing.
+    EXPECT_EQ(input_std_text(*s),
+              c.line_count == 12
+                  ? std::string()
+                  : " WARNING: reach.rte line " + std::to_string(c.line_count + 1) +
+                        ": the file ends before this line, but its layout reads 12 lines; the "
+                        "values of the lines missing keep their starting values or take their "
+                        "defaults\n");
   }
 }
 
@@ -218,7 +242,10 @@ TEST_F(ReachFile, UnreadableOptionalValueIsSkippedReportedAndReadingGoesOn) {
                  {"ch_no_outflow", s->ch_no_outflow(2), 0}});
   EXPECT_EQ(input_std_text(*s),
             " WARNING: reach.rte line 10: expected a number for ch_width_depth_ratio, the "
-            "bankfull width/depth ratio, found \"wide\"; the value is skipped\n");
+            "bankfull width/depth ratio, found \"wide\"; the value is skipped\n"
+            " WARNING: reach.rte line 12: the file ends before this line, but its layout reads "
+            "12 lines; the values of the lines missing keep their starting values or take "
+            "their defaults\n");
 
   // The switch is an integer: "1.0" is not one, and the outflow stays normal.
   s = channel_state();

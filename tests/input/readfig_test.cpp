@@ -3,6 +3,8 @@
 // headings, the checks of every number and name, and the messages that stop the run.
 #include <gtest/gtest.h>
 
+#include "tests/support/input_std.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -506,6 +508,45 @@ TEST_F(WatershedConfiguration, InputFilesMustBeNamedAndPresentAndAreNeverCreated
   }
 }
 
+// Lines after the end of the list, a location read before any command writes it, and a
+// location whose flow no later command takes: each is told once on input.std, and the run
+// goes on as the file says.
+TEST_F(WatershedConfiguration, FlowsThatGoNowhereAndLinesAfterTheEndAreTold) {
+  struct Case {
+    const char* what;
+    std::string fig;
+    std::string warnings;
+  };
+  const std::string sub1 = cmd("subbasin", 1, 1, 1) + names("s1.sub");
+  const std::string sub2 = cmd("subbasin", 1, 2, 2) + names("s2.sub");
+  const Case cases[] = {
+      {"both subbasins added", sub1 + sub2 + cmd("add", 5, 3, 1, 2) + kFinish, ""},
+      // The add line that took subbasin 2's flow is missing.
+      {"a deleted add line",
+       sub1 + sub2 + cmd("route", 2, 3, 1, 1) + names("reach.rte", "stream.swq") + kFinish,
+       " WARNING: basin.fig line 3: storage location 2 written here is read by no later "
+       "command, and is not the last location written; its flow is lost\n"},
+      {"an add of a location never written", sub1 + cmd("add", 5, 3, 1, 2) + kFinish,
+       " WARNING: basin.fig line 3: the addh command reads storage location 2, which no "
+       "earlier command writes; it reads zeros\n"},
+      // "add" without its code reads as code 0: the list ends there.
+      {"a command line that lost its code", sub1 + "add\n" + sub2 + kFinish,
+       " WARNING: basin.fig line 4: this line follows the end of the command list (a code of 0 "
+       "or blank on line 3) and is not read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(error(c.fig), "");
+    // The warnings about the configuration file (the fixture reach file, cut short, has its
+    // own).
+    std::string about_fig;
+    std::istringstream text(testing::input_std_text(*s));
+    for (std::string line; std::getline(text, line);)
+      if (line.find("basin.fig") != std::string::npos) about_fig += line + "\n";
+    EXPECT_EQ(about_fig, c.warnings);
+  }
+}
+
 TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRunUses) {
   const std::string head = cmd("subbasin", 1, 1, 1) + names("s1.sub") + cmd("route", 2, 2, 1, 1) +
                            names("reach.rte", "stream.swq") + cmd("autocal", 16, 2, 1) +
@@ -519,6 +560,8 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
       {"out/x.sav", "not a plain file name"},
       {"../x.sav", "not a plain file name"},
       {"a..sav", "not a plain file name"},
+      {".", "not a plain file name"},
+      {"..", "not a plain file name"},
       {"my save.out", "a blank or control character"},
       {"reach.rte", "an input file of the run"},
       {"STREAM.SWQ", "an input file of the run"},
@@ -548,6 +591,12 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
             names("Same.OUT") + kFinish)
           .find("basin.fig line 10, columns 11-23: the concentration save file name \"same.out\""),
       std::string::npos);
+  // "." names the working directory: refused before the first save file is created.
+  EXPECT_NE(error(head + cmd("save", 9, 2, 1) + names("first.sav") + cmd("save", 9, 2, 2) +
+                  names(".") + kFinish)
+                .find("basin.fig line 10, columns 11-23: the save file name \".\""),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists("first.sav"));
   EXPECT_EQ(error(head + cmd("save", 9, 2, 1) + names("Outlet.SAV") + kFinish), "");
   EXPECT_TRUE(fs::exists("outlet.sav"));
 

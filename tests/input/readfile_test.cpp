@@ -661,6 +661,13 @@ TEST(Readfile, BadInputStopsWithOneLineNamingTheFileTheLineAndTheItem) {
   const Case cases[] = {
       {[](CioFile& c) { c.set(9, "1.5 | IYR"); },
        "file.cio line 9: expected the first calendar year, found \"1.5\""},
+      // A run of no year would end as a success having simulated nothing.
+      {[](CioFile& c) { c.set(8, "0 | NBYR"); },
+       "file.cio line 8: the number of simulated years is 0; a run simulates at least 1 year"},
+      {[](CioFile& c) { c.set(8, "-3 | NBYR"); },
+       "file.cio line 8: the number of simulated years is -3; a run simulates at least 1 year"},
+      {[](CioFile& c) { c.set(9, "-2002 | IYR"); },
+       "file.cio line 9: the first calendar year is -2002; expected a year of 0 or later"},
       {[](CioFile& c) { c.set(17, "x1.3 | REXP"); },
        "file.cio line 17: expected the exponent of the mixed exponential rain distribution, "
        "found \"x1.3\""},

@@ -69,6 +69,11 @@ TEST_F(GroundwaterFile, NineLineFileKeepsTheRest) {
                  {"hru_gw_no3_decay", s_->hru_gw_no3_decay(2), 0.9981031711210576},
                  {"hru_gw_delay_exp", s_->hru_gw_delay_exp(2), 0.92004442101852},
                  {"hru_gw_alpha_exp", s_->hru_gw_alpha_exp(2), 0.9048374180359595}});
+  // A deleted line would shift every later value: the short file is told once.
+  EXPECT_EQ(input_std_text(*s_),
+            " WARNING: grass.gw line 10: the file ends before this line, but its layout reads 14 "
+            "lines; the values of the lines missing keep their starting values or take their "
+            "defaults\n");
 }
 
 TEST_F(GroundwaterFile, DefaultsOfValuesNotGiven) {
@@ -109,6 +114,48 @@ TEST_F(GroundwaterFile, DefaultsOfValuesNotGiven) {
     read("pot.gw");
     expect_values({{c.name, c.value(*s_), c.expected}});
     EXPECT_FALSE(trapped_) << "a floating-point trap would have ended the run";
+  }
+}
+
+// A negative storage, threshold depth or concentration would enter the aquifer balances as
+// negative water or mass: the run stops. A negative value with a default takes the default,
+// which input.std tells.
+TEST_F(GroundwaterFile, NegativeValues) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string stop;     // empty: the file is read
+    std::string warning;  // what input.std holds then
+  };
+  const Case cases[] = {
+      {2, "-800", "pot.gw line 2: expected an initial shallow aquifer storage of 0 or more (mm), "
+                  "found \"-800\"", ""},
+      {6, "-1", "pot.gw line 6: expected a threshold depth for return flow of 0 or more (mm), "
+                "found \"-1\"", ""},
+      {8, "-750", "pot.gw line 8: expected a threshold depth for revap of 0 or more (mm), found "
+                  "\"-750\"", ""},
+      {12, "-5", "pot.gw line 12: expected a nitrate concentration of the shallow aquifer of 0 "
+                 "or more (mg/l), found \"-5\"", ""},
+      {13, "-0.02", "pot.gw line 13: expected a soluble P concentration of groundwater flow of 0 "
+                    "or more (mg/l), found \"-0.02\"", ""},
+      {3, "-5", "", " WARNING: pot.gw line 3: the initial deep aquifer storage (mm) -5 is "
+                    "negative; 1000 is used\n"},
+      {4, "-2", "", " WARNING: pot.gw line 4: the groundwater delay time (days) -2 is negative; "
+                    "1 is used\n"},
+      {14, "-10", "", " WARNING: pot.gw line 14: the half-life of nitrate (days) -10 is "
+                      "negative; 365 is used\n"},
+      {3, "0", "", ""},  // 0: not given, its default without a word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    reset();
+    edit_line("pot.gw", c.line, c.text);
+    if (!c.stop.empty()) {
+      EXPECT_EQ(fatal_message([&] { read("pot.gw"); }), c.stop);
+      continue;
+    }
+    read("pot.gw");
+    EXPECT_EQ(input_std_text(*s_), c.warning);
   }
 }
 

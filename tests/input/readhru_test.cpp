@@ -127,6 +127,40 @@ TEST_F(HruGeneralFile, EightLineFileKeepsTheRestAndTakesTheDefaults) {
                  {"hru_plant_uptake_comp", s_->hru_plant_uptake_comp(2), 0.7},
                  {"hru_slope", s_->hru_slope(2), 0.06},
                  {"hru_area_ha", s_->hru_area_ha(2), 15.0}});
+  EXPECT_EQ(input_std_text(*s_),
+            " WARNING: grass.hru line 9: the file ends before this line, but its layout reads 27 "
+            "lines; the values of the lines missing keep their starting values or take their "
+            "defaults\n");
+}
+
+// A deleted line shifts every later value: a file one line short is told once, at the
+// line after its last.
+TEST_F(HruGeneralFile, FileCutShortIsReportedOnce) {
+  struct Case {
+    int lines;  // lines kept of crop.hru
+    std::string warning;
+  };
+  const Case cases[] = {
+      {27, ""},
+      {26,
+       " WARNING: crop.hru line 27: the file ends before this line, but its layout reads 27 "
+       "lines; the values of the lines missing keep their starting values or take their "
+       "defaults\n"},
+      {12,
+       " WARNING: crop.hru line 13: the file ends before this line, but its layout reads 27 "
+       "lines; the values of the lines missing keep their starting values or take their "
+       "defaults\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines");
+    reset();
+    std::vector<std::string> lines = file_lines("crop.hru");
+    ASSERT_EQ(lines.size(), 27u);
+    lines.resize(static_cast<std::size_t>(c.lines));
+    std::ofstream("crop.hru", std::ios::binary) << join_lines(lines);
+    read("crop.hru", 0);
+    EXPECT_EQ(input_std_text(*s_), c.warning);
+  }
 }
 
 // Lines 10 and 11 replace the basin's factors only above 0.0001; a factor left at 0 or
@@ -216,6 +250,60 @@ TEST_F(HruGeneralFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
             "found \"abc\"; the value is skipped\n");
 }
 
+// The whole subbasin is a share the HRU may have: 1.0 of 0.5 km2 is 50 ha.
+TEST_F(HruGeneralFile, ShareOfTheWholeSubbasinIsRead) {
+  edit_line("crop.hru", 2, "1.0");
+  read("crop.hru", 0);
+  expect_values({{"hru_sub_area_frac", s_->hru_sub_area_frac(2), 1.0},
+                 {"hru_area_ha", s_->hru_area_ha(2), 50.0}});
+}
+
+// A negative storage, mass or concentration would enter the HRU's balances as negative
+// water or mass: the run stops. A negative value with a default takes it, and is told.
+TEST_F(HruGeneralFile, NegativeValues) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string stop;     // empty: the file is read
+    std::string warning;  // what input.std holds then
+  };
+  const Case cases[] = {
+      {7, "-20", "crop.hru line 7: expected a sediment concentration of lateral and groundwater "
+                 "flow of 0 or more (mg/l), found \"-20\"", ""},
+      {9, "-1", "crop.hru line 9: expected a maximum canopy storage of 0 or more (mm), found "
+                "\"-1\"", ""},
+      {12, "-100", "crop.hru line 12: expected an initial residue cover of 0 or more (kg/ha), "
+                   "found \"-100\"", ""},
+      {21, "-50", "crop.hru line 21: expected an initial volume of the pothole of 0 or more (mm), "
+                  "found \"-50\"", ""},
+      {3, "-10", "", " WARNING: crop.hru line 3: the average slope length (m) -10 is negative; 50 "
+                     "is used\n"},
+      {4, "-0.1", "", " WARNING: crop.hru line 4: the average slope steepness (m/m) -0.1 is "
+                      "negative; 0.0002 is used\n"},
+      {24, "-5", "", " WARNING: crop.hru line 24: the depth to the impervious layer (mm) -5 is "
+                     "negative; the basin's 1200 is used\n"},
+      {27, "-900", "", " WARNING: crop.hru line 27: the depth of the tile drains (mm) -900 is "
+                       "negative; 1000 is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    reset();
+    edit_line("crop.hru", c.line, c.text);
+    if (!c.stop.empty()) {
+      EXPECT_EQ(fatal_message([&] { read("crop.hru", 2); }), c.stop);
+      continue;
+    }
+    read("crop.hru", 2);
+    EXPECT_EQ(input_std_text(*s_), c.warning);
+  }
+  // The pothole lines of an HRU that is not the pothole are text: a negative number there
+  // is not read.
+  reset();
+  edit_line("crop.hru", 21, "-50");
+  read("crop.hru", 0);
+  EXPECT_EQ(input_std_text(*s_), "");
+}
+
 TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
   struct Case {
     const char* what;
@@ -237,12 +325,19 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        0.5f,
        "crop.hru line 6: expected a number for the lateral flow travel time (days), found the "
        "end of the file"},
+      // A share above the whole subbasin is refused where the file gives it.
+      {"a share of the subbasin above 1",
+       2,
+       {"1.2"},
+       0.5f,
+       "crop.hru line 2: the HRU's fraction of the subbasin area is 1.2, above 1; the HRU would "
+       "be larger than its subbasin"},
       // Stopped with a message rather than by an overflow trap.
       {"an area beyond single precision",
        2,
-       {"1e38"},
-       10.0f,
-       "crop.hru line 2: the area of the HRU in km2 (subbasin area x fraction) (10 x 1e+38) is "
+       {"1"},
+       1e38f,
+       "crop.hru line 2: the area of the HRU in ha (1e+38 x 100) is "
        "beyond the range of single precision"},
       // 0.6 of 0.5 km2 is 30 ha, 300 m3 per mm (in floats); crop.hru is the pothole HRU here.
       {"a pothole volume beyond single precision",

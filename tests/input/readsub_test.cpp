@@ -201,6 +201,78 @@ TEST_F(SubbasinFile, ValuesNotGivenTakeTheirDefaults) {
   }
 }
 
+// An area of 0 or less is no drainage area: 1 km2 is used, and input.std says so once.
+TEST_F(SubbasinFile, AreaNotGivenIsOneSquareKilometreAndReported) {
+  struct Case {
+    const char* area;  // line 2
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"-3.0",
+       " WARNING: first.sub line 2: a drainage area of -3 km2 gives subbasin 1 no area; 1 km2 is "
+       "used\n"},
+      {"0",
+       " WARNING: first.sub line 2: a drainage area of 0 km2 gives subbasin 1 no area; 1 km2 is "
+       "used\n"},
+      {"0.5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("line 2 \"") + c.area + "\"");
+    TempBasinDir dir;
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+    edit_line("first.sub", 2, c.area);
+    read("first.sub", 1);
+    EXPECT_EQ(s_->sub_area_km2(1), c.warning[0] != '\0' ? 1.0f : 0.5f);
+    const std::string text = input_std_text(*s_);
+    EXPECT_EQ(text.substr(0, std::string(c.warning).size()), c.warning);
+    EXPECT_EQ(text.find("drainage area", std::string(c.warning).size()), std::string::npos);
+  }
+}
+
+// Negative snow water or bed conductivity would be negative water in the balances: the run
+// stops. A negative value with a default takes it, and is told.
+TEST_F(SubbasinFile, NegativeValues) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string stop;     // empty: the file is read
+    std::string warning;  // what input.std holds then
+  };
+  const Case cases[] = {
+      {20, "   0.000  -5.000",
+       "first.sub line 20: expected an initial snow water of 0 or more (mm) for band 2, found "
+       "\"-5\"", ""},
+      {23, "-10", "first.sub line 23: expected an initial snow water of 0 or more (mm), found "
+                  "\"-10\"", ""},
+      {28, "-0.5", "first.sub line 28: expected a hydraulic conductivity of the tributary channel "
+                   "bed of 0 or more (mm/h), found \"-0.5\"", ""},
+      {26, "-0.01", "", " WARNING: first.sub line 26: the tributary channel slope -0.01 is "
+                        "negative; 0.0001 is used\n"},
+      {35, "-1.0", "", " WARNING: first.sub line 35: the CO2 concentration (ppmv) -1 is negative; "
+                       "330 is used\n"},
+      {3, "  -0.002", "", " WARNING: first.sub line 3: the Hargreaves coefficient -0.002 is "
+                          "negative; 0.0023 is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    TempBasinDir dir;
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+    edit_line("first.sub", c.line, c.text);
+    if (!c.stop.empty()) {
+      EXPECT_EQ(stop("first.sub"), c.stop);
+      continue;
+    }
+    read("first.sub", 1);
+    const std::string text = input_std_text(*s_);
+    EXPECT_EQ(text.substr(0, c.warning.size()), c.warning);
+    EXPECT_EQ(text.find("is negative", c.warning.size()), std::string::npos) << text;
+  }
+}
+
 TEST_F(SubbasinFile, BandFractionsThatCoverPartOfTheSubbasinAreReported) {
   const std::string message =
       "ERROR: Elevation Band Fractions in Subbasin    2 do not add up to 100% of subbasin area!\n";
@@ -226,7 +298,11 @@ TEST_F(SubbasinFile, BandFractionsThatCoverPartOfTheSubbasinAreReported) {
     open_input_std(*s_);
     edit_line("second.sub", 18, c.fractions);
     read("second.sub", 2);
-    EXPECT_EQ(input_std_text(*s_), c.reported ? message : "");
+    // second.sub gives no area: its default is reported before the bands are summed.
+    EXPECT_EQ(input_std_text(*s_),
+              " WARNING: second.sub line 2: a drainage area of 0 km2 gives subbasin 2 no area; "
+              "1 km2 is used\n" +
+                  std::string(c.reported ? message : ""));
   }
 }
 
@@ -247,7 +323,10 @@ TEST_F(SubbasinFile, SubbasinWithoutHrus) {
   expect_values({{"sub_area_km2", s_->sub_area_km2(1), 12.5},
                  {"bsn_area_km2", s_->bsn_area_km2, 13.5},
                  {"sub_precip_lapse", s_->sub_precip_lapse(1), 30.0 / (366.0 * 0.2 / 0.7)}});
-  EXPECT_EQ(input_std_text(*s_), "");
+  // Only second.sub's missing area is told.
+  EXPECT_EQ(input_std_text(*s_),
+            " WARNING: second.sub line 2: a drainage area of 0 km2 gives subbasin 2 no area; 1 "
+            "km2 is used\n");
   // The weather generator's statistics of station.wgn are read all the same.
   expect_values({{"wgn_latitude", s_->wgn_latitude(1), 42.0},
                  {"wgn_tmax_mean(1, 1)", s_->wgn_tmax_mean(1, 1), -2.5},
@@ -498,8 +577,8 @@ TEST_F(SubbasinFile, ForecastRegionMustHaveForecastStatisticsWhenAForecastIsSet)
       {true, "0", ""},  // region 1
       {true, "3", ""},
       {true, "2",
-       "first.sub line 13: forecast region 2 has no statistics in the forecast file, and the "
-       "run switches to forecast weather on day 100 of 2002"},
+       "first.sub line 13: forecast region 2 has no statistics in the forecast file fcst.dat "
+       "(file.cio line 45), and the run switches to forecast weather on day 100 of 2002"},
       {true, "4",
        "first.sub line 13: forecast region 4 is beyond the 3 regions the forecast tables hold"},
   };
@@ -517,6 +596,13 @@ TEST_F(SubbasinFile, ForecastRegionMustHaveForecastStatisticsWhenAForecastIsSet)
       s_->forecast_start_day = 100;
     }
     edit_line("first.sub", 13, c.region);
+    // The forecast file that file.cio names on its line 45 (written in capitals, opened
+    // lower-cased).
+    {
+      std::vector<std::string> cio(44, "line");
+      cio.push_back("FCST.DAT     | forecast file");
+      std::ofstream("file.cio", std::ios::binary) << join_lines(cio);
+    }
     if (c.message.empty()) {
       read("first.sub", 1);
       EXPECT_EQ(s_->hru_count, 3);

@@ -128,6 +128,36 @@ TEST_F(WaterUseFile, UnreadableFieldEndsItsLineWithAWarning) {
             "the rest of the line keep 0\n");
 }
 
+// A negative withdrawal would put water into the store it is taken from: the run stops,
+// naming the field, for every kind of withdrawal.
+TEST_F(WaterUseFile, NegativeWithdrawalStopsTheRun) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {4, "      -2.5",
+       "wells.wus line 4, columns 1-10: expected a pond withdrawal of 0 or more for month 1 "
+       "(10^4 m3/day), found \"-2.5\""},
+      {7, "       0.1      -0.3",
+       "wells.wus line 7, columns 11-20: expected a reach withdrawal of 0 or more for month 8 "
+       "(10^4 m3/day), found \"-0.3\""},
+      {9, "       -15",
+       "wells.wus line 9, columns 1-10: expected a shallow aquifer withdrawal of 0 or more for "
+       "month 7 (10^4 m3/day), found \"-1.5\""},
+      {10, "         0         0        -1",
+       "wells.wus line 10, columns 21-30: expected a deep aquifer withdrawal of 0 or more for "
+       "month 3 (10^4 m3/day), found \"-0.1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    edit_line("wells.wus", c.line, c.text);
+    EXPECT_EQ(fatal_message([&] { read("wells.wus"); }), c.message);
+  }
+}
+
 TEST_F(WaterUseFile, MissingFileIsNamedInAWarningAndWithdrawsNothing) {
   read("nowhere.wus");
   const Months zero{};

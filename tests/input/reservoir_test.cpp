@@ -35,10 +35,11 @@ UnitId daily_unit(integer reservoir) {
   return computed_unit(UnitKind::reservoir_outflow, 350, reservoir);
 }
 
-// Two reservoirs, 4 subbasin slots, a 3-year run whose year tables hold 5 years.
-std::unique_ptr<ModelState> reservoir_state(integer max_years = 5) {
-  auto s = testing::sized_state([max_years](Dimensions& d) {
-    d.max_subbasins = 4;
+// Two reservoirs, 4 subbasin slots (3 subbasins), a 3-year run whose year tables hold 5
+// years.
+std::unique_ptr<ModelState> reservoir_state(integer max_years = 5, integer max_subbasins = 4) {
+  auto s = testing::sized_state([max_years, max_subbasins](Dimensions& d) {
+    d.max_subbasins = max_subbasins;
     d.max_reaches = d.max_reservoirs = 2;
     d.max_hyd_storage = d.max_command_lines = 4;
     d.max_years = max_years;
@@ -470,9 +471,40 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
       {"negative initial volume",
        {{9, "-5"}},
        "res.res line 9: expected an initial volume of 0 or more for res_volume, found \"-5\""},
+      // Negative water or mass in the reservoir balances.
+      {"negative sediment concentration",
+       {{10, "-5"}},
+       "res.res line 10: expected a sediment concentration of 0 or more (mg/L) for "
+       "res_sed_conc, found \"-5\""},
+      {"negative equilibrium concentration",
+       {{11, "-1"}},
+       "res.res line 11: expected a sediment concentration of 0 or more (mg/L) for "
+       "res_sed_conc_eq, found \"-1\""},
+      {"negative bottom conductivity",
+       {{13, "-0.5"}},
+       "res.res line 13: expected a hydraulic conductivity of 0 or more (mm/h) for "
+       "res_hyd_cond, found \"-0.5\""},
+      {"negative release",
+       {{23, "-2"}},
+       "res.res line 23: expected a release of 0 or more (m3/s) for res_release_rate, found "
+       "\"-2\""},
+      {"negative withdrawal",
+       {{36, "0 0 0 0 -1.5 0"}},
+       "res.res line 36: expected withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon, "
+       "found \"-1.5\""},
+      {"start year before year 0",
+       {{4, "-2002"}},
+       "res.res line 4: expected a calendar year of 0 or later for res_start_year, found "
+       "\"-2002\""},
       {"subbasin beyond the subbasin tables",
        {{2, "9"}},
-       "res.res line 2: expected a subbasin number of at most 4 for res_subbasin, found \"9\""},
+       "res.res line 2: expected a subbasin number of 1 to 3 (the subbasins of the run) for "
+       "res_subbasin, found \"9\""},
+      // Tables by subbasin hold 4 entries for the 3 subbasins: entry 4 is no subbasin.
+      {"subbasin one past the last",
+       {{2, "4"}},
+       "res.res line 2: expected a subbasin number of 1 to 3 (the subbasins of the run) for "
+       "res_subbasin, found \"4\""},
       {"volume too large for a real in m3",
        {{6, "1e36"}},
        "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},
@@ -495,6 +527,40 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
     EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes, c.line_count)); }),
               c.message);
   }
+}
+
+// The last subbasin is a subbasin; a number below 1 takes subbasin 1 and is reported.
+TEST_F(ReservoirInputTest, SubbasinNumbersBelowOneTakeTheFirstSubbasin) {
+  struct Case {
+    const char* line2;
+    integer subbasin;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"3", 3, ""},
+      {"0", 1, ""},
+      {"-2", 1, " WARNING: res.res line 2: res_subbasin -2 is no subbasin number; subbasin 1 is used\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line2);
+    s = reservoir_state();
+    s->units.open_write(1, "input.std");
+    read_res(join(res_lines, {{2, c.line2}}));
+    EXPECT_EQ(s->res_subbasin(1), c.subbasin);
+    EXPECT_EQ(warnings(), c.warning);
+  }
+}
+
+// A negative spillway size or particle size takes the default of one not given, and is told.
+TEST_F(ReservoirInputTest, NegativeValuesWithADefaultAreTold) {
+  read_res(join(res_lines, {{5, "-3"}, {12, "-1"}}));
+  // Area at the emergency spillway: 1.5 x the principal area of 40 ha; particle size 10.
+  expect_rel(s->res_area_emerg(1), 60.0, "res_area_emerg");
+  expect_rel(s->res_sed_settle_factor(1), 0.15881743, "exp(-1.84)");
+  EXPECT_EQ(warnings(),
+            " WARNING: res.res line 5: res_area_emerg (ha) -3 is negative; its default is used\n"
+            " WARNING: res.res line 12: the median particle size -1 is negative; its default is "
+            "used\n");
 }
 
 TEST_F(ReservoirInputTest, ReservoirNumberOutsideTheTablesWritesNothing) {
@@ -715,7 +781,7 @@ TEST(ExampleReservoir, ReadsWithoutWarningsAndMeasuresEverySimulatedMonth) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("res1", 0) == 0) fs::copy_file(entry.path(), dir.path() / name);
   }
-  auto s = reservoir_state();
+  auto s = reservoir_state(5, 5);  // the example's 4 subbasins
   testing::open_input_std(*s);
   s->units.open_read(kReservoirUnit, "res1.res");
   s->sim_day = 1;

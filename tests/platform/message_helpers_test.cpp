@@ -43,6 +43,15 @@ TEST(MessageHelpers, WhereAMessageStarts) {
   EXPECT_EQ(at_line(f, 3000000000LL), "basin.fig line 3000000000");
 }
 
+// A NUL byte read into a name would end the printed line there: the stop shows it as \0.
+TEST(MessageHelpers, StopShowsANulByteEscaped) {
+  const std::string name("re\0s.res", 8);
+  EXPECT_EQ(fatal_message([&] { fatal("basin.fig line 3: the reservoir file \"" + name + "\""); }),
+            "basin.fig line 3: the reservoir file \"re\\0s.res\"");
+  EXPECT_EQ(escape_nul(std::string_view("a\0\0b", 4)), "a\\0\\0b");
+  EXPECT_EQ(escape_nul("plain"), "plain");
+}
+
 TEST(MessageHelpers, RealTextIsTheShortestTextOfTheSameReal) {
   const struct {
     float value;
