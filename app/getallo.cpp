@@ -211,7 +211,7 @@ void scan_hru(ModelState& s, const InputFile& sub, const FixedRecord& names) {
   scan_soil(s, open_named_file(s.units, kSoilUnit, sol, sub, line, 27, "soil file"));
   scan_management(s, open_named_file(s.units, kMgtUnit, mgt, sub, line, 14, "management file"));
   caps(chm);
-  scan_soil_chemistry(s, s.units.open_read(kChmUnit, chm.trimmed()));
+  scan_soil_chemistry(s, s.units.open_read(kChmUnit, chm.trimmed(), named_on(sub, line, 40, 13)));
   s.units.close(kChmUnit);
   s.units.close(kMgtUnit);
   s.units.close(kSoilUnit);

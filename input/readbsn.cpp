@@ -233,7 +233,8 @@ void readbsn(ModelState& s) {
   caps(water_quality_name);
   s.units.close(kWaterQualityUnit);
   if (!water_quality_name.is_blank())
-    s.units.open_read(kWaterQualityUnit, water_quality_name.view());
+    s.units.open_read(kWaterQualityUnit, water_quality_name.view(),
+                      named_on(f, line_of[64], 1, 13));
 
   // 5. Values set without being read, from the defaulted inputs.
   s.bsn_water_uptake_dist = 10.0f;

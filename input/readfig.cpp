@@ -352,10 +352,12 @@ void Reader::check_names(const Command& c) {
     if (writes_file(c.code)) continue;  // checked with the other written names
     std::error_code ec;
     const std::string file(name.trimmed());
-    if (!std::filesystem::is_regular_file(file, ec))
-      fatal(at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" + file + "\" of the " +
-            kind.name + " command on line " + std::to_string(c.line) +
-            (std::filesystem::exists(file, ec) ? " is not a file" : " does not exist"));
+    const std::string other_kind = not_regular_kind(file);
+    if (!other_kind.empty() || !std::filesystem::exists(file, ec))
+      fatal(
+          at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" + file + "\" of the " +
+          kind.name + " command on line " + std::to_string(c.line) +
+          (other_kind.empty() ? " does not exist" : " is " + other_kind + ", not a regular file"));
   }
 }
 
@@ -417,7 +419,8 @@ void Reader::check_written_names() {
 InputFile& Reader::open_input(UnitId unit, const Command& c, int which) {
   FixedText<13> name = c.names[which];
   caps(name);
-  InputFile& f = s_.units.open_read(unit, name.trimmed());
+  InputFile& f =
+      s_.units.open_read(unit, name.trimmed(), named_on(fig_, c.name_line, 11 + 13 * which, 13));
   // Checked before anything was opened; a file that went away since still stops here.
   if (f.missing())
     fatal(at(c.name_line) + ": the " + kKinds[c.code].files[which] + " \"" + f.name() +

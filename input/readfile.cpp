@@ -54,7 +54,7 @@ void open_required(ModelState& s, UnitId unit, NamedFile file, const InputFile& 
   if (file.name.is_blank())
     fatal(at_columns(cio, file.line, 1, 13) + ": expected the name of the " + std::string(what) +
           ", found blanks");
-  s.units.open_read(unit, file.name.trimmed());
+  s.units.open_read(unit, file.name.trimmed(), named_on(cio, file.line, 1, 13));
 }
 
 // Three lines of six 13-character names (columns 1-13, 14-26, ..., 66-78).
@@ -291,7 +291,7 @@ void readfile(ModelState& s) {
   caps(s.wind_file_name);
   caps(forecast.name);
   if (!forecast.name.is_blank()) {
-    s.units.open_read(kForecastUnit, forecast.name.trimmed());
+    s.units.open_read(kForecastUnit, forecast.name.trimmed(), named_on(cio, forecast.line, 1, 13));
   } else {
     // No forecast file, so no forecast: a single pass, whatever count was given.
     s.forecast_start_year = 0;

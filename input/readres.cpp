@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "input/messages.hpp"
@@ -203,8 +204,8 @@ float scaled(const InputFile& f, int line, std::string_view what, float value, f
 
 // The measured monthly outflow file: a title, then 12 mean daily outflows (m3/s) for each
 // simulated year in order, a year's list possibly running over several lines.
-void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name) {
-  InputFile& f = s.units.open_read(kMonthlyOutflowUnit, name.view());
+void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name, NamedOn origin) {
+  InputFile& f = s.units.open_read(kMonthlyOutflowUnit, name.view(), std::move(origin));
   f.rewind();
   skip_record(f, "the title line of the measured monthly outflow file");
 
@@ -403,7 +404,7 @@ void readres(ModelState& s) {
   if (v.outflow_method == kMeasuredDaily) {
     caps(v.daily_file);
     const UnitId unit = computed_unit(UnitKind::reservoir_outflow, kDailyOutflowBase, i);
-    InputFile& daily = s.units.open_read(unit, v.daily_file.view());
+    InputFile& daily = s.units.open_read(unit, v.daily_file.view(), named_on(f, at.daily_file));
     daily.rewind();
     skip_record(daily, "the title line of the measured daily outflow file");
   }
@@ -485,7 +486,7 @@ void readres(ModelState& s) {
   }
   if (v.outflow_method == kMeasuredMonthly) {
     caps(v.monthly_file);
-    read_monthly_outflow(s, i, v.monthly_file);
+    read_monthly_outflow(s, i, v.monthly_file, named_on(f, at.monthly_file));
   }
 
   // The reservoir file is done; a method-3 reservoir keeps only its daily file open.

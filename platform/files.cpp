@@ -244,14 +244,28 @@ const FileUnits::Entry* FileUnits::find(UnitId unit) const {
 
 FileUnits::Entry& FileUnits::slot(UnitId unit) { return table_[unit]; }
 
-InputFile& FileUnits::open_read(UnitId unit, std::string_view name) {
+InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
+                                std::optional<NamedOn> named_on) {
   std::string_view file = drop_trailing_blanks(name);
   Entry& entry = slot(unit);
-  if (entry.in && !entry.in->missing() && entry.in->name() == file) return *entry.in;
+  if (entry.in && !entry.in->missing() && entry.in->name() == file) {
+    if (named_on) entry.in->set_named_on(std::move(named_on));
+    return *entry.in;
+  }
   entry.in.reset();
   drop_output(entry.out);
 
   std::string path(file);
+  const std::string kind = not_regular_kind(path);
+  if (!kind.empty()) {
+    table_.erase(unit);
+    std::string where = path;
+    if (named_on)
+      where = !named_on->where.empty() ? named_on->where
+                                       : named_on->file + " line " + std::to_string(named_on->line);
+    fatal(where + ": the input file \"" + path + "\" is " + kind +
+          ", not a regular file; only regular files are read");
+  }
   std::string contents;
   if (read_whole_file(path, contents)) {
     entry.in = std::make_unique<InputFile>(std::move(path), std::move(contents), false);
@@ -259,6 +273,7 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name) {
     std::string reason = system_reason(errno);
     entry.in = std::make_unique<InputFile>(std::move(path), std::string(), true, std::move(reason));
   }
+  entry.in->set_named_on(std::move(named_on));
   return *entry.in;
 }
 
@@ -357,12 +372,35 @@ std::vector<UnitId> FileUnits::open_units() const {
 
 // ---------------------------------------------------------------------------------------
 
+std::string not_regular_kind(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISCHR(st.st_mode)) return "a character device";
+  if (S_ISBLK(st.st_mode)) return "a block device";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a special file";
+}
+
 bool read_whole_file(const std::string& path, std::string& contents) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Looked at before opening: opening a FIFO would wait for a writer, and a device may act.
+  if (!not_regular_kind(path).empty()) {
+    errno = EINVAL;
+    return false;
+  }
+  // O_NONBLOCK: should the path have become a FIFO since, the open does not wait.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
   std::size_t expected = 0;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
+  if (st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
   std::string data;
   // One byte more than the size, so that the read which finds the end needs no growth.
   data.resize(expected > 0 ? expected + 1 : 1 << 16);

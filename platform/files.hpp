@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +35,6 @@ enum class UnitKind : std::int32_t {
   objective_extreme = 10,  // extremes series of objective k: 7700 + k and 7800 + k
 };
 
-
 constexpr UnitId unit_of(UnitKind kind, std::int32_t number) {
   return (static_cast<std::int64_t>(kind) << 32) |
          static_cast<std::int64_t>(static_cast<std::uint32_t>(number));
@@ -50,6 +50,14 @@ constexpr UnitId computed_unit(UnitKind kind, std::int32_t base, std::int32_t n)
   return unit_of(kind, base + n);
 }
 
+// Where an input file's name was read: a line of another input file. Messages about the
+// file then say where it was named, so that a user finds the line to correct.
+struct NamedOn {
+  std::string file;   // the naming file
+  int line = 0;       // its line that holds the name
+  std::string where;  // that line (and columns) as a stop names it; "<file> line <n>" if empty
+};
+
 // An input file read record by record. The whole file is loaded when it is opened;
 // records are its lines without the line end (a CR before the LF is dropped). A last line
 // without a line end is a record; an empty file has none. A file that does not exist is
@@ -60,6 +68,9 @@ class InputFile {
   InputFile(std::string name, std::string contents, bool missing, std::string open_error = {});
 
   const std::string& name() const { return name_; }
+  // Where the file's name was read; none for a file of fixed name (file.cio).
+  const std::optional<NamedOn>& named_on() const { return named_on_; }
+  void set_named_on(std::optional<NamedOn> named_on) { named_on_ = std::move(named_on); }
   bool missing() const { return missing_; }
   const std::string& open_error() const { return open_error_; }
   // Line number (1-based) of the record last read; 0 before the first read.
@@ -93,6 +104,7 @@ class InputFile {
   bool past_end_ = false;            // a read met the end of the file
   bool missing_ = false;
   std::string open_error_;
+  std::optional<NamedOn> named_on_;
 };
 
 // An output file written through a large buffer, never flushed per line. Rewinding and
@@ -150,7 +162,11 @@ class FileUnits {
   // already holds for reading keeps its position (a rerun re-opens connected units);
   // another file replaces it. A missing file is not created. A unit holding the same file
   // for writing is flushed and closed, and the file is read from its start.
-  InputFile& open_read(UnitId unit, std::string_view name);
+  // Only a regular file (or a link to one) is read: a directory, device, FIFO or socket
+  // would block or never end, so naming one stops the run naming named_on's line, or the
+  // file itself when it has no such line. named_on is kept with the file for its messages.
+  InputFile& open_read(UnitId unit, std::string_view name,
+                       std::optional<NamedOn> named_on = std::nullopt);
   // Opens name (trailing blanks dropped) for writing on unit (created with the
   // permissions the user's umask leaves of 0666, or emptied). Opening the file a unit
   // already holds for writing keeps it as it is; another file on the unit is closed
@@ -196,7 +212,13 @@ void emergency_flush_all() noexcept;
 // "unit 12", or "unit 12 of kind 3" for a computed unit: how messages name a unit.
 std::string unit_label(UnitId unit);
 
-// Reads a whole file; false (errno telling why) when it cannot be opened or read.
+// Reads a whole regular file; false (errno telling why) when it cannot be opened or read,
+// or when path is not a regular file (EINVAL; nothing is opened then).
 bool read_whole_file(const std::string& path, std::string& contents);
+
+// What path is when it exists but is not a regular file or a link to one ("a directory",
+// "a FIFO", "a character device", ...); empty for a regular file or a path that cannot be
+// looked at (missing: the open reports that).
+std::string not_regular_kind(const std::string& path);
 
 }  // namespace vorn

@@ -236,6 +236,19 @@ std::string_view first_free_item(std::string_view rec) {
   return rec.substr(start, end - start);
 }
 
+namespace {
+
+std::string named_on_suffix(const InputFile& f) {
+  if (!f.named_on()) return {};
+  return ", named on " + f.named_on()->file + " line " + std::to_string(f.named_on()->line);
+}
+
+std::string columns_text(int col, int width) {
+  return ", columns " + std::to_string(col) + "-" + std::to_string(col + width - 1);
+}
+
+}  // namespace
+
 std::string read_error_message(const InputFile& f, int line, std::string_view what,
                                std::string_view found) {
   std::string message = at_line(f, line) + ": expected ";
@@ -249,8 +262,8 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 std::string end_of_file_message(const InputFile& f, std::string_view what) {
   if (f.missing()) {
     // A blank name field gives an empty name: say so rather than print nothing.
-    std::string message =
-        (f.name().empty() ? std::string("(blank file name)") : f.name()) + ": cannot open file";
+    std::string message = (f.name().empty() ? std::string("(blank file name)") : f.name()) +
+                          named_on_suffix(f) + ": cannot open file";
     if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
     return message;
   }
@@ -274,12 +287,18 @@ bool skip_blank_records(InputFile& f) {
 }
 
 std::string at_line(const InputFile& f, std::int64_t line) {
-  return f.name() + " line " + std::to_string(line);
+  return f.name() + " line " + std::to_string(line) + named_on_suffix(f);
 }
 
 std::string at_columns(const InputFile& f, std::int64_t line, int col, int width) {
-  return at_line(f, line) + ", columns " + std::to_string(col) + "-" +
-         std::to_string(col + width - 1);
+  return f.name() + " line " + std::to_string(line) + columns_text(col, width) + named_on_suffix(f);
+}
+
+std::string file_label(const InputFile& f) { return f.name() + named_on_suffix(f); }
+
+NamedOn named_on(const InputFile& naming, std::int64_t line, int col, int width) {
+  return NamedOn{naming.name(), static_cast<int>(line),
+                 width > 0 ? at_columns(naming, line, col, width) : at_line(naming, line)};
 }
 
 InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
@@ -293,7 +312,7 @@ InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
             ", found blanks");
     return units.open_read(unit, std::string_view());
   }
-  InputFile& f = units.open_read(unit, name.trimmed());
+  InputFile& f = units.open_read(unit, name.trimmed(), named_on(naming, line, col, 13));
   if (f.missing())
     fatal(at_columns(naming, line, col, 13) + ": the " + std::string(what) + " \"" + f.name() +
           "\" does not exist" +

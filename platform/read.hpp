@@ -154,9 +154,16 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 std::string end_of_file_message(const InputFile& f, std::string_view what);
 
 // Where a message about an input record starts: "<file> line <n>", and for a fixed-column
-// field "<file> line <n>, columns <col>-<col + width - 1>".
+// field "<file> line <n>, columns <col>-<col + width - 1>". A file whose name was read on a
+// line of another file adds ", named on <naming file> line <m>" (see file_label).
 std::string at_line(const InputFile& f, std::int64_t line);
 std::string at_columns(const InputFile& f, std::int64_t line, int col, int width);
+// How a message about a whole file names it: "<file>", or
+// "<file>, named on <naming file> line <m>" for a file whose name was read on that line.
+std::string file_label(const InputFile& f);
+// The origin of a file whose name stands on line `line` of naming (in columns
+// col..col+width-1 when width > 0), for FileUnits::open_read.
+NamedOn named_on(const InputFile& naming, std::int64_t line, int col = 0, int width = 0);
 
 // Opens on unit, to be read from its start, the file whose 13-character name stands in
 // columns col..col+12 of line `line` of the file naming (the name is lowered here). A name of

@@ -494,7 +494,7 @@ TEST_F(WatershedConfiguration, InputFilesMustBeNamedAndPresentAndAreNeverCreated
        "nosuch.obs"},
       {"a directory for a file",
        cmd("recday", 10, 1, 1) + names("adir") + kFinish,
-       {"basin.fig line 2", "\"adir\"", "is not a file"},
+       {"basin.fig line 2", "\"adir\"", "is a directory, not a regular file"},
        ""},
   };
   fs::create_directory("adir");

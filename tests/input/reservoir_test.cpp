@@ -341,7 +341,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
       {"unreadable value: the rest of its year is 0, the next year is read",
        title + "1 2 x 4 5 6 7 8 9 10 11 12\n" + full_year + full_year,
        {{1, 2}, twelve, twelve},
-       " WARNING: flows.mon line 2: expected a number for a measured monthly outflow, found "
+       " WARNING: flows.mon line 2, named on res.res line 24: expected a number for a measured monthly outflow, found "
        "\"x\"; months 3-12 of year 1 are 0\n"},
       {"slash ends a year",
        title + "1 2 / rest\n" + full_year + full_year,
@@ -388,7 +388,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowsBeyondTheSizedYearsAreRefused) {
   EXPECT_EQ(fatal_message([&] {
               read_res(join(res_lines, {{14, "1"}}));
             }),
-            "flows.mon line 6: outflows of year 4 lie beyond the 3 years of the measured "
+            "flows.mon line 6, named on res.res line 24: outflows of year 4 lie beyond the 3 years of the measured "
             "outflow table (max_years)");
 }
 
@@ -428,9 +428,9 @@ TEST_F(ReservoirInputTest, MeasuredOutflowFilesMustBeNamedAndPresent) {
        "res.res line 21: expected the name of the measured monthly outflow file (outflow "
        "method 1), found the end of the file"},
       {"monthly file missing", join(res_lines, {{14, "1"}, {24, "nothere.mon"}}),
-       "nothere.mon: cannot open file (No such file or directory)"},
+       "nothere.mon, named on res.res line 24: cannot open file (No such file or directory)"},
       {"daily file missing", join(res_lines, {{14, "3"}, {32, "NotHere.day"}}),
-       "nothere.day: cannot open file (No such file or directory)"},
+       "nothere.day, named on res.res line 32: cannot open file (No such file or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,7 +445,7 @@ TEST_F(ReservoirInputTest, MeasuredOutflowFilesMustBeNamedAndPresent) {
   EXPECT_EQ(fatal_message([&] {
               read_res(join(res_lines, {{14, "1"}}));
             }),
-            "flows.mon line 1: expected the title line of the measured monthly outflow file, "
+            "flows.mon line 1, named on res.res line 24: expected the title line of the measured monthly outflow file, "
             "found the end of the file");
 }
 

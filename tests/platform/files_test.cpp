@@ -309,6 +309,53 @@ TEST_F(FileUnitsTest, EmergencyFlushWritesBuffersOnce) {
   EXPECT_EQ(contents("closed.out"), "x\n");
 }
 
+// Only regular files are read: a directory, a device that never ends or a FIFO that waits
+// for a writer stops the run at once, naming the line that named it when there is one.
+TEST_F(FileUnitsTest, OnlyRegularFilesAreRead) {
+  make_file("real.sol", "depth\n");
+  ASSERT_EQ(mkfifo("pipe.sol", 0600), 0);
+  fs::create_directory("adir");
+  fs::create_symlink("real.sol", "link.sol");
+  struct Case {
+    const char* name;
+    const char* kind;  // empty: read as a file
+  };
+  const Case cases[] = {
+      {"adir", "a directory"}, {"pipe.sol", "a FIFO"}, {"/dev/zero", "a character device"},
+      {"link.sol", ""},        {"real.sol", ""},
+  };
+  const NamedOn origin{"s1.sub", 62, "s1.sub line 62, columns 27-39"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileUnits units;
+    if (*c.kind == '\0') {
+      InputFile& f = units.open_read(3, c.name, origin);
+      EXPECT_FALSE(f.missing());
+      EXPECT_EQ(f.record_count(), 1u);
+      ASSERT_TRUE(f.named_on().has_value());
+      EXPECT_EQ(f.named_on()->file, "s1.sub");
+      EXPECT_EQ(f.named_on()->line, 62);
+      continue;
+    }
+    const std::string tail = std::string(": the input file \"") + c.name + "\" is " + c.kind +
+                             ", not a regular file; only regular files are read";
+    EXPECT_EQ(fatal_message([&] { units.open_read(3, c.name, origin); }),
+              "s1.sub line 62, columns 27-39" + tail);
+    // Without the columns, the naming line; without an origin, the file itself.
+    EXPECT_EQ(fatal_message([&] {
+                units.open_read(3, c.name, NamedOn{"res.res", 24, ""});
+              }),
+              "res.res line 24" + tail);
+    EXPECT_EQ(fatal_message([&] { units.open_read(3, c.name); }), c.name + tail);
+    EXPECT_FALSE(units.is_open(3));
+    EXPECT_EQ(not_regular_kind(c.name), c.kind);
+    std::string text = "kept";
+    EXPECT_FALSE(read_whole_file(c.name, text));
+    EXPECT_EQ(text, "kept");
+  }
+  EXPECT_EQ(not_regular_kind("no-such-file"), "");
+}
+
 TEST(ReadWholeFileTest, MissingFileIsFalse) {
   std::string text = "kept";
   EXPECT_FALSE(read_whole_file("/nonexistent/vorn/file", text));

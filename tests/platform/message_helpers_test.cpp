@@ -52,6 +52,36 @@ TEST(MessageHelpers, StopShowsANulByteEscaped) {
   EXPECT_EQ(escape_nul("plain"), "plain");
 }
 
+// A file whose name stood on a line of another file says where, in every message about it.
+TEST(MessageHelpers, AFileNamedOnAnotherFilesLineSaysWhere) {
+  InputFile soil("h1.sol", "", false);
+  soil.set_named_on(NamedOn{"s1.sub", 62, ""});
+  EXPECT_EQ(at_line(soil, 8), "h1.sol line 8, named on s1.sub line 62");
+  EXPECT_EQ(at_columns(soil, 8, 28, 12), "h1.sol line 8, columns 28-39, named on s1.sub line 62");
+  EXPECT_EQ(file_label(soil), "h1.sol, named on s1.sub line 62");
+  EXPECT_EQ(read_error_message(soil, 3, "a number for the bulk density", "x"),
+            "h1.sol line 3, named on s1.sub line 62: expected a number for the bulk density, "
+            "found \"x\"");
+  EXPECT_EQ(end_of_file_message(soil, "the soil name"),
+            "h1.sol line 1, named on s1.sub line 62: expected the soil name, found the end of "
+            "the file");
+  InputFile gone("h2.sol", "", true, "No such file or directory");
+  gone.set_named_on(NamedOn{"s1.sub", 63, ""});
+  EXPECT_EQ(end_of_file_message(gone, "the soil name"),
+            "h2.sol, named on s1.sub line 63: cannot open file (No such file or directory)");
+  // A file of fixed name has no origin.
+  const InputFile cio("file.cio", "", false);
+  EXPECT_EQ(file_label(cio), "file.cio");
+
+  // The origin of a name read from a line, with its columns when it has them.
+  const InputFile sub("s1.sub", "", false);
+  const NamedOn fixed = named_on(sub, 62, 27, 13);
+  EXPECT_EQ(fixed.file, "s1.sub");
+  EXPECT_EQ(fixed.line, 62);
+  EXPECT_EQ(fixed.where, "s1.sub line 62, columns 27-39");
+  EXPECT_EQ(named_on(soil, 9).where, "h1.sol line 9, named on s1.sub line 62");
+}
+
 TEST(MessageHelpers, RealTextIsTheShortestTextOfTheSameReal) {
   const struct {
     float value;
@@ -187,6 +217,20 @@ TEST_F(OpenNamedFileTest, StopsAtABlankOrMissingNameNamingTheLineAndColumns) {
             }),
             "s1.sub line 33, columns 1-13: the water-use file \"nowhere.wus\" does not exist (No "
             "such file or directory)");
+}
+
+TEST_F(OpenNamedFileTest, TheOpenedFileRemembersWhereItWasNamed) {
+  FileUnits units;
+  InputFile& f = open_named_file(units, 4, FixedText<13>("ponds.pnd"), naming_, 31, 1,
+                                 "pond and wetland file");
+  EXPECT_EQ(at_line(f, 2), "ponds.pnd line 2, named on s1.sub line 31");
+  fs::create_directory("adir.pnd");
+  EXPECT_EQ(fatal_message([&] {
+              open_named_file(units, 4, FixedText<13>("adir.pnd"), naming_, 32, 1,
+                              "pond and wetland file");
+            }),
+            "s1.sub line 32, columns 1-13: the input file \"adir.pnd\" is a directory, not a "
+            "regular file; only regular files are read");
 }
 
 TEST_F(OpenNamedFileTest, ABlankNameMayMeanNoFile) {
