@@ -406,6 +406,11 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        29,
        {value_line("3")},
        "every_op.mgt line 29: 3 rotation years, but the schedule was sized for 2"},
+      {"file ending inside the header: every header line is required",
+       20,
+       {},
+       "every_op.mgt line 21: expected the minimum in-stream flow for irrigation, found the end "
+       "of the file"},
       {"file ending inside the last year",
        56,
        {},
