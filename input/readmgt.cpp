@@ -21,11 +21,13 @@ namespace vorn {
 
 namespace {
 
-// Header values, as read.
+// Header values, as read, and the lines they stood on.
 struct MgtHeader {
   integer plant_growing = 0, initial_plant = 0;
-  int initial_plant_line = 0, cn_line = 0, urban_line = 0, source_line = 0, source_id_line = 0;
-  int years_line = 0;
+  int initial_plant_line = 0, lai_line = 0, biomass_line = 0, phu_line = 0, biomix_line = 0;
+  int cn_line = 0, usle_p_line = 0, graze_line = 0, filter_line = 0, urban_line = 0;
+  int source_line = 0, source_id_line = 0, min_flow_line = 0, flow_frac_line = 0;
+  int drain_depth_line = 0, drain_time_line = 0, drain_lag_line = 0, years_line = 0;
   bool source_id_given = false;
 };
 
@@ -43,28 +45,31 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
   read_value(f, s.hru_plant_growing(h), "the plant-growing switch (1: a plant grows at the start)");
   hd.plant_growing = s.hru_plant_growing(h);
   hd.initial_plant_line = read_line_value(f, hd.initial_plant, "the initial plant number");
-  read_value(f, s.hru_lai(h), "the initial leaf area index");
-  read_value(f, s.hru_biomass(h), "the initial plant biomass");
-  read_value(f, s.sched_phu(1, 1, h), "the heat units to maturity of the initial plant");
+  hd.lai_line = read_line_value(f, s.hru_lai(h), "the initial leaf area index");
+  hd.biomass_line = read_line_value(f, s.hru_biomass(h), "the initial plant biomass");
+  hd.phu_line =
+      read_line_value(f, s.sched_phu(1, 1, h), "the heat units to maturity of the initial plant");
   skip_record(f, "a title line");
-  read_value(f, s.hru_biomix_eff(h), "the biological mixing efficiency");
+  hd.biomix_line = read_line_value(f, s.hru_biomix_eff(h), "the biological mixing efficiency");
   hd.cn_line = read_line_value(f, s.hru_cn2(h), "the curve number");
-  read_value(f, s.hru_usle_p(h), "the USLE support practice factor");
-  read_value(f, s.hru_graze_min_bio(h), "the minimum biomass for grazing");
-  read_value(f, s.hru_filter_width(h), "the filter strip width");
+  hd.usle_p_line = read_line_value(f, s.hru_usle_p(h), "the USLE support practice factor");
+  hd.graze_line = read_line_value(f, s.hru_graze_min_bio(h), "the minimum biomass for grazing");
+  hd.filter_line = read_line_value(f, s.hru_filter_width(h), "the filter strip width");
   skip_record(f, "a title line");
   read_value(f, s.hru_urban_method(h), "the urban simulation code");
   hd.urban_line = read_line_value(f, s.hru_urban_type(h), "the urban land type");
   skip_record(f, "a title line");
   hd.source_line = read_line_value(f, s.hru_irr_source(h), "the irrigation source code");
   hd.source_id_line = read_line_value(f, s.hru_irr_source_id(h), "the irrigation source number");
-  read_value(f, s.hru_irr_min_flow(h), "the minimum in-stream flow for irrigation");
+  hd.min_flow_line =
+      read_line_value(f, s.hru_irr_min_flow(h), "the minimum in-stream flow for irrigation");
   read_value(f, s.hru_irr_max_div(h), "the maximum irrigation diversion");
-  read_value(f, s.hru_irr_flow_frac(h), "the fraction of flow that may be diverted");
+  hd.flow_frac_line =
+      read_line_value(f, s.hru_irr_flow_frac(h), "the fraction of flow that may be diverted");
   skip_record(f, "a title line");
-  read_value(f, s.hru_drain_depth(h), "the tile drain depth");
-  read_value(f, s.hru_drain_time(h), "the tile drain time");
-  read_value(f, s.hru_drain_lag(h), "the tile drain lag time");
+  hd.drain_depth_line = read_line_value(f, s.hru_drain_depth(h), "the tile drain depth");
+  hd.drain_time_line = read_line_value(f, s.hru_drain_time(h), "the tile drain time");
+  hd.drain_lag_line = read_line_value(f, s.hru_drain_lag(h), "the tile drain lag time");
   skip_record(f, "a title line");
   hd.years_line = read_line_value(f, s.hru_rotation_years(h), "the number of rotation years");
   skip_record(f, "the title line before the operation records");
@@ -137,18 +142,39 @@ void readmgt(ModelState& s) {
           " rotation years, but the schedule was sized for " +
           std::to_string(s.sched_plant_code.extent(1) - 1) +
           "; the file changed after the sizing pass read it");
+  if (years < 0)
+    input_warning(s, at_line(f, hd.years_line) + ": the number of rotation years " +
+                         std::to_string(years) +
+                         " is negative; the HRU has no management schedule");
 
   if (!(s.hru_cn2(h) > 0.0f && s.hru_cn2(h) <= 100.0f))
     fatal(at_line(f, hd.cn_line) + ": the curve number of HRU " + std::to_string(h) + " is " +
           real_text(s.hru_cn2(h)) +
           "; it must be above 0 (0 or less gives an infinite retention) and at most 100");
 
+  // Plant and land values that cannot be negative.
+  refuse_negative(s.hru_lai(h), at_line(f, hd.lai_line), "the initial leaf area index",
+                  "the plant would intercept negative light and grow negative biomass");
+  refuse_negative(s.hru_biomass(h), at_line(f, hd.biomass_line), "the initial plant biomass",
+                  "it would enter the plant's balance as negative mass");
+  refuse_negative(s.sched_phu(1, 1, h), at_line(f, hd.phu_line),
+                  "the heat units to maturity of the initial plant",
+                  "the plant's heat-unit fraction would run below 0 and it would never mature");
+  refuse_negative(s.hru_usle_p(h), at_line(f, hd.usle_p_line), "the USLE support practice factor",
+                  "it would give a negative sediment yield");
+  warn_if_negative(s, s.hru_graze_min_bio(h), at_line(f, hd.graze_line),
+                   "the minimum biomass for grazing", "a grazing record replaces it by 3000 kg/ha");
+  warn_if_negative(s, s.hru_filter_width(h), at_line(f, hd.filter_line), "the filter strip width",
+                   "the HRU has no filter strip");
+
   // 2. A pothole HRU starts every year impounding.
   if (s.hru_pothole_hru(h) == h)
     for (integer y = 1; y <= years; ++y) s.sched_pot_action(y, 1, h) = 0;
 
   // 3-7. Defaults.
-  if (s.hru_biomix_eff(h) <= 0.0f) s.hru_biomix_eff(h) = 0.2f;
+  s.hru_biomix_eff(h) =
+      with_default(s, s.hru_biomix_eff(h), s.hru_biomix_eff(h) <= 0.0f, 0.2f,
+                   at_line(f, hd.biomix_line), "the biological mixing efficiency");
   const integer urban = s.hru_urban_method(h);
   if (urban == 2 && s.hru_urban_type(h) < 1) s.hru_urban_type(h) = 1;
   if (urban == 1 && s.hru_urban_type(h) < 1)
@@ -157,30 +183,64 @@ void readmgt(ModelState& s) {
           ": urban loads by regression (urban simulation code 1) need an urban land type of 1 "
           "or more");
   if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), at_line(f, hd.urban_line));
-  if (s.hru_irr_source(h) > 5)
-    fatal(at_line(f, hd.source_line) + ": irrigation source " +
-          std::to_string(s.hru_irr_source(h)) +
-          " is none of 1 reach, 2 reservoir, 3 shallow aquifer, 4 deep aquifer, 5 outside the "
-          "watershed");
-  if (s.hru_irr_source(h) < 1) s.hru_irr_source(h) = 5;
-  if (s.hru_irr_source_id(h) < 1) s.hru_irr_source_id(h) = h;
+  s.hru_irr_source(h) = with_default(s, s.hru_irr_source(h), s.hru_irr_source(h) < 1, 5,
+                                     at_line(f, hd.source_line), "the irrigation source");
+  s.hru_irr_source_id(h) =
+      with_default(s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, h,
+                   at_line(f, hd.source_id_line), "the irrigation source number");
   if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
-  if (s.hru_irr_flow_frac(h) <= 0.0f) s.hru_irr_flow_frac(h) = 1.0f;
+  if (s.hru_irr_min_flow(h) < 0.0f) {
+    const std::string text = at_line(f, hd.min_flow_line) +
+                             ": the minimum in-stream flow for irrigation " +
+                             real_text(s.hru_irr_min_flow(h)) + " m3/s is negative";
+    // Only irrigation from a reach keeps a minimum flow in it.
+    if (s.hru_irr_source(h) == 1)
+      fatal(text +
+            ": the HRU would divert more than its reach holds, and on a day without "
+            "outflow the hourly shares of the withdrawal would divide by 0");
+    input_warning(s, text + "; the HRU does not draw on a reach, so it is not used");
+  }
+  s.hru_irr_flow_frac(h) =
+      with_default(s, s.hru_irr_flow_frac(h), s.hru_irr_flow_frac(h) <= 0.0f, 1.0f,
+                   at_line(f, hd.flow_frac_line), "the fraction of flow that may be diverted");
   if (s.hru_drain_depth(h) > 0.001f) {
-    if (s.hru_drain_time(h) <= 0.001f) s.hru_drain_time(h) = 24.0f;  // h
-    if (s.hru_drain_lag(h) <= 0.001f) s.hru_drain_lag(h) = 96.0f;    // h
+    s.hru_drain_time(h) =  // h
+        with_default(s, s.hru_drain_time(h), s.hru_drain_time(h) <= 0.001f, 24.0f,
+                     at_line(f, hd.drain_time_line), "the tile drain time");
+    s.hru_drain_lag(h) =  // h
+        with_default(s, s.hru_drain_lag(h), s.hru_drain_lag(h) <= 0.001f, 96.0f,
+                     at_line(f, hd.drain_lag_line), "the tile drain lag time");
+  } else {
+    warn_if_negative(s, s.hru_drain_depth(h), at_line(f, hd.drain_depth_line),
+                     "the tile drain depth", "the HRU has no tile drains");
+    // Tile flow runs for any depth above 0, and takes 1 - exp(-24 / drain time) of the
+    // drainable water each day.
+    if (s.hru_drain_depth(h) > 0.0f && s.hru_drain_time(h) <= 0.0f)
+      fatal(at_line(f, hd.drain_time_line) + ": the tile drain time " +
+            real_text(s.hru_drain_time(h)) + " h with the tile drain depth " +
+            real_text(s.hru_drain_depth(h)) +
+            " mm, too shallow for its default: a drain time of 0 divides by 0 and a negative "
+            "one drains more water than the soil holds");
+    const bool drains = s.hru_drain_depth(h) > 0.0f;
+    const std::string unused = "without tile drains it is not used";
+    if (!drains)
+      warn_if_negative(s, s.hru_drain_time(h), at_line(f, hd.drain_time_line),
+                       "the tile drain time", unused);
+    warn_if_negative(s, s.hru_drain_lag(h), at_line(f, hd.drain_lag_line),
+                     "the tile drain lag time",
+                     drains ? "a lag time of 0.01 h or less releases no tile water" : unused);
   }
 
   // 8. A plant growing at the start fills crop slots 1 and 2 of the first year.
   integer plant = 0;
   if (hd.plant_growing == 1) {
     plant = hd.initial_plant;
-    require_growable_plant(s, plant, at_line(f, hd.initial_plant_line));
+    const std::string where = at_line(f, hd.initial_plant_line);
+    require_growable_plant(s, plant, where);
     s.sched_plant_code(1, 1, h) = plant;
     if (s.sched_plant_code.extent(2) >= 2) s.sched_plant_code(1, 2, h) = plant;
     s.hru_phu_frac(h) = 0.1f;
-    const real n_yield = s.crop_yield_n_frac(plant) * s.crop_rue(plant);
-    s.sched_n_target(1, 1, h) = n_yield * (s.crop_harvest_index(plant) < 1.0f ? 350.0f : 1000.0f);
+    s.sched_n_target(1, 1, h) = plant_n_target(s, plant, where);
   }
 
   // 9. Urban HRU: the curve number blended with that of the impervious share.
@@ -200,27 +260,36 @@ void readmgt(ModelState& s) {
   filter_strip(s, h);
 
   // 11. The operation records, year by year.
+  bool irrigates = false;
   if (years >= 1) {
     ScheduleBuilder schedule(s, f, h, plant);
     for (integer y = 1; y <= years; ++y) {
       while (true) {
         const MgtRecord r = read_mgt_record(f, y);
         if (r.code == 0) break;
-        if (r.code >= 1 && r.code <= 15) {
+        if (r.code >= 1 && r.code <= 15)
           schedule.apply(r, y);
-        } else if (r.code < 0 || r.code == 16) {
+        else
           input_warning(s, at_line(f, r.line) + ": operation code " + std::to_string(r.code) +
                                " is not simulated; the record is skipped");
-        } else {
-          fatal(at_line(f, r.line) + ", columns 17-18: operation code " + std::to_string(r.code) +
-                " is not one of 0 to 15");
-        }
       }
       schedule.year_end(y);
     }
     schedule.fill_end(years);
-    if (schedule.irrigates() && s.hru_irr_mark.extent() >= h) s.hru_irr_mark(h).assign("x");
-    if (schedule.irrigates() && !hd.source_id_given) check_irrigation_source(s, f, hd, h);
+    irrigates = schedule.irrigates();
+    if (irrigates && s.hru_irr_mark.extent() >= h) s.hru_irr_mark(h).assign("x");
+    if (irrigates && !hd.source_id_given) check_irrigation_source(s, f, hd, h);
+  }
+  if (s.hru_irr_source(h) > 5) {
+    const std::string text = at_line(f, hd.source_line) + ": irrigation source " +
+                             std::to_string(s.hru_irr_source(h)) +
+                             " is none of 1 reach, 2 reservoir, 3 shallow aquifer, 4 deep "
+                             "aquifer, 5 outside the watershed";
+    if (irrigates)
+      fatal(text +
+            ": at run time it selects no source, so the HRU's irrigation records would "
+            "never apply water");
+    input_warning(s, text + "; it is kept, unused, as the file has no irrigation record");
   }
   s.units.close(subhru_input::kManagementUnit);
 }

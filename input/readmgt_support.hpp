@@ -24,6 +24,24 @@ struct MgtRecord {
 // kind, or the end of the file, stops the run naming the file, line and columns.
 MgtRecord read_mgt_record(InputFile& f, integer year);
 
+// Values of a management file that cannot be negative, at `where` (file, line, columns).
+// The value is kept; a negative one is reported on input.std with what becomes of it.
+void warn_if_negative(ModelState& s, real v, std::string_view where, std::string_view what,
+                      std::string_view outcome);
+// A negative value stops the run; harm says what it would do at run time.
+void refuse_negative(real v, std::string_view where, std::string_view what, std::string_view harm);
+// v, or `fallback` when `replaced` (the default rule of v); a negative v so replaced is
+// reported, as a value outside its range rather than one not given.
+real with_default(ModelState& s, real v, bool replaced, real fallback, std::string_view where,
+                  std::string_view what);
+integer with_default(ModelState& s, integer v, bool replaced, integer fallback,
+                     std::string_view where, std::string_view what);
+
+// Nitrogen expected to leave with the yield of plant p, kg N/ha: yield N fraction x
+// radiation-use efficiency x 350 (x 1000 for a harvest index of 1 or more). A product beyond
+// single precision stops the run naming `where`, the record that names the plant.
+real plant_n_target(const ModelState& s, integer plant, std::string_view where);
+
 // Database entries that a management file names. Each stops the run, naming `where`, when
 // the number is outside its database or its entry was not read (absent, or skipped as
 // unreadable: its name stays blank).
@@ -58,8 +76,13 @@ class ScheduleBuilder {
   integer take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs, integer y,
                     integer day, const MgtRecord& r, std::string_view what);
   void list_pesticide(integer number, const MgtRecord& r);
-  void perturb(real& amount, const Array2<real>& terms) const;
+  // In analysis method 9, the amount just stored at record r times 1 + (p1 + p2) / 100, the
+  // HRU's two perturbation terms.
+  void perturb(real& amount, const Array2<real>& terms, const MgtRecord& r,
+               std::string_view what) const;
   void check_cn(real cn, const MgtRecord& r, std::string_view field) const;
+  // The record's day of year; a day that is no day of its month is reported.
+  integer record_day(const MgtRecord& r);
 
   ModelState& s_;
   const InputFile& f_;

@@ -1,9 +1,14 @@
 #pragma once
 // The state that the management-file tests share: sized as the sizing pass sizes
 // tests/fixtures/mgt/every_op.mgt, with the plants and chemicals its records name.
+#include <functional>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input/readers.hpp"
 #include "state/model_state.hpp"
@@ -60,12 +65,41 @@ inline void read_mgt_file(ModelState& s, const std::string& name, integer hru) {
 }
 
 // The management file `name` of the current directory read for HRU hru of a fresh
-// schedule_state, with input.std open.
-inline std::unique_ptr<ModelState> read_mgt(const std::string& name, integer hru = 2) {
+// schedule_state (with the perturbation arrays of calibration method 9), changed first by
+// prepare, with input.std open.
+inline std::unique_ptr<ModelState> read_mgt(const std::string& name, integer hru = 2,
+                                            const std::function<void(ModelState&)>& prepare = {}) {
   auto s = schedule_state();
+  s->allocate_cal_perturbation(*s);
+  if (prepare) prepare(*s);
   open_input_std(*s);
   read_mgt_file(*s, name, hru);
   return s;
+}
+
+// Columns of an operation record's fields: first column and width.
+struct MgtField {
+  int col, width;
+};
+inline constexpr MgtField kMonth{2, 2}, kDay{5, 2}, kHuFrac{8, 8}, kCode{17, 2};
+inline constexpr MgtField kInt1{20, 4}, kInt2{25, 3}, kInt3{29, 2};
+inline constexpr MgtField kReal1{32, 12}, kReal2{45, 6}, kReal3{52, 11}, kReal4{64, 4};
+inline constexpr MgtField kReal5{69, 6}, kReal6{76, 5};
+
+// Line `line` of tests/fixtures/mgt/every_op.mgt with the fields given replaced, each text
+// right-aligned in its field's columns ("" blanks the field).
+inline std::string every_op(int line, const std::vector<std::pair<MgtField, std::string>>& fields) {
+  std::ifstream in(std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/mgt/every_op.mgt");
+  std::string record;
+  for (int k = 0; k < line; ++k) std::getline(in, record);
+  record.resize(std::max<std::size_t>(record.size(), 80), ' ');
+  for (const auto& [field, text] : fields) {
+    const auto first = static_cast<std::size_t>(field.col - 1);
+    const auto width = static_cast<std::size_t>(field.width);
+    record.replace(first, width, std::string(width - std::min(width, text.size()), ' ') + text);
+  }
+  while (!record.empty() && record.back() == ' ') record.pop_back();
+  return record;
 }
 
 }  // namespace vorn::testing::mgt

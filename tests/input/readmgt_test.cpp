@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempBasinDir;
-using testing::mgt::copy_mgt_fixture;
-using testing::mgt::read_mgt;
-using testing::mgt::read_mgt_file;
-using testing::mgt::schedule_state;
+using namespace testing::mgt;  // the state, record fields and every_op
 using testing::subhru::edit_line;
 using testing::subhru::expect_values;
 using testing::subhru::Expected;
@@ -275,7 +274,9 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
       {"irrigation source 6",
        19,
        {value_line("6")},
-       "every_op.mgt line 19: irrigation source 6 is none of"},
+       "every_op.mgt line 19: irrigation source 6 is none of 1 reach, 2 reservoir, 3 shallow "
+       "aquifer, 4 deep aquifer, 5 outside the watershed: at run time it selects no source, so "
+       "the HRU's irrigation records would never apply water"},
       {"curve number 0",
        11,
        {value_line("0.0")},
@@ -285,24 +286,111 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        {"  0  0    0.100  6    1           -72.00000"},
        "every_op.mgt line 49: columns 32-43 (the curve number after tillage) holds the curve "
        "number -72 for HRU 2"},
-      {"operation code 17",
-       36,
-       {"  6 15          17"},
-       "every_op.mgt line 36, columns 17-18: operation code 17 is not one of 0 to 15"},
-      {"30 February",
-       31,
-       {"  2 30           3    3           150.00000"},
-       "every_op.mgt line 31, columns 2-6: month 2 day 30 is not a date"},
-      {"month 13", 33, {" 13  1           6    2"}, "month 13 day 1 is not a date"},
-      {"day 0", 33, {"  4  0           6    2"}, "month 4 day 0 is not a date"},
+      {"month 14",
+       33,
+       {every_op(33, {{kMonth, "14"}, {kDay, "1"}})},
+       "every_op.mgt line 33, columns 2-6: month 14 day 1: the month is outside 0 to 13"},
+      {"month -1",
+       33,
+       {every_op(33, {{kMonth, "-1"}, {kDay, "1"}})},
+       "every_op.mgt line 33, columns 2-6: month -1 day 1: the month is outside 0 to 13"},
+      {"1 January day 0 is day 0 of the year, which means by heat units only",
+       33,
+       {every_op(33, {{kMonth, "1"}, {kDay, "0"}})},
+       "every_op.mgt line 33, columns 2-6: month 1 day 0 is day 0 of the year, outside 1 to "
+       "366: the operation would never fall due on its date"},
+      {"day -5 of January",
+       33,
+       {every_op(33, {{kMonth, "1"}, {kDay, "-5"}})},
+       "month 1 day -5 is day -5 of the year, outside 1 to 366"},
+      {"month 13 day 2 is day 365 + 2",
+       33,
+       {every_op(33, {{kMonth, "13"}, {kDay, "2"}})},
+       "month 13 day 2 is day 367 of the year, outside 1 to 366"},
       {"automatic irrigation indicator 3",
        37,
        {"  0  0    0.300 10    3             0.90000"},
-       "every_op.mgt line 37, columns 20-23: water stress indicator 3"},
+       "every_op.mgt line 37, columns 20-23: water stress indicator 3 of automatic irrigation "
+       "is neither 1 (plant water stress) nor 2 (soil water deficit): with the threshold 0.9 it "
+       "selects neither test at run time"},
       {"pothole action 2",
        42,
        {"  8  1          13    2"},
-       "every_op.mgt line 42, columns 20-23: pothole action 2"},
+       "every_op.mgt line 42, columns 20-23: pothole action 2 is neither 0 (impound) nor 1 "
+       "(release): at run time it selects neither state"},
+      {"negative initial leaf area index",
+       6,
+       {value_line("-0.5")},
+       "every_op.mgt line 6: the initial leaf area index -0.5 is negative: the plant would "
+       "intercept negative light"},
+      {"negative initial biomass",
+       7,
+       {value_line("-100.0")},
+       "every_op.mgt line 7: the initial plant biomass -100 is negative: it would enter the "
+       "plant's balance as negative mass"},
+      {"negative heat units of the initial plant",
+       8,
+       {value_line("-1800.0")},
+       "every_op.mgt line 8: the heat units to maturity of the initial plant -1800 is negative"},
+      {"negative support practice factor",
+       12,
+       {value_line("-0.5")},
+       "every_op.mgt line 12: the USLE support practice factor -0.5 is negative: it would give "
+       "a negative sediment yield"},
+      {"negative minimum flow of a reach source",
+       19,
+       {value_line("1"), value_line("2"), value_line("-0.5")},
+       "every_op.mgt line 21: the minimum in-stream flow for irrigation -0.5 m3/s is negative: "
+       "the HRU would divert more than its reach holds"},
+      {"drains too shallow for the default drain time, time 0",
+       25,
+       {value_line("0.0005")},
+       "every_op.mgt line 26: the tile drain time 0 h with the tile drain depth 5e-04 mm, too "
+       "shallow for its default: a drain time of 0 divides by 0"},
+      {"negative biomass at planting",
+       34,
+       {every_op(34, {{kReal3, "-10.00000"}})},
+       "every_op.mgt line 34, columns 52-62: the biomass at planting -10 is negative"},
+      {"negative tree age",
+       34,
+       {every_op(34, {{kInt3, "-3"}})},
+       "every_op.mgt line 34, columns 29-30: the tree age -3 is negative"},
+      {"negative fertiliser amount",
+       31,
+       {every_op(31, {{kReal1, "-150.00000"}})},
+       "every_op.mgt line 31, columns 32-43: the fertiliser amount -150 is negative: it would "
+       "enter the soil as negative nutrient mass"},
+      {"negative pesticide amount",
+       35,
+       {every_op(35, {{kReal1, "-1.50000"}})},
+       "every_op.mgt line 35, columns 32-43: the pesticide amount -1.5 is negative"},
+      {"negative biomass eaten",
+       39,
+       {every_op(39, {{kReal1, "-30.00000"}})},
+       "every_op.mgt line 39, columns 32-43: the biomass eaten per day -30 is negative"},
+      {"negative biomass trampled",
+       39,
+       {every_op(39, {{kReal2, "-8.00"}})},
+       "every_op.mgt line 39, columns 45-50: the biomass trampled per day -8 is negative"},
+      {"negative sweeping efficiency",
+       41,
+       {every_op(41, {{kReal1, "-0.50000"}})},
+       "every_op.mgt line 41, columns 32-43: the sweeping removal efficiency -0.5 is negative"},
+      {"negative continuous fertiliser amount",
+       43,
+       {every_op(43, {{kReal1, "-10.00000"}})},
+       "every_op.mgt line 43, columns 32-43: the fertiliser amount per application -10 is "
+       "negative"},
+      {"negative continuous pesticide amount",
+       44,
+       {every_op(44, {{kReal1, "-0.20000"}})},
+       "every_op.mgt line 44, columns 32-43: the pesticide amount per application -0.2 is "
+       "negative"},
+      {"target biomass beyond single precision in kg/ha",
+       34,
+       {every_op(34, {{kReal5, "1.0e38"}})},
+       "every_op.mgt line 34, columns 69-74: the target biomass 1e+38 t/ha in kg/ha is beyond "
+       "the range of single precision"},
       {"a field that is not a number",
        36,
        {"  6 15           2                 25.0x000"},
@@ -317,6 +405,11 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        29,
        {value_line("3")},
        "every_op.mgt line 29: 3 rotation years, but the schedule was sized for 2"},
+      {"file ending inside the header: every header line is required",
+       20,
+       {},
+       "every_op.mgt line 21: expected the minimum in-stream flow for irrigation, found the end "
+       "of the file"},
       {"file ending inside the last year",
        56,
        {},
@@ -339,6 +432,424 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
     const std::string message = fatal_message([] { read_mgt("every_op.mgt"); });
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }
+}
+
+// The number of times `text` stands in `said`.
+std::size_t count_of(const std::string& said, const std::string& text) {
+  std::size_t n = 0;
+  for (auto at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+  return n;
+}
+
+// Each case edits a fixture and expects the file to be read: the value stored as the file
+// or its default gives it, and one warning on input.std about that value. Lines refer to
+// every_op.mgt unless a case names growing.mgt; stored values are those of HRU 2.
+TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
+  struct Case {
+    std::string name;
+    int line;
+    std::vector<std::string> with;
+    std::string warns;
+    std::function<double(const ModelState&)> got;
+    double expected;
+    std::string file = "every_op.mgt";
+    int warnings = -1;  // warnings in all; -1: those of the unedited file and this one
+  };
+  constexpr integer h = 2;
+  const std::vector<Case> cases = {
+      // Operation codes: 16 and above, as below 0, are skipped: the kill of 5 October that
+      // the record replaces leaves no kill day.
+      {"operation code 17",
+       47,
+       {every_op(47, {{kCode, "17"}})},
+       "every_op.mgt line 47: operation code 17 is not simulated; the record is skipped",
+       [](const ModelState& s) { return s.sched_kill_day(1, 2, h); },
+       0},
+      {"operation code 99",
+       47,
+       {every_op(47, {{kCode, "99"}, {kInt1, "1"}})},
+       "every_op.mgt line 47: operation code 99 is not simulated; the record is skipped",
+       [](const ModelState& s) { return s.sched_kill_day(1, 2, h); },
+       0},
+      // Days that are not in their month: 91 - 1 + 31, 31 + 30, 366 - 1 + 1, 335 - 1 + 32,
+      // 91 - 1 + 0.
+      {"31 April is 1 May",
+       33,
+       {every_op(33, {{kDay, "31"}})},
+       "every_op.mgt line 33, columns 2-6: month 4 day 31 is not a calendar date; it is taken "
+       "as day 121 of the year",
+       [](const ModelState& s) { return s.sched_till_day(1, 1, h); },
+       121},
+      {"30 February is 2 March",
+       31,
+       {every_op(31, {{kMonth, "2"}, {kDay, "30"}})},
+       "every_op.mgt line 31, columns 2-6: month 2 day 30 is not a calendar date; it is taken "
+       "as day 61 of the year",
+       [](const ModelState& s) { return s.sched_fert_day(1, 1, h); },
+       61},
+      {"month 13 day 1",
+       33,
+       {every_op(33, {{kMonth, "13"}, {kDay, "1"}})},
+       "month 13 day 1 is not a calendar date; it is taken as day 366 of the year",
+       [](const ModelState& s) { return s.sched_till_day(1, 1, h); },
+       366},
+      {"32 December",
+       33,
+       {every_op(33, {{kMonth, "12"}, {kDay, "32"}})},
+       "month 12 day 32 is not a calendar date; it is taken as day 366 of the year",
+       [](const ModelState& s) { return s.sched_till_day(1, 1, h); },
+       366},
+      {"day 0 of April is 31 March",
+       33,
+       {every_op(33, {{kDay, "0"}})},
+       "month 4 day 0 is not a calendar date; it is taken as day 90 of the year",
+       [](const ModelState& s) { return s.sched_till_day(1, 1, h); },
+       90},
+      // Codes outside their range that select nothing at run time.
+      {"irrigation source 6 without irrigation records",
+       19,
+       {value_line("6")},
+       "growing.mgt line 19: irrigation source 6 is none of 1 reach, 2 reservoir, 3 shallow "
+       "aquifer, 4 deep aquifer, 5 outside the watershed; it is kept, unused, as the file has "
+       "no irrigation record",
+       [](const ModelState& s) { return s.hru_irr_source(h); },
+       6,
+       "growing.mgt"},
+      {"water stress indicator 3 with threshold 0",
+       37,
+       {every_op(37, {{kInt1, "3"}, {kReal1, ""}})},
+       "every_op.mgt line 37, columns 20-23: water stress indicator 3 of automatic irrigation "
+       "is neither 1 (plant water stress) nor 2 (soil water deficit); it is kept, unused, as "
+       "the threshold 0 leaves automatic irrigation off",
+       [](const ModelState& s) { return s.sched_auto_irr_trigger(1, 2, h); },
+       3},
+      // Negative header values with a default take it.
+      {"negative mixing efficiency",
+       10,
+       {value_line("-0.5")},
+       "every_op.mgt line 10: the biological mixing efficiency -0.5 is negative; 0.2 is used",
+       [](const ModelState& s) { return s.hru_biomix_eff(h); },
+       0.2f},
+      {"negative irrigation source",
+       19,
+       {value_line("-2")},
+       "every_op.mgt line 19: the irrigation source -2 is negative; 5 is used",
+       [](const ModelState& s) { return s.hru_irr_source(h); },
+       5},
+      {"negative irrigation source number",
+       20,
+       {value_line("-1")},
+       "every_op.mgt line 20: the irrigation source number -1 is negative; 2 is used",
+       [](const ModelState& s) { return s.hru_irr_source_id(h); },
+       2},
+      {"negative flow fraction",
+       23,
+       {value_line("-0.5")},
+       "every_op.mgt line 23: the fraction of flow that may be diverted -0.5 is negative; 1 is "
+       "used",
+       [](const ModelState& s) { return s.hru_irr_flow_frac(h); },
+       1},
+      {"negative drain time with drains",
+       25,
+       {value_line("1000.0"), value_line("-3.0")},
+       "every_op.mgt line 26: the tile drain time -3 is negative; 24 is used",
+       [](const ModelState& s) { return s.hru_drain_time(h); },
+       24},
+      {"negative drain lag with drains",
+       25,
+       {value_line("1000.0"), value_line("12.0"), value_line("-3.0")},
+       "every_op.mgt line 27: the tile drain lag time -3 is negative; 96 is used",
+       [](const ModelState& s) { return s.hru_drain_lag(h); },
+       96},
+      {"negative grazing floor, raised by the grazing record",
+       13,
+       {value_line("-10.0")},
+       "every_op.mgt line 13: the minimum biomass for grazing -10 is negative; a grazing record "
+       "replaces it by 3000 kg/ha",
+       [](const ModelState& s) { return s.hru_graze_min_bio(h); },
+       3000},
+      // Negative header values that the Part reads as given and that mean "none".
+      {"negative filter width",
+       14,
+       {value_line("-5.0")},
+       "every_op.mgt line 14: the filter strip width -5 is negative; the HRU has no filter strip",
+       [](const ModelState& s) { return s.hru_filter_width(h) + s.hru_filter_trap_eff(h); },
+       -5},
+      {"negative minimum flow, no reach source",
+       21,
+       {value_line("-0.5")},
+       "every_op.mgt line 21: the minimum in-stream flow for irrigation -0.5 m3/s is negative; "
+       "the HRU does not draw on a reach, so it is not used",
+       [](const ModelState& s) { return s.hru_irr_min_flow(h); },
+       -0.5},
+      {"negative drain depth",
+       25,
+       {value_line("-10.0")},
+       "every_op.mgt line 25: the tile drain depth -10 is negative; the HRU has no tile drains",
+       [](const ModelState& s) { return s.hru_drain_depth(h); },
+       -10},
+      {"negative drain time without drains",
+       26,
+       {value_line("-3.0")},
+       "every_op.mgt line 26: the tile drain time -3 is negative; without tile drains it is not "
+       "used",
+       [](const ModelState& s) { return s.hru_drain_time(h); },
+       -3},
+      {"negative rotation years",
+       29,
+       {value_line("-1")},
+       "every_op.mgt line 29: the number of rotation years -1 is negative; the HRU has no "
+       "management schedule",
+       [](const ModelState& s) { return s.sched_fert_day(1, 1, h) + s.hru_rotation_years(h); },
+       -1,
+       "every_op.mgt",
+       1},  // no record is read, so none is reported
+      // Negative record values.
+      {"negative heat-unit fraction: no trigger",
+       33,
+       {every_op(33, {{kHuFrac, "-0.300"}})},
+       "every_op.mgt line 33, columns 8-15: the heat-unit fraction -0.3 is negative; no "
+       "heat-unit trigger is stored",
+       [](const ModelState& s) { return s.sched_till_hu_frac(1, 1, h); },
+       300},
+      {"negative heat units at planting",
+       34,
+       {every_op(34, {{kReal1, "-1500.00000"}})},
+       "every_op.mgt line 34, columns 32-43: the heat units to maturity -1500 is negative; 1700 "
+       "is used",
+       [](const ModelState& s) { return s.sched_phu(1, 2, h); },
+       1700},
+      {"negative leaf area at planting",
+       34,
+       {every_op(34, {{kReal2, "-0.50"}})},
+       "every_op.mgt line 34, columns 45-50: the leaf area index at planting -0.5 is negative; "
+       "only a value above 0 sets",
+       [](const ModelState& s) { return s.sched_plant_lai(1, 2, h); },
+       -0.5},
+      {"negative target harvest index",
+       34,
+       {every_op(34, {{kReal4, "-.45"}})},
+       "every_op.mgt line 34, columns 64-67: the target harvest index -0.45 is negative",
+       [](const ModelState& s) { return s.sched_hi_target(1, 2, h); },
+       -0.45f},
+      {"negative target biomass",
+       34,
+       {every_op(34, {{kReal5, "-12.00"}})},
+       "every_op.mgt line 34, columns 69-74: the target biomass -12 is negative",
+       [](const ModelState& s) { return s.sched_bio_target(1, 2, h); },
+       -12000},
+      {"negative irrigation depth",
+       36,
+       {every_op(36, {{kReal1, "-25.00000"}})},
+       "every_op.mgt line 36, columns 32-43: the irrigation depth -25 is negative; a depth "
+       "below 1e-6 mm applies the soil profile's water at field capacity",
+       [](const ModelState& s) { return s.sched_irr_amount(1, 1, h); },
+       -25},
+      {"negative surface fraction of a fertiliser",
+       31,
+       {every_op(31, {{kReal2, "-0.50"}})},
+       "every_op.mgt line 31, columns 45-50: the fraction put into the top 10 mm -0.5 is "
+       "negative; 0.2 is used",
+       [](const ModelState& s) { return s.sched_fert_surf_frac(1, 1, h); },
+       0.2f},
+      {"negative harvest efficiency",
+       40,
+       {every_op(40, {{kReal1, "-0.50000"}})},
+       "every_op.mgt line 40, columns 32-43: the harvest efficiency -0.5 is negative; 1 is used",
+       [](const ModelState& s) { return s.sched_harvest_eff(1, 1, h); },
+       1},
+      {"negative harvest index override",
+       40,
+       {every_op(40, {{kReal2, "-0.50"}})},
+       "every_op.mgt line 40, columns 45-50: the harvest index override -0.5 is negative",
+       [](const ModelState& s) { return s.sched_hi_override(1, 1, h); },
+       -0.5},
+      {"negative manure: 0.95 x the eaten 30 kg/ha",
+       39,
+       {every_op(39, {{kReal3, "-15.00000"}})},
+       "every_op.mgt line 39, columns 52-62: the manure deposited per day -15 is negative; 28.5 "
+       "is used",
+       [](const ModelState& s) { return s.sched_manure_amount(1, 1, h); },
+       28.5},
+      {"negative grazing days",
+       39,
+       {every_op(39, {{kInt2, "-10"}})},
+       "every_op.mgt line 39, columns 25-27: a grazing of -10 days is never reached by the "
+       "operation's day count; the operation would not end",
+       [](const ModelState& s) { return s.sched_graze_days(1, 1, h); },
+       -10},
+      {"negative water stress indicator",
+       37,
+       {every_op(37, {{kInt1, "-1"}})},
+       "every_op.mgt line 37, columns 20-23: the water stress indicator -1 is negative; 1 is "
+       "used",
+       [](const ModelState& s) { return s.sched_auto_irr_trigger(1, 2, h); },
+       1},
+      {"negative automatic irrigation threshold",
+       37,
+       {every_op(37, {{kInt1, "1"}, {kReal1, "-0.90000"}})},
+       "every_op.mgt line 37, columns 32-43: the automatic irrigation threshold -0.9 is "
+       "negative; only a threshold above 0 turns automatic irrigation on",
+       [](const ModelState& s) { return s.sched_auto_irr_thresh(1, 2, h); },
+       -0.9f},
+      {"negative nitrogen stress threshold",
+       38,
+       {every_op(38, {{kReal1, "-0.90000"}})},
+       "every_op.mgt line 38, columns 32-43: the nitrogen stress threshold -0.9 is negative",
+       [](const ModelState& s) { return s.hru_auto_n_stress(h); },
+       -0.9f},
+      {"negative largest application",
+       38,
+       {every_op(38, {{kReal2, "-50.00"}})},
+       "every_op.mgt line 38, columns 45-50: the largest application -50 is negative; 200 is "
+       "used",
+       [](const ModelState& s) { return s.hru_auto_n_max_app(h); },
+       200},
+      {"negative largest yearly amount",
+       38,
+       {every_op(38, {{kReal3, "-10.00000"}})},
+       "every_op.mgt line 38, columns 52-62: the largest yearly amount -10 is negative; 300 is "
+       "used",
+       [](const ModelState& s) { return s.hru_auto_n_max_year(h); },
+       300},
+      {"negative application efficiency",
+       38,
+       {every_op(38, {{kReal4, "-1.0"}})},
+       "every_op.mgt line 38, columns 64-67: the application efficiency -1 is negative; 1.3 is "
+       "used",
+       [](const ModelState& s) { return s.hru_auto_fert_eff(h); },
+       1.3f},
+      {"negative surface fraction of automatic fertilisation",
+       38,
+       {every_op(38, {{kReal5, "-0.50"}})},
+       "every_op.mgt line 38, columns 69-74: the fraction put into the top 10 mm -0.5 is "
+       "negative; 0.2 is used",
+       [](const ModelState& s) { return s.hru_auto_fert_surf_frac(h); },
+       0.2f},
+      {"negative curb fraction",
+       41,
+       {every_op(41, {{kReal2, "-0.50"}})},
+       "every_op.mgt line 41, columns 45-50: the fraction of the curb length swept -0.5 is "
+       "negative; 1 is used",
+       [](const ModelState& s) { return s.sched_sweep_curb_frac(1, 1, h); },
+       1},
+      {"negative continuous fertilisation days",
+       43,
+       {every_op(43, {{kInt2, "-30"}})},
+       "every_op.mgt line 43, columns 25-27: a continuous fertilisation of -30 days is never "
+       "reached",
+       [](const ModelState& s) { return s.sched_cfrt_days(1, 1, h); },
+       -30},
+      {"negative continuous fertilisation frequency",
+       43,
+       {every_op(43, {{kInt3, "-2"}})},
+       "every_op.mgt line 43, columns 29-30: the days between applications -2 is negative; 1 "
+       "is used",
+       [](const ModelState& s) { return s.sched_cfrt_freq(1, 1, h); },
+       1},
+      {"negative continuous pesticide frequency",
+       44,
+       {every_op(44, {{kInt3, "-7"}})},
+       "every_op.mgt line 44, columns 29-30: the days between applications -7 is negative; 1 "
+       "is used",
+       [](const ModelState& s) { return s.sched_cpst_freq(1, 1, h); },
+       1},
+      {"no continuous pesticide days",
+       44,
+       {every_op(44, {{kInt2, ""}})},
+       "every_op.mgt line 44, columns 25-27: a continuous pesticide application of 0 days is "
+       "never reached",
+       [](const ModelState& s) { return s.sched_cpst_days(1, 1, h); },
+       0},
+  };
+  // The warnings the unedited fixtures give.
+  std::map<std::string, std::size_t> baseline;
+  for (const std::string file : {"every_op.mgt", "growing.mgt"}) {
+    TempBasinDir dir;
+    copy_mgt_fixture(file);
+    auto s = read_mgt(file);
+    baseline[file] = count_of(input_std_text(*s), "WARNING");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempBasinDir dir;
+    copy_mgt_fixture(c.file);
+    edit_line(c.file, c.line, c.with.front());
+    for (std::size_t k = 1; k < c.with.size(); ++k)
+      edit_line(c.file, c.line + static_cast<int>(k), c.with[k]);
+    auto s = read_mgt(c.file);
+    expect_values({{"stored", c.got(*s), c.expected}});
+    const std::string said = input_std_text(*s);
+    EXPECT_EQ(count_of(said, c.warns), 1u) << said;
+    const std::size_t warnings =
+        c.warnings < 0 ? baseline[c.file] + 1 : static_cast<std::size_t>(c.warnings);
+    EXPECT_EQ(count_of(said, "WARNING"), warnings) << said;
+  }
+}
+
+// A product of values read (or of a record and the databases it names) that lies beyond
+// single precision stops the run naming the file and line, instead of an overflow trap.
+TEST(ManagementFile, ProductsBeyondSinglePrecisionStopTheRun) {
+  struct Case {
+    std::string name;
+    std::string file;
+    std::function<void(ModelState&)> prepare;
+    int line;
+    std::string with;  // empty: the line as it is
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"nitrogen target of a planting", "every_op.mgt",
+       [](ModelState& s) { s.crop_rue(1) = 3.0e38f; }, 0, "",
+       "every_op.mgt line 34, columns 20-23: the nitrogen target of plant 1 (yield N fraction x "
+       "radiation-use efficiency x 350 or 1000) is beyond the range of single precision"},
+      {"nitrogen target of the plant growing at the start", "growing.mgt",
+       [](ModelState& s) { s.crop_rue(1) = 3.0e38f; }, 0, "",
+       "growing.mgt line 5: the nitrogen target of plant 1"},
+      {"perturbation terms whose sum overflows", "every_op.mgt",
+       [](ModelState& s) {
+         s.cal_method = 9;
+         s.hru_pert_fert(2, 1) = s.hru_pert_fert(2, 2) = 3.0e38f;
+       },
+       0, "",
+       "every_op.mgt line 31, columns 32-43: the fertiliser amount 150 perturbed by the terms "
+       "3e+38 and 3e+38 % of HRU 2 is beyond the range of single precision"},
+      {"perturbed amount that overflows", "every_op.mgt",
+       [](ModelState& s) {
+         s.cal_method = 9;
+         s.hru_pert_pest(2, 1) = 1.0e38f;
+       },
+       35, every_op(35, {{kReal1, "1.0e10"}}),
+       "every_op.mgt line 35, columns 32-43: the pesticide amount 1e+10 perturbed by the terms "
+       "1e+38 and 0 % of HRU 2 is beyond the range of single precision"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempBasinDir dir;
+    copy_mgt_fixture(c.file);
+    if (c.line > 0) edit_line(c.file, c.line, c.with);
+    const testing::TrappedFlags flags;
+    const std::string message = fatal_message([&] { read_mgt(c.file, 2, c.prepare); });
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_STREQ(flags.raised(), "");
+  }
+}
+
+// In analysis method 9 an applied amount grows by the HRU's two perturbation terms, in %.
+TEST(ManagementFile, PerturbationScalesFertiliserAndPesticideAmounts) {
+  TempBasinDir dir;
+  copy_mgt_fixture("every_op.mgt");
+  auto s = read_mgt("every_op.mgt", 2, [](ModelState& st) {
+    st.cal_method = 9;
+    st.hru_pert_fert(2, 1) = 10.0f;
+    st.hru_pert_fert(2, 2) = 5.0f;
+    st.hru_pert_pest(2, 1) = -20.0f;
+  });
+  // 150 x 1.15, 1.5 x 0.8 and, in year 2, 2 x 0.8.
+  expect_values({{"fertiliser", s->sched_fert_amount(1, 1, 2), 172.5},
+                 {"pesticide", s->sched_pest_amount(1, 1, 2), 1.2},
+                 {"pesticide year 2", s->sched_pest_amount(2, 1, 2), 1.6},
+                 {"continuous pesticide is not perturbed", s->sched_cpst_amount(1, 1, 2), 0.2f}});
 }
 
 // The example basin read as a run reads it: every management file agrees with the sizing
