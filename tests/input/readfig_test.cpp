@@ -3,8 +3,6 @@
 // headings, the checks of every number and name, and the messages that stop the run.
 #include <gtest/gtest.h>
 
-#include "tests/support/input_std.hpp"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn {
 namespace {
@@ -538,11 +537,11 @@ TEST_F(WatershedConfiguration, FlowsThatGoNowhereAndLinesAfterTheEndAreTold) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(error(c.fig), "");
     // The warnings about the configuration file (the fixture reach file, cut short, has its
-    // own).
+    // own, which names the configuration line that named it).
     std::string about_fig;
     std::istringstream text(testing::input_std_text(*s));
     for (std::string line; std::getline(text, line);)
-      if (line.find("basin.fig") != std::string::npos) about_fig += line + "\n";
+      if (line.rfind(" WARNING: basin.fig", 0) == 0) about_fig += line + "\n";
     EXPECT_EQ(about_fig, c.warnings);
   }
 }

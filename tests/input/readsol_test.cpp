@@ -793,8 +793,10 @@ TEST(Readsol, ExampleBasinWithALayerOf1e38MillimetresStopsNamingTheSoilFile) {
   const testing::TrappedFlags flags;
   const std::string message = fatal_message([&] { read_input(s); });
   EXPECT_STREQ(testing::TrappedFlags::raised(), "");
-  EXPECT_NE(message.find("clarion.sol line 8: the soil layer from 740 to 1e+38 mm"),
-            std::string::npos)
+  EXPECT_NE(
+      message.find(
+          "clarion.sol line 8, named on s0002.sub line 64: the soil layer from 740 to 1e+38 mm"),
+      std::string::npos)
       << message;
   EXPECT_NE(message.find("beyond the range of single precision"), std::string::npos) << message;
 }
