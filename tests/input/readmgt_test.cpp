@@ -568,7 +568,7 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
        "replaces it by 3000 kg/ha",
        [](const ModelState& s) { return s.hru_graze_min_bio(h); },
        3000},
-      // Negative header values that the Part reads as given and that mean "none".
+      // Negative header values read as given, which mean "none".
       {"negative filter width",
        14,
        {value_line("-5.0")},
