@@ -10,5 +10,9 @@ void headout(ModelState& s);
 void finalbal(ModelState& s);
 void writeaa(ModelState& s);
 void pestw(ModelState& s);
+// Yearly heading block of output.std (output2.std in a later pass of a second-output run).
+void std3(ModelState& s);
+// Fills the column-start tables that the column map files report.
+void header(ModelState& s);
 
 }  // namespace vorn
