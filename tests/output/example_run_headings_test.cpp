@@ -1,0 +1,81 @@
+// A run of the built program on the example basin leaves the input summary in input.std and
+// its heading block at the top of every table file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::file_lines;
+using Lines = std::vector<std::string>;
+
+bool has_line(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  const std::string cmd = std::string("'") + VORN_BINARY + "' >console.txt 2>stderr.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << testing::file_text("stderr.txt");
+
+  const Lines summary = file_lines("input.std");
+  const std::string t10(9, ' ');
+  ASSERT_FALSE(summary.empty());
+  EXPECT_EQ(summary[0], "1");
+  EXPECT_EQ(summary[1].substr(0, 30), "    VORN  Sept '05 VERSION2005");
+  // Example basin: 3 years, 18.4 + 24.6 + 15.2 + 21.8 km2, generated weather.
+  EXPECT_EQ(summary[6], t10 + "Number of years in run:    3");
+  EXPECT_EQ(summary[7], t10 + "Area of watershed:       80.000 km2");
+  for (const char* heading :
+       {"Subbasin Input Summary:", "HRU Input Summary Table 1:", "HRU CN Input Summary Table:",
+        "HRU Input Summary Table 2:", "HRU Input Summary Table 3:",
+        "HRU Input Summary Table 4 (Groundwater):", "Tributary/Main Channel Characteristics"})
+    EXPECT_TRUE(has_line(summary, t10 + heading)) << heading;
+  // The last HRU of each table and the last subbasin of the channel table.
+  EXPECT_EQ(std::count_if(summary.begin(), summary.end(),
+                          [&](const std::string& l) { return l.rfind(t10 + "   4    13", 0) == 0; }),
+            5);
+  EXPECT_EQ(summary.back().substr(0, 13), t10 + "   4");
+
+  // The title block opens output.std and each table file; the column titles follow.
+  EXPECT_EQ(file_lines("output.std").size(), 8u);
+  const struct {
+    const char* file;
+    const char* fixed;
+  } tables[] = {
+      {"output.hru", "LULC HRU      GIS  SUB  MGT  MON   AREAkm2  PRECIPmm"},
+      {"output.sub", "       SUB      GIS  MON   AREAkm2  PRECIPmm"},
+      {"output.rch", "       RCH      GIS   MON     AREAkm2  FLOW_INcms"},
+      {"output.rsv", "           RES  MON    VOLUMEm3"},
+      {"output.wtr", "LULC HRU      GIS  SUB  MGT  MON   AREAkm2  PNDPCPmm"},
+  };
+  for (const auto& t : tables) {
+    const Lines lines = file_lines(t.file);
+    ASSERT_EQ(lines.size(), 9u) << t.file;
+    EXPECT_EQ(lines[0], "1") << t.file;
+    EXPECT_EQ(lines[8].rfind(t.fixed, 0), 0u) << t.file << ": " << lines[8];
+  }
+  // Pesticide output is on: three pesticides in use.
+  const Lines pst = file_lines("output.pst");
+  ASSERT_EQ(pst.size(), 11u);
+  EXPECT_EQ(pst[10].size(), 34u * 3 + 13);
+  // The column maps of the full selection.
+  EXPECT_EQ(file_lines("hru.dat").size(), 68u);
+  EXPECT_EQ(file_lines("sub.dat").size(), 17u);
+  EXPECT_EQ(file_lines("rch.dat").size(), 42u);
+  EXPECT_EQ(file_lines("rsv.dat").size(), 18u);
+  EXPECT_EQ(file_lines("chan.deg").size(), 3u + 4u);
+  EXPECT_EQ(file_lines("hyd.out").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn
