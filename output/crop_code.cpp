@@ -9,8 +9,7 @@ std::string_view crop_code(const ModelState& s, integer plant) {
 
 std::string_view hru_crop_code(const ModelState& s, integer j) {
   const auto& plants = s.sched_plant_code;
-  if (j < 1 || j > plants.extent(3) || j > s.hru_rot_year.extent() ||
-      j > s.hru_crop_index.extent())
+  if (j < 1 || j > plants.extent(3) || j > s.hru_rot_year.extent() || j > s.hru_crop_index.extent())
     return kNoCropCode;
   const integer year = s.hru_rot_year(j);
   const integer slot = s.hru_crop_index(j);

@@ -29,27 +29,23 @@ const std::array<std::string_view, 17> kSubColumnTitles = {
 };
 
 const std::array<std::string_view, 42> kRchColumnTitles = {
-    "  FLOW_INcms", " FLOW_OUTcms", "     EVAPcms", "    TLOSScms", "  SED_INtons",
-    " SED_OUTtons", "SEDCONCmg/kg", "   ORGN_INkg", "  ORGN_OUTkg", "   ORGP_INkg",
-    "  ORGP_OUTkg", "    NO3_INkg", "   NO3_OUTkg", "    NH4_INkg", "   NH4_OUTkg",
-    "    NO2_INkg", "   NO2_OUTkg", "   MINP_INkg", "  MINP_OUTkg", "   CHLA_INkg",
-    "  CHLA_OUTkg", "   CBOD_INkg", "  CBOD_OUTkg", "  DISOX_INkg", " DISOX_OUTkg",
-    " SOLPST_INmg", "SOLPST_OUTmg", " SORPST_INmg", "SORPST_OUTmg", "  REACTPSTmg",
-    "    VOLPSTmg", "  SETTLPSTmg", "RESUSP_PSTmg", "DIFFUSEPSTmg", "REACBEDPSTmg",
-    "   BURYPSTmg", "   BED_PSTmg", " BACTP_OUTct", "BACTLP_OUTct", "  CMETAL#1kg",
-    "  CMETAL#2kg", "  CMETAL#3kg",
+    "  FLOW_INcms", " FLOW_OUTcms", "     EVAPcms", "    TLOSScms", "  SED_INtons", " SED_OUTtons",
+    "SEDCONCmg/kg", "   ORGN_INkg", "  ORGN_OUTkg", "   ORGP_INkg", "  ORGP_OUTkg", "    NO3_INkg",
+    "   NO3_OUTkg", "    NH4_INkg", "   NH4_OUTkg", "    NO2_INkg", "   NO2_OUTkg", "   MINP_INkg",
+    "  MINP_OUTkg", "   CHLA_INkg", "  CHLA_OUTkg", "   CBOD_INkg", "  CBOD_OUTkg", "  DISOX_INkg",
+    " DISOX_OUTkg", " SOLPST_INmg", "SOLPST_OUTmg", " SORPST_INmg", "SORPST_OUTmg", "  REACTPSTmg",
+    "    VOLPSTmg", "  SETTLPSTmg", "RESUSP_PSTmg", "DIFFUSEPSTmg", "REACBEDPSTmg", "   BURYPSTmg",
+    "   BED_PSTmg", " BACTP_OUTct", "BACTLP_OUTct", "  CMETAL#1kg", "  CMETAL#2kg", "  CMETAL#3kg",
 };
 
 const std::array<std::string_view, 41> kResColumnTitles = {
-    "    VOLUMEm3", "  FLOW_INcms", " FLOW_OUTcms", "    PRECIPm3", "      EVAPm3",
-    "   SEEPAGEm3", "  SED_INtons", " SED_OUTtons", " SED_CONCppm", "   ORGN_INkg",
-    "  ORGN_OUTkg", " RES_ORGNppm", "   ORGP_INkg", "  ORGP_OUTkg", " RES_ORGPppm",
-    "    NO3_INkg", "   NO3_OUTkg", "  RES_NO3ppm", "    NO2_INkg", "   NO2_OUTkg",
-    "  RES_NO2ppm", "    NH3_INkg", "   NH3_OUTkg", "  RES_NH3ppm", "   MINP_INkg",
-    "  MINP_OUTkg", " RES_MINPppm", "   CHLA_INkg", "  CHLA_OUTkg", "SECCHIDEPTHm",
-    "   PEST_INmg", "  REACTPSTmg", "    VOLPSTmg", "  SETTLPSTmg", "RESUSP_PSTmg",
-    "DIFFUSEPSTmg", "REACBEDPSTmg", "   BURYPSTmg", "  PEST_OUTmg", "PSTCNCWmg/m3",
-    "PSTCNCBmg/m3",
+    "    VOLUMEm3", "  FLOW_INcms", " FLOW_OUTcms", "    PRECIPm3", "      EVAPm3", "   SEEPAGEm3",
+    "  SED_INtons", " SED_OUTtons", " SED_CONCppm", "   ORGN_INkg", "  ORGN_OUTkg", " RES_ORGNppm",
+    "   ORGP_INkg", "  ORGP_OUTkg", " RES_ORGPppm", "    NO3_INkg", "   NO3_OUTkg", "  RES_NO3ppm",
+    "    NO2_INkg", "   NO2_OUTkg", "  RES_NO2ppm", "    NH3_INkg", "   NH3_OUTkg", "  RES_NH3ppm",
+    "   MINP_INkg", "  MINP_OUTkg", " RES_MINPppm", "   CHLA_INkg", "  CHLA_OUTkg", "SECCHIDEPTHm",
+    "   PEST_INmg", "  REACTPSTmg", "    VOLPSTmg", "  SETTLPSTmg", "RESUSP_PSTmg", "DIFFUSEPSTmg",
+    "REACBEDPSTmg", "   BURYPSTmg", "  PEST_OUTmg", "PSTCNCWmg/m3", "PSTCNCBmg/m3",
 };
 
 // Columns 1-14 the pond, 15-28 the wetland, 29-37 the pothole, 38-40 the HRU.

@@ -4,7 +4,9 @@
 // Each title is 10 (HRU, subbasin, impoundment) or 12 characters (reach, reservoir) wide,
 // right-aligned by its own leading blanks. The column map files print every title in 12
 // columns, a 10-character one followed by two blanks (its 13-character cell, HeadingCell).
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "platform/files.hpp"
@@ -30,6 +32,15 @@ constexpr integer hru_column_start(integer k) { return 43 + 10 * (k - 1); }
 constexpr integer sub_column_start(integer k) { return 35 + 10 * (k - 1); }
 constexpr integer rch_column_start(integer k) { return 38 + 12 * (k - 1); }
 constexpr integer res_column_start(integer k) { return 38 + 12 * (k - 1); }
+
+// The codes of the printed columns of the HRU, subbasin or reach tables, in print order:
+// entries 1 to count of the selection list as the master-file reader keeps it (codes within
+// the table, all of them when the file gave none). Headings, column maps and value lines
+// all print this one list.
+inline std::span<const integer> selected_codes(const Array1<integer>& list, integer count) {
+  const integer n = std::clamp(count, 0, list.extent());
+  return {list.data(), static_cast<std::size_t>(n)};
+}
 
 // The six lines that open input.std, output.std and every table file: "1", the program
 // title with the date and time of the run, an empty line and the three lines of the run

@@ -12,19 +12,15 @@ namespace vorn {
 
 namespace {
 
-// The title cells of the selected columns, in selection order: entries 1 to count of the
-// selection list. The configuration reader keeps only codes within the table, so a code
-// outside it cannot reach here; were it to, it has no title and is left out.
+// The titles of the selected columns, in selection order. A code outside the table has
+// no title (the master-file reader keeps none) and is left out.
 template <std::size_t N>
 std::vector<LayoutItem> selected_titles(const std::array<std::string_view, N>& titles,
-                                        const Array1<integer>& codes, integer count) {
+                                        std::span<const integer> codes) {
   std::vector<LayoutItem> items;
-  const integer n = std::min(count, codes.extent());
-  for (integer k = 1; k <= n; ++k) {
-    const integer code = codes(k);
+  for (integer code : codes)
     if (code >= 1 && code <= static_cast<integer>(N))
       items.emplace_back(titles[static_cast<std::size_t>(code - 1)]);
-  }
   return items;
 }
 
@@ -50,12 +46,10 @@ void write_column_map(OutputFile& out, std::string_view title, integer start, in
 
 template <std::size_t N>
 void write_selected_map(ModelState& s, UnitId unit, const std::array<std::string_view, N>& titles,
-                        const Array1<integer>& codes, integer count,
-                        const Array1<integer>& starts, integer width) {
+                        std::span<const integer> codes, const Array1<integer>& starts,
+                        integer width) {
   OutputFile& out = s.units.out(unit);
-  const integer n = std::min(count, codes.extent());
-  for (integer k = 1; k <= n; ++k) {
-    const integer code = codes(k);
+  for (integer code : codes) {
     if (code < 1 || code > static_cast<integer>(N) || code > starts.extent()) continue;
     write_column_map(out, titles[static_cast<std::size_t>(code - 1)], starts(code), width);
   }
@@ -101,24 +95,23 @@ void headout(ModelState& s) {
   static const Layout rsv_line("(/,/,6X,'     RES  MON',41A12)");
   static const Layout wtr_line("(/,/,'LULC HRU      GIS  SUB  MGT  MON','   AREAkm2',40A10)");
   const bool second = s.second_output_flag == 1;
+  const auto hru_codes = selected_codes(s.print_hru_cols, s.print_hru_col_count);
+  const auto sub_codes = selected_codes(s.print_sub_cols, s.print_sub_col_count);
+  const auto rch_codes = selected_codes(s.print_reach_cols, s.print_reach_col_count);
 
-  const auto hru_titles = selected_titles(kHruColumnTitles, s.print_hru_cols, s.print_hru_col_count);
+  const auto hru_titles = selected_titles(kHruColumnTitles, hru_codes);
   write_heading(s, s.units.out(kOutputHruUnit), hru_line, hru_titles);
   if (second) write_heading(s, s.units.out(kOutput2HruUnit), hru_line, hru_titles);
-  write_selected_map(s, kHruDatUnit, kHruColumnTitles, s.print_hru_cols, s.print_hru_col_count,
-                     s.out_hru_headings, 10);
+  write_selected_map(s, kHruDatUnit, kHruColumnTitles, hru_codes, s.out_hru_headings, 10);
 
   write_heading(s, s.units.out(kOutputSubUnit), sub_line,
-                selected_titles(kSubColumnTitles, s.print_sub_cols, s.print_sub_col_count));
-  write_selected_map(s, kSubDatUnit, kSubColumnTitles, s.print_sub_cols, s.print_sub_col_count,
-                     s.out_sub_headings, 10);
+                selected_titles(kSubColumnTitles, sub_codes));
+  write_selected_map(s, kSubDatUnit, kSubColumnTitles, sub_codes, s.out_sub_headings, 10);
 
-  const auto rch_titles =
-      selected_titles(kRchColumnTitles, s.print_reach_cols, s.print_reach_col_count);
+  const auto rch_titles = selected_titles(kRchColumnTitles, rch_codes);
   write_heading(s, s.units.out(kOutputRchUnit), rch_line, rch_titles);
   if (second) write_heading(s, s.units.out(kOutput2RchUnit), rch_line, rch_titles);
-  write_selected_map(s, kRchDatUnit, kRchColumnTitles, s.print_reach_cols,
-                     s.print_reach_col_count, s.out_rch_headings, 12);
+  write_selected_map(s, kRchDatUnit, kRchColumnTitles, rch_codes, s.out_rch_headings, 12);
 
   const auto res_titles = all_titles(kResColumnTitles);
   write_heading(s, s.units.out(kOutputRsvUnit), rsv_line, res_titles);

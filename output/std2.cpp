@@ -76,9 +76,8 @@ void write_hru_tables(const ModelState& s, OutputFile& out, integer hrus) {
   write_fmt(out, table3_heading);
   for (integer j = 1; j <= hrus; ++j)
     // The pothole mark is the pothole HRU's own; the HRUs draining into it have none.
-    write_fmt(out, table3, s.hru_subbasin(j), j, s.hru_area_ha(j),
-              mark(s.hru_urban_method(j) >= 1), s.hru_irr_mark(j),
-              mark(s.hru_drain_depth(j) > 0.0f), mark(s.hru_pothole_hru(j) == j),
+    write_fmt(out, table3, s.hru_subbasin(j), j, s.hru_area_ha(j), mark(s.hru_urban_method(j) >= 1),
+              s.hru_irr_mark(j), mark(s.hru_drain_depth(j) > 0.0f), mark(s.hru_pothole_hru(j) == j),
               mark(s.hru_has_pesticide(j) > 0), s.hru_biomix_eff(j));
 
   static const Layout table4_heading(
@@ -132,9 +131,9 @@ void write_channels(const ModelState& s, OutputFile& out, integer subs) {
                 s.ch_hyd_cond(1, i), s.ch_manning_n(1, i), s.ch_length(i), s.ch_slope(2, i),
                 s.ch_width(2, i), s.ch_depth(i), s.ch_hyd_cond(2, i), s.ch_manning_n(2, i), msk_k);
     } else {
-      write_fmt(out, storage_line, i, trib, s.ch_slope(1, i), s.ch_width(1, i),
-                s.ch_hyd_cond(1, i), s.ch_manning_n(1, i), s.ch_length(i), s.ch_slope(2, i),
-                s.ch_width(2, i), s.ch_depth(i), s.ch_hyd_cond(2, i), s.ch_manning_n(2, i));
+      write_fmt(out, storage_line, i, trib, s.ch_slope(1, i), s.ch_width(1, i), s.ch_hyd_cond(1, i),
+                s.ch_manning_n(1, i), s.ch_length(i), s.ch_slope(2, i), s.ch_width(2, i),
+                s.ch_depth(i), s.ch_hyd_cond(2, i), s.ch_manning_n(2, i));
     }
   }
 }

@@ -41,9 +41,10 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
         "HRU Input Summary Table 4 (Groundwater):", "Tributary/Main Channel Characteristics"})
     EXPECT_TRUE(has_line(summary, t10 + heading)) << heading;
   // The last HRU of each table and the last subbasin of the channel table.
-  EXPECT_EQ(std::count_if(summary.begin(), summary.end(),
-                          [&](const std::string& l) { return l.rfind(t10 + "   4    13", 0) == 0; }),
-            5);
+  EXPECT_EQ(
+      std::count_if(summary.begin(), summary.end(),
+                    [&](const std::string& l) { return l.rfind(t10 + "   4    13", 0) == 0; }),
+      5);
   EXPECT_EQ(summary.back().substr(0, 13), t10 + "   4");
 
   // The title block opens output.std and each table file; the column titles follow.

@@ -60,14 +60,14 @@ const Lines kResTitles = {
     "   PEST_INmg", "  REACTPSTmg", "    VOLPSTmg", "  SETTLPSTmg", "RESUSP_PSTmg", "DIFFUSEPSTmg",
     "REACBEDPSTmg", "   BURYPSTmg", "  PEST_OUTmg", "PSTCNCWmg/m3", "PSTCNCBmg/m3"};
 
-const Lines kImpndTitles = {
-    "  PNDPCPmm", "  PND_INmm", "PSED_It/ha", "  PNDEVPmm", "  PNDSEPmm", " PND_OUTmm",
-    "PSED_Ot/ha", " PNDVOLm^3", "PNDORGNppm", " PNDNO3ppm", "PNDORGPppm", "PNDMINPppm",
-    "PNDCHLAppm", "  PNDSECIm", "  WETPCPmm", "  WET_INmm", "WSED_It/ha", "  WETEVPmm",
-    "  WETSEPmm", " WET_OUTmm", "WSED_Ot/ha", " WETVOLm^3", "WETORGNppm", " WETNO3ppm",
-    "WETORGPppm", "WETMINPppm", "WETCHLAppm", "  WETSECIm", "  POTPCPmm", "  POT_INmm",
-    "OSED_It/ha", "  POTEVPmm", "  POTSEPmm", " POT_OUTmm", "OSED_Ot/ha", " POTVOLm^3",
-    "  POT_SAha", "HRU_SURQmm", "PLANT_ETmm", " SOIL_ETmm"};
+const Lines kImpndTitles = {"  PNDPCPmm", "  PND_INmm", "PSED_It/ha", "  PNDEVPmm", "  PNDSEPmm",
+                            " PND_OUTmm", "PSED_Ot/ha", " PNDVOLm^3", "PNDORGNppm", " PNDNO3ppm",
+                            "PNDORGPppm", "PNDMINPppm", "PNDCHLAppm", "  PNDSECIm", "  WETPCPmm",
+                            "  WET_INmm", "WSED_It/ha", "  WETEVPmm", "  WETSEPmm", " WET_OUTmm",
+                            "WSED_Ot/ha", " WETVOLm^3", "WETORGNppm", " WETNO3ppm", "WETORGPppm",
+                            "WETMINPppm", "WETCHLAppm", "  WETSECIm", "  POTPCPmm", "  POT_INmm",
+                            "OSED_It/ha", "  POTEVPmm", "  POTSEPmm", " POT_OUTmm", "OSED_Ot/ha",
+                            " POTVOLm^3", "  POT_SAha", "HRU_SURQmm", "PLANT_ETmm", " SOIL_ETmm"};
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 std::string padded(const std::string& s, std::size_t n) { return s + blanks(n - s.size()); }
@@ -170,8 +170,8 @@ TEST_F(Headings, EveryTableFileCarriesItsBlockWithAllColumns) {
     std::size_t width;
     const Lines& titles;
   } files[] = {
-      {"output.hru", kHruFixed, 10, kHruTitles}, {"output.sub", kSubFixed, 10, kSubTitles},
-      {"output.rch", kRchFixed, 12, kRchTitles}, {"output.rsv", kRsvFixed, 12, kResTitles},
+      {"output.hru", kHruFixed, 10, kHruTitles},   {"output.sub", kSubFixed, 10, kSubTitles},
+      {"output.rch", kRchFixed, 12, kRchTitles},   {"output.rsv", kRsvFixed, 12, kResTitles},
       {"output.wtr", kHruFixed, 10, kImpndTitles},
   };
   ASSERT_EQ(kHruFixed.size(), 42u);
@@ -314,9 +314,8 @@ TEST_F(Headings, PesticideHeadingOfEighteenPesticidesIsWrittenWhole) {
   ASSERT_EQ(loads.size(), 34u * 18 + 13);
 
   Lines expected = title_block();
-  for (const std::string& l :
-       {std::string("Pesticide loadings to main channel by HRU"), std::string(), numbers, names,
-        loads})
+  for (const std::string& l : {std::string("Pesticide loadings to main channel by HRU"),
+                               std::string(), numbers, names, loads})
     expected.push_back(l);
   EXPECT_EQ(file_lines("output.pst"), expected);
   // The first pesticide's soluble load column starts at column 22, the sorbed at 39.
@@ -359,26 +358,52 @@ TEST_F(Headings, YearlyHeadingOfTheStandardOutput) {
     std3(s);
     s.units.close_all();
 
-    Lines expected = {
-        "1", blanks(4) + padded("VORN  Sept '05 VERSION2005", 80), "", blanks(4) + kTitle1,
-        blanks(4) + kTitle2, blanks(4) + kTitle3,
-        "Annual Summary for Watershed in year    3 of simulation", ""};
+    Lines expected = {"1",
+                      blanks(4) + padded("VORN  Sept '05 VERSION2005", 80),
+                      "",
+                      blanks(4) + kTitle1,
+                      blanks(4) + kTitle2,
+                      blanks(4) + kTitle3,
+                      "Annual Summary for Watershed in year    3 of simulation",
+                      ""};
     // The three column-title lines, each text at its column.
     std::string l1(140, ' '), l2(140, ' '), l3(140, ' ');
     auto put = [](std::string& line, std::size_t column, const std::string& text) {
       line.replace(column - 1, text.size(), text);
     };
     put(l1, 1, " UNIT");
-    for (auto [col, text] : std::initializer_list<std::pair<std::size_t, const char*>>{
-             {36, "PERCO"}, {44, "TILE"}, {71, "WATER"}, {80, "SED"}, {87, "NO3"}, {94, "NO3"},
-             {101, "NO3"}, {108, "NO3"}, {119, "N"}, {127, "P       P"}})
+    for (auto [col, text] :
+         std::initializer_list<std::pair<std::size_t, const char*>>{{36, "PERCO"},
+                                                                    {44, "TILE"},
+                                                                    {71, "WATER"},
+                                                                    {80, "SED"},
+                                                                    {87, "NO3"},
+                                                                    {94, "NO3"},
+                                                                    {101, "NO3"},
+                                                                    {108, "NO3"},
+                                                                    {119, "N"},
+                                                                    {127, "P       P"}})
       put(l1, col, text);
     put(l2, 1, " TIME");
-    for (auto [col, text] : std::initializer_list<std::pair<std::size_t, const char*>>{
-             {9, "PREC"}, {16, "SURQ"}, {23, "LATQ"}, {31, "GWQ"}, {37, "LATE"}, {47, "Q"},
-             {52, "SW"}, {59, "ET"}, {66, "PET"}, {71, "YIELD"}, {78, "YIELD"}, {86, "SURQ"},
-             {93, "LATQ"}, {100, "PERC"}, {107, "CROP"}, {113, "ORGANIC"}, {121, "SOLUBLE"},
-             {129, "ORGANIC"}})
+    for (auto [col, text] :
+         std::initializer_list<std::pair<std::size_t, const char*>>{{9, "PREC"},
+                                                                    {16, "SURQ"},
+                                                                    {23, "LATQ"},
+                                                                    {31, "GWQ"},
+                                                                    {37, "LATE"},
+                                                                    {47, "Q"},
+                                                                    {52, "SW"},
+                                                                    {59, "ET"},
+                                                                    {66, "PET"},
+                                                                    {71, "YIELD"},
+                                                                    {78, "YIELD"},
+                                                                    {86, "SURQ"},
+                                                                    {93, "LATQ"},
+                                                                    {100, "PERC"},
+                                                                    {107, "CROP"},
+                                                                    {113, "ORGANIC"},
+                                                                    {121, "SOLUBLE"},
+                                                                    {129, "ORGANIC"}})
       put(l2, col, text);
     for (std::size_t col : {9, 16, 23, 30, 37, 44, 51, 58, 65, 72}) put(l3, col, "(mm)");
     put(l3, 77, "(t/ha)");

@@ -106,15 +106,15 @@ TEST_F(ExampleBasinSummary, RunHeaderFollowsTheMasterAndBasinFiles) {
 TEST_F(ExampleBasinSummary, SubbasinAndHruTablesShowTheFilesValues) {
   const std::string subs = kT10 + "Subbasin Input Summary:";
   // Subbasin 2's pond (0.05) and wetland (0.08) shares; subbasin 4's wetland (0.15).
-  EXPECT_EQ(below(subs, 2), kT10 + "   1    42.06   335.00     3   " + " " + blanks(6) + " " +
-                                blanks(7) + " ");
-  EXPECT_EQ(below(subs, 3), kT10 + "   2    42.02   318.00     4   x" + blanks(6) + " " +
-                                blanks(7) + "x");
-  EXPECT_EQ(below(subs, 5), kT10 + "   4    41.95   290.00     3    " + blanks(6) + " " +
-                                blanks(7) + "x");
+  EXPECT_EQ(below(subs, 2),
+            kT10 + "   1    42.06   335.00     3   " + " " + blanks(6) + " " + blanks(7) + " ");
+  EXPECT_EQ(below(subs, 3),
+            kT10 + "   2    42.02   318.00     4   x" + blanks(6) + " " + blanks(7) + "x");
+  EXPECT_EQ(below(subs, 5),
+            kT10 + "   4    41.95   290.00     3    " + blanks(6) + " " + blanks(7) + "x");
   // No HRU: no pond or wetland to show; its band 1 holds half of its area.
-  EXPECT_EQ(below(subs, 6), kT10 + "   5    42.00   300.00     0    " + blanks(6) + "x" +
-                                blanks(7) + " ");
+  EXPECT_EQ(below(subs, 6),
+            kT10 + "   5    42.00   300.00     0    " + blanks(6) + "x" + blanks(7) + " ");
   EXPECT_EQ(below(subs, 7), "");
 
   // HRU 1: 55 % of 18.4 km2, slope 0.09 over 30.5 m, n 0.4, ESCO 0.95, EPCO 1.

@@ -47,7 +47,10 @@ TEST(CropCode, PlantNumbersOutsideThePlantTablePrintNocr) {
   const struct {
     integer hru, year, slot;
     const char* code;
-  } hrus[] = {{1, 2, 3, "LAST"}, {2, 1, 1, "NOCR"}, {3, 0, 1, "NOCR"}, {4, 1, 4, "NOCR"},
+  } hrus[] = {{1, 2, 3, "LAST"},
+              {2, 1, 1, "NOCR"},
+              {3, 0, 1, "NOCR"},
+              {4, 1, 4, "NOCR"},
               {3, 3, 1, "NOCR"}};
   for (const auto& h : hrus) {
     s.hru_rot_year(h.hru) = h.year;
@@ -208,8 +211,9 @@ const Lines kHruTables = {
     kT10 + "   1     3     322.00 0.000       9.00    0.010     99.00       12.000 1.00 0.00",
     "",
     kT10 + "HRU CN Input Summary Table:",
-    kT10 + " Sub   HRU   Area(ha)  LULC      Soil    CN1    CN2    CN3  Wilting Point (mm H2O)"
-           "  Field Capacity (mm H2O)  Saturation (mm H2O)",
+    kT10 +
+        " Sub   HRU   Area(ha)  LULC      Soil    CN1    CN2    CN3  Wilting Point (mm H2O)"
+        "  Field Capacity (mm H2O)  Saturation (mm H2O)",
     kT10 + "   1     1    1012.00  CORN  FAYETTE    60.0   77.0   89.5" + blanks(18) + " 120.0" +
         blanks(19) + " 250.5" + blanks(15) + " 400.0",
     kT10 + "   1     2     506.00  NOCR  NICOLLET   52.5   71.0   85.0" + blanks(18) + "  95.5" +
@@ -218,14 +222,18 @@ const Lines kHruTables = {
         blanks(19) + "   0.0" + blanks(15) + "   0.0",
     "",
     kT10 + "HRU Input Summary Table 2:",
-    kT10 + " Sub   HRU   Area(ha)         SoilName Hydgrp MaxRtDpth(mm) Albedo USLE_K USLE_P"
-           " USLE_LS ProfileAWC(mm) IniSoilH2O(mm)",
-    kT10 + "   1     1    1012.00 FAYETTE            B          1520.00   0.13   0.28   1.00"
-           "    1.25    250.500        180.250",
-    kT10 + "   1     2     506.00 NICOLLET CLAY LO   C          2000.00   0.01   0.24   0.50"
-           "    0.50    210.000        105.000",
-    kT10 + "   1     3     322.00 WATER              D             0.00   0.23   0.00   1.00"
-           "    0.00      0.000          0.000",
+    kT10 +
+        " Sub   HRU   Area(ha)         SoilName Hydgrp MaxRtDpth(mm) Albedo USLE_K USLE_P"
+        " USLE_LS ProfileAWC(mm) IniSoilH2O(mm)",
+    kT10 +
+        "   1     1    1012.00 FAYETTE            B          1520.00   0.13   0.28   1.00"
+        "    1.25    250.500        180.250",
+    kT10 +
+        "   1     2     506.00 NICOLLET CLAY LO   C          2000.00   0.01   0.24   0.50"
+        "    0.50    210.000        105.000",
+    kT10 +
+        "   1     3     322.00 WATER              D             0.00   0.23   0.00   1.00"
+        "    0.00      0.000          0.000",
     "",
     kT10 + "HRU Input Summary Table 3:",
     kT10 + " Sub   HRU   Area(ha) Urban Irrig DrainTiles Pothole Pstcide Biomix",
@@ -235,14 +243,18 @@ const Lines kHruTables = {
     kT10 + "   1     3     322.00" + blanks(9) + "x" + blanks(17) + "x" + blanks(12) + "  1.00",
     "",
     kT10 + "HRU Input Summary Table 4 (Groundwater):",
-    kT10 + " Sub   HRU   Area(ha) GWdelay(days), GWalpha(days) GWQmin(mm) GWrevap Revapmin(mm)"
-           " Deepfr NO3(ppm) SolP(ppm)",
-    kT10 + "   1     1    1012.00        31.000         0.048    500.000   0.100      750.000"
-           "  0.050    0.000     0.020",
-    kT10 + "   1     2     506.00        60.000         1.000      0.000   0.200        1.000"
-           "  0.000    2.500     0.000",
-    kT10 + "   1     3     322.00         0.000         0.000      1.500   0.020        0.000"
-           "  1.000    0.000     0.500",
+    kT10 +
+        " Sub   HRU   Area(ha) GWdelay(days), GWalpha(days) GWQmin(mm) GWrevap Revapmin(mm)"
+        " Deepfr NO3(ppm) SolP(ppm)",
+    kT10 +
+        "   1     1    1012.00        31.000         0.048    500.000   0.100      750.000"
+        "  0.050    0.000     0.020",
+    kT10 +
+        "   1     2     506.00        60.000         1.000      0.000   0.200        1.000"
+        "  0.000    2.500     0.000",
+    kT10 +
+        "   1     3     322.00         0.000         0.000      1.500   0.020        0.000"
+        "  1.000    0.000     0.500",
     "",
     kT10 + "Tributary/Main Channel Characteristics",
 };
@@ -250,17 +262,17 @@ const Lines kHruTables = {
 TEST_F(InputSummaryTables, MuskingumRoutingAddsTheStorageConstant) {
   s_->routing_method = 1;
   Lines expected = kHruTables;
-  for (const std::string& l : Lines{
-           kT10 + "     |--------------Tributary--------------------|" +
-               "---------------------Main---------------------------" + "-------|",
-           kT10 + " Sub  Length(km) Slope Width(m) Cond(mm/hr)     N Length(km) Slope Width(m)"
-                  " Depth(m) Cond(mm/hr)     N  MSK_K",
-           // K = 0.75 x 4 + 0.25 x 8 = 5 h; 0.75 x 2 + 0.25 x 6 = 3 h.
-           kT10 + "   1        4.80 0.012     3.20      0.5000 0.050       7.20 0.004     7.40"
-                  "     0.42      1.0000 0.040  5.000",
-           // No HRU: no tributary share to turn back into a length.
-           kT10 + "   2        0.00 0.020     2.00      0.2500 0.100       3.50 0.006    12.50"
-                  "     1.25      0.0000 0.035  3.000"})
+  for (const std::string& l :
+       Lines{kT10 + "     |--------------Tributary--------------------|" +
+                 "---------------------Main---------------------------" + "-------|",
+             kT10 + " Sub  Length(km) Slope Width(m) Cond(mm/hr)     N Length(km) Slope Width(m)"
+                    " Depth(m) Cond(mm/hr)     N  MSK_K",
+             // K = 0.75 x 4 + 0.25 x 8 = 5 h; 0.75 x 2 + 0.25 x 6 = 3 h.
+             kT10 + "   1        4.80 0.012     3.20      0.5000 0.050       7.20 0.004     7.40"
+                    "     0.42      1.0000 0.040  5.000",
+             // No HRU: no tributary share to turn back into a length.
+             kT10 + "   2        0.00 0.020     2.00      0.2500 0.100       3.50 0.006    12.50"
+                    "     1.25      0.0000 0.035  3.000"})
     expected.push_back(l);
   EXPECT_EQ(run_std2(), expected);
   EXPECT_EQ(file_lines("chan.deg"), (Lines{"   1      0.4170      7.4040      0.0040",
@@ -272,15 +284,15 @@ TEST_F(InputSummaryTables, OtherRoutingEndsAfterTheMainChannelN) {
   // The reach count may differ from the subbasin count: chan.deg lists reaches.
   s_->reach_count = 1;
   Lines expected = kHruTables;
-  for (const std::string& l : Lines{
-           kT10 + "     |--------------Tributary--------------------|"
-                  "---------------------Main---------------------------|",
-           kT10 + " Sub  Length(km) Slope Width(m) Cond(mm/hr)     N Length(km) Slope Width(m)"
-                  " Depth(m) Cond(mm/hr)     N",
-           kT10 + "   1        4.80 0.012     3.20      0.5000 0.050       7.20 0.004     7.40"
-                  "     0.42      1.0000 0.040",
-           kT10 + "   2        0.00 0.020     2.00      0.2500 0.100       3.50 0.006    12.50"
-                  "     1.25      0.0000 0.035"})
+  for (const std::string& l :
+       Lines{kT10 + "     |--------------Tributary--------------------|"
+                    "---------------------Main---------------------------|",
+             kT10 + " Sub  Length(km) Slope Width(m) Cond(mm/hr)     N Length(km) Slope Width(m)"
+                    " Depth(m) Cond(mm/hr)     N",
+             kT10 + "   1        4.80 0.012     3.20      0.5000 0.050       7.20 0.004     7.40"
+                    "     0.42      1.0000 0.040",
+             kT10 + "   2        0.00 0.020     2.00      0.2500 0.100       3.50 0.006    12.50"
+                    "     1.25      0.0000 0.035"})
     expected.push_back(l);
   EXPECT_EQ(run_std2(), expected);
   EXPECT_EQ(file_lines("chan.deg"), (Lines{"   1      0.4170      7.4040      0.0040"}));
