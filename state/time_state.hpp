@@ -16,6 +16,8 @@ struct TimeState {
   // The HRU a routine works on: the subbasin reader sets it before it calls the HRU
   // readers, the pond and water-use readers while they copy subbasin values to the HRUs.
   integer current_hru = 0;
+  // Number of the simulated year, 1 for the first.
+  integer year_index = 0;
 };
 
 }  // namespace vorn
