@@ -11,4 +11,9 @@ void finalbal(ModelState& s);
 void writeaa(ModelState& s);
 void pestw(ModelState& s);
 
+// Daily lines of the HRU, impoundment and subbasin tables.
+void hruday(ModelState& s);
+void impndday(ModelState& s);
+void subday(ModelState& s);
+
 }  // namespace vorn
