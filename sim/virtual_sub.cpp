@@ -51,7 +51,8 @@ void finish_subbasin(ModelState& s, integer sub, integer location) {
   s.hyd_day(kSed, location) = s.sub_sed_yield(sub);
   s.hyd_day(kOrgN, location) = area * s.sub_orgn(sub);
   s.hyd_day(kOrgP, location) = area * (s.sub_orgp(sub) + s.sub_sedp_active(sub));
-  s.hyd_day(kNo3, location) = area * (s.sub_no3_surq(sub) + s.sub_no3_latq(sub) + s.sub_no3_gwq(sub));
+  s.hyd_day(kNo3, location) =
+      area * (s.sub_no3_surq(sub) + s.sub_no3_latq(sub) + s.sub_no3_gwq(sub));
   s.hyd_day(kMinP, location) =
       area * (s.sub_solp_surq(sub) + s.sub_solp_gwq(sub) + s.sub_sedp_stable(sub));
   s.hyd_day(kSolPst, location) = s.sub_solpst(sub);
@@ -123,9 +124,9 @@ void virtual_sub(ModelState& s) {
   s.sub_sed_yield(sub) += s.hru_sed_yield(j);
 
   // Every nutrient load leaves at least 1e-6 kg/ha, kept in the HRU's values.
-  for (Array1<real>* load : {&s.hru_surq_no3, &s.hru_lat_no3, &s.hru_no3_gwq, &s.hru_surq_solp,
-                             &s.hru_solp_gwq, &s.hru_sed_orgn, &s.hru_sed_orgp,
-                             &s.hru_sed_stable_minp, &s.hru_sed_active_minp})
+  for (Array1<real>* load :
+       {&s.hru_surq_no3, &s.hru_lat_no3, &s.hru_no3_gwq, &s.hru_surq_solp, &s.hru_solp_gwq,
+        &s.hru_sed_orgn, &s.hru_sed_orgp, &s.hru_sed_stable_minp, &s.hru_sed_active_minp})
     raise_to_floor(*load, j);
 
   s.sub_no3_surq(sub) += s.hru_surq_no3(j) * f;

@@ -114,11 +114,11 @@ TEST(Subbasin, OpenWaterShortCut) {
 
 struct PointerCase {
   const char* name;
-  integer growing;            // plant growing: the index is the plant's fraction
-  float phu, base;            // plant's and base heat-unit fractions
-  integer day1, day2;         // days of slots 1 and 2
-  float frac_at_3;            // heat-unit fraction of slot 3
-  integer fert, pest;         // pointers after the day
+  integer growing;     // plant growing: the index is the plant's fraction
+  float phu, base;     // plant's and base heat-unit fractions
+  integer day1, day2;  // days of slots 1 and 2
+  float frac_at_3;     // heat-unit fraction of slot 3
+  integer fert, pest;  // pointers after the day
 };
 
 // Every operation dated today runs, then at most one whose heat units are passed; the

@@ -1,8 +1,9 @@
 // The daily sums of an HRU: monthly HRU and impoundment sums, the basin record of the day or
 // the forecast-period balance, and the pesticide loads; which of them a day adds to.
+#include "sim/sumv.hpp"
+
 #include <gtest/gtest.h>
 
-#include "sim/sumv.hpp"
 #include "tests/sim/subbasin_support.hpp"
 #include "tests/support/expect_values.hpp"
 
@@ -77,11 +78,11 @@ TEST(Sumv, LaterPassBeforeTheForecastAddsNoBasinSum) {
 TEST(Sumv, ImpoundmentSumsInMillimetresAndTonsPerHectare) {
   auto s = testing::subbasin_basin({{{2.0f}}});
   s->current_hru = 1;
-  s->pnd_evap_day = 100.0f;     // m3 over 2 ha: 5 mm
-  s->pnd_sed_in_day = 3.0f;     // t over 2 ha
-  s->wet_outflow_day = 40.0f;   // m3: 2 mm
-  s->pot_evap_day = 1.5f;       // already mm
-  s->hru_pot_inflow(1) = 60.0f; // m3: 3 mm
+  s->pnd_evap_day = 100.0f;      // m3 over 2 ha: 5 mm
+  s->pnd_sed_in_day = 3.0f;      // t over 2 ha
+  s->wet_outflow_day = 40.0f;    // m3: 2 mm
+  s->pot_evap_day = 1.5f;        // already mm
+  s->hru_pot_inflow(1) = 60.0f;  // m3: 3 mm
   sumv(*s);
   expect_values({{"pond evaporation", s->out_impnd_mon(1, 1), 5.0},
                  {"pond sediment in", s->out_impnd_mon(5, 1), 1.5},

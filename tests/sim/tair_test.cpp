@@ -42,8 +42,8 @@ TEST(Tair, FollowsTheDaysMinimumFromHour3AndMaximumFromHour15) {
   s->hru_tmin(1) = 14.0f;
   EXPECT_NEAR(tair(*s, 1, 1), curve(20, 10, 1), 1e-4);  // 15 + 5 cos(-3.6652) = 10.670
   EXPECT_NEAR(tair(*s, 2, 1), curve(20, 10, 2), 1e-4);
-  EXPECT_NEAR(tair(*s, 3, 1), 14.0, 1e-5);              // 17 + 3 cos(-pi)
-  EXPECT_NEAR(tair(*s, 9, 1), 17.0, 1e-4);              // today's minimum, yesterday's maximum
+  EXPECT_NEAR(tair(*s, 3, 1), 14.0, 1e-5);  // 17 + 3 cos(-pi)
+  EXPECT_NEAR(tair(*s, 9, 1), 17.0, 1e-4);  // today's minimum, yesterday's maximum
   EXPECT_NEAR(tair(*s, 15, 1), 30.0, 1e-5);
   EXPECT_NEAR(tair(*s, 21, 1), 22.0, 1e-4);
 }

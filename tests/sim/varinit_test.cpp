@@ -1,12 +1,13 @@
 // The HRU-day reset: every value of its table is cleared, the HRU's precipitation series and
 // start-of-day stores are copied, and nothing else of the HRU-day group is touched.
+#include "sim/varinit.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 
-#include "sim/varinit.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -15,15 +16,13 @@ namespace {
 // The values the reset sets to 0, by group.
 const char* const kCleared[] = {
     // water
-    "pet_day", "et_day", "transpiration_day", "transp_max_day", "soil_evap_day",
-    "canopy_evap_day", "sublimation_day", "snowfall_day", "snowmelt_day", "infiltration_day",
-    "runoff_to_channel", "surq_fraction_day", "tile_flow_day", "tloss_day", "revap_day",
-    "deep_recharge_day", "surf_lag_water_start", "lat_lag_water_start", "crack_volume",
-    "crack_bypass_flow", "layer_perc", "layer_lat_flow", "layer_excess_water",
-    "vapour_pressure_deficit", "albedo_day",
+    "pet_day", "et_day", "transpiration_day", "transp_max_day", "soil_evap_day", "canopy_evap_day",
+    "sublimation_day", "snowfall_day", "snowmelt_day", "infiltration_day", "runoff_to_channel",
+    "surq_fraction_day", "tile_flow_day", "tloss_day", "revap_day", "deep_recharge_day",
+    "surf_lag_water_start", "lat_lag_water_start", "crack_volume", "crack_bypass_flow",
+    "layer_perc", "layer_lat_flow", "layer_excess_water", "vapour_pressure_deficit", "albedo_day",
     // erosion
-    "peak_runoff_rate", "rain_halfhr_frac", "usle_ei_day", "usle_soil_loss_day",
-    "sed_enrich_ratio",
+    "peak_runoff_rate", "rain_halfhr_frac", "usle_ei_day", "usle_soil_loss_day", "sed_enrich_ratio",
     // nutrients
     "minn_fresh_day", "minn_humus_day", "minp_fresh_day", "minp_humus_day", "n_act_to_sta_day",
     "p_act_to_sta_day", "p_sol_to_act_day", "denitrif_day", "rain_no3_day", "n_fixed_day",
@@ -32,8 +31,8 @@ const char* const kCleared[] = {
     // plant
     "plant_bio_increment", "plant_n_demand", "plant_root_depth",
     // bacteria and oxygen
-    "bact_p_surq_day", "bact_lp_surq_day", "bact_p_sed_day", "bact_lp_sed_day",
-    "bact_p_perc_day", "bact_lp_perc_day", "oxygen_saturation",
+    "bact_p_surq_day", "bact_lp_surq_day", "bact_p_sed_day", "bact_lp_sed_day", "bact_p_perc_day",
+    "bact_lp_perc_day", "oxygen_saturation",
     // ponds
     "pnd_precip_day", "pnd_inflow_day", "pnd_outflow_day", "pnd_evap_day", "pnd_seep_day",
     "pnd_seep_to_aq", "pnd_sed_in_day", "pnd_sed_out_day", "pnd_sed_settled_day",
@@ -89,8 +88,8 @@ TEST(Varinit, ClearsTheHruDayValuesAndCopiesTheHrusStartOfDay) {
   // The rest of the group: the copies of HRU 2, and the measured PET, which the daily reset
   // clears, not the HRU-day reset.
   const std::map<std::string, real> rest = {
-      {"precip_day", 12.5f},      {"deep_aq_start_day", 1000.0f}, {"shallow_aq_start_day", 400.0f},
-      {"snow_start_day", 33.0f},  {"sw_start_day", 150.0f},       {"pet_measured", 7.0f}};
+      {"precip_day", 12.5f},     {"deep_aq_start_day", 1000.0f}, {"shallow_aq_start_day", 400.0f},
+      {"snow_start_day", 33.0f}, {"sw_start_day", 150.0f},       {"pet_measured", 7.0f}};
   for (const auto& [name, value] : values) {
     if (named.count(name)) continue;
     ASSERT_TRUE(rest.count(name)) << name << " is neither cleared nor copied";

@@ -17,21 +17,23 @@ using testing::expect_values;
 // The subbasin sums the daily reset clears.
 void new_day(ModelState& s) {
   for (Array1<real>* sum :
-       {&s.sub_precip, &s.sub_snomelt, &s.sub_pet, &s.sub_et, &s.sub_sw, &s.sub_sw_fc,
-        &s.sub_perc, &s.sub_runoff_to_channel, &s.sub_gwq, &s.sub_latq, &s.sub_wyld,
-        &s.sub_sed_yield, &s.sub_orgn, &s.sub_orgp, &s.sub_sedp_active, &s.sub_sedp_stable,
-        &s.sub_no3_surq, &s.sub_no3_latq, &s.sub_no3_gwq, &s.sub_solp_surq, &s.sub_solp_gwq,
-        &s.sub_solpst, &s.sub_sorpst, &s.sub_chla, &s.sub_cbod, &s.sub_do, &s.sub_bact_p,
-        &s.sub_bact_lp, &s.sub_water_temp})
+       {&s.sub_precip,    &s.sub_snomelt,  &s.sub_pet,         &s.sub_et,
+        &s.sub_sw,        &s.sub_sw_fc,    &s.sub_perc,        &s.sub_runoff_to_channel,
+        &s.sub_gwq,       &s.sub_latq,     &s.sub_wyld,        &s.sub_sed_yield,
+        &s.sub_orgn,      &s.sub_orgp,     &s.sub_sedp_active, &s.sub_sedp_stable,
+        &s.sub_no3_surq,  &s.sub_no3_latq, &s.sub_no3_gwq,     &s.sub_solp_surq,
+        &s.sub_solp_gwq,  &s.sub_solpst,   &s.sub_sorpst,      &s.sub_chla,
+        &s.sub_cbod,      &s.sub_do,       &s.sub_bact_p,      &s.sub_bact_lp,
+        &s.sub_water_temp})
     sum->fill(0.0f);
   s.sub_surq_hourly.fill(0.0f);
   s.sub_water_temp_hr.fill(0.0f);
 }
 
 struct HourlyDay {
-  real wyld = 0;      // mm
-  real sed = 0;       // t
-  real bact_p = 0;    // count/ha
+  real wyld = 0;         // mm
+  real sed = 0;          // t
+  real bact_p = 0;       // count/ha
   real runoff[25] = {};  // mm in hours 1-24
 };
 

@@ -2,20 +2,21 @@
 // them, set directly in the state, summed by sumv and virtual_sub HRU by HRU; the record worked
 // out by hand, slot by slot, and checked to carry exactly the area-weighted water and loads of
 // its HRUs.
+#include "sim/virtual_sub.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "sim/sumv.hpp"
-#include "sim/virtual_sub.hpp"
 #include "tests/sim/subbasin_support.hpp"
 #include "tests/support/expect_values.hpp"
 
 namespace vorn {
 namespace {
 
-using testing::Expected;
 using testing::expect_values;
+using testing::Expected;
 
 // What the processes of one HRU-day leave for the sums.
 struct HruDayResult {
@@ -223,8 +224,8 @@ TEST(VirtualSub, DayWithoutYieldStillCarriesTheFlooredLoads) {
   close_hru_day(*s, 1, 2, 2, dry);
   for (integer slot : {1, 2, 18, 19, 11, 12}) EXPECT_EQ(s->hyd_day(slot, 2), 0.0f) << slot;
   // Nitrate of every HRU floored at 1e-6 kg/ha in each of its three terms.
-  expect_values({{"sediment", s->hyd_day(3, 2), 4.0},
-                 {"nitrate", s->hyd_day(6, 2), 3 * 0.000001 * 400.0}});
+  expect_values(
+      {{"sediment", s->hyd_day(3, 2), 4.0}, {"nitrate", s->hyd_day(6, 2), 3 * 0.000001 * 400.0}});
 }
 
 // A subbasin of open water only has no land share: its water depths and record water are 0,
@@ -236,8 +237,7 @@ TEST(VirtualSub, SubbasinOfOpenWaterOnlyHasNoWaterDepths) {
   close_hru_day(*s, 1, 1, 1, r);
   close_hru_day(*s, 1, 2, 2, r);
   for (Array1<real>* depth : {&s->sub_snomelt, &s->sub_sw_fc, &s->sub_sw, &s->sub_perc,
-                              &s->sub_runoff_to_channel, &s->sub_gwq, &s->sub_wyld,
-                              &s->sub_latq})
+                              &s->sub_runoff_to_channel, &s->sub_gwq, &s->sub_wyld, &s->sub_latq})
     EXPECT_EQ((*depth)(1), 0.0f) << depth->name();
   EXPECT_EQ(s->hyd_day(1, 2), 0.0f);
   EXPECT_EQ(s->hyd_day(2, 2), 0.0f);
@@ -267,8 +267,8 @@ TEST(VirtualSub, NoRoutedPesticideAndSkipYears) {
   EXPECT_EQ(s->hyd_day(11, 2), 0.0f);
   EXPECT_EQ(s->hyd_day(12, 2), 0.0f);
   // The record and the run sums are written in a skip year; the month waits.
-  expect_values({{"water", s->hyd_day(2, 2), 40000.0},
-                 {"run water", s->hyd_run_sums(1, 2), 40000.0}});
+  expect_values(
+      {{"water", s->hyd_day(2, 2), 40000.0}, {"run water", s->hyd_run_sums(1, 2), 40000.0}});
   for (integer slot = 1; slot <= 17; ++slot) EXPECT_EQ(s->out_sub_mon(slot, 1), 0.0f) << slot;
 }
 
