@@ -215,6 +215,44 @@ TEST(Subbasin, InfiltrationAndRetention) {
   }
 }
 
+// Open water and land in one subbasin, through the whole sequence: the open water evaporates,
+// the land yields, and the record spreads the land's depth over the whole subbasin.
+TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
+  auto s = testing::subbasin_basin({{{200.0f, 100.0f, 100.0f}}}, [](Dimensions& d) {
+    d.max_ops_per_year = 4;
+    d.max_crop_db = 2;
+  });
+  s->cmd_arg1 = 1;
+  s->cmd_hyd_out = 2;
+  s->crop_rue(1) = 0.0f;
+  s->crop_rue(2) = 30.0f;
+  s->sub_land_frac(1) = 0.2f;
+  for (integer j = 1; j <= 3; ++j) {
+    s->hru_rotation_years(j) = 1;
+    s->sched_plant_code(1, 1, j) = j == 1 ? 1 : 2;
+    s->hru_cn_smax(j) = 100.0f;
+    s->hru_tmean(j) = 20.0f;
+    s->hru_solar_rad(j) = 20.0f;
+    for (Array1<integer>* pointer :
+         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
+          &s->hru_auto_fert_index, &s->hru_pothole_index})
+      (*pointer)(j) = 1;
+  }
+  s->hru_latq(2) = 2.0f;
+  s->hru_gwq(2) = 3.0f;
+  s->hru_latq(3) = 4.0f;
+  s->hru_gwq(3) = 6.0f;
+  subbasin(*s);
+  // Land: (5 x 0.1 + 10 x 0.1) / 0.2 = 7.5 mm over the 400 ha of the subbasin.
+  expect_values({{"HRU 3 yield", s->hru_wyld(3), 10.0},
+                 {"yield depth", s->sub_wyld(1), 7.5},
+                 {"record water", s->hyd_day(2, 2), 400.0 * 7.5 * 10.0},
+                 {"temperature", s->hyd_day(1, 2), 20.0}});
+  EXPECT_EQ(s->hru_wyld(1), 0.0f);
+  // Only the open water has a potential evapotranspiration yet: 6.58 mm over half the area.
+  EXPECT_NEAR(s->sub_pet(1), 6.582 * 0.5, 0.001);
+}
+
 #if defined(VORN_CHECKED)
 TEST(SubbasinDeathTest, RetentionUpdateNeedsAMaximumRetention) {
   auto s = day_basin();
