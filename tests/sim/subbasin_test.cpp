@@ -222,6 +222,7 @@ TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
     d.max_ops_per_year = 4;
     d.max_crop_db = 2;
   });
+  s->day_of_year = 100;
   s->cmd_arg1 = 1;
   s->cmd_hyd_out = 2;
   s->crop_rue(1) = 0.0f;
