@@ -15,4 +15,9 @@ void std3(ModelState& s);
 // Fills the column-start tables that the column map files report.
 void header(ModelState& s);
 
+// Daily lines of the HRU, impoundment and subbasin tables.
+void hruday(ModelState& s);
+void impndday(ModelState& s);
+void subday(ModelState& s);
+
 }  // namespace vorn

@@ -9,10 +9,12 @@
 #include "state/calendar_basin.hpp"
 #include "state/channel_extra.hpp"
 #include "state/command_hydrograph.hpp"
+#include "state/command_state.hpp"
 #include "state/config_extra.hpp"
 #include "state/database.hpp"
 #include "state/dbinput_extra.hpp"
 #include "state/dimensions.hpp"
+#include "state/hru_day.hpp"
 #include "state/hru_impoundment.hpp"
 #include "state/hru_plant.hpp"
 #include "state/hru_subdaily.hpp"
@@ -44,6 +46,8 @@ namespace vorn {
 struct ModelState : Dimensions,
                     RunControl,
                     TimeState,
+                    CommandState,
+                    HruDay,
                     RecordGaugeReachArrays,
                     SubbasinArrays,
                     SoilLayerArrays,

@@ -120,6 +120,7 @@ std::vector<Expected> representative_extents(const Dimensions& d) {
       {"wgn_precip_stats", 12, 3, d.max_subbasins},
       {"wgn_wet_prob", 3, 12, d.max_subbasins},
       {"uh_flow_scratch", 73},
+      {"uh_flow_carryover", d.max_subbasins, 49},
       {"sub_uh_ordinates", d.max_subbasins, 49},
       {"sub_pst_layer1", d.max_pesticides_used, d.max_subbasins},
       {"out_sub_mon", 17, d.max_subbasins},

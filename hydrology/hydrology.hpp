@@ -1,0 +1,48 @@
+#pragma once
+// Land-phase hydrology and erosion of the HRU current_hru.
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// Albedo of the day from the snow and the plant cover.
+void albedo(ModelState& s);
+// Surface processes: canopy storage, snow, surface runoff, peak rate and erosion.
+void surface(ModelState& s);
+// Percolation and lateral flow through the soil layers.
+void percmain(ModelState& s);
+// Potential evapotranspiration of the day.
+void etpot(ModelState& s);
+// Actual evaporation from the canopy, the snow and the soil.
+void etact(ModelState& s);
+// Depth of the water table.
+void wattable(ModelState& s);
+// Shallow and deep aquifer: recharge, revap and groundwater flow.
+void gwmod(ModelState& s);
+// Build-up and wash-off of urban loads.
+void urban(ModelState& s);
+// Water, sediment and nutrients of the pothole.
+void pothole(ModelState& s);
+// Sediment carried by lateral and groundwater flow.
+void latsed(ModelState& s);
+// Lag storage of surface runoff and its loads.
+void surfstor(ModelState& s);
+// Lag storage of lateral flow and tile flow.
+void substor(ModelState& s);
+// Trapping of surface loads by the filter strip.
+void filter(ModelState& s);
+// Trapping of loads by the riparian buffer.
+void buffer(ModelState& s);
+// Wetland water balance and loads.
+void wetlan(ModelState& s);
+// Pond water balance and loads.
+void hrupond(ModelState& s);
+// Scheduled irrigation from the aquifers or from outside the watershed.
+void irrsub(ModelState& s);
+// Automatic irrigation on water stress.
+void autoirr(ModelState& s);
+// Consumptive water use of the HRU.
+void watuse(ModelState& s);
+// Water balance check of the HRU-day.
+void watbal(ModelState& s);
+
+}  // namespace vorn

@@ -1,0 +1,213 @@
+#include "sim/subbasin.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "hydrology/hydrology.hpp"
+#include "plants/plants.hpp"
+#include "sim/sumv.hpp"
+#include "sim/varinit.hpp"
+#include "sim/virtual_sub.hpp"
+#include "soilchem/soilchem.hpp"
+
+namespace vorn {
+namespace {
+
+// Open water: the HRU's starting plant (slot 1 of rotation year 1) has no radiation-use
+// efficiency. A plant code outside the plant table is land, as for the subbasin's land share.
+bool is_water_cover(const ModelState& s, integer j) {
+  if (s.hru_rotation_years(j) < 1) return false;
+  const integer plant = s.sched_plant_code(1, 1, j);
+  return plant >= 1 && plant <= s.crop_rue.extent() && s.crop_rue(plant) <= 0.000001f;
+}
+
+// Evaporation from open water: Priestley-Taylor with the albedo of water, and 70 % of it as the
+// actual evapotranspiration.
+void water_cover_et(ModelState& s, integer j) {
+  const real tk = s.hru_tmean(j) + 273.15f;
+  // Slope of the saturation vapour pressure curve, kPa/K.
+  const real slope = (5304.0f / (tk * tk)) * std::exp(21.255f - 5304.0f / tk);
+  s.albedo_day = 0.08f;
+  s.pet_day = 1.28f * ((1.0f - 0.08f) * s.hru_solar_rad(j) / 2.44f) * slope / (slope + 0.68f);
+  s.et_day = 0.7f * s.pet_day;
+}
+
+void require_retention_scale(const ModelState& s, integer j) {
+#if defined(VORN_CHECKED)
+  // The curve-number readers refuse a curve number of 100, whose maximum retention is 0.
+  if (!(s.hru_cn_smax(j) > 0.0f)) {
+    std::fprintf(stderr, "vorn2003: HRU %d has a maximum retention of %g mm\n", j,
+                 static_cast<double>(s.hru_cn_smax(j)));
+    std::fflush(stderr);
+    std::abort();
+  }
+#else
+  (void)s;
+  (void)j;
+#endif
+}
+
+// The day of the HRU current_hru. The order of the steps is the behaviour: each process reads
+// what the ones before it left in the state.
+void hru_day(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer y = s.hru_rot_year(j);
+  // Heat-unit index of the HRU as it stands at each test: the plant's fraction of its heat
+  // units while it grows, else the fraction of the year's base-zero heat units.
+  const auto heat_index = [&s, j] {
+    return s.hru_plant_growing(j) != 0 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
+  };
+
+  varinit(s);
+
+  if (is_water_cover(s, j)) {
+    water_cover_et(s, j);
+    sumv(s);
+    virtual_sub(s);
+    return;
+  }
+
+  // Automatic irrigation and fertilisation pointers: by date, then by the plant's heat units
+  // (whether or not a plant grows); both can move on the same day.
+  {
+    integer& k = s.hru_auto_irr_index(j);
+    if (s.day_of_year == s.sched_auto_irr_day(y, k, j)) ++k;
+    if (s.hru_phu_frac(j) > s.sched_auto_irr_hu_frac(y, k, j)) ++k;
+  }
+  {
+    integer& k = s.hru_auto_fert_index(j);
+    if (s.day_of_year == s.sched_auto_fert_day(y, k, j)) ++k;
+    if (s.hru_phu_frac(j) > s.sched_auto_fert_hu_frac(y, k, j)) ++k;
+  }
+
+  albedo(s);
+  solt(s);
+
+  // Surface processes only while the pothole is empty and released.
+  if (s.pot_volume(j) < 0.001f && s.sched_pot_action(y, s.hru_pothole_index(j), j) == 1) {
+    surface(s);
+    const real infiltration = s.precip_day - s.hru_surq(j);
+    s.infiltration_day = infiltration > 0.0f ? infiltration : 0.0f;
+  }
+
+  percmain(s);
+  etpot(s);
+  if (s.pot_volume(j) < 0.000001f) etact(s);
+  wattable(s);
+
+  // Retention parameter of the plant-ET curve-number method, mm.
+  require_retention_scale(s, j);
+  s.hru_cn_retention(j) =
+      s.hru_cn_retention(j) +
+      s.pet_day * std::exp(-s.bsn_cn_coef * s.hru_cn_retention(j) / s.hru_cn_smax(j)) -
+      s.precip_day + s.runoff_to_channel;
+
+  // Every fertiliser operation of the day, then at most one whose heat units are passed.
+  while (s.day_of_year == s.sched_fert_day(y, s.hru_fert_index(j), j)) fert(s);
+  if (heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j)) fert(s);
+
+  confert(s);
+  conapply(s);
+  graze(s);
+  crpmd(s);
+
+  s.et_day = s.transpiration_day + s.soil_evap_day + s.canopy_evap_day;
+
+  nminrl(s);
+  nitvol(s);
+  pminrl(s);
+  gwmod(s);
+
+  // Pesticide operations: the heat-unit index is read after plant growth moved it.
+  while (s.day_of_year == s.sched_pest_day(y, s.hru_pest_index(j), j)) apply(s);
+  {
+    const real frac = s.sched_pest_hu_frac(y, s.hru_pest_index(j), j);
+    if (frac > 0.0f && heat_index() > frac) apply(s);
+  }
+
+  if (s.precip_day >= 2.54f) washp(s);
+  decay(s);
+  pestlch(s);
+
+  if (s.peak_runoff_rate > 0.000001f && s.hru_surq(j) > 0.0f && s.precip_day > 0.0f) {
+    enrsb(s, 0);
+    if (s.hru_sed_yield(j) > 0.0f) pesty(s, 0);
+    orgn(s, 0);
+    psed(s, 0);
+  }
+
+  nrain(s);
+  nlch(s);
+  solp(s);
+  subwq(s);
+  bacteria(s);
+
+  if (s.hru_urban_method(j) >= 1) urban(s);
+  if (s.hru_pot_frac(j) > 0.0f) pothole(s);
+
+  // Pothole release/impound pointer: by date, else by heat units.
+  {
+    integer& p = s.hru_pothole_index(j);
+    if (s.day_of_year == s.sched_pot_day(y, p, j)) {
+      ++p;
+    } else {
+      const real frac = s.sched_pot_hu_frac(y, p, j);
+      if (frac > 0.0001f && heat_index() > frac) ++p;
+    }
+  }
+
+  latsed(s);
+  gwnutr(s);
+  gw_no3(s);
+  surfstor(s);
+  substor(s);
+
+  if (s.hru_filter_width(j) > 0.0f) {
+    filter(s);
+    buffer(s);
+  }
+
+  // Water yield of the HRU, mm.
+  const real yield = s.runoff_to_channel + s.hru_latq(j) + s.hru_gwq(j) + s.tile_flow_day;
+  s.hru_wyld(j) = yield < 0.0f ? 0.0f : yield;
+  s.surq_fraction_day = s.hru_wyld(j) > 0.0f ? s.runoff_to_channel / s.hru_wyld(j) : 0.0f;
+
+  wetlan(s);
+  hrupond(s);
+
+  // Irrigation from the aquifers or from outside the watershed; the reach and reservoir
+  // commands serve sources 1 and 2.
+  if (s.hru_irr_source(j) >= 3) {
+    const integer i = s.hru_irr_index(j);
+    if (s.sched_irr_day(y, i, j) >= 1) {
+      if (s.day_of_year == s.sched_irr_day(y, i, j)) irrsub(s);
+    } else if (s.hru_phu_frac(j) > s.sched_irr_hu_frac(y, i, j)) {
+      irrsub(s);
+    }
+    if (s.sched_auto_irr_thresh(y, s.hru_auto_irr_index(j), j) > 0.0f) autoirr(s);
+  }
+
+  watuse(s);
+  watbal(s);
+  sumv(s);
+  virtual_sub(s);
+}
+
+}  // namespace
+
+void subbasin(ModelState& s) {
+  const integer sub = s.cmd_arg1;
+  const integer n = s.sub_hru_count(sub);
+  // A subbasin without HRUs runs nothing and leaves the current HRU as it was.
+  if (n <= 0) return;
+  s.current_hru = s.sub_first_hru(sub);
+  s.hru_pos_in_sub = 1;
+  for (integer run = 1; run <= n; ++run) {
+    hru_day(s);
+    ++s.current_hru;
+    ++s.hru_pos_in_sub;
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,10 @@
+#pragma once
+// The land phase of one day for the subbasin of the current command (cmd_arg1), HRU by HRU,
+// ending in the subbasin's hydrograph record at cmd_hyd_out.
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+void subbasin(ModelState& s);
+
+}  // namespace vorn

@@ -1,0 +1,10 @@
+#include "soilchem/soilchem.hpp"
+
+namespace vorn {
+
+void psed(ModelState& s, integer unit_level) {
+  (void)s;
+  (void)unit_level;
+}
+
+}  // namespace vorn

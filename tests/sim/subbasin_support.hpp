@@ -1,0 +1,57 @@
+#pragma once
+// Small basins for the subbasin-day tests: subbasins of consecutive HRUs on a watershed of
+// 1000 ha, with the subbasin and HRU shares a test gives.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tests/support/sized_state.hpp"
+
+namespace vorn::testing {
+
+struct SubbasinLayout {
+  // Area of each HRU in ha, subbasin by subbasin.
+  std::vector<std::vector<real>> hru_ha;
+};
+
+// The state of a watershed of 1000 ha (subbasins need not fill it) with the given HRUs,
+// all land; storage location i + 1 for subbasin i; one pesticide in use; the counts as
+// `adjust` changes them further.
+inline std::unique_ptr<ModelState> subbasin_basin(
+    const SubbasinLayout& layout, const std::function<void(Dimensions&)>& adjust = {}) {
+  integer hrus = 0;
+  for (const auto& sub : layout.hru_ha) hrus += static_cast<integer>(sub.size());
+  const integer subs = static_cast<integer>(layout.hru_ha.size());
+  auto s = sized_state([&](Dimensions& d) {
+    d.max_subbasins = subs;
+    d.max_hrus = hrus > 0 ? hrus : 1;
+    d.max_hyd_storage = subs + 1;
+    d.max_pesticides_used = 2;
+    if (adjust) adjust(d);
+  });
+  s->bsn_area_ha = 1000.0f;
+  s->year_index = 2;
+  s->skip_years = 1;
+  s->current_run = 1;
+  s->pesticide_count = 1;
+  integer j = 0;
+  for (integer i = 1; i <= subs; ++i) {
+    const auto& areas = layout.hru_ha[static_cast<std::size_t>(i - 1)];
+    real sub_ha = 0.0f;
+    for (real a : areas) sub_ha += a;
+    s->sub_first_hru(i) = j + 1;
+    s->sub_hru_count(i) = static_cast<integer>(areas.size());
+    s->sub_area_frac(i) = sub_ha / 1000.0f;
+    s->sub_land_frac(i) = sub_ha / 1000.0f;
+    for (real a : areas) {
+      ++j;
+      s->hru_subbasin(j) = i;
+      s->hru_area_ha(j) = a;
+      s->hru_area_frac(j) = a / 1000.0f;
+      s->hru_sub_area_frac(j) = a / sub_ha;
+    }
+  }
+  return s;
+}
+
+}  // namespace vorn::testing

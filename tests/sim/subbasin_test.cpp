@@ -1,0 +1,266 @@
+// The daily sequence of a subbasin's HRUs with the process routines still empty: which HRUs
+// run, the open-water short cut, the schedule pointers, the retention parameter, the
+// infiltration and the water yield.
+#include "sim/subbasin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/sim/subbasin_support.hpp"
+#include "tests/support/expect_values.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::expect_values;
+
+// One subbasin of HRUs of 100 and 300 ha on day 100, schedules of 4 slots, one plant (a land
+// plant), pointers at 1, every HRU land with a maximum retention of 100 mm.
+std::unique_ptr<ModelState> day_basin() {
+  auto s = testing::subbasin_basin({{{100.0f, 300.0f}}}, [](Dimensions& d) {
+    d.max_ops_per_year = 4;
+    d.max_crops_per_year = 2;
+  });
+  s->day_of_year = 100;
+  s->cmd_arg1 = 1;
+  s->cmd_hyd_out = 2;
+  s->bsn_cn_coef = 1.0f;
+  s->crop_rue(1) = 30.0f;
+  for (integer j = 1; j <= 2; ++j) {
+    s->hru_rotation_years(j) = 1;
+    s->sched_plant_code(1, 1, j) = 1;
+    s->hru_cn_smax(j) = 100.0f;
+    for (Array1<integer>* pointer :
+         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
+          &s->hru_auto_fert_index, &s->hru_pothole_index})
+      (*pointer)(j) = 1;
+  }
+  return s;
+}
+
+TEST(Subbasin, RunsEachHruOnceAndEndsPastTheLast) {
+  auto s = day_basin();
+  s->hru_latq(1) = 2.0f;
+  s->hru_gwq(1) = 3.0f;
+  s->hru_latq(2) = -10.0f;  // terms that sum below 0 yield nothing
+  s->hru_gwq(2) = 3.0f;
+  subbasin(*s);
+  EXPECT_EQ(s->current_hru, 3);
+  EXPECT_EQ(s->hru_pos_in_sub, 3);
+  expect_values({{"HRU 1 yield", s->hru_wyld(1), 5.0},
+                 {"HRU 2 yield", s->hru_wyld(2), 0.0},
+                 {"record water", s->hyd_day(2, 2), 100.0 * 5.0 * 10.0}});
+  EXPECT_EQ(s->surq_fraction_day, 0.0f);
+}
+
+// A subbasin without HRUs runs no HRU, reads none and writes no record.
+TEST(Subbasin, SubbasinWithoutHrusChangesNothing) {
+  auto s = day_basin();
+  s->sub_hru_count(1) = 0;
+  s->sub_first_hru(1) = 0;
+  s->current_hru = 2;
+  s->hyd_day.fill(7.0f);
+  subbasin(*s);
+  EXPECT_EQ(s->current_hru, 2);
+  EXPECT_EQ(s->hyd_day(2, 2), 7.0f);
+  EXPECT_EQ(s->sub_wyld(1), 0.0f);
+}
+
+struct CoverCase {
+  const char* name;
+  integer rotation_years, plant;
+  float rue;
+  bool water;
+};
+
+// Open water is decided by the starting plant: a radiation-use efficiency of 1e-6 or less. No
+// plant, or a plant code outside the plant table, is land.
+TEST(Subbasin, OpenWaterShortCut) {
+  const CoverCase cases[] = {
+      {"plant with no growth", 1, 1, 0.000001f, true},
+      {"growing plant", 1, 1, 30.0f, false},
+      {"no rotation", 0, 1, 0.0f, false},
+      {"no plant", 1, 0, 0.0f, false},
+      {"plant beyond the plant table", 1, 2, 0.0f, false},
+  };
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = day_basin();
+    s->sub_hru_count(1) = 1;
+    s->hru_rotation_years(1) = c.rotation_years;
+    s->sched_plant_code(1, 1, 1) = c.plant;
+    s->crop_rue(1) = c.rue;
+    s->hru_tmean(1) = 20.0f;
+    s->hru_solar_rad(1) = 20.0f;
+    s->hru_wyld(1) = 4.0f;
+    s->sched_auto_irr_day(1, 1, 1) = 100;
+    s->sched_fert_day(1, 1, 1) = 100;
+    subbasin(*s);
+    if (c.water) {
+      // Priestley-Taylor over water at 20 deg C and 20 MJ/m2: 6.58 mm, 70 % of it evaporating.
+      EXPECT_NEAR(s->pet_day, 6.582, 0.001);
+      EXPECT_NEAR(s->et_day, 0.7 * 6.582, 0.001);
+      EXPECT_EQ(s->albedo_day, 0.08f);
+      EXPECT_EQ(s->hru_auto_irr_index(1), 1);
+      EXPECT_EQ(s->hru_fert_index(1), 1);
+      EXPECT_EQ(s->hru_wyld(1), 4.0f);  // left as it was
+    } else {
+      EXPECT_EQ(s->pet_day, 0.0f);
+      EXPECT_EQ(s->hru_auto_irr_index(1), 2);
+      EXPECT_EQ(s->hru_fert_index(1), 2);
+      EXPECT_EQ(s->hru_wyld(1), 0.0f);
+    }
+  }
+}
+
+struct PointerCase {
+  const char* name;
+  integer growing;     // plant growing: the index is the plant's fraction
+  float phu, base;     // plant's and base heat-unit fractions
+  integer day1, day2;  // days of slots 1 and 2
+  float frac_at_3;     // heat-unit fraction of slot 3
+  integer fert, pest;  // pointers after the day
+};
+
+// Every operation dated today runs, then at most one whose heat units are passed; the
+// pesticide by heat units only with a fraction above 0.
+TEST(Subbasin, FertiliserAndPesticidePointers) {
+  const PointerCase cases[] = {
+      {"two dated and one by heat units", 0, 0.0f, 0.6f, 100, 100, 0.5f, 4, 4},
+      {"two dated, heat units not passed", 0, 0.0f, 0.4f, 100, 100, 0.5f, 3, 3},
+      {"growing plant: its own fraction counts", 1, 0.4f, 0.9f, 100, 100, 0.5f, 3, 3},
+      {"growing plant past the fraction", 1, 0.7f, 0.1f, 100, 100, 0.5f, 4, 4},
+      {"one dated", 0, 0.0f, 0.6f, 100, 0, 300.0f, 2, 2},
+      {"heat-unit fraction 0: fertiliser only", 0, 0.0f, 0.6f, 100, 100, 0.0f, 4, 3},
+      {"nothing today", 0, 0.0f, 0.6f, 99, 100, 300.0f, 1, 1},
+  };
+  for (const PointerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = day_basin();
+    s->sub_hru_count(1) = 1;
+    s->hru_plant_growing(1) = c.growing;
+    s->hru_phu_frac(1) = c.phu;
+    s->hru_base_hu_frac(1) = c.base;
+    s->sched_fert_day(1, 1, 1) = c.day1;
+    s->sched_fert_day(1, 2, 1) = c.day2;
+    s->sched_fert_hu_frac(1, 3, 1) = c.frac_at_3;
+    s->sched_pest_day(1, 1, 1) = c.day1;
+    s->sched_pest_day(1, 2, 1) = c.day2 == 0 ? 400 : c.day2;
+    s->sched_pest_hu_frac(1, 3, 1) = c.frac_at_3;
+    subbasin(*s);
+    EXPECT_EQ(s->hru_fert_index(1), c.fert);
+    EXPECT_EQ(s->hru_pest_index(1), c.pest);
+  }
+}
+
+// The automatic irrigation and fertilisation pointers move by date and then by the plant's
+// fraction, even with no plant growing; the pothole pointer by date or else by heat units.
+TEST(Subbasin, AutomaticOperationAndPotholePointers) {
+  auto s = day_basin();
+  s->sub_hru_count(1) = 1;
+  s->hru_plant_growing(1) = 0;
+  s->hru_phu_frac(1) = 0.3f;
+  s->hru_base_hu_frac(1) = 0.0f;
+  s->sched_auto_irr_day(1, 1, 1) = 100;
+  s->sched_auto_irr_hu_frac(1, 2, 1) = 0.2f;
+  s->sched_auto_fert_day(1, 1, 1) = 100;
+  s->sched_auto_fert_hu_frac(1, 2, 1) = 0.4f;
+  s->sched_pot_day(1, 1, 1) = 100;
+  s->sched_pot_hu_frac(1, 1, 1) = 0.0f;
+  subbasin(*s);
+  EXPECT_EQ(s->hru_auto_irr_index(1), 3);
+  EXPECT_EQ(s->hru_auto_fert_index(1), 2);
+  EXPECT_EQ(s->hru_pothole_index(1), 2);
+
+  // Next day: pothole slot 2 by heat units, with the base fraction as no plant grows.
+  s->day_of_year = 101;
+  s->hru_base_hu_frac(1) = 0.5f;
+  s->sched_pot_hu_frac(1, 2, 1) = 0.45f;
+  subbasin(*s);
+  EXPECT_EQ(s->hru_pothole_index(1), 3);
+  // A fraction of 0.0001 or less never fires.
+  s->sched_pot_hu_frac(1, 3, 1) = 0.0001f;
+  subbasin(*s);
+  EXPECT_EQ(s->hru_pothole_index(1), 3);
+}
+
+struct SurfaceCase {
+  const char* name;
+  float pot_volume;
+  integer pot_action;
+  float infiltration;
+};
+
+// Rain of 5 mm with 2 mm of runoff: 3 mm enter the soil when the surface processes run, none
+// while the pothole holds water or is impounding. The retention parameter loses the day's
+// rain (no evapotranspiration yet).
+TEST(Subbasin, InfiltrationAndRetention) {
+  const SurfaceCase cases[] = {
+      {"empty released pothole", 0.0f, 1, 3.0f},
+      {"pothole just below the limit", 0.00099f, 1, 3.0f},
+      {"pothole holding water", 0.001f, 1, 0.0f},
+      {"impounding pothole", 0.0f, 0, 0.0f},
+  };
+  for (const SurfaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = day_basin();
+    s->sub_hru_count(1) = 1;
+    s->pot_volume(1) = c.pot_volume;
+    s->sched_pot_action(1, 1, 1) = c.pot_action;
+    s->hru_precip(1) = 5.0f;
+    s->hru_surq(1) = 2.0f;
+    s->hru_cn_retention(1) = 50.0f;
+    subbasin(*s);
+    EXPECT_EQ(s->infiltration_day, c.infiltration);
+    expect_values({{"retention", s->hru_cn_retention(1), 45.0}});
+  }
+}
+
+// Open water and land in one subbasin, through the whole sequence: the open water evaporates,
+// the land yields, and the record spreads the land's depth over the whole subbasin.
+TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
+  auto s = testing::subbasin_basin({{{200.0f, 100.0f, 100.0f}}}, [](Dimensions& d) {
+    d.max_ops_per_year = 4;
+    d.max_crop_db = 2;
+  });
+  s->day_of_year = 100;
+  s->cmd_arg1 = 1;
+  s->cmd_hyd_out = 2;
+  s->crop_rue(1) = 0.0f;
+  s->crop_rue(2) = 30.0f;
+  s->sub_land_frac(1) = 0.2f;
+  for (integer j = 1; j <= 3; ++j) {
+    s->hru_rotation_years(j) = 1;
+    s->sched_plant_code(1, 1, j) = j == 1 ? 1 : 2;
+    s->hru_cn_smax(j) = 100.0f;
+    s->hru_tmean(j) = 20.0f;
+    s->hru_solar_rad(j) = 20.0f;
+    for (Array1<integer>* pointer :
+         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
+          &s->hru_auto_fert_index, &s->hru_pothole_index})
+      (*pointer)(j) = 1;
+  }
+  s->hru_latq(2) = 2.0f;
+  s->hru_gwq(2) = 3.0f;
+  s->hru_latq(3) = 4.0f;
+  s->hru_gwq(3) = 6.0f;
+  subbasin(*s);
+  // Land: (5 x 0.1 + 10 x 0.1) / 0.2 = 7.5 mm over the 400 ha of the subbasin.
+  expect_values({{"HRU 3 yield", s->hru_wyld(3), 10.0},
+                 {"yield depth", s->sub_wyld(1), 7.5},
+                 {"record water", s->hyd_day(2, 2), 400.0 * 7.5 * 10.0},
+                 {"temperature", s->hyd_day(1, 2), 20.0}});
+  EXPECT_EQ(s->hru_wyld(1), 0.0f);
+  // Only the open water has a potential evapotranspiration yet: 6.58 mm over half the area.
+  EXPECT_NEAR(s->sub_pet(1), 6.582 * 0.5, 0.001);
+}
+
+#if defined(VORN_CHECKED)
+TEST(SubbasinDeathTest, RetentionUpdateNeedsAMaximumRetention) {
+  auto s = day_basin();
+  s->hru_cn_smax(2) = 0.0f;
+  EXPECT_DEATH(subbasin(*s), "HRU 2 has a maximum retention of 0");
+}
+#endif
+
+}  // namespace
+}  // namespace vorn
