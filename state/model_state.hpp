@@ -8,6 +8,7 @@
 #include "state/basin_extra.hpp"
 #include "state/calendar_basin.hpp"
 #include "state/channel_extra.hpp"
+#include "state/command_state.hpp"
 #include "state/command_hydrograph.hpp"
 #include "state/config_extra.hpp"
 #include "state/database.hpp"
@@ -44,6 +45,7 @@ namespace vorn {
 struct ModelState : Dimensions,
                     RunControl,
                     TimeState,
+                    CommandState,
                     RecordGaugeReachArrays,
                     SubbasinArrays,
                     SoilLayerArrays,
