@@ -43,8 +43,8 @@ void start_forecast(ModelState& s) {
   }
 }
 
-void run_day(ModelState& s) {
-  sim_initday(s);
+void run_day(ModelState& s, const PassRoutines& r) {
+  r.sim_initday(s);
   // The forecast settings are read only when both are given; a date of 0 is no forecast.
   if (s.forecast_start_year > 0 && s.forecast_start_day > 0 &&
       s.forecast_start_year == s.calendar_year && s.forecast_start_day == s.sim_day)
@@ -53,22 +53,22 @@ void run_day(ModelState& s) {
   if (s.day30_slot > 30) s.day30_slot = 1;
   const bool output_year = s.year_index > s.skip_years;
   if (output_year) s.calmon_day_count(s.current_month) += 1;
-  clicon(s);
-  command(s);
+  r.clicon(s);
+  r.command(s);
   // The day's output sees day_of_year on the simulated day; the month-end test after it
   // sees the next day's month.
-  if (output_year) writed(s);
+  if (output_year) r.writed(s);
   s.day_of_year = s.sim_day + 1;
   xmon(s);
-  if (output_year) writem(s);
+  if (output_year) r.writem(s);
 }
 
 // Year end of every HRU: biological mixing, tree age, the next rotation year with its
 // indices, the plant carried into it, and the running mean of the expected N removal.
-void end_year(ModelState& s) {
+void end_year(ModelState& s, const PassRoutines& r) {
   const real years_done = static_cast<real>(s.year_index);
   for (integer j = 1; j <= s.hru_count; ++j) {
-    if (s.hru_biomix_eff(j) > 0.001f) tillmix(s, j, s.hru_biomix_eff(j));
+    if (s.hru_biomix_eff(j) > 0.001f) r.tillmix(s, j, s.hru_biomix_eff(j));
 
     const integer old_year = s.hru_rot_year(j);
     const integer old_slot = s.hru_crop_index(j);
@@ -108,15 +108,22 @@ void end_year(ModelState& s) {
   }
 }
 
+constexpr PassRoutines kRoutines = {sim_inityr, std3,    sim_initday, clicon,
+                                    command,    writed,  writem,      tillmix};
+
 }  // namespace
 
-void simulate(ModelState& s) {
+const PassRoutines& pass_routines() { return kRoutines; }
+
+void simulate(ModelState& s) { run_pass(s, kRoutines); }
+
+void run_pass(ModelState& s, const PassRoutines& r) {
   static const Layout kYearLine("(1X,' Executing year ',I4)");
   s.year_index = 1;
   for (integer year = 1; year <= s.sim_years; ++year) {
     console_write(format_fmt(kYearLine, s.year_index));
-    sim_inityr(s);
-    std3(s);
+    r.sim_inityr(s);
+    r.std3(s);
 
     s.not_leap_year = leap_year(s.calendar_year) ? 0 : 1;
     s.year_first_day = s.year_index == 1 && s.sim_start_day >= 1 ? s.sim_start_day : 1;
@@ -124,9 +131,9 @@ void simulate(ModelState& s) {
                                                                          : 366 - s.not_leap_year;
     s.day_of_year = s.year_first_day;
     xmon(s);
-    for (s.sim_day = s.year_first_day; s.sim_day <= s.year_last_day; ++s.sim_day) run_day(s);
+    for (s.sim_day = s.year_first_day; s.sim_day <= s.year_last_day; ++s.sim_day) run_day(s, r);
 
-    end_year(s);
+    end_year(s, r);
     s.calendar_year += 1;
     s.year_index += 1;
   }

@@ -8,6 +8,22 @@ namespace vorn {
 // year_index is sim_years + 1 and calendar_year has advanced by sim_years.
 void simulate(ModelState& s);
 
+// The routines a pass calls beside its own steps, by their role in it.
+struct PassRoutines {
+  void (*sim_inityr)(ModelState&);
+  void (*std3)(ModelState&);
+  void (*sim_initday)(ModelState&);
+  void (*clicon)(ModelState&);
+  void (*command)(ModelState&);
+  void (*writed)(ModelState&);
+  void (*writem)(ModelState&);
+  void (*tillmix)(ModelState&, integer, real);
+};
+// The model's routines (simulate runs with them).
+const PassRoutines& pass_routines();
+// The pass of `simulate` with the routines given (tests see the order of the calls through it).
+void run_pass(ModelState& s, const PassRoutines& routines);
+
 // current_month from day_of_year; a day past the year's end gives 1.
 void xmon(ModelState& s);
 

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "climate/climate.hpp"
 #include "climate/random.hpp"
+#include "output/output.hpp"
+#include "plants/plants.hpp"
+#include "sim/command.hpp"
 #include "sim/calendar.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -65,7 +71,7 @@ std::unique_ptr<ModelState> pass_state(integer first_year, integer years, intege
 }
 
 // A pass with its console lines kept off the test's output.
-void run_pass(ModelState& s) {
+void quiet_pass(ModelState& s) {
   ::testing::internal::CaptureStdout();
   simulate(s);
   (void)::testing::internal::GetCapturedStdout();
@@ -113,7 +119,7 @@ TEST(Simulate, CalendarOfARun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = pass_state(c.first_year, c.years, c.start_day, c.end_day);
-    run_pass(*s);
+    quiet_pass(*s);
     EXPECT_EQ(month_counts(*s), c.days_per_month);
     EXPECT_EQ(s->year_index, c.years + 1);
     EXPECT_EQ(s->calendar_year, c.first_year + c.years);
@@ -160,7 +166,7 @@ TEST(Simulate, WarmUpYears) {
     auto s = pass_state(2001, c.years, 0, 0, c.skip_years);
     s->out_hru_mon.fill(5.0f);
     s->hru_fert_index.fill(4);
-    run_pass(*s);
+    quiet_pass(*s);
     // 2001 to 2003 are common years; only the last counts its days.
     const Months counted =
         c.output_starts ? Months{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31} : Months{};
@@ -223,7 +229,7 @@ TEST(Simulate, ForecastStartOnTheFirstDay) {
   auto s = forecast_state(2001, 50);
   s->precip_source = s->temp_source = 1;
   s->solar_source = s->humidity_source = s->wind_source = 1;
-  run_pass(*s);
+  quiet_pass(*s);
   EXPECT_EQ(s->forecast_active, 1);
   for (integer source : {s->precip_source, s->temp_source, s->solar_source, s->humidity_source,
                          s->wind_source})
@@ -260,7 +266,7 @@ TEST(Simulate, ForecastDateOutsideTheRun) {
   const Case cases[] = {{2001, 53}, {2001, 49}, {2002, 50}, {0, 0}};
   for (const Case& c : cases) {
     auto s = forecast_state(c.year, c.day);
-    run_pass(*s);
+    quiet_pass(*s);
     EXPECT_EQ(s->forecast_active, 0) << c.year << " " << c.day;
     EXPECT_EQ(s->rand_cycle_count, 3);
     EXPECT_EQ(s->wgn_tmax_mean(1, 1), -1.0f);
@@ -338,7 +344,7 @@ TEST(Simulate, YearEndOfEveryHru) {
   s->sched_n_target(3, 1, 3) = 12.0f;
   s->sched_n_target_last(3, 1, 3) = 6.0f;
 
-  run_pass(*s);
+  quiet_pass(*s);
 
   // HRU 1: year 2 -> 1 (trees 1 -> 2, carried into slot 1 of year 1), then 1 -> 2 (trees
   // 2 -> 3, carried into slot 1 of year 2).
@@ -381,6 +387,130 @@ TEST(Simulate, YearEndOfEveryHru) {
   EXPECT_EQ(s->sched_n_target(2, 1, 3), 15.0f);
   EXPECT_EQ(s->sched_n_target(3, 1, 3), 10.0f);
   EXPECT_EQ(s->sched_plant_code(2, 1, 3), 0);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// What a routine of the pass saw of the time state when it was called.
+struct Event {
+  std::string routine;
+  integer year_index, sim_day, day_of_year, current_month, previous_day_month, forecast_active;
+  integer hru = 0;
+  real efficiency = 0.0f;
+  bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+  return os << e.routine << " year " << e.year_index << " sim_day " << e.sim_day
+            << " day_of_year " << e.day_of_year << " month " << e.current_month << " previous "
+            << e.previous_day_month << " forecast " << e.forecast_active << " hru " << e.hru
+            << " efficiency " << e.efficiency;
+}
+
+std::vector<Event>& events() {
+  static std::vector<Event> seen;
+  return seen;
+}
+
+void note(const char* routine, const ModelState& s) {
+  events().push_back({routine, s.year_index, s.sim_day, s.day_of_year, s.current_month,
+                      s.previous_day_month, s.forecast_active});
+}
+
+// Each records its call, then does what the model's routine does where the pass reads it.
+const PassRoutines kRecorders = {
+    [](ModelState& s) {
+      note("sim_inityr", s);
+      sim_inityr(s);
+    },
+    [](ModelState& s) { note("std3", s); },
+    [](ModelState& s) {
+      note("sim_initday", s);
+      sim_initday(s);
+    },
+    [](ModelState& s) { note("clicon", s); },
+    [](ModelState& s) { note("command", s); },
+    [](ModelState& s) { note("writed", s); },
+    [](ModelState& s) { note("writem", s); },
+    [](ModelState& s, integer j, real efficiency) {
+      note("tillmix", s);
+      events().back().hru = j;
+      events().back().efficiency = efficiency;
+    },
+};
+
+// 30 and 31 December 2001, a warm-up year, then 1 and 2 January 2002; the forecast starts on
+// 31 December. Only HRU 1 mixes its soil (HRU 2 at the threshold of 0.001 does not).
+TEST(Simulate, OrderOfTheCallsOfAPass) {
+  auto s = testing::sized_state([](Dimensions& d) { d.max_hrus = 2; });
+  s->hru_count = 2;
+  s->subbasin_count = 1;
+  for (integer j = 1; j <= 2; ++j) {
+    s->hru_subbasin(j) = 1;
+    s->hru_rotation_years(j) = 1;
+  }
+  s->hru_biomix_eff(1) = 0.5f;
+  s->hru_biomix_eff(2) = 0.001f;
+  s->current_run = 1;
+  s->calendar_year = 2001;
+  s->sim_years = 2;
+  s->sim_start_day = 364;
+  s->sim_end_day = 2;
+  s->skip_years = 1;
+  s->forecast_start_year = 2001;
+  s->forecast_start_day = 365;
+  events().clear();
+  ::testing::internal::CaptureStdout();
+  run_pass(*s, kRecorders);
+  (void)::testing::internal::GetCapturedStdout();
+
+  // routine, year, sim_day, day_of_year, month, previous month, forecast
+  const std::vector<Event> expected = {
+      {"sim_inityr", 1, 0, 0, 0, 0, 0},
+      {"std3", 1, 0, 0, 0, 0, 0},
+      // Warm-up: no output.
+      {"sim_initday", 1, 364, 364, 12, 0, 0},
+      {"clicon", 1, 364, 364, 12, 12, 0},
+      {"command", 1, 364, 364, 12, 12, 0},
+      // The forecast switch comes after the day's reset, before its weather.
+      {"sim_initday", 1, 365, 365, 12, 12, 0},
+      {"clicon", 1, 365, 365, 12, 12, 1},
+      {"command", 1, 365, 365, 12, 12, 1},
+      // Year end: the day after the last is past the year, month 1.
+      {"tillmix", 1, 366, 366, 1, 12, 1, 1, 0.5f},
+      {"sim_inityr", 2, 366, 366, 1, 12, 1},
+      {"std3", 2, 366, 366, 1, 12, 1},
+      {"sim_initday", 2, 1, 1, 1, 12, 1},
+      {"clicon", 2, 1, 1, 1, 1, 1},
+      {"command", 2, 1, 1, 1, 1, 1},
+      // The day's output on the simulated day, the month-end test on the next.
+      {"writed", 2, 1, 1, 1, 1, 1},
+      {"writem", 2, 1, 2, 1, 1, 1},
+      {"sim_initday", 2, 2, 2, 1, 1, 1},
+      {"clicon", 2, 2, 2, 1, 1, 1},
+      {"command", 2, 2, 2, 1, 1, 1},
+      {"writed", 2, 2, 2, 1, 1, 1},
+      {"writem", 2, 2, 3, 1, 1, 1},
+      {"tillmix", 2, 3, 3, 1, 1, 1, 1, 0.5f},
+  };
+  ASSERT_EQ(events().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events()[i], expected[i]) << i;
+}
+
+TEST(Simulate, RunsTheModelsRoutines) {
+  const PassRoutines& r = pass_routines();
+  EXPECT_EQ(r.sim_inityr, &sim_inityr);
+  EXPECT_EQ(r.std3, &std3);
+  EXPECT_EQ(r.sim_initday, &sim_initday);
+  EXPECT_EQ(r.clicon, &clicon);
+  EXPECT_EQ(r.command, &command);
+  EXPECT_EQ(r.writed, &writed);
+  EXPECT_EQ(r.writem, &writem);
+  EXPECT_EQ(r.tillmix, &tillmix);
 }
 
 }  // namespace
