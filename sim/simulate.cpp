@@ -6,9 +6,9 @@
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
 #include "output/output.hpp"
+#include "plants/plants.hpp"
 #include "platform/layout.hpp"
 #include "platform/system.hpp"
-#include "plants/plants.hpp"
 #include "sim/calendar.hpp"
 #include "sim/command.hpp"
 
@@ -23,8 +23,7 @@ constexpr integer kTreeClass = 7;
 // the random streams by its pass number, so each draws its own sequence.
 void start_forecast(ModelState& s) {
   s.forecast_active = 1;
-  s.precip_source = s.temp_source = s.solar_source = s.humidity_source = s.wind_source =
-      kGenerated;
+  s.precip_source = s.temp_source = s.solar_source = s.humidity_source = s.wind_source = kGenerated;
   s.rand_cycle_count += s.current_run;
   gcycl(s);
   for (integer sub = 1; sub <= s.subbasin_count; ++sub) {
@@ -108,8 +107,8 @@ void end_year(ModelState& s, const PassRoutines& r) {
   }
 }
 
-constexpr PassRoutines kRoutines = {sim_inityr, std3,    sim_initday, clicon,
-                                    command,    writed,  writem,      tillmix};
+constexpr PassRoutines kRoutines = {sim_inityr, std3,   sim_initday, clicon,
+                                    command,    writed, writem,      tillmix};
 
 }  // namespace
 
@@ -127,8 +126,8 @@ void run_pass(ModelState& s, const PassRoutines& r) {
 
     s.not_leap_year = leap_year(s.calendar_year) ? 0 : 1;
     s.year_first_day = s.year_index == 1 && s.sim_start_day >= 1 ? s.sim_start_day : 1;
-    s.year_last_day = s.year_index == s.sim_years && s.sim_end_day >= 1 ? s.sim_end_day
-                                                                         : 366 - s.not_leap_year;
+    s.year_last_day =
+        s.year_index == s.sim_years && s.sim_end_day >= 1 ? s.sim_end_day : 366 - s.not_leap_year;
     s.day_of_year = s.year_first_day;
     xmon(s);
     for (s.sim_day = s.year_first_day; s.sim_day <= s.year_last_day; ++s.sim_day) run_day(s, r);

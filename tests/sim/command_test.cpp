@@ -22,11 +22,10 @@ TEST(CommandRoutines, EachCodeRunsItsRoutine) {
     integer code;
     CommandRoutine routine;
   };
-  const Case cases[] = {{0, nullptr},    {1, subbasin},   {2, route},      {3, routres},
-                        {4, transfer},   {5, addh},       {6, rechour},    {7, recmon},
-                        {8, recyear},    {9, save},       {10, recday},    {11, reccnst},
-                        {12, structure}, {13, nullptr},   {14, saveconc},  {15, nullptr},
-                        {16, autocal}};
+  const Case cases[] = {
+      {0, nullptr},    {1, subbasin}, {2, route},     {3, routres},  {4, transfer}, {5, addh},
+      {6, rechour},    {7, recmon},   {8, recyear},   {9, save},     {10, recday},  {11, reccnst},
+      {12, structure}, {13, nullptr}, {14, saveconc}, {15, nullptr}, {16, autocal}};
   for (const Case& c : cases)
     EXPECT_EQ(command_routines()[static_cast<std::size_t>(c.code)], c.routine) << c.code;
 }
@@ -45,8 +44,8 @@ std::vector<Call>& calls() {
 
 template <integer Code>
 void record(ModelState& s) {
-  calls().push_back(
-      {Code, s.cmd_code, s.cmd_hyd_out, s.cmd_arg1, s.cmd_arg2, s.cmd_arg3, s.cmd_arg4, s.cmd_real_arg});
+  calls().push_back({Code, s.cmd_code, s.cmd_hyd_out, s.cmd_arg1, s.cmd_arg2, s.cmd_arg3,
+                     s.cmd_arg4, s.cmd_real_arg});
   // A routine may leave the current command as it likes; the next line starts afresh.
   s.cmd_arg3 = -99;
   s.cmd_real_arg = -99.0f;
@@ -92,13 +91,13 @@ std::unique_ptr<ModelState> state_with_table(const std::vector<Line>& lines, int
 // line after the end of the list. Each line writes location 10 + its line number, except
 // the transfer, whose output field is a source type (2, reservoir).
 const std::vector<Line> kEveryCode = {
-    {1, 11, 1, 0, 0, 7, 0.0f},      {2, 12, 1, 11, 0, 0, 0.25f},  {13, 13, 5, 5, 5, 5, 5.0f},
-    {5, 14, 11, 12, 0, 0, 0.0f},    {4, 2, 1, 2, 1, 3, 100.0f},   {3, 16, 1, 14, 0, 0, 0.0f},
-    {-1, 17, 1, 1, 1, 1, 1.0f},     {6, 18, 1, 0, 0, 0, 0.0f},    {7, 19, 2, 0, 0, 0, 0.0f},
-    {8, 20, 3, 0, 0, 0, 0.0f},      {15, 21, 1, 1, 1, 1, 1.0f},   {9, 16, 4, 1, 0, 0, 0.0f},
-    {10, 23, 5, 0, 0, 0, 0.0f},     {11, 24, 6, 0, 0, 0, 0.0f},   {17, 25, 1, 1, 1, 1, 1.0f},
-    {12, 26, 24, 0, 0, 0, 2.5f},    {14, 24, 7, 1, 0, 0, 0.0f},   {16, 23, 8, 0, 0, 0, 0.0f},
-    {0, 29, 3, 4, 5, 6, 0.5f},      {2, 30, 2, 29, 0, 0, 0.0f},
+    {1, 11, 1, 0, 0, 7, 0.0f},   {2, 12, 1, 11, 0, 0, 0.25f}, {13, 13, 5, 5, 5, 5, 5.0f},
+    {5, 14, 11, 12, 0, 0, 0.0f}, {4, 2, 1, 2, 1, 3, 100.0f},  {3, 16, 1, 14, 0, 0, 0.0f},
+    {-1, 17, 1, 1, 1, 1, 1.0f},  {6, 18, 1, 0, 0, 0, 0.0f},   {7, 19, 2, 0, 0, 0, 0.0f},
+    {8, 20, 3, 0, 0, 0, 0.0f},   {15, 21, 1, 1, 1, 1, 1.0f},  {9, 16, 4, 1, 0, 0, 0.0f},
+    {10, 23, 5, 0, 0, 0, 0.0f},  {11, 24, 6, 0, 0, 0, 0.0f},  {17, 25, 1, 1, 1, 1, 1.0f},
+    {12, 26, 24, 0, 0, 0, 2.5f}, {14, 24, 7, 1, 0, 0, 0.0f},  {16, 23, 8, 0, 0, 0, 0.0f},
+    {0, 29, 3, 4, 5, 6, 0.5f},   {2, 30, 2, 29, 0, 0, 0.0f},
 };
 
 TEST(Command, RunsEveryLineInOrderUpToTheEndOfTheList) {
@@ -161,8 +160,8 @@ TEST(Command, RunSumsTakeTheRoutedLocationsOnly) {
       for (integer k = 1; k <= 7; ++k) {
         const integer slot = k <= 6 ? k + 1 : 11;
         const real expected = counts ? static_cast<real>(day * (100 * at + slot)) : 0.0f;
-        EXPECT_EQ(s->hyd_run_sums(k, at), expected) << "day " << day << " location " << at
-                                                    << " sum " << k;
+        EXPECT_EQ(s->hyd_run_sums(k, at), expected)
+            << "day " << day << " location " << at << " sum " << k;
       }
     }
   }

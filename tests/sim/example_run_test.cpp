@@ -1,8 +1,8 @@
 // The example basin runs through every year of its master file, one console line a year.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 

@@ -15,17 +15,19 @@ namespace vorn {
 namespace {
 
 std::unique_ptr<ModelState> several_of_each() {
-  return testing::sized_state([](Dimensions& d) {
-    d.max_hrus = 3;
-    d.max_subbasins = 2;
-    d.max_reaches = 2;
-    d.max_reservoirs = 2;
-    d.max_hyd_storage = 4;
-    d.max_pesticide_db = 2;
-    d.max_pesticides_used = 2;
-    d.max_soil_layers = 3;
-    d.max_steps_per_day = 4;
-  }, {1, 2});
+  return testing::sized_state(
+      [](Dimensions& d) {
+        d.max_hrus = 3;
+        d.max_subbasins = 2;
+        d.max_reaches = 2;
+        d.max_reservoirs = 2;
+        d.max_hyd_storage = 4;
+        d.max_pesticide_db = 2;
+        d.max_pesticides_used = 2;
+        d.max_soil_layers = 3;
+        d.max_steps_per_day = 4;
+      },
+      {1, 2});
 }
 
 // Every element of the array holds `value` (an array of reals or of integers).
@@ -43,8 +45,8 @@ bool all_equal(const testing::ArrayRef& a, T value) {
 // After `reset`, the arrays named in `zeroed` hold 0, those in `ones` 1 (reals or integers as
 // `T`), and every other array its bytes from before.
 template <class T>
-void expect_only(ModelState& s, const std::set<std::string>& zeroed, const std::set<std::string>& ones,
-                 void (*reset)(ModelState&)) {
+void expect_only(ModelState& s, const std::set<std::string>& zeroed,
+                 const std::set<std::string>& ones, void (*reset)(ModelState&)) {
   for (const testing::ArrayRef& a : testing::arrays_of(s)) a.scribble();
   const auto before = testing::contents(s);
   reset(s);
@@ -71,15 +73,14 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
       // Weather of every HRU.
       "hru_precip", "hru_tmax", "hru_tmin", "hru_tmean", "hru_solar_rad", "hru_max_solar_rad",
       "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_band_precip", "hru_band_tmax",
-      "hru_band_tmin", "hru_band_tmean", "hru_precip_hour", "hru_rad_hour_frac",
-      "hru_precip_step",
+      "hru_band_tmin", "hru_band_tmean", "hru_precip_hour", "hru_rad_hour_frac", "hru_precip_step",
       // Results of the HRUs' day.
       "hru_surq", "hru_latq", "hru_perc_bottom", "hru_wyld", "hru_sw_start", "hru_cn_day",
       "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
-      "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3",
-      "hru_no3_perc", "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake",
-      "hru_p_uptake", "hru_chla_surq", "hru_cbod_surq", "hru_do_surq", "hru_solpst_surq",
-      "hru_sorpst_sed", "out_hru_pest_day", "pot_surface_area",
+      "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3", "hru_no3_perc",
+      "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake", "hru_p_uptake",
+      "hru_chla_surq", "hru_cbod_surq", "hru_do_surq", "hru_solpst_surq", "hru_sorpst_sed",
+      "out_hru_pest_day", "pot_surface_area",
       // Subbasin sums.
       "sub_precip", "sub_snomelt", "sub_pet", "sub_et", "sub_sw", "sub_sw_fc", "sub_perc",
       "sub_runoff_to_channel", "sub_gwq", "sub_latq", "sub_wyld", "sub_sed_yield", "sub_orgn",
@@ -101,16 +102,16 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
 
 TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
   const std::set<std::string> indices = {
-      "hru_fert_index", "hru_pest_index",  "hru_irr_index", "hru_auto_irr_index",
-      "hru_auto_fert_index", "hru_graze_index", "hru_cfrt_index", "hru_cpst_index",
-      "hru_sweep_seq", "hru_pothole_index"};
+      "hru_fert_index",      "hru_pest_index",   "hru_irr_index",  "hru_auto_irr_index",
+      "hru_auto_fert_index", "hru_graze_index",  "hru_cfrt_index", "hru_cpst_index",
+      "hru_sweep_seq",       "hru_pothole_index"};
   const std::set<std::string> yearly = {
-      "hru_base_hu_frac", "hru_yield_year", "hru_bio_year", "out_hru_laimx_yr",
+      "hru_base_hu_frac",   "hru_yield_year",       "hru_bio_year",         "out_hru_laimx_yr",
       "hru_auto_fert_year", "hru_auto_fert_n_year", "hru_auto_fert_p_year", "hru_cfrt_n_year",
-      "hru_cfrt_p_year", "hru_fert_n_year", "hru_fert_p_year", "hru_graze_n_year",
+      "hru_cfrt_p_year",    "hru_fert_n_year",      "hru_fert_p_year",      "hru_graze_n_year",
       "hru_graze_p_year"};
-  const std::set<std::string> output_sums = {"out_hru_mon", "out_impnd_mon", "out_sub_mon",
-                                             "out_rch_mon", "out_res_mon", "out_hru_yld_aa",
+  const std::set<std::string> output_sums = {"out_hru_mon",    "out_impnd_mon",   "out_sub_mon",
+                                             "out_rch_mon",    "out_res_mon",     "out_hru_yld_aa",
                                              "out_hru_bio_aa", "out_hru_laimx_aa"};
   // The output sums clear once per pass, at the start of the first year past the warm-up.
   struct Case {
@@ -142,7 +143,8 @@ TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
         ++named;
         EXPECT_TRUE(all_equal<real>(a, 0.0f)) << a.name;
       } else {
-        EXPECT_TRUE(std::equal(a.data, a.data + a.bytes, before[i].begin())) << a.name << " changed";
+        EXPECT_TRUE(std::equal(a.data, a.data + a.bytes, before[i].begin()))
+            << a.name << " changed";
       }
     }
     EXPECT_EQ(named, indices.size() + reals.size());

@@ -13,8 +13,8 @@
 #include "climate/random.hpp"
 #include "output/output.hpp"
 #include "plants/plants.hpp"
-#include "sim/command.hpp"
 #include "sim/calendar.hpp"
+#include "sim/command.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -36,6 +36,7 @@ TEST(Xmon, MonthOfTheDayInCommonAndLeapYears) {
   struct Case {
     integer not_leap, day, month;
   };
+  // clang-format off
   const Case cases[] = {
       // Common year: February ends on day 59, December on 365; 366 is past the year.
       {1, 1, 1}, {1, 31, 1}, {1, 32, 2}, {1, 59, 2}, {1, 60, 3}, {1, 90, 3}, {1, 91, 4},
@@ -44,6 +45,7 @@ TEST(Xmon, MonthOfTheDayInCommonAndLeapYears) {
       // Leap year: 29 February is day 60, December ends on 366; 367 is past the year.
       {0, 31, 1}, {0, 59, 2}, {0, 60, 2}, {0, 61, 3}, {0, 91, 3}, {0, 92, 4}, {0, 182, 6},
       {0, 183, 7}, {0, 335, 11}, {0, 336, 12}, {0, 366, 12}, {0, 367, 1}};
+  // clang-format on
   for (const Case& c : cases) {
     s->not_leap_year = c.not_leap;
     s->day_of_year = c.day;
@@ -97,6 +99,7 @@ TEST(Simulate, CalendarOfARun) {
   };
   const Months common = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const Months leap = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // clang-format off
   const Case cases[] = {
       // 365 days: the slot of the 30-day window after 12 rounds of 30 is 5.
       {"1900, not a leap year", 1900, 1, 0, 0, common, 366, 366, 1, 1, 1, 365, 5},
@@ -116,6 +119,7 @@ TEST(Simulate, CalendarOfARun) {
       {"1999 and 2000", 1999, 2, 0, 0,
        {62, 57, 62, 60, 62, 60, 62, 62, 60, 62, 60, 62}, 367, 367, 1, 0, 1, 366, 11},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = pass_state(c.first_year, c.years, c.start_day, c.end_day);
@@ -231,8 +235,8 @@ TEST(Simulate, ForecastStartOnTheFirstDay) {
   s->solar_source = s->humidity_source = s->wind_source = 1;
   quiet_pass(*s);
   EXPECT_EQ(s->forecast_active, 1);
-  for (integer source : {s->precip_source, s->temp_source, s->solar_source, s->humidity_source,
-                         s->wind_source})
+  for (integer source :
+       {s->precip_source, s->temp_source, s->solar_source, s->humidity_source, s->wind_source})
     EXPECT_EQ(source, 2);
   // The streams are cycled by the pass number added to the cycle count.
   EXPECT_EQ(s->rand_cycle_count, 5);
@@ -405,10 +409,10 @@ struct Event {
 };
 
 std::ostream& operator<<(std::ostream& os, const Event& e) {
-  return os << e.routine << " year " << e.year_index << " sim_day " << e.sim_day
-            << " day_of_year " << e.day_of_year << " month " << e.current_month << " previous "
-            << e.previous_day_month << " forecast " << e.forecast_active << " hru " << e.hru
-            << " efficiency " << e.efficiency;
+  return os << e.routine << " year " << e.year_index << " sim_day " << e.sim_day << " day_of_year "
+            << e.day_of_year << " month " << e.current_month << " previous " << e.previous_day_month
+            << " forecast " << e.forecast_active << " hru " << e.hru << " efficiency "
+            << e.efficiency;
 }
 
 std::vector<Event>& events() {
