@@ -6,4 +6,7 @@ namespace vorn {
 
 void automet(ModelState& s);
 
+// Command code 16: records location cmd_hyd_out in the simulated series of point cmd_arg1.
+void autocal(ModelState& s);
+
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
+#include "sim/calendar.hpp"
 
 namespace vorn {
 
@@ -444,7 +445,7 @@ void Reader::write_title(OutputFile& out) {
 void Reader::write_first_date(OutputFile& out, const Command& c) {
   static const Layout kDate("(I4,I2,I2,A)");
   const integer year = s_.calendar_year;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const bool leap = leap_year(year);
   const integer days_in_year = leap ? 366 : 365;
   const integer first_day = std::max<integer>(s_.sim_start_day, 1);
   if (first_day > days_in_year)

@@ -1,5 +1,5 @@
 #pragma once
-// Plant growth and land management of the HRU current_hru.
+// Plant growth and land management (the HRU-day routines act on the HRU current_hru).
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -16,5 +16,8 @@ void graze(ModelState& s);
 void crpmd(ModelState& s);
 // Pesticide operation at the HRU's pesticide pointer; advances the pointer.
 void apply(ModelState& s);
+// Mixes the soil of HRU j with the mixing efficiency (fraction) down to at most 300 mm;
+// with an efficiency of 1e-6 or less, as the HRU's next scheduled tillage mixes it.
+void tillmix(ModelState& s, integer j, real efficiency);
 
 }  // namespace vorn

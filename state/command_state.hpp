@@ -1,19 +1,22 @@
 #pragma once
-// The current watershed command: its line of the command table as the command walk copies it,
-// and the position of the current HRU within the subbasin of a subbasin command.
+// The watershed command line being run: its fields, copied from the command table before the
+// line's routine is called (the routines read them instead of taking arguments), and the
+// position of the HRU being simulated within its subbasin.
 #include "state/arrays.hpp"
 
 namespace vorn {
 
 struct CommandState {
+  // Command code of the line (0 to 16).
   integer cmd_code = 0;
-  // Hydrograph storage location the command writes.
+  // Storage location the line writes; for a transfer line the source type.
   integer cmd_hyd_out = 0;
-  // Integer arguments (for a subbasin command cmd_arg1 is the subbasin number).
+  // Integer arguments: subbasin, reach, reservoir, record or file number, or locations.
   integer cmd_arg1 = 0;
   integer cmd_arg2 = 0;
   integer cmd_arg3 = 0;
   integer cmd_arg4 = 0;
+  // Real argument: fraction removed, aeration ratio or amount transferred.
   real cmd_real_arg = 0;
   // Position 1..sub_hru_count of current_hru within its subbasin.
   integer hru_pos_in_sub = 0;

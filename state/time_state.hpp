@@ -16,8 +16,18 @@ struct TimeState {
   // The HRU a routine works on: the subbasin reader sets it before it calls the HRU
   // readers, the pond and water-use readers while they copy subbasin values to the HRUs.
   integer current_hru = 0;
-  // Number of the simulated year, 1 for the first (not the calendar year).
+
+  // Number of the simulated year, 1 for the first; sim_years + 1 after a pass.
   integer year_index = 0;
+  // 1 when calendar_year has 365 days, 0 when it has 366.
+  integer not_leap_year = 0;
+  // First and last day of year simulated in the current year.
+  integer year_first_day = 0;
+  integer year_last_day = 0;
+  // Month of the day being simulated, taken at the day's reset: after the day's end
+  // current_month has moved on to the next day's month, and the month-end output compares
+  // the two.
+  integer previous_day_month = 0;
 };
 
 }  // namespace vorn

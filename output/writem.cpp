@@ -1,0 +1,7 @@
+#include "output/output.hpp"
+
+namespace vorn {
+
+void writem(ModelState& s) { (void)s; }
+
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#include "reservoir/reservoir.hpp"
+
+namespace vorn {
+
+void addh(ModelState& s) { (void)s; }
+
+}  // namespace vorn

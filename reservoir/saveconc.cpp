@@ -1,0 +1,7 @@
+#include "reservoir/reservoir.hpp"
+
+namespace vorn {
+
+void saveconc(ModelState& s) { (void)s; }
+
+}  // namespace vorn

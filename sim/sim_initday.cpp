@@ -1,0 +1,105 @@
+// sim_initday: the start of a simulated day. Whole arrays are cleared, every unit, so that
+// values read across HRUs, subbasins and reaches never carry over from yesterday.
+#include "sim/simulate.hpp"
+
+namespace vorn {
+
+void sim_initday(ModelState& s) {
+  // Weather of every HRU.
+  s.hru_precip.fill(0.0f);
+  s.hru_tmax.fill(0.0f);
+  s.hru_tmin.fill(0.0f);
+  s.hru_tmean.fill(0.0f);
+  s.hru_solar_rad.fill(0.0f);
+  s.hru_max_solar_rad.fill(0.0f);
+  s.hru_rel_humidity.fill(0.0f);
+  s.hru_wind_speed.fill(0.0f);
+  s.hru_day_length.fill(0.0f);
+  s.hru_band_precip.fill(0.0f);
+  s.hru_band_tmax.fill(0.0f);
+  s.hru_band_tmin.fill(0.0f);
+  s.hru_band_tmean.fill(0.0f);
+  s.hru_precip_hour.fill(0.0f);
+  s.hru_rad_hour_frac.fill(0.0f);
+  s.hru_precip_step.fill(0.0f);
+
+  // The HRUs' results of the day.
+  s.hru_surq.fill(0.0f);
+  s.hru_latq.fill(0.0f);
+  s.hru_perc_bottom.fill(0.0f);
+  s.hru_wyld.fill(0.0f);
+  s.hru_sw_start.fill(0.0f);
+  s.hru_cn_day.fill(0.0f);
+  s.sol_perc.fill(0.0f);
+  s.sol_lat_flow.fill(0.0f);
+  s.hru_sed_yield.fill(0.0f);
+  s.hru_sed_orgn.fill(0.0f);
+  s.hru_sed_orgp.fill(0.0f);
+  s.hru_sed_active_minp.fill(0.0f);
+  s.hru_sed_stable_minp.fill(0.0f);
+  s.hru_surq_no3.fill(0.0f);
+  s.hru_lat_no3.fill(0.0f);
+  s.hru_no3_perc.fill(0.0f);
+  s.hru_no3_gwq.fill(0.0f);
+  s.hru_surq_solp.fill(0.0f);
+  s.hru_solp_gwq.fill(0.0f);
+  s.hru_n_uptake.fill(0.0f);
+  s.hru_p_uptake.fill(0.0f);
+  s.hru_chla_surq.fill(0.0f);
+  s.hru_cbod_surq.fill(0.0f);
+  s.hru_do_surq.fill(0.0f);
+  s.hru_solpst_surq.fill(0.0f);
+  s.hru_sorpst_sed.fill(0.0f);
+  s.out_hru_pest_day.fill(0.0f);
+  s.pot_surface_area.fill(0.0f);
+  // No stress until the day's growth says otherwise.
+  s.hru_stress_n.fill(1.0f);
+  s.hru_stress_p.fill(1.0f);
+  s.hru_stress_temp.fill(1.0f);
+  s.hru_stress_water.fill(1.0f);
+
+  // Subbasin sums of the day.
+  s.sub_precip.fill(0.0f);
+  s.sub_snomelt.fill(0.0f);
+  s.sub_pet.fill(0.0f);
+  s.sub_et.fill(0.0f);
+  s.sub_sw.fill(0.0f);
+  s.sub_sw_fc.fill(0.0f);
+  s.sub_perc.fill(0.0f);
+  s.sub_runoff_to_channel.fill(0.0f);
+  s.sub_gwq.fill(0.0f);
+  s.sub_latq.fill(0.0f);
+  s.sub_wyld.fill(0.0f);
+  s.sub_sed_yield.fill(0.0f);
+  s.sub_orgn.fill(0.0f);
+  s.sub_orgp.fill(0.0f);
+  s.sub_sedp_active.fill(0.0f);
+  s.sub_sedp_stable.fill(0.0f);
+  s.sub_no3_surq.fill(0.0f);
+  s.sub_no3_latq.fill(0.0f);
+  s.sub_no3_gwq.fill(0.0f);
+  s.sub_solp_surq.fill(0.0f);
+  s.sub_solp_gwq.fill(0.0f);
+  s.sub_solpst.fill(0.0f);
+  s.sub_sorpst.fill(0.0f);
+  s.sub_chla.fill(0.0f);
+  s.sub_cbod.fill(0.0f);
+  s.sub_do.fill(0.0f);
+  s.sub_bact_p.fill(0.0f);
+  s.sub_bact_lp.fill(0.0f);
+  s.sub_water_temp.fill(0.0f);
+  s.sub_surq_hourly.fill(0.0f);
+  s.sub_water_temp_hr.fill(0.0f);
+
+  // Reach record and basin sums of the day.
+  s.out_rch_day.fill(0.0f);
+  s.out_bsn_day.fill(0.0f);
+  s.out_bsn_pest_day.fill(0.0f);
+  // Measured potential evapotranspiration is given again by the day's weather.
+  s.pet_measured = 0.0f;
+
+  // current_month is the month of the day about to run; it moves on at the day's end.
+  s.previous_day_month = s.current_month;
+}
+
+}  // namespace vorn

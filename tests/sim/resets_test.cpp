@@ -1,0 +1,156 @@
+// The daily and yearly resets clear exactly their own values, over every unit, and leave every
+// other array of the state as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "sim/simulate.hpp"
+#include "tests/state/state_refs.hpp"
+#include "tests/support/sized_state.hpp"
+
+namespace vorn {
+namespace {
+
+std::unique_ptr<ModelState> several_of_each() {
+  return testing::sized_state(
+      [](Dimensions& d) {
+        d.max_hrus = 3;
+        d.max_subbasins = 2;
+        d.max_reaches = 2;
+        d.max_reservoirs = 2;
+        d.max_hyd_storage = 4;
+        d.max_pesticide_db = 2;
+        d.max_pesticides_used = 2;
+        d.max_soil_layers = 3;
+        d.max_steps_per_day = 4;
+      },
+      {1, 2});
+}
+
+// Every element of the array holds `value` (an array of reals or of integers).
+template <class T>
+bool all_equal(const testing::ArrayRef& a, T value) {
+  const std::size_t n = a.bytes / sizeof(T);
+  for (std::size_t i = 0; i < n; ++i) {
+    T element;
+    std::memcpy(&element, a.data + i * sizeof(T), sizeof(T));
+    if (element != value) return false;
+  }
+  return n > 0;
+}
+
+// After `reset`, the arrays named in `zeroed` hold 0, those in `ones` 1 (reals or integers as
+// `T`), and every other array its bytes from before.
+template <class T>
+void expect_only(ModelState& s, const std::set<std::string>& zeroed,
+                 const std::set<std::string>& ones, void (*reset)(ModelState&)) {
+  for (const testing::ArrayRef& a : testing::arrays_of(s)) a.scribble();
+  const auto before = testing::contents(s);
+  reset(s);
+  const auto arrays = testing::arrays_of(s);
+  std::size_t named = 0;
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    const testing::ArrayRef& a = arrays[i];
+    if (zeroed.count(a.name) != 0) {
+      ++named;
+      EXPECT_TRUE(all_equal<T>(a, T(0))) << a.name << " is not cleared";
+    } else if (ones.count(a.name) != 0) {
+      ++named;
+      EXPECT_TRUE(all_equal<T>(a, T(1))) << a.name << " is not set to 1";
+    } else {
+      EXPECT_TRUE(std::equal(a.data, a.data + a.bytes, before[i].begin())) << a.name << " changed";
+    }
+  }
+  EXPECT_EQ(named, zeroed.size() + ones.size()) << "a name of the lists is no array of the state";
+}
+
+TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
+  auto s = several_of_each();
+  const std::set<std::string> zeroed = {
+      // Weather of every HRU.
+      "hru_precip", "hru_tmax", "hru_tmin", "hru_tmean", "hru_solar_rad", "hru_max_solar_rad",
+      "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_band_precip", "hru_band_tmax",
+      "hru_band_tmin", "hru_band_tmean", "hru_precip_hour", "hru_rad_hour_frac", "hru_precip_step",
+      // Results of the HRUs' day.
+      "hru_surq", "hru_latq", "hru_perc_bottom", "hru_wyld", "hru_sw_start", "hru_cn_day",
+      "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
+      "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3", "hru_no3_perc",
+      "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake", "hru_p_uptake",
+      "hru_chla_surq", "hru_cbod_surq", "hru_do_surq", "hru_solpst_surq", "hru_sorpst_sed",
+      "out_hru_pest_day", "pot_surface_area",
+      // Subbasin sums.
+      "sub_precip", "sub_snomelt", "sub_pet", "sub_et", "sub_sw", "sub_sw_fc", "sub_perc",
+      "sub_runoff_to_channel", "sub_gwq", "sub_latq", "sub_wyld", "sub_sed_yield", "sub_orgn",
+      "sub_orgp", "sub_sedp_active", "sub_sedp_stable", "sub_no3_surq", "sub_no3_latq",
+      "sub_no3_gwq", "sub_solp_surq", "sub_solp_gwq", "sub_solpst", "sub_sorpst", "sub_chla",
+      "sub_cbod", "sub_do", "sub_bact_p", "sub_bact_lp", "sub_water_temp", "sub_surq_hourly",
+      "sub_water_temp_hr",
+      // Reach record and basin sums.
+      "out_rch_day", "out_bsn_day", "out_bsn_pest_day"};
+  const std::set<std::string> no_stress = {"hru_stress_n", "hru_stress_p", "hru_stress_temp",
+                                           "hru_stress_water"};
+  s->current_month = 2;
+  s->previous_day_month = 1;
+  expect_only<real>(*s, zeroed, no_stress, sim_initday);
+  // The month of the day about to run, for the month-end test after it.
+  EXPECT_EQ(s->previous_day_month, 2);
+  EXPECT_EQ(s->current_month, 2);
+}
+
+TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
+  const std::set<std::string> indices = {
+      "hru_fert_index",      "hru_pest_index",   "hru_irr_index",  "hru_auto_irr_index",
+      "hru_auto_fert_index", "hru_graze_index",  "hru_cfrt_index", "hru_cpst_index",
+      "hru_sweep_seq",       "hru_pothole_index"};
+  const std::set<std::string> yearly = {
+      "hru_base_hu_frac",   "hru_yield_year",       "hru_bio_year",         "out_hru_laimx_yr",
+      "hru_auto_fert_year", "hru_auto_fert_n_year", "hru_auto_fert_p_year", "hru_cfrt_n_year",
+      "hru_cfrt_p_year",    "hru_fert_n_year",      "hru_fert_p_year",      "hru_graze_n_year",
+      "hru_graze_p_year"};
+  const std::set<std::string> output_sums = {"out_hru_mon",    "out_impnd_mon",   "out_sub_mon",
+                                             "out_rch_mon",    "out_res_mon",     "out_hru_yld_aa",
+                                             "out_hru_bio_aa", "out_hru_laimx_aa"};
+  // The output sums clear once per pass, at the start of the first year past the warm-up.
+  struct Case {
+    integer year_index, skip_years, started_before;
+    bool clears_output;
+  };
+  const Case cases[] = {{1, 0, 0, true},  {3, 2, 0, true},  {4, 2, 1, false},
+                        {2, 2, 0, false}, {1, 5, 0, false}, {6, 5, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("year " + std::to_string(c.year_index) + ", skip years " +
+                 std::to_string(c.skip_years) + ", started " + std::to_string(c.started_before));
+    auto s = several_of_each();
+    s->year_index = c.year_index;
+    s->skip_years = c.skip_years;
+    s->summaries_started = c.started_before;
+    std::set<std::string> reals = yearly;
+    if (c.clears_output) reals.insert(output_sums.begin(), output_sums.end());
+    for (const testing::ArrayRef& a : testing::arrays_of(*s)) a.scribble();
+    const auto before = testing::contents(*s);
+    sim_inityr(*s);
+    const auto arrays = testing::arrays_of(*s);
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+      const testing::ArrayRef& a = arrays[i];
+      if (indices.count(a.name) != 0) {
+        ++named;
+        EXPECT_TRUE(all_equal<integer>(a, 1)) << a.name;
+      } else if (reals.count(a.name) != 0) {
+        ++named;
+        EXPECT_TRUE(all_equal<real>(a, 0.0f)) << a.name;
+      } else {
+        EXPECT_TRUE(std::equal(a.data, a.data + a.bytes, before[i].begin()))
+            << a.name << " changed";
+      }
+    }
+    EXPECT_EQ(named, indices.size() + reals.size());
+    EXPECT_EQ(s->summaries_started, c.clears_output || c.started_before == 1 ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace vorn

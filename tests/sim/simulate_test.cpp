@@ -1,0 +1,521 @@
+// The year and day loop: the calendar it keeps, the warm-up years, the forecast switch and
+// the year end of every HRU.
+#include "sim/simulate.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "climate/climate.hpp"
+#include "climate/random.hpp"
+#include "output/output.hpp"
+#include "plants/plants.hpp"
+#include "sim/calendar.hpp"
+#include "sim/command.hpp"
+#include "tests/support/sized_state.hpp"
+
+namespace vorn {
+namespace {
+
+TEST(Calendar, GregorianLeapYears) {
+  struct Case {
+    integer year;
+    bool leap;
+  };
+  const Case cases[] = {{1900, false}, {2000, true},  {2100, false}, {1600, true},
+                        {2001, false}, {2004, true},  {1996, true},  {2400, true},
+                        {1800, false}, {2003, false}, {0, true},     {4, true}};
+  for (const Case& c : cases) EXPECT_EQ(leap_year(c.year), c.leap) << c.year;
+}
+
+TEST(Xmon, MonthOfTheDayInCommonAndLeapYears) {
+  auto s = testing::sized_state([](Dimensions&) {});
+  struct Case {
+    integer not_leap, day, month;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // Common year: February ends on day 59, December on 365; 366 is past the year.
+      {1, 1, 1}, {1, 31, 1}, {1, 32, 2}, {1, 59, 2}, {1, 60, 3}, {1, 90, 3}, {1, 91, 4},
+      {1, 120, 4}, {1, 121, 5}, {1, 181, 6}, {1, 182, 7}, {1, 243, 8}, {1, 244, 9},
+      {1, 304, 10}, {1, 305, 11}, {1, 334, 11}, {1, 335, 12}, {1, 365, 12}, {1, 366, 1},
+      // Leap year: 29 February is day 60, December ends on 366; 367 is past the year.
+      {0, 31, 1}, {0, 59, 2}, {0, 60, 2}, {0, 61, 3}, {0, 91, 3}, {0, 92, 4}, {0, 182, 6},
+      {0, 183, 7}, {0, 335, 11}, {0, 336, 12}, {0, 366, 12}, {0, 367, 1}};
+  // clang-format on
+  for (const Case& c : cases) {
+    s->not_leap_year = c.not_leap;
+    s->day_of_year = c.day;
+    s->current_month = 0;
+    xmon(*s);
+    EXPECT_EQ(s->current_month, c.month) << "day " << c.day << " not_leap_year " << c.not_leap;
+  }
+}
+
+// A basin of one HRU with nothing in its command table, ready for a pass.
+std::unique_ptr<ModelState> pass_state(integer first_year, integer years, integer start_day,
+                                       integer end_day, integer skip_years = 0) {
+  auto s = testing::sized_state([](Dimensions&) {});
+  s->hru_count = 1;
+  s->subbasin_count = 1;
+  s->hru_subbasin(1) = 1;
+  s->hru_rotation_years(1) = 1;
+  s->current_run = 1;
+  s->calendar_year = first_year;
+  s->sim_years = years;
+  s->sim_start_day = start_day;
+  s->sim_end_day = end_day;
+  s->skip_years = skip_years;
+  return s;
+}
+
+// A pass with its console lines kept off the test's output.
+void quiet_pass(ModelState& s) {
+  ::testing::internal::CaptureStdout();
+  simulate(s);
+  (void)::testing::internal::GetCapturedStdout();
+}
+
+using Months = std::array<integer, 12>;
+
+Months month_counts(const ModelState& s) {
+  Months m{};
+  for (integer i = 1; i <= 12; ++i) m[static_cast<std::size_t>(i - 1)] = s.calmon_day_count(i);
+  return m;
+}
+
+// Days counted per calendar month show the month that every day of the run was simulated in;
+// the state after the pass is that of the day after the last.
+TEST(Simulate, CalendarOfARun) {
+  struct Case {
+    const char* what;
+    integer first_year, years, start_day, end_day;
+    Months days_per_month;
+    integer sim_day, day_of_year, current_month, not_leap_year, year_first_day, year_last_day,
+        day30_slot;
+  };
+  const Months common = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const Months leap = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // clang-format off
+  const Case cases[] = {
+      // 365 days: the slot of the 30-day window after 12 rounds of 30 is 5.
+      {"1900, not a leap year", 1900, 1, 0, 0, common, 366, 366, 1, 1, 1, 365, 5},
+      {"2000, a leap year", 2000, 1, 0, 0, leap, 367, 367, 1, 0, 1, 366, 6},
+      {"2100, not a leap year", 2100, 1, 0, 0, common, 366, 366, 1, 1, 1, 365, 5},
+      {"2004, a leap year", 2004, 1, 0, 0, leap, 367, 367, 1, 0, 1, 366, 6},
+      // 10 April 2003 to 18 July 2004: 266 + 200 = 466 days.
+      {"mid-year to mid-year", 2003, 2, 100, 200,
+       {31, 29, 31, 21 + 30, 31 + 31, 30 + 30, 31 + 18, 31, 30, 31, 30, 31}, 201, 201, 7, 0, 1,
+       200, 16},
+      // Days 100-200: 10 April to 19 July in a common year, 9 April to 18 July in a leap year.
+      {"days 100-200 of 2001", 2001, 1, 100, 200, {0, 0, 0, 21, 31, 30, 19, 0, 0, 0, 0, 0}, 201,
+       201, 7, 1, 100, 200, 11},
+      {"days 100-200 of 2000", 2000, 1, 100, 200, {0, 0, 0, 22, 31, 30, 18, 0, 0, 0, 0, 0}, 201,
+       201, 7, 0, 100, 200, 11},
+      // Two whole years, 731 days: each year's last day moves the month to January.
+      {"1999 and 2000", 1999, 2, 0, 0,
+       {62, 57, 62, 60, 62, 60, 62, 62, 60, 62, 60, 62}, 367, 367, 1, 0, 1, 366, 11},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = pass_state(c.first_year, c.years, c.start_day, c.end_day);
+    quiet_pass(*s);
+    EXPECT_EQ(month_counts(*s), c.days_per_month);
+    EXPECT_EQ(s->year_index, c.years + 1);
+    EXPECT_EQ(s->calendar_year, c.first_year + c.years);
+    EXPECT_EQ(s->sim_day, c.sim_day);
+    EXPECT_EQ(s->day_of_year, c.day_of_year);
+    EXPECT_EQ(s->current_month, c.current_month);
+    EXPECT_EQ(s->not_leap_year, c.not_leap_year);
+    EXPECT_EQ(s->year_first_day, c.year_first_day);
+    EXPECT_EQ(s->year_last_day, c.year_last_day);
+    EXPECT_EQ(s->day30_slot, c.day30_slot);
+    // The month of the last simulated day stays for the month-end writers.
+    EXPECT_NE(s->previous_day_month, 0);
+  }
+}
+
+TEST(Simulate, OneConsoleLinePerYear) {
+  auto s = pass_state(2001, 3, 0, 0);
+  ::testing::internal::CaptureStdout();
+  simulate(*s);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "  Executing year    1\n  Executing year    2\n  Executing year    3\n");
+}
+
+TEST(Simulate, NoYearToSimulate) {
+  auto s = pass_state(2001, 0, 0, 0);
+  ::testing::internal::CaptureStdout();
+  simulate(*s);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(s->year_index, 1);
+  EXPECT_EQ(s->calendar_year, 2001);
+  EXPECT_EQ(month_counts(*s), Months{});
+}
+
+// Warm-up years run everything but the output: no month count, no cleared output sums
+// until the first year that counts, and the yearly resets in every year.
+TEST(Simulate, WarmUpYears) {
+  struct Case {
+    integer years, skip_years;
+    bool output_starts;
+  };
+  const Case cases[] = {{3, 2, true}, {3, 3, false}, {2, 5, false}, {1, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.skip_years) + " of " + std::to_string(c.years) + " years");
+    auto s = pass_state(2001, c.years, 0, 0, c.skip_years);
+    s->out_hru_mon.fill(5.0f);
+    s->hru_fert_index.fill(4);
+    quiet_pass(*s);
+    // 2001 to 2003 are common years; only the last counts its days.
+    const Months counted =
+        c.output_starts ? Months{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31} : Months{};
+    EXPECT_EQ(month_counts(*s), counted);
+    EXPECT_EQ(s->summaries_started, c.output_starts ? 1 : 0);
+    EXPECT_EQ(s->out_hru_mon(1, 1), c.output_starts ? 0.0f : 5.0f);
+    EXPECT_EQ(s->hru_fert_index(1), 1);
+  }
+}
+
+// The forecast statistics of a region replace the generator's of each subbasin in it.
+void fill_forecast(ModelState& s) {
+  for (integer r = 1; r <= 2; ++r)
+    for (integer m = 1; m <= 12; ++m) {
+      const real base = static_cast<real>(100 * r + m);
+      s.fcst_tmax_mean(m, r) = base + 0.1f;
+      s.fcst_tmin_mean(m, r) = base + 0.2f;
+      s.fcst_tmax_sd(m, r) = base + 0.3f;
+      s.fcst_tmin_sd(m, r) = base + 0.4f;
+      for (integer k = 1; k <= 3; ++k) {
+        s.fcst_precip_stats(m, k, r) = base + 0.5f + static_cast<real>(k);
+        s.fcst_wet_prob(k, m, r) = base + 0.6f + static_cast<real>(k);
+      }
+    }
+  s.wgn_tmax_mean.fill(-1.0f);
+  s.wgn_tmin_mean.fill(-1.0f);
+  s.wgn_tmax_sd.fill(-1.0f);
+  s.wgn_tmin_sd.fill(-1.0f);
+  s.wgn_precip_stats.fill(-1.0f);
+  s.wgn_wet_prob.fill(-1.0f);
+}
+
+std::unique_ptr<ModelState> forecast_state(integer forecast_year, integer forecast_day) {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 2;
+    d.max_hrus = 2;
+  });
+  s->hru_count = 2;
+  s->subbasin_count = 2;
+  for (integer j = 1; j <= 2; ++j) {
+    s->hru_subbasin(j) = j;
+    s->hru_rotation_years(j) = 1;
+  }
+  s->sub_fcst_region(1) = 0;  // region 1
+  s->sub_fcst_region(2) = 2;
+  s->current_run = 2;
+  s->rand_cycle_count = 3;
+  s->calendar_year = 2001;
+  s->sim_years = 1;
+  s->sim_start_day = 50;
+  s->sim_end_day = 52;
+  s->forecast_start_year = forecast_year;
+  s->forecast_start_day = forecast_day;
+  s->precip_source = s->temp_source = s->solar_source = s->humidity_source = s->wind_source = 2;
+  fill_forecast(*s);
+  return s;
+}
+
+TEST(Simulate, ForecastStartOnTheFirstDay) {
+  auto s = forecast_state(2001, 50);
+  s->precip_source = s->temp_source = 1;
+  s->solar_source = s->humidity_source = s->wind_source = 1;
+  quiet_pass(*s);
+  EXPECT_EQ(s->forecast_active, 1);
+  for (integer source :
+       {s->precip_source, s->temp_source, s->solar_source, s->humidity_source, s->wind_source})
+    EXPECT_EQ(source, 2);
+  // The streams are cycled by the pass number added to the cycle count.
+  EXPECT_EQ(s->rand_cycle_count, 5);
+  auto reference = testing::sized_state([](Dimensions& d) { d.max_hrus = 2; });
+  reference->rand_cycle_count = 5;
+  gcycl(*reference);
+  for (integer k = 1; k <= 9; ++k)
+    EXPECT_EQ(s->rand_stream_index(k), reference->rand_stream_index(k)) << k;
+
+  for (integer sub = 1; sub <= 2; ++sub)
+    for (integer m = 1; m <= 12; ++m) {
+      const real base = static_cast<real>(100 * sub + m);  // subbasin 1 takes region 1
+      SCOPED_TRACE("subbasin " + std::to_string(sub) + " month " + std::to_string(m));
+      EXPECT_EQ(s->wgn_tmax_mean(m, sub), base + 0.1f);
+      EXPECT_EQ(s->wgn_tmin_mean(m, sub), base + 0.2f);
+      EXPECT_EQ(s->wgn_tmax_sd(m, sub), base + 0.3f);
+      EXPECT_EQ(s->wgn_tmin_sd(m, sub), base + 0.4f);
+      for (integer k = 1; k <= 3; ++k)
+        EXPECT_EQ(s->wgn_precip_stats(m, k, sub), base + 0.5f + static_cast<real>(k));
+      EXPECT_EQ(s->wgn_wet_prob(1, m, sub), base + 0.6f + 1.0f);
+      EXPECT_EQ(s->wgn_wet_prob(2, m, sub), base + 0.6f + 2.0f);
+      // The share of wet days stays the subbasin's own.
+      EXPECT_EQ(s->wgn_wet_prob(3, m, sub), -1.0f);
+    }
+}
+
+TEST(Simulate, ForecastDateOutsideTheRun) {
+  struct Case {
+    integer year, day;
+  };
+  const Case cases[] = {{2001, 53}, {2001, 49}, {2002, 50}, {0, 0}};
+  for (const Case& c : cases) {
+    auto s = forecast_state(c.year, c.day);
+    quiet_pass(*s);
+    EXPECT_EQ(s->forecast_active, 0) << c.year << " " << c.day;
+    EXPECT_EQ(s->rand_cycle_count, 3);
+    EXPECT_EQ(s->wgn_tmax_mean(1, 1), -1.0f);
+    EXPECT_EQ(s->wgn_wet_prob(1, 1, 2), -1.0f);
+  }
+}
+
+// Year end: tree age, the rotation year and its indices, the plant carried into the new year
+// (its heat units restarted north of the equator only), and the running mean of the expected
+// N removal of the rotation year entered. Two years of one day each: 31 December 2001 and
+// 1 January 2002.
+TEST(Simulate, YearEndOfEveryHru) {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 2;
+    d.max_hrus = 3;
+    d.max_crop_db = 2;
+    d.max_rotation_years = 3;
+    d.max_crops_per_year = 2;
+  });
+  s->hru_count = 3;
+  s->subbasin_count = 2;
+  s->calendar_year = 2001;
+  s->sim_years = 2;
+  s->sim_start_day = 365;
+  s->sim_end_day = 1;
+  s->current_run = 1;
+  s->sub_latitude(1) = 40.0f;
+  s->sub_latitude(2) = -30.0f;
+  s->crop_class(1) = 7;  // trees, full grown after 3 years
+  s->crop_years_to_maturity(1) = 3;
+  s->crop_class(2) = 4;
+  s->crop_years_to_maturity(2) = 0;
+
+  // HRU 1, north: a two-year rotation in year 2, slot 2 growing trees aged 1.
+  s->hru_subbasin(1) = 1;
+  s->hru_rotation_years(1) = 2;
+  s->hru_rot_year(1) = 2;
+  s->hru_crop_index(1) = 2;
+  s->hru_harv_index(1) = 2;
+  s->hru_till_index(1) = 3;
+  s->hru_biomix_eff(1) = 0.5f;
+  s->hru_tree_age(1) = 1;
+  s->hru_plant_growing(1) = 1;
+  s->hru_phu_frac(1) = 0.8f;
+  s->hru_lai_dev_frac(1) = 0.5f;
+  s->hru_harvest_index(1) = 0.3f;
+  s->sched_plant_code(2, 2, 1) = 1;
+  s->sched_phu(2, 2, 1) = 1700.0f;
+  s->sched_hi_target(2, 2, 1) = 0.45f;
+  s->sched_harvest_count(2, 2, 1) = 4;
+  for (integer c = 1; c <= 2; ++c) {
+    s->sched_n_target(1, c, 1) = 60.0f;
+    s->sched_n_target_last(1, c, 1) = 90.0f;
+    s->sched_n_target(2, c, 1) = 10.0f;
+    s->sched_n_target_last(2, c, 1) = 40.0f;
+  }
+
+  // HRU 2, south: a one-year rotation of grown trees (age 3 of 3), growing on.
+  s->hru_subbasin(2) = 2;
+  s->hru_rotation_years(2) = 1;
+  s->hru_tree_age(2) = 3;
+  s->hru_plant_growing(2) = 1;
+  s->hru_phu_frac(2) = 0.8f;
+  s->sched_plant_code(1, 1, 2) = 1;
+  s->sched_phu(1, 1, 2) = 1200.0f;
+  s->sched_n_target(1, 1, 2) = 40.0f;
+  s->sched_n_target_last(1, 1, 2) = 10.0f;
+
+  // HRU 3, north: a three-year rotation with no plant in its slots (plant code 0).
+  s->hru_subbasin(3) = 1;
+  s->hru_rotation_years(3) = 3;
+  s->hru_crop_index(3) = 2;
+  s->hru_tree_age(3) = 5;
+  s->sched_n_target(2, 1, 3) = 30.0f;
+  s->sched_n_target(3, 1, 3) = 12.0f;
+  s->sched_n_target_last(3, 1, 3) = 6.0f;
+
+  quiet_pass(*s);
+
+  // HRU 1: year 2 -> 1 (trees 1 -> 2, carried into slot 1 of year 1), then 1 -> 2 (trees
+  // 2 -> 3, carried into slot 1 of year 2).
+  EXPECT_EQ(s->hru_rot_year(1), 2);
+  EXPECT_EQ(s->hru_tree_age(1), 3);
+  EXPECT_EQ(s->hru_crop_index(1), 1);
+  EXPECT_EQ(s->hru_harv_index(1), 1);
+  EXPECT_EQ(s->hru_till_index(1), 1);
+  EXPECT_EQ(s->hru_phu_frac(1), 0.0f);
+  EXPECT_EQ(s->hru_lai_dev_frac(1), 0.0f);
+  EXPECT_EQ(s->hru_harvest_index(1), 0.0f);
+  for (integer y = 1; y <= 2; ++y) {
+    EXPECT_EQ(s->sched_plant_code(y, 1, 1), 1) << y;
+    EXPECT_EQ(s->sched_phu(y, 1, 1), 1700.0f) << y;
+    EXPECT_EQ(s->sched_hi_target(y, 1, 1), 0.45f) << y;
+  }
+  EXPECT_EQ(s->sched_harvest_count(2, 2, 1), 5);
+  EXPECT_EQ(s->sched_harvest_count(1, 1, 1), 1);
+  // Entering year 1 after run year 1: (1 x 60 + 90) / 2; year 2 after run year 2:
+  // (2 x 10 + 40) / 3.
+  for (integer c = 1; c <= 2; ++c) {
+    EXPECT_EQ(s->sched_n_target(1, c, 1), 75.0f) << c;
+    EXPECT_EQ(s->sched_n_target(2, c, 1), 20.0f) << c;
+  }
+
+  // HRU 2: grown trees stay at their years to maturity; south of the equator the heat
+  // units run on. (1 x 40 + 10) / 2 = 25, then (2 x 25 + 10) / 3 = 20.
+  EXPECT_EQ(s->hru_rot_year(2), 1);
+  EXPECT_EQ(s->hru_tree_age(2), 3);
+  EXPECT_EQ(s->hru_phu_frac(2), 0.8f);
+  EXPECT_EQ(s->sched_phu(1, 1, 2), 1200.0f);
+  EXPECT_EQ(s->sched_harvest_count(1, 1, 2), 2);
+  EXPECT_EQ(s->sched_n_target(1, 1, 2), 20.0f);
+
+  // HRU 3: no plant, no trees; the rotation and the means go on: (1 x 30 + 0) / 2 on entering
+  // year 2, (2 x 12 + 6) / 3 on entering year 3.
+  EXPECT_EQ(s->hru_rot_year(3), 3);
+  EXPECT_EQ(s->hru_tree_age(3), 5);
+  EXPECT_EQ(s->hru_crop_index(3), 1);
+  EXPECT_EQ(s->sched_n_target(2, 1, 3), 15.0f);
+  EXPECT_EQ(s->sched_n_target(3, 1, 3), 10.0f);
+  EXPECT_EQ(s->sched_plant_code(2, 1, 3), 0);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// What a routine of the pass saw of the time state when it was called.
+struct Event {
+  std::string routine;
+  integer year_index, sim_day, day_of_year, current_month, previous_day_month, forecast_active;
+  integer hru = 0;
+  real efficiency = 0.0f;
+  bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+  return os << e.routine << " year " << e.year_index << " sim_day " << e.sim_day << " day_of_year "
+            << e.day_of_year << " month " << e.current_month << " previous " << e.previous_day_month
+            << " forecast " << e.forecast_active << " hru " << e.hru << " efficiency "
+            << e.efficiency;
+}
+
+std::vector<Event>& events() {
+  static std::vector<Event> seen;
+  return seen;
+}
+
+void note(const char* routine, const ModelState& s) {
+  events().push_back({routine, s.year_index, s.sim_day, s.day_of_year, s.current_month,
+                      s.previous_day_month, s.forecast_active});
+}
+
+// Each records its call, then does what the model's routine does where the pass reads it.
+const PassRoutines kRecorders = {
+    [](ModelState& s) {
+      note("sim_inityr", s);
+      sim_inityr(s);
+    },
+    [](ModelState& s) { note("std3", s); },
+    [](ModelState& s) {
+      note("sim_initday", s);
+      sim_initday(s);
+    },
+    [](ModelState& s) { note("clicon", s); },
+    [](ModelState& s) { note("command", s); },
+    [](ModelState& s) { note("writed", s); },
+    [](ModelState& s) { note("writem", s); },
+    [](ModelState& s, integer j, real efficiency) {
+      note("tillmix", s);
+      events().back().hru = j;
+      events().back().efficiency = efficiency;
+    },
+};
+
+// 30 and 31 December 2001, a warm-up year, then 1 and 2 January 2002; the forecast starts on
+// 31 December. Only HRU 1 mixes its soil (HRU 2 at the threshold of 0.001 does not).
+TEST(Simulate, OrderOfTheCallsOfAPass) {
+  auto s = testing::sized_state([](Dimensions& d) { d.max_hrus = 2; });
+  s->hru_count = 2;
+  s->subbasin_count = 1;
+  for (integer j = 1; j <= 2; ++j) {
+    s->hru_subbasin(j) = 1;
+    s->hru_rotation_years(j) = 1;
+  }
+  s->hru_biomix_eff(1) = 0.5f;
+  s->hru_biomix_eff(2) = 0.001f;
+  s->current_run = 1;
+  s->calendar_year = 2001;
+  s->sim_years = 2;
+  s->sim_start_day = 364;
+  s->sim_end_day = 2;
+  s->skip_years = 1;
+  s->forecast_start_year = 2001;
+  s->forecast_start_day = 365;
+  events().clear();
+  ::testing::internal::CaptureStdout();
+  run_pass(*s, kRecorders);
+  (void)::testing::internal::GetCapturedStdout();
+
+  // routine, year, sim_day, day_of_year, month, previous month, forecast
+  const std::vector<Event> expected = {
+      {"sim_inityr", 1, 0, 0, 0, 0, 0},
+      {"std3", 1, 0, 0, 0, 0, 0},
+      // Warm-up: no output.
+      {"sim_initday", 1, 364, 364, 12, 0, 0},
+      {"clicon", 1, 364, 364, 12, 12, 0},
+      {"command", 1, 364, 364, 12, 12, 0},
+      // The forecast switch comes after the day's reset, before its weather.
+      {"sim_initday", 1, 365, 365, 12, 12, 0},
+      {"clicon", 1, 365, 365, 12, 12, 1},
+      {"command", 1, 365, 365, 12, 12, 1},
+      // Year end: the day after the last is past the year, month 1.
+      {"tillmix", 1, 366, 366, 1, 12, 1, 1, 0.5f},
+      {"sim_inityr", 2, 366, 366, 1, 12, 1},
+      {"std3", 2, 366, 366, 1, 12, 1},
+      {"sim_initday", 2, 1, 1, 1, 12, 1},
+      {"clicon", 2, 1, 1, 1, 1, 1},
+      {"command", 2, 1, 1, 1, 1, 1},
+      // The day's output on the simulated day, the month-end test on the next.
+      {"writed", 2, 1, 1, 1, 1, 1},
+      {"writem", 2, 1, 2, 1, 1, 1},
+      {"sim_initday", 2, 2, 2, 1, 1, 1},
+      {"clicon", 2, 2, 2, 1, 1, 1},
+      {"command", 2, 2, 2, 1, 1, 1},
+      {"writed", 2, 2, 2, 1, 1, 1},
+      {"writem", 2, 2, 3, 1, 1, 1},
+      {"tillmix", 2, 3, 3, 1, 1, 1, 1, 0.5f},
+  };
+  ASSERT_EQ(events().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events()[i], expected[i]) << i;
+}
+
+TEST(Simulate, RunsTheModelsRoutines) {
+  const PassRoutines& r = pass_routines();
+  EXPECT_EQ(r.sim_inityr, &sim_inityr);
+  EXPECT_EQ(r.std3, &std3);
+  EXPECT_EQ(r.sim_initday, &sim_initday);
+  EXPECT_EQ(r.clicon, &clicon);
+  EXPECT_EQ(r.command, &command);
+  EXPECT_EQ(r.writed, &writed);
+  EXPECT_EQ(r.writem, &writem);
+  EXPECT_EQ(r.tillmix, &tillmix);
+}
+
+}  // namespace
+}  // namespace vorn
