@@ -20,8 +20,6 @@ void hruday(ModelState& s);
 void impndday(ModelState& s);
 void subday(ModelState& s);
 
-// The yearly heading of the standard output.
-void std3(ModelState& s);
 // The day's output lines and their sums into the month; called after the day's commands.
 void writed(ModelState& s);
 // Closes a month (and a year) when the month changed at the end of the day, or on the run's
