@@ -48,7 +48,13 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   EXPECT_EQ(summary.back().substr(0, 13), t10 + "   4");
 
   // The title block opens output.std and each table file; the column titles follow.
-  EXPECT_EQ(file_lines("output.std").size(), 8u);
+  // output.std: the 8-line header, then for each of the 3 simulated years its yearly heading
+  // (6 title lines, the year line and a blank, 3 lines of column titles).
+  const Lines standard = file_lines("output.std");
+  ASSERT_EQ(standard.size(), 8u + 3u * 11u);
+  for (int year = 1; year <= 3; ++year)
+    EXPECT_EQ(standard[8 + 11 * (year - 1) + 6],
+              "Annual Summary for Watershed in year    " + std::to_string(year) + " of simulation");
   const struct {
     const char* file;
     const char* fixed;
