@@ -203,6 +203,8 @@ void rain_normalising_factor(ModelState& s, const InputFile& cio, int exponent_l
 }  // namespace
 
 void readfile(ModelState& s) {
+  // A new reading of the input: the places of the last one no longer hold.
+  s.origins.clear();
   InputFile& cio = s.units.open_read(kCioUnit, "file.cio");
 
   // Lines 1-11: titles, run title, configuration file, period.

@@ -297,11 +297,6 @@ void readres(ModelState& s) {
   }
   // Water and sediment that enter the reservoir balances as read: a negative concentration,
   // seepage conductivity, release or withdrawal would be negative water or mass there.
-  struct NotNegative {
-    float value;
-    int line;
-    const char* what;
-  };
   std::vector<NotNegative> amounts = {
       {v.sed_conc, at.sed_conc, "a sediment concentration of 0 or more (mg/L) for res_sed_conc"},
       {v.sed_conc_eq, at.sed_conc_eq,
@@ -312,8 +307,7 @@ void readres(ModelState& s) {
   for (std::size_t m = 0; m < 12; ++m)
     amounts.push_back({v.withdrawal[m], at.withdrawal[m / 6],
                        "withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon"});
-  for (const NotNegative& a : amounts)
-    if (a.value < 0.0f) out_of_range(f, a.line, a.what, a.value);
+  refuse_negatives(f, amounts);
   // The start year is compared with calendar years, which begin at 0.
   if (v.start_year < 0)
     fatal(read_error_message(f, at.start_year, "a calendar year of 0 or later for res_start_year",
@@ -321,9 +315,7 @@ void readres(ModelState& s) {
   // Spillway sizes and the particle size have defaults: a negative one is told as it takes
   // its default.
   const auto negative = [&](int line, float value, const char* what) {
-    if (value < 0.0f)
-      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
-                           " is negative; its default is used");
+    warn_if_negative(s, f, line, value, what, "its default is used");
   };
   negative(at.area_emerg, v.area_emerg, "res_area_emerg (ha)");
   negative(at.vol_emerg, v.vol_emerg, "res_vol_emerg (10^4 m3)");
