@@ -120,10 +120,10 @@ void readchm(ModelState& s) {
   InputFile& f = s.units.in(subhru_input::kSoilChemistryUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_has_pesticide.extent())
-    fatal(f.name() + ": soil chemistry read for HRU " + std::to_string(h) +
+    fatal(file_label(f) + ": soil chemistry read for HRU " + std::to_string(h) +
           ", outside the HRUs 1 to " + std::to_string(s.hru_has_pesticide.extent()));
   if (f.missing() && !f.name().empty())
-    input_warning(s, f.name() + ": soil chemistry file not found" +
+    input_warning(s, file_label(f) + ": soil chemistry file not found" +
                          (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")") +
                          "; HRU " + std::to_string(h) +
                          " starts with default nutrient concentrations and no pesticide");

@@ -50,11 +50,8 @@ NamedFile read_name(InputFile& cio, std::string_view what) {
 // stops the run here, where the line that should hold it can still be named.
 void open_required(ModelState& s, UnitId unit, NamedFile file, const InputFile& cio,
                    std::string_view what) {
-  caps(file.name);
-  if (file.name.is_blank())
-    fatal(at_columns(cio, file.line, 1, 13) + ": expected the name of the " + std::string(what) +
-          ", found blanks");
-  s.units.open_read(unit, file.name.trimmed(), named_on(cio, file.line, 1, 13));
+  // A name of no file stops the run here, naming this line, rather than at the first read.
+  open_named_file(s.units, unit, file.name, cio, file.line, 1, what);
 }
 
 // Three lines of six 13-character names (columns 1-13, 14-26, ..., 66-78).
@@ -293,7 +290,8 @@ void readfile(ModelState& s) {
   caps(s.wind_file_name);
   caps(forecast.name);
   if (!forecast.name.is_blank()) {
-    s.units.open_read(kForecastUnit, forecast.name.trimmed(), named_on(cio, forecast.line, 1, 13));
+    open_named_file(s.units, kForecastUnit, forecast.name, cio, forecast.line, 1,
+                    "weather forecast file");
   } else {
     // No forecast file, so no forecast: a single pass, whatever count was given.
     s.forecast_start_year = 0;
@@ -356,6 +354,7 @@ void readfile(ModelState& s) {
                            "\" is longer than 13 characters; its first 13 are used");
       // Kept as written: the deposition reader lower-cases it when it opens the file.
       s.atmo_dep_file_name.assign(name);
+      s.origins.atmo_dep_name_line = cio.line_number();
     }
   }
 

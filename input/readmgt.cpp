@@ -132,7 +132,7 @@ void readmgt(ModelState& s) {
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
       h > s.hru_irr_mark.extent())
-    fatal(f.name() + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
+    fatal(file_label(f) + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
           std::to_string(s.hru_cn2.extent()));
 
   const MgtHeader hd = read_header(s, f, h);

@@ -241,13 +241,13 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name,
                            "; months " + std::to_string(months_given + 1) + "-12 of year " +
                            std::to_string(year) + " are 0");
     } else if (status == ReadStatus::end_of_file) {
-      input_warning(s, f.name() + " ends within year " + std::to_string(year) + ": months " +
+      input_warning(s, file_label(f) + ": the file ends within year " + std::to_string(year) + ": months " +
                            std::to_string(months_given + 1) + "-12 of that year are 0");
       break;
     }
   }
   if (years_given < s.sim_years) {
-    input_warning(s, f.name() + " gives measured outflows for " + std::to_string(years_given) +
+    input_warning(s, file_label(f) + ": the file gives measured outflows for " + std::to_string(years_given) +
                          " of the " + std::to_string(s.sim_years) +
                          " simulated years: the outflow of the later years is 0");
   }
@@ -268,7 +268,7 @@ void require_name(const InputFile& f, const FixedText<13>& name, int line, integ
 
 void readres(ModelState& s) {
   InputFile& f = s.units.in(kReservoirFileUnit);
-  const integer i = reservoir_in_sim_day(s, f.name());
+  const integer i = reservoir_in_sim_day(s, file_label(f));
   // A named reservoir file that is not there would silently become a default reservoir.
   if (f.missing()) fatal(end_of_file_message(f, "the reservoir file"));
 
@@ -379,10 +379,17 @@ void readres(ModelState& s) {
     v.max_outflow[m] = scaled(f, at.max_outflow[half], kFlowWhat, v.max_outflow[m], kSecondsPerDay);
     v.min_outflow[m] = scaled(f, at.min_outflow[half], kFlowWhat, v.min_outflow[m], kSecondsPerDay);
   }
+  // Where a stop about a value read on `line` points (the file alone for a value not read).
+  const auto place = [&](int line) { return line > 0 ? at_line(f, line) : file_label(f); };
   // Logarithms and powers of the area relation need spillway points of normal size.
   if (v.vol_princ < FLT_MIN || v.vol_emerg < FLT_MIN || v.area_princ < FLT_MIN ||
       v.area_emerg < FLT_MIN) {
-    fatal(f.name() + ": the spillway volumes and surface areas are too small to fit the " +
+    // Named by the line of the first size that fails.
+    const int line = v.area_emerg < FLT_MIN  ? at.area_emerg
+                     : v.vol_emerg < FLT_MIN ? at.vol_emerg
+                     : v.area_princ < FLT_MIN ? at.area_princ
+                                              : at.vol_princ;
+    fatal(place(line) + ": the spillway volumes and surface areas are too small to fit the " +
           "surface-area relation (principal " + real_text(v.vol_princ) + " m3, " +
           real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) + " m3, " +
           real_text(v.area_emerg) + " ha)");
@@ -402,26 +409,26 @@ void readres(ModelState& s) {
   }
 
   // 6. Start-of-run totals of the reservoir balances.
-  auto add_to_total = [&](float& total, float amount) {
+  auto add_to_total = [&](float& total, float amount, int line) {
     float fits = 0.0f;
     if (!to_real(static_cast<double>(total) + static_cast<double>(amount), fits)) {
-      fatal(f.name() + ": the starting water or sediment of the reservoirs sums beyond the " +
+      fatal(place(line) + ": the starting water or sediment of the reservoirs sums beyond the " +
             "range of a real");
     }
     total += amount;
   };
   s.reservoir_count_real += 1.0f;
-  add_to_total(s.bsn_res_vol_init, v.volume);
-  add_to_total(s.bsn_res_sed_init, sediment);
+  add_to_total(s.bsn_res_vol_init, v.volume, at.volume);
+  add_to_total(s.bsn_res_sed_init, sediment, at.sed_conc);
 
   // 7. Surface area (ha) = a x volume (m3)^b through the two spillway points; b at most 0.9.
   float exponent = 0.9f;
   float coefficient = 0.0f;
-  auto coefficient_at = [&](float area, float vol, float b) {
+  auto coefficient_at = [&](float area, float vol, float b, int line) {
     const float power = std::pow(vol, b);
     float fits = 0.0f;
     if (!(power > 0.0f) || !to_real(static_cast<double>(area) / static_cast<double>(power), fits)) {
-      fatal(f.name() + ": the spillway volumes and surface areas give a surface-area " +
+      fatal(place(line) + ": the spillway volumes and surface areas give a surface-area " +
             "coefficient beyond the range of a real (area " + real_text(area) + " ha at " +
             real_text(vol) + " m3)");
     }
@@ -433,12 +440,12 @@ void readres(ModelState& s) {
     exponent = log_vol_diff > 0.0001f ? log_area_diff / log_vol_diff : log_area_diff / 0.001f;
     if (exponent > 0.9f) {
       exponent = 0.9f;
-      coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f);
+      coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f, at.area_princ);
     } else {
-      coefficient = coefficient_at(v.area_emerg, v.vol_emerg, exponent);
+      coefficient = coefficient_at(v.area_emerg, v.vol_emerg, exponent, at.area_emerg);
     }
   } else {
-    coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f);
+    coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f, at.area_princ);
   }
 
   // 8. Share of the excess sediment concentration left after a day of settling.

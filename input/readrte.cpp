@@ -45,7 +45,7 @@ void require_positive(const InputFile& f, int line, real value, integer reach,
 
 void readrte(ModelState& s) {
   InputFile& f = s.units.in(kReachFileUnit);
-  channel_input::check_reach_number(s, f.name());
+  channel_input::check_reach_number(s, file_label(f));
   const integer k = s.sim_day;
 
   // The title, then the required lines.

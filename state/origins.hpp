@@ -55,8 +55,11 @@ struct InputOrigins {
   std::vector<FileLabel> files;
   // By unit number - 1, then value: hru[(j - 1) * HruValue::count + value].
   std::vector<ReadPlace> hru, subbasin, reach, command;
+  // The line of file.cio that names the atmospheric deposition file (0: none).
+  std::int32_t atmo_dep_name_line = 0;
 
   void clear() {
+    atmo_dep_name_line = 0;
     files.clear();
     hru.clear();
     subbasin.clear();
