@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "climate/random.hpp"
@@ -255,8 +256,25 @@ void readfile(ModelState& s) {
   read_value(cio, s.wind_gauge_count, "the number of wind speed gauges");
   check_gauges(s, cio, cio.line_number(), s.wind_gauge_count, "wind speed");
   read_value(cio, s.forecast_start_year, "the first year of the forecast");
+  const int forecast_year_line = cio.line_number();
   read_value(cio, s.forecast_start_day, "the first day of the forecast");
+  const int forecast_day_line = cio.line_number();
   read_value(cio, s.forecast_run_count, "the number of forecast passes");
+
+  // Warnings wait for input.std, which opens with the output files at the end.
+  std::vector<std::string> warnings;
+  // 0 means no forecast; a negative year or day is no date either, and means the same.
+  for (const auto& [value, line, what] :
+       {std::tuple{s.forecast_start_year, forecast_year_line, "the first year of the forecast"},
+        std::tuple{s.forecast_start_day, forecast_day_line, "the first day of the forecast"}})
+    if (value < 0)
+      warnings.push_back(at_line(cio, line) + ": " + what + " " + std::to_string(value) +
+                               " is negative; the run makes no forecast");
+  // A first day beyond the year's days is never reached: the forecast would never start.
+  if (s.forecast_start_year > 0 && s.forecast_start_day > 366)
+    warnings.push_back(at_line(cio, forecast_day_line) + ": the first day of the forecast " +
+                             std::to_string(s.forecast_start_day) +
+                             " is beyond day 366; no day of the run reaches it");
 
   // Lines 34-45: measured weather and forecast file names.
   skip_record(cio, "the title line before the precipitation file names");
@@ -344,7 +362,6 @@ void readfile(ModelState& s) {
 
   // Optional tail: a title and the atmospheric deposition file name. A file ending before
   // either has no deposition file.
-  std::vector<std::string> warnings;
   if (skip_record_status(cio) == ReadStatus::ok) {
     std::string name;
     if (FreeRead(cio, {}, true).value(name).finish() == ReadStatus::ok && !name.empty()) {
