@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
 #include "input/soil_reshape.hpp"
@@ -317,6 +318,8 @@ void readsol(ModelState& s) {
 
   // What the soil set-ups will make of these values must fit single precision; a stop
   // here names this file rather than the HRU of a set-up.
+  // Where the soil set-ups' stops point.
+  note_read(s, HruValue::soil, h, f, kDepthLine);
   check_soil_chem_products(s, h, n, at_line(f, kDepthLine));
   check_soil_phys_products(s, h, n, at_line(f, kDepthLine), at_line(f, 18));
 

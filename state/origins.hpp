@@ -20,6 +20,7 @@ enum class HruValue : std::uint8_t {
   overland_n,
   lat_slope_length,
   cn2,
+  soil,  // the layer depths of the soil file, for the soil set-ups
   count
 };
 // The values of a subbasin; pond, wetland and the water uses are the first lines of their

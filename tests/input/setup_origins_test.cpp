@@ -114,6 +114,19 @@ TEST_F(SetupOrigins, TravelTimeSetupNamesTheReachFileLine) {
       << message;
 }
 
+// The soil set-ups' stops name the soil file's layer depths (line 8) of the HRU.
+TEST_F(SetupOrigins, SoilSetupNamesTheSoilFile) {
+  read_hru(readsol, 107, "loam.sol");
+  ModelState& s = *s_;
+  s.hru_count = 1;
+  s.sim_day = 1;
+  s.bsn_area_km2 = 0.0f;  // no subbasin read
+  EXPECT_EQ(fatal_message([&] { soil_phys(s); }),
+            "loam.sol line 8, named on first.sub line 62: soil physical set-up: HRU 1: the "
+            "watershed area is 0 km2; the HRU's share of the basin's starting soil water needs "
+            "an area above 0");
+}
+
 // A configuration command's stop names its line of the configuration file.
 TEST_F(SetupOrigins, RoutingSetupNamesTheCommandLine) {
   ModelState& s = *s_;
