@@ -292,12 +292,10 @@ void readres(ModelState& s) {
                                  " (the subbasins of the run) for res_subbasin",
                              std::to_string(v.subbasin)));
   }
-  if (v.volume < 0.0f) {
-    out_of_range(f, at.volume, "an initial volume of 0 or more for res_volume", v.volume);
-  }
   // Water and sediment that enter the reservoir balances as read: a negative concentration,
   // seepage conductivity, release or withdrawal would be negative water or mass there.
   std::vector<NotNegative> amounts = {
+      {v.volume, at.volume, "an initial volume of 0 or more for res_volume"},
       {v.sed_conc, at.sed_conc, "a sediment concentration of 0 or more (mg/L) for res_sed_conc"},
       {v.sed_conc_eq, at.sed_conc_eq,
        "a sediment concentration of 0 or more (mg/L) for res_sed_conc_eq"},

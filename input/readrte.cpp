@@ -64,10 +64,10 @@ void readrte(ModelState& s) {
   read_value(f, s.ch_hyd_cond(2, k),
              "a number for ch_hyd_cond, the hydraulic conductivity of the channel bed (mm/h)");
   // A negative conductivity would make the transmission losses add water to the reach.
-  if (s.ch_hyd_cond(2, k) < 0.0f)
-    fatal(read_error_message(f, f.line_number(),
-                             "a hydraulic conductivity of the channel bed of 0 or more (mm/h)",
-                             real_text(s.ch_hyd_cond(2, k))));
+  const NotNegative conductivity[] = {
+      {s.ch_hyd_cond(2, k), f.line_number(),
+       "a hydraulic conductivity of the channel bed of 0 or more (mm/h)"}};
+  refuse_negatives(f, conductivity);
   read_value(f, s.ch_erodibility(k), "a number for ch_erodibility, the channel erodibility factor");
   // Where the values that the travel-time set-up checks stand.
   note_read(s, ReachValue::width, k, f, width_line);
