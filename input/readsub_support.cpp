@@ -50,7 +50,7 @@ real real_product(real a, real b, const InputFile& f, int line, std::string_view
   const double exact = static_cast<double>(a) * static_cast<double>(b);
   real result = 0.0f;
   if (to_real(exact, result)) return result;
-  fatal((line > 0 ? at_line(f, line) : f.name()) + ": " + std::string(what) + " (" + real_text(a) +
+  fatal((line > 0 ? at_line(f, line) : file_label(f)) + ": " + std::string(what) + " (" + real_text(a) +
         " x " + real_text(b) + ") is beyond the range of single precision");
 }
 
