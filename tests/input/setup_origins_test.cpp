@@ -56,6 +56,18 @@ TEST_F(SetupOrigins, APlaceIsTheFileAndLineOfTheValueWithWhereTheFileWasNamed) {
   EXPECT_EQ(at_read(s, ReachValue::width, 1, "reach 1"), "reach 1");
 }
 
+// An HRU number outside the tables (only a file changed since the sizing pass gets there)
+// stops naming the file and the subbasin file's line that names it.
+TEST_F(SetupOrigins, AnHruOutsideTheTablesNamesTheLineThatNamesItsFile) {
+  ModelState& s = *s_;
+  s.units.open_read(108, "crop.hru", kNamedOnSub);
+  s.current_hru = 9;
+  s.sim_day = 1;
+  EXPECT_EQ(fatal_message([&] { readhru(s); }),
+            "crop.hru, named on first.sub line 62: read for HRU 9, outside the HRUs 1 to 5 that "
+            "the sizing pass counted");
+}
+
 // A negative Manning's n of overland flow passes the HRU reader (nothing there divides by
 // it) and stops the hydrology set-up, which names the HRU file's line 5.
 TEST_F(SetupOrigins, HydrologySetupNamesTheHruFileLine) {
