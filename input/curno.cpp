@@ -2,6 +2,7 @@
 #include <string>
 
 #include "input/curves.hpp"
+#include "input/origins.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -16,7 +17,8 @@ void curno(ModelState& s, float cn2, integer j) {
   // the retention is infinite, and so it is for a real just above 0 (below 1e-20 the
   // retention would overflow).
   if (!std::isfinite(cn2) || !(cn2 >= 1e-20f && cn2 < 100.0f)) {
-    fatal("HRU " + std::to_string(j) + ": moisture condition II curve number " + real_text(cn2) +
+    fatal(at_read(s, HruValue::cn2, j, "HRU " + std::to_string(j)) +
+          ": moisture condition II curve number " + real_text(cn2) +
           " is outside the range above 0 and below 100");
   }
 

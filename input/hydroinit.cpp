@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/channel.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -21,6 +22,11 @@ constexpr real kMaxBaseTime = 48.0f;
 constexpr integer kMaxOrdinates = 49;
 
 std::string hru_text(integer j) { return "hydrology set-up: HRU " + std::to_string(j); }
+
+// The same, after the file and line of value v of the HRU.
+std::string hru_at(const ModelState& s, HruValue v, integer j) {
+  return at_read(s, v, j, hru_text(j));
+}
 
 // 1 - exp(-a / t): the share of a lag storage with time constant t that a day releases. The
 // limits are explicit: t of 0 releases everything, an infinite t nothing; once a / t passes 100,
@@ -68,10 +74,15 @@ real overland_time(const ModelState& s, integer j) {
   const real overland_n = s.hru_overland_n(j);
   const real slope = s.hru_slope(j);
   if (!(slope > 0.0f) || !(slope_length >= 0.0f) || !(overland_n >= 0.0f))
-    fatal(hru_text(j) + ": the overland flow time needs a slope greater than 0 and a slope " +
+    fatal(hru_at(s,
+                 !(slope > 0.0f)             ? HruValue::slope
+                 : !(slope_length >= 0.0f) ? HruValue::slope_length
+                                           : HruValue::overland_n,
+                 j) +
+          ": the overland flow time needs a slope greater than 0 and a slope " +
           "length and Manning's n of 0 or more, found slope " + real_text(slope) +
           ", slope length " + real_text(slope_length) + " m, n " + real_text(overland_n));
-  const std::string what = hru_text(j) + ": the overland flow time";
+  const std::string what = hru_at(s, HruValue::slope_length, j) + ": the overland flow time";
   const real roughness_length = checked_mul(slope_length, overland_n, what);
   return checked_div(0.0556f * std::pow(roughness_length, 0.6f), std::pow(slope, 0.3f), what);
 }
@@ -93,11 +104,12 @@ real lateral_fraction(const ModelState& s, integer j) {
   if (!(ksat_max > 0.0f)) return 0.0f;
   const real length = s.hru_lat_slope_length(j);
   if (!(length >= 0.0f))
-    fatal(hru_text(j) + ": a lateral flow slope length of " + real_text(length) +
+    fatal(hru_at(s, HruValue::lat_slope_length, j) + ": a lateral flow slope length of " + real_text(length) +
           " m; it must be 0 or more");
   // 10.4 x slope length (m) / conductivity (mm/h) is the travel time in days. One beyond single
   // precision releases nothing a real can hold.
-  const real scaled = checked_mul(10.4f, length, hru_text(j) + ": the lateral travel time");
+  const real scaled =
+      checked_mul(10.4f, length, hru_at(s, HruValue::lat_slope_length, j) + ": the lateral travel time");
   if (static_cast<double>(scaled) / static_cast<double>(ksat_max) > FLT_MAX) return 0.0f;
   return release_fraction(1.0f, scaled / ksat_max);
 }
@@ -160,19 +172,25 @@ void hydroinit(ModelState& s) {
   for (integer j = 1; j <= s.hru_count; ++j) {
     const integer i = s.hru_subbasin(j);
     if (i < 1 || i > subbasins)
-      fatal(hru_text(j) + ": subbasin " + std::to_string(i) + " lies outside the subbasins 1 to " +
+      fatal(hru_at(s, HruValue::files, j) + ": subbasin " + std::to_string(i) + " lies outside the subbasins 1 to " +
             std::to_string(subbasins));
     const real sub_frac = s.sub_area_frac(i);
     const real sub_area = s.bsn_area_km2 * sub_frac;
     if (!(s.bsn_area_km2 > 0.0f) || !(sub_frac > 0.0f))
-      fatal(hru_text(j) + ": subbasin " + std::to_string(i) + " has no area (watershed " +
+      fatal(at_read(s, SubbasinValue::area, i, hru_text(j)) + ": subbasin " + std::to_string(i) +
+            " has no area (watershed " +
             real_text(s.bsn_area_km2) + " km2, fraction " + real_text(sub_frac) +
             "); the routing set-up derives the fractions first");
     const real trib_n = s.ch_manning_n(1, i);
     const real trib_slope = s.ch_slope(1, i);
     const real trib_length = s.hru_trib_ch_length(j);
     if (!(trib_n > 0.0f) || !(trib_slope > 0.0f) || !(trib_length >= 0.0f))
-      fatal(hru_text(j) + ": the tributary channel of subbasin " + std::to_string(i) +
+      fatal(at_read(s,
+                    !(trib_n > 0.0f)       ? SubbasinValue::trib_n
+                    : !(trib_slope > 0.0f) ? SubbasinValue::trib_slope
+                                           : SubbasinValue::trib_length,
+                    i, hru_text(j)) +
+            ": the tributary channel of subbasin " + std::to_string(i) +
             " needs a Manning's n and slope greater than 0 and a length of 0 or more, found n " +
             real_text(trib_n) + ", slope " + real_text(trib_slope) + ", length " +
             real_text(trib_length) + " km");
@@ -181,18 +199,20 @@ void hydroinit(ModelState& s) {
     // keeps the value of its last HRU.
     const real overland = overland_time(s, j);
     s.hru_tconc_overland(j) = overland;
+    const std::string trib_at = at_read(s, SubbasinValue::trib_length, i, hru_text(j));
     s.sub_tconc(i) = channel_time(trib_length, trib_n, sub_area, trib_slope,
-                                  "subbasin " + std::to_string(i) + ": the channel flow time") +
+                                  trib_at + ": the channel flow time of subbasin " +
+                                      std::to_string(i)) +
                      overland;
 
     // HRU: its share of the tributary, by its share of the subbasin area.
     const real hru_frac = s.hru_area_frac(j);
-    const real hru_length = checked_div(checked_mul(trib_length, hru_frac, hru_text(j)), sub_frac,
-                                        hru_text(j) + ": the share of the tributary length");
+    const real hru_length = checked_div(checked_mul(trib_length, hru_frac, trib_at), sub_frac,
+                                        trib_at + ": the share of the tributary length");
     s.hru_trib_ch_length(j) = hru_length;
     const real hru_area = s.bsn_area_km2 * hru_frac;
     s.hru_tconc(j) = channel_time(hru_length, trib_n, hru_area, trib_slope,
-                                  hru_text(j) + ": the channel flow time") +
+                                  trib_at + ": the channel flow time") +
                      overland;
 
     s.hru_surf_lag_frac(j) = release_fraction(s.bsn_surlag, s.hru_tconc(j));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -16,6 +17,14 @@ namespace vorn {
 namespace {
 
 std::string hru_text(integer j) { return "impoundment set-up: HRU " + std::to_string(j); }
+
+// What a message about the pond or wetland of HRU j starts with: the line of the subbasin's
+// group of values in its pond and wetland file, then the HRU.
+std::string impoundment_text(const ModelState& s, integer j, SubbasinValue group) {
+  const integer i = j <= s.hru_subbasin.extent() ? s.hru_subbasin(j) : 0;
+  return at_read(s, group, i, hru_text(j)) +
+         (group == SubbasinValue::pond ? ": the pond" : ": the wetland");
+}
 
 // A size given as 0 or less is not given.
 real given(real v) { return v > 0.0f ? v : 0.0f; }
@@ -157,7 +166,7 @@ void scale_to_share(const Sizes& z, real share) {
 }
 
 void pond(ModelState& s, integer j) {
-  const std::string what = hru_text(j) + ": the pond";
+  const std::string what = impoundment_text(s, j, SubbasinValue::pond);
   const Sizes sizes{.lower_area = s.pnd_princ_area(j),
                     .lower_volume = s.pnd_princ_volume(j),
                     .upper_area = s.pnd_emerg_area(j),
@@ -220,7 +229,7 @@ void pond(ModelState& s, integer j) {
 }
 
 void wetland(ModelState& s, integer j) {
-  const std::string what = hru_text(j) + ": the wetland";
+  const std::string what = impoundment_text(s, j, SubbasinValue::wetland);
   const Sizes sizes{.lower_area = s.wet_normal_area(j),
                     .lower_volume = s.wet_normal_volume(j),
                     .upper_area = s.wet_max_area(j),
@@ -276,7 +285,7 @@ void impnd_init(ModelState& s) {
   for (integer j = 1; j <= s.hru_count; ++j) {
     const real share = s.hru_sub_area_frac(j);
     if (!(share >= 0.0f) || !(share <= 1.0f))
-      fatal(hru_text(j) + ": its fraction of the subbasin area, " + real_text(share) +
+      fatal(at_read(s, HruValue::area_frac, j, hru_text(j)) + ": its fraction of the subbasin area, " + real_text(share) +
             ", is not a fraction from 0 to 1");
     // Top-layer clay and silt, percent to fraction.
     s.sol_clay(1, j) = s.sol_clay(1, j) / 100.0f;

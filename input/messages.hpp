@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/files.hpp"
+
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -42,5 +44,33 @@ void read_optional_lines(ModelState& s, InputFile& f, std::span<OptionalLine> li
 // its layout reads: a deleted line would otherwise shift every later value unseen. It names
 // the line after the last one read, the first missing.
 void warn_file_ends_early(ModelState& s, const InputFile& f, int layout_lines);
+
+// Values that cannot be negative (a storage, depth, mass, concentration, rate), at `where`
+// (file, line and columns). warn_if_negative keeps the value and reports a negative one on
+// input.std with what becomes of it (`outcome`, e.g. "50 is used");
+//   "<where>: <what> <v> is negative; <outcome>"
+// refuse_negative stops the run on a negative one, `harm` saying what it would do at run time:
+//   "<where>: <what> <v> is negative: <harm>"
+void warn_if_negative(ModelState& s, real v, std::string_view where, std::string_view what,
+                      std::string_view outcome);
+void refuse_negative(real v, std::string_view where, std::string_view what, std::string_view harm);
+// warn_if_negative at line `line` of f; a line of 0 (the value was not read) is not checked.
+void warn_if_negative(ModelState& s, const InputFile& f, int line, real v, std::string_view what,
+                      std::string_view outcome);
+// The same refusal for a table of values of one file, each on its line (0: not read, not
+// checked); the message is the read error "<file> line <n>: expected <what>, found "<v>"",
+// `what` saying the range ("a depth of 0 or more (mm)").
+struct NotNegative {
+  real value;
+  int line;
+  const char* what;
+};
+void refuse_negatives(const InputFile& f, std::span<const NotNegative> values);
+
+// A share of a mass or an amount of water (0 to 1): one above 1 would create mass or water at
+// run time, and one below 0 negative mass or water; either stops the run:
+//   "<where>: <what> <v> is outside 0 to 1: <harm>"
+void refuse_outside_fraction(real v, std::string_view where, std::string_view what,
+                             std::string_view harm);
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 // readatmodep: the atmospheric deposition file (unit 127, named on the last record of
 // "file.cio"): ammonium and nitrate concentrations of rainfall per subbasin, mg N/l.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,10 +49,14 @@ void readatmodep(ModelState& s) {
   }
 
   caps(s.atmo_dep_file_name);
-  InputFile& f = s.units.open_read(kDepositionUnit, s.atmo_dep_file_name.view());
+  // The file is named on a line of file.cio, which its messages name too.
+  std::optional<NamedOn> origin;
+  if (const int line = s.origins.atmo_dep_name_line; line > 0)
+    origin = NamedOn{"file.cio", line, "file.cio line " + std::to_string(line)};
+  InputFile& f = s.units.open_read(kDepositionUnit, s.atmo_dep_file_name.view(), origin);
   if (f.missing()) {
     // A misspelt name must not pass for "no deposition file".
-    std::string text = f.name() + ": cannot open the atmospheric deposition file";
+    std::string text = file_label(f) + ": cannot open the atmospheric deposition file";
     if (!f.open_error().empty()) text += " (" + f.open_error() + ")";
     input_warning(s, text + "; rainfall carries no ammonium and the basin's nitrate concentration");
     s.units.close(kDepositionUnit);

@@ -181,6 +181,20 @@ void readbsn(ModelState& s) {
           std::to_string(s.pest_sim_index.extent()) + ")");
   }
 
+  // The rainfall, runoff and routing option selects daily (0, 1) or hourly (2, 3) steps;
+  // the readers and the routing tell the hourly one by the value 3, the stream reader by 3 or
+  // more, so that any other value would run the two halves of the model on different steps.
+  if (s.rain_runoff_route_opt < 0 || s.rain_runoff_route_opt > 3) {
+    int line = 0;
+    for (std::size_t i = 0; i < required.size(); ++i)
+      if (required[i].whole == &s.rain_runoff_route_opt) line = line_of[i + 1];
+    fatal(read_error_message(f, line, "a rainfall, runoff and routing option of 0 to 3 for "
+                                      "rain_runoff_route_opt",
+                             std::to_string(s.rain_runoff_route_opt)) +
+          "; the water-quality and stream readers would take other values for different "
+          "time steps");
+  }
+
   // 2. The basin's compensation factors are every HRU's until its HRU file gives its own.
   s.hru_soil_evap_comp.fill(soil_evap_comp);
   s.hru_plant_uptake_comp.fill(plant_uptake_comp);

@@ -98,20 +98,17 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
 // takes the day's computed ratio.
 void check_pesticide_record(ModelState& s, const InputFile& f, int line, integer number,
                             real foliage, real soil, real enrichment) {
-  const std::string at = at_line(f, line) + ": pesticide " + std::to_string(number) + ": ";
-  if (foliage < 0.0f)
-    fatal(at + "the amount on the foliage, " + real_text(foliage) +
-          " kg/ha, is below 0; it would wash off as negative pesticide mass");
-  if (soil < 0.0f)
-    fatal(at + "the soil concentration, " + real_text(soil) +
-          " mg/kg, is below 0; the soil layers would hold negative pesticide mass");
+  const std::string at = at_line(f, line) + ": pesticide " + std::to_string(number);
+  refuse_negative(foliage, at, "the amount on the foliage (kg/ha)",
+                  "it would wash off as negative pesticide mass");
+  refuse_negative(soil, at, "the soil concentration (mg/kg)",
+                  "the soil layers would hold negative pesticide mass");
   if (soil > kWholeSoil)
-    input_warning(s, at + "the soil concentration, " + real_text(soil) +
+    input_warning(s, at + ": the soil concentration, " + real_text(soil) +
                          " mg/kg, is above 1000000 mg/kg, more than the soil's own mass; it is "
                          "used as given");
-  if (enrichment < 0.0f)
-    input_warning(s, at + "the enrichment ratio, " + real_text(enrichment) +
-                         ", is below 0; the day's computed enrichment ratio is used");
+  warn_if_negative(s, enrichment, at, "the enrichment ratio",
+                   "the day's computed enrichment ratio is used");
 }
 
 }  // namespace
@@ -120,10 +117,10 @@ void readchm(ModelState& s) {
   InputFile& f = s.units.in(subhru_input::kSoilChemistryUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_has_pesticide.extent())
-    fatal(f.name() + ": soil chemistry read for HRU " + std::to_string(h) +
+    fatal(file_label(f) + ": soil chemistry read for HRU " + std::to_string(h) +
           ", outside the HRUs 1 to " + std::to_string(s.hru_has_pesticide.extent()));
   if (f.missing() && !f.name().empty())
-    input_warning(s, f.name() + ": soil chemistry file not found" +
+    input_warning(s, file_label(f) + ": soil chemistry file not found" +
                          (f.open_error().empty() ? std::string() : " (" + f.open_error() + ")") +
                          "; HRU " + std::to_string(h) +
                          " starts with default nutrient concentrations and no pesticide");

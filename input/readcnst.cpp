@@ -35,7 +35,7 @@ double perturbation_draw(const ModelState& s, const InputFile& f) {
                            ? s.cal_pert_mode(kConstantLoadDrawMode)
                            : 0;
   if (mode != 0)
-    fatal(f.name() + ": draw mode " + std::to_string(mode) +
+    fatal(file_label(f) + ": draw mode " + std::to_string(mode) +
           " for the constant loads of the input-uncertainty method is not available");
   return 0.0;
 }
@@ -53,7 +53,7 @@ void perturb(ModelState& s, const InputFile& f, integer n, int k, real& value) {
   }
   const double perturbed = static_cast<double>(value) * (1.0 + (factor * term2 + term1) / 100.0);
   if (!to_real(perturbed, value))
-    fatal(f.name() + ": the perturbed value of " + record_file::kLoadNames[k - 1] +
+    fatal(file_label(f) + ": the perturbed value of " + record_file::kLoadNames[k - 1] +
           " does not fit a real");
 }
 

@@ -12,10 +12,24 @@ namespace vorn {
 
 namespace {
 
-// One line of twelve monthly values in F6.2 fields, January in columns 1-6.
-void read_months(InputFile& f, const char* what, std::array<float, 13>& month_values) {
+// No statistic comes near this magnitude (an F6.2 field holds less unless it is written with
+// an exponent); below it the derivations here and the weather generator that takes the
+// statistics at the forecast date cannot overflow, as for the weather-generator file.
+constexpr float kLargestStatistic = 1.0e6f;
+
+// One line of twelve monthly values in F6.2 fields, January in columns 1-6; returns its line.
+int read_months(InputFile& f, const char* what, std::array<float, 13>& month_values) {
   const FixedRecord rec(f, read_record(f, what));
-  for (int m = 1; m <= 12; ++m) month_values[m] = rec.real_field(6 * m - 5, 6, 2, what);
+  for (int m = 1; m <= 12; ++m) {
+    const float v = rec.real_field(6 * m - 5, 6, 2, what);
+    if (!(v >= -kLargestStatistic && v <= kLargestStatistic))
+      fatal(at_columns(f, f.line_number(), 6 * m - 5, 6) + ": " + what + ", month " +
+            std::to_string(m) + ": " + real_text(v) +
+            " is beyond 1000000 in magnitude; the weather generated from it would overflow "
+            "single precision");
+    month_values[m] = v;
+  }
+  return f.line_number();
 }
 
 // A wet-day probability above 1 is no probability (and 1 - p2 + p1 could vanish below).
@@ -65,7 +79,7 @@ void readfcst(ModelState& s) {
     for (int m = 1; m <= 12; ++m) s.fcst_tmax_sd(m, region) = values[m];
     read_months(f, "the standard deviation of the daily minimum temperature of each month", values);
     for (int m = 1; m <= 12; ++m) s.fcst_tmin_sd(m, region) = values[m];
-    read_months(f, "the mean precipitation of each month", precip_total);
+    const int precip_line = read_months(f, "the mean precipitation of each month", precip_total);
     read_months(f, "the standard deviation of daily precipitation of each month", values);
     for (int m = 1; m <= 12; ++m) s.fcst_precip_stats(m, 2, region) = values[m];
     read_months(f, "the skew coefficient of daily precipitation of each month", values);
@@ -76,7 +90,8 @@ void readfcst(ModelState& s) {
     read_months(f, "the probability of a wet day after a wet day of each month", values);
     check_probabilities(f, values, "the probability of a wet day after a wet day");
     for (int m = 1; m <= 12; ++m) s.fcst_wet_prob(2, m, region) = values[m];
-    read_months(f, "the average number of days with precipitation of each month", wet_days);
+    const int wet_days_line =
+        read_months(f, "the average number of days with precipitation of each month", wet_days);
     s.fcst_region_read(region) = 1;
 
     for (int m = 1; m <= 12; ++m) {
@@ -85,18 +100,25 @@ void readfcst(ModelState& s) {
       float wet = wet_days[m];
       const float p_wet_dry = s.fcst_wet_prob(1, m, region);
       const float p_wet_wet = s.fcst_wet_prob(2, m, region);
+      const std::string month = ", month " + std::to_string(m);
       if (p_wet_dry > 0.0f && p_wet_wet > p_wet_dry) {
         // Steady state of the two-state Markov chain: the wet-day fraction p1 / (1 - p2 + p1).
         wet = days * p_wet_dry / (1.0f - p_wet_wet + p_wet_dry);
       } else {
         if (wet < 0.1f) wet = 0.1f;
-        const float p1 = 0.75f * wet / days;
+        const float p1 = checked_mul(0.75f, wet,
+                                     at_columns(f, wet_days_line, 6 * m - 5, 6) +
+                                         ": the wet days" + month) /
+                         days;
         s.fcst_wet_prob(1, m, region) = p1;
         s.fcst_wet_prob(2, m, region) = p1 + 0.25f;
       }
       if (wet <= 0.0f) wet = 0.001f;
       s.fcst_wet_prob(3, m, region) = wet / days;
-      s.fcst_precip_stats(m, 1, region) = precip_total[m] / wet;
+      s.fcst_precip_stats(m, 1, region) =
+          checked_div(precip_total[m], wet,
+                      at_columns(f, precip_line, 6 * m - 5, 6) +
+                          ": the mean precipitation per wet day" + month);
       if (s.fcst_precip_stats(m, 3, region) < 0.2f) s.fcst_precip_stats(m, 3, region) = 0.2f;
     }
   }

@@ -23,6 +23,26 @@ void readfert(ModelState& s) {
     fields.real(54, 8, 3, "the persistent bacteria", bact_p);
     fields.real(62, 10, 2, "the less-persistent bacteria", bact_lp);
     fields.real(72, 10, 2, "the bacteria fraction in solution", bact_sol);
+    // Shares of the applied mass (and of its mineral nitrogen, of its bacteria): beyond 0 to 1
+    // an application would add more nutrient or bacteria than it holds, or a negative amount.
+    struct Share {
+      float value;
+      int col, width;
+      const char* what;
+    };
+    const Share shares[] = {
+        {min_n, 14, 8, "the mineral nitrogen fraction"},
+        {min_p, 22, 8, "the mineral phosphorus fraction"},
+        {org_n, 30, 8, "the organic nitrogen fraction"},
+        {org_p, 38, 8, "the organic phosphorus fraction"},
+        {nh4, 46, 8, "the ammonium share of the mineral nitrogen"},
+        {bact_sol, 72, 10, "the bacteria fraction in solution"},
+    };
+    for (const Share& share : shares)
+      if (!(share.value >= 0.0f && share.value <= 1.0f))
+        fields.refuse(share.col, share.width, share.what,
+                      "outside 0 to 1: an application would add more than the fertiliser holds, "
+                      "or a negative amount");
     if (!fields.ok()) {
       db.skip(line, number, fields.problem());
       continue;

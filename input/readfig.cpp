@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
@@ -471,6 +472,13 @@ void Reader::call_reader(void (*reader)(ModelState&), integer element) {
 }
 
 void Reader::act(const Command& c, int k) {
+  // The share of the inflow a route takes out before routing.
+  if (c.code == 2)
+    refuse_outside_fraction(c.real_arg, at(c.line) + ", columns 41-46",
+                            "the fraction of the inflow removed before routing",
+                            "the reach would lose more water and load than flow in, or gain "
+                            "what never flowed in");
+  note_read(s_, CommandValue::line, k, fig_, c.line);
   s_.cmd_tab_code(k) = c.code;
   s_.cmd_tab_hyd_out(k) = c.hyd_out;
   s_.cmd_tab_arg1(k) = c.arg1;

@@ -52,7 +52,7 @@ std::string_view item_of(std::string_view rec, int index) {
 
 void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::string_view kind) {
   if (n >= 1 && n <= count) return;
-  fatal_outside_range(f.name(), std::string(kind) + " number", n, count,
+  fatal_outside_range(file_label(f), std::string(kind) + " number", n, count,
                       "the " + std::string(kind) + " files the watershed configuration holds");
 }
 

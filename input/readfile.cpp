@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "climate/random.hpp"
@@ -50,11 +51,8 @@ NamedFile read_name(InputFile& cio, std::string_view what) {
 // stops the run here, where the line that should hold it can still be named.
 void open_required(ModelState& s, UnitId unit, NamedFile file, const InputFile& cio,
                    std::string_view what) {
-  caps(file.name);
-  if (file.name.is_blank())
-    fatal(at_columns(cio, file.line, 1, 13) + ": expected the name of the " + std::string(what) +
-          ", found blanks");
-  s.units.open_read(unit, file.name.trimmed(), named_on(cio, file.line, 1, 13));
+  // A name of no file stops the run here, naming this line, rather than at the first read.
+  open_named_file(s.units, unit, file.name, cio, file.line, 1, what);
 }
 
 // Three lines of six 13-character names (columns 1-13, 14-26, ..., 66-78).
@@ -203,6 +201,8 @@ void rain_normalising_factor(ModelState& s, const InputFile& cio, int exponent_l
 }  // namespace
 
 void readfile(ModelState& s) {
+  // A new reading of the input: the places of the last one no longer hold.
+  s.origins.clear();
   InputFile& cio = s.units.open_read(kCioUnit, "file.cio");
 
   // Lines 1-11: titles, run title, configuration file, period.
@@ -256,8 +256,25 @@ void readfile(ModelState& s) {
   read_value(cio, s.wind_gauge_count, "the number of wind speed gauges");
   check_gauges(s, cio, cio.line_number(), s.wind_gauge_count, "wind speed");
   read_value(cio, s.forecast_start_year, "the first year of the forecast");
+  const int forecast_year_line = cio.line_number();
   read_value(cio, s.forecast_start_day, "the first day of the forecast");
+  const int forecast_day_line = cio.line_number();
   read_value(cio, s.forecast_run_count, "the number of forecast passes");
+
+  // Warnings wait for input.std, which opens with the output files at the end.
+  std::vector<std::string> warnings;
+  // 0 means no forecast; a negative year or day is no date either, and means the same.
+  for (const auto& [value, line, what] :
+       {std::tuple{s.forecast_start_year, forecast_year_line, "the first year of the forecast"},
+        std::tuple{s.forecast_start_day, forecast_day_line, "the first day of the forecast"}})
+    if (value < 0)
+      warnings.push_back(at_line(cio, line) + ": " + what + " " + std::to_string(value) +
+                               " is negative; the run makes no forecast");
+  // A first day beyond the year's days is never reached: the forecast would never start.
+  if (s.forecast_start_year > 0 && s.forecast_start_day > 366)
+    warnings.push_back(at_line(cio, forecast_day_line) + ": the first day of the forecast " +
+                             std::to_string(s.forecast_start_day) +
+                             " is beyond day 366; no day of the run reaches it");
 
   // Lines 34-45: measured weather and forecast file names.
   skip_record(cio, "the title line before the precipitation file names");
@@ -291,7 +308,8 @@ void readfile(ModelState& s) {
   caps(s.wind_file_name);
   caps(forecast.name);
   if (!forecast.name.is_blank()) {
-    s.units.open_read(kForecastUnit, forecast.name.trimmed(), named_on(cio, forecast.line, 1, 13));
+    open_named_file(s.units, kForecastUnit, forecast.name, cio, forecast.line, 1,
+                    "weather forecast file");
   } else {
     // No forecast file, so no forecast: a single pass, whatever count was given.
     s.forecast_start_year = 0;
@@ -344,7 +362,6 @@ void readfile(ModelState& s) {
 
   // Optional tail: a title and the atmospheric deposition file name. A file ending before
   // either has no deposition file.
-  std::vector<std::string> warnings;
   if (skip_record_status(cio) == ReadStatus::ok) {
     std::string name;
     if (FreeRead(cio, {}, true).value(name).finish() == ReadStatus::ok && !name.empty()) {
@@ -354,6 +371,7 @@ void readfile(ModelState& s) {
                            "\" is longer than 13 characters; its first 13 are used");
       // Kept as written: the deposition reader lower-cases it when it opens the file.
       s.atmo_dep_file_name.assign(name);
+      s.origins.atmo_dep_name_line = cio.line_number();
     }
   }
 

@@ -69,11 +69,6 @@ void readgw(ModelState& s) {
 
   // Water and nitrate that enter the aquifer balances as read: a negative storage, depth or
   // concentration would be negative water or mass there.
-  struct NotNegative {
-    real value;
-    int line;
-    const char* what;
-  };
   const NotNegative amounts[] = {
       {s.hru_shallow_aq(h), storage_line, "an initial shallow aquifer storage of 0 or more (mm)"},
       {s.hru_gwq_min(h), return_line, "a threshold depth for return flow of 0 or more (mm)"},
@@ -83,18 +78,15 @@ void readgw(ModelState& s) {
       {s.hru_gw_solp_conc(h), optional_lines[3].line,
        "a soluble P concentration of groundwater flow of 0 or more (mg/l)"},
   };
-  for (const NotNegative& a : amounts)
-    if (a.value < 0.0f && a.line > 0) fatal(read_error_message(f, a.line, a.what, real_text(a.value)));
+  refuse_negatives(f, amounts);
 
   // Values with a default: a negative one is no value of its kind, and its default is told.
-  const auto negative = [&](int line, real value, const char* what, const char* used) {
-    if (value < 0.0f && line > 0)
-      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
-                           " is negative; " + used + " is used");
-  };
-  negative(deep_line, s.hru_deep_aq(h), "the initial deep aquifer storage (mm)", "1000");
-  negative(delay_line, s.hru_gw_delay(h), "the groundwater delay time (days)", "1");
-  negative(optional_lines[4].line, half_life, "the half-life of nitrate (days)", "365");
+  warn_if_negative(s, f, deep_line, s.hru_deep_aq(h), "the initial deep aquifer storage (mm)",
+                   "1000 is used");
+  warn_if_negative(s, f, delay_line, s.hru_gw_delay(h), "the groundwater delay time (days)",
+                   "1 is used");
+  warn_if_negative(s, f, optional_lines[4].line, half_life, "the half-life of nitrate (days)",
+                   "365 is used");
   if (s.hru_deep_aq(h) <= 0.0f) s.hru_deep_aq(h) = 1000.0f;
   if (s.hru_gw_delay(h) <= 1e-6f) s.hru_gw_delay(h) = 1.0f;
   if (half_life <= 0.0f) half_life = 365.0f;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
@@ -56,6 +57,7 @@ void readhru(ModelState& s) {
   read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
   const int slope_line = f.line_number();
   read_value(f, s.hru_overland_n(h), "a number for Manning's n of overland flow");
+  const int overland_n_line = f.line_number();
   read_value(f, s.hru_lat_ttime(h), "a number for the lateral flow travel time (days)");
   read_value(f, s.hru_lat_sed_conc(h),
              "a number for the sediment concentration of lateral and groundwater flow (mg/l)");
@@ -63,6 +65,12 @@ void readhru(ModelState& s) {
   read_value(f, s.hru_lat_slope_length(h),
              "a number for the slope length of lateral subsurface flow (m)");
   const int lateral_line = f.line_number();
+  // Where the values that the set-ups check stand.
+  note_read(s, HruValue::area_frac, h, f, fraction_line);
+  note_read(s, HruValue::slope_length, h, f, length_line);
+  note_read(s, HruValue::slope, h, f, slope_line);
+  note_read(s, HruValue::overland_n, h, f, overland_n_line);
+  note_read(s, HruValue::lat_slope_length, h, f, lateral_line);
 
   // Lines 9-27 may be cut short by the end of the file; a value that cannot be read keeps
   // what it holds. The compensation factors replace the basin's only when given.
@@ -116,11 +124,6 @@ void readhru(ModelState& s) {
       if (line.value == &value) return line.line;
     return 0;
   };
-  struct NotNegative {
-    real value;
-    int line;
-    const char* what;
-  };
   const NotNegative amounts[] = {
       {s.hru_lat_sed_conc(h), sediment_line,
        "a sediment concentration of lateral and groundwater flow of 0 or more (mg/l)"},
@@ -136,15 +139,17 @@ void readhru(ModelState& s) {
       {s.pot_sed_normal_conc(h), read_at(s.pot_sed_normal_conc(h)),
        "a normal sediment concentration of the pothole of 0 or more (mg/l)"},
   };
-  for (const NotNegative& a : amounts)
-    if (a.value < 0.0f && a.line > 0)
-      fatal(read_error_message(f, a.line, a.what, real_text(a.value)));
+  refuse_negatives(f, amounts);
+  // A share of the HRU's surface runoff, with its sediment and nutrients.
+  if (const int pot_frac_line = read_at(s.hru_pot_frac(h)); pot_frac_line > 0)
+    refuse_outside_fraction(s.hru_pot_frac(h), at_line(f, pot_frac_line),
+                            "the fraction of the HRU's surface runoff draining into the pothole",
+                            "the pothole would take more runoff, sediment and nutrients than the "
+                            "HRU yields, or give back what it never took");
 
   // Values with a default: a negative one is no value of its kind, and its default is told.
   const auto negative = [&](int line, real value, const char* what, const std::string& used) {
-    if (value < 0.0f && line > 0)
-      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
-                           " is negative; " + used + " is used");
+    warn_if_negative(s, f, line, value, what, used + " is used");
   };
   negative(fraction_line, s.hru_sub_area_frac(h), "the fraction of the subbasin area", "1e-07");
   negative(length_line, s.hru_slope_length(h), "the average slope length (m)", "50");

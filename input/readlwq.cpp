@@ -63,7 +63,7 @@ struct LakeValues {
 
 void readlwq(ModelState& s) {
   InputFile& f = s.units.in(kLakeQualityFileUnit);
-  const integer i = reservoir_in_sim_day(s, f.name());
+  const integer i = reservoir_in_sim_day(s, file_label(f));
   // A named file that is not there would silently give the reservoir no nutrients.
   if (f.missing()) fatal(end_of_file_message(f, "the lake water-quality file"));
 
@@ -150,7 +150,7 @@ void readlwq(ModelState& s) {
     const float power = std::pow(volume, exponent);
     float fits = 0.0f;
     if (!to_real(static_cast<double>(s.res_area_coef(i)) * static_cast<double>(power), fits)) {
-      fatal(f.name() + ": the reservoir's starting volume " + real_text(volume) +
+      fatal(file_label(f) + ": the reservoir's starting volume " + real_text(volume) +
             " m3 gives a surface area beyond the range of a real");
     }
     area = s.res_area_coef(i) * power;

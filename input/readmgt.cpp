@@ -11,6 +11,7 @@
 
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readmgt_support.hpp"
 #include "input/readsub_support.hpp"
@@ -131,7 +132,7 @@ void readmgt(ModelState& s) {
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
       h > s.hru_irr_mark.extent())
-    fatal(f.name() + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
+    fatal(file_label(f) + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
           std::to_string(s.hru_cn2.extent()));
 
   const MgtHeader hd = read_header(s, f, h);
@@ -147,10 +148,13 @@ void readmgt(ModelState& s) {
                          std::to_string(years) +
                          " is negative; the HRU has no management schedule");
 
-  if (!(s.hru_cn2(h) > 0.0f && s.hru_cn2(h) <= 100.0f))
+  // At 100 the maximum retention is 0, and the day's retention divides by it.
+  if (!(s.hru_cn2(h) > 0.0f && s.hru_cn2(h) < 100.0f))
     fatal(at_line(f, hd.cn_line) + ": the curve number of HRU " + std::to_string(h) + " is " +
           real_text(s.hru_cn2(h)) +
-          "; it must be above 0 (0 or less gives an infinite retention) and at most 100");
+          "; it must be above 0 (0 or less gives an infinite retention) and below 100 (100 "
+          "leaves no retention, and the runoff's retention divides by it)");
+  note_read(s, HruValue::cn2, h, f, hd.cn_line);
 
   // Plant and land values that cannot be negative.
   refuse_negative(s.hru_lai(h), at_line(f, hd.lai_line), "the initial leaf area index",
@@ -175,6 +179,9 @@ void readmgt(ModelState& s) {
   s.hru_biomix_eff(h) =
       with_default(s, s.hru_biomix_eff(h), s.hru_biomix_eff(h) <= 0.0f, 0.2f,
                    at_line(f, hd.biomix_line), "the biological mixing efficiency");
+  refuse_outside_fraction(s.hru_biomix_eff(h), at_line(f, hd.biomix_line),
+                          "the biological mixing efficiency",
+                          "the year-end mixing would move more of each soil pool than it holds");
   const integer urban = s.hru_urban_method(h);
   if (urban == 2 && s.hru_urban_type(h) < 1) s.hru_urban_type(h) = 1;
   if (urban == 1 && s.hru_urban_type(h) < 1)
@@ -203,6 +210,9 @@ void readmgt(ModelState& s) {
   s.hru_irr_flow_frac(h) =
       with_default(s, s.hru_irr_flow_frac(h), s.hru_irr_flow_frac(h) <= 0.0f, 1.0f,
                    at_line(f, hd.flow_frac_line), "the fraction of flow that may be diverted");
+  refuse_outside_fraction(s.hru_irr_flow_frac(h), at_line(f, hd.flow_frac_line),
+                          "the fraction of flow that may be diverted",
+                          "the HRU could divert more water than flows in its source reach");
   if (s.hru_drain_depth(h) > 0.001f) {
     s.hru_drain_time(h) =  // h
         with_default(s, s.hru_drain_time(h), s.hru_drain_time(h) <= 0.001f, 24.0f,

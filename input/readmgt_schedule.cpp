@@ -79,19 +79,6 @@ T defaulted(ModelState& s, T v, bool replaced, T fallback, std::string_view wher
 
 }  // namespace
 
-void warn_if_negative(ModelState& s, real v, std::string_view where, std::string_view what,
-                      std::string_view outcome) {
-  if (v < 0.0f)
-    input_warning(s, std::string(where) + ": " + std::string(what) + " " + real_text(v) +
-                         " is negative; " + std::string(outcome));
-}
-
-void refuse_negative(real v, std::string_view where, std::string_view what, std::string_view harm) {
-  if (v < 0.0f)
-    fatal(std::string(where) + ": " + std::string(what) + " " + real_text(v) +
-          " is negative: " + std::string(harm));
-}
-
 real with_default(ModelState& s, real v, bool replaced, real fallback, std::string_view where,
                   std::string_view what) {
   return defaulted(s, v, replaced, fallback, where, what);
@@ -152,11 +139,12 @@ integer ScheduleBuilder::take_slot(integer& counter, Array3<integer>& days, Arra
 }
 
 void ScheduleBuilder::check_cn(real cn, const MgtRecord& r, std::string_view field) const {
-  // 0 leaves the curve number as it is; a negative one or one above 100 has no retention.
-  if (cn < 0.0f || cn > 100.0f)
+  // 0 leaves the curve number as it is; a negative one has no retention, and one of 100 or
+  // more none either: the runoff's retention would divide by a maximum retention of 0.
+  if (cn < 0.0f || cn >= 100.0f)
     fatal(at_line(f_, r.line) + ": " + std::string(field) + " holds the curve number " +
           real_text(cn) + " for HRU " + std::to_string(h_) +
-          "; it must be 0 (no change) or above 0 up to 100");
+          "; it must be 0 (no change) or above 0 and below 100");
 }
 
 void ScheduleBuilder::perturb(real& amount, const Array2<real>& terms, const MgtRecord& r,
@@ -205,6 +193,10 @@ void ScheduleBuilder::list_pesticide(integer number, const MgtRecord& r) {
 }
 
 namespace {
+
+constexpr std::string_view kSurfaceShareHarm =
+    "the top 10 mm would receive more fertiliser than was applied, and the layers below a "
+    "negative amount";
 
 // A duration below 1 day is never reached by the day count of a running operation.
 void warn_endless(ModelState& s, integer days, const std::string& where, std::string_view what) {
@@ -290,6 +282,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
           take_slot(fert_, s.sched_fert_day, s.sched_fert_hu_frac, y, day, r, "fertiliser");
       s.sched_fert_surf_frac(y, n, h) = with_default(s, r.r2, r.r2 <= 1.0e-6f, 0.2f, at(kR2),
                                                      "the fraction put into the top 10 mm");
+      refuse_outside_fraction(s.sched_fert_surf_frac(y, n, h), at(kR2),
+                              "the fraction put into the top 10 mm", kSurfaceShareHarm);
       s.sched_fert_id(y, n, h) = r.i1;
       s.sched_fert_amount(y, n, h) = r.r1;
       perturb(s.sched_fert_amount(y, n, h), s.hru_pert_fert, r, "fertiliser amount");
@@ -341,6 +335,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       s.sched_hi_override(y, n, h) = r.r2;
       s.sched_harvest_eff(y, n, h) =
           with_default(s, r.r1, r.r1 <= 0.0f, 1.0f, at(kR1), "the harvest efficiency");
+      refuse_outside_fraction(s.sched_harvest_eff(y, n, h), at(kR1), "the harvest efficiency",
+                              "the harvest would remove more yield than the plant holds");
       break;
     }
     case 8: {
@@ -401,6 +397,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
                 "automatic fertilisation");
       s.hru_auto_fert_surf_frac(h) = with_default(s, r.r5, r.r5 <= 1.0e-6f, 0.2f, at(kR5),
                                                   "the fraction put into the top 10 mm");
+      refuse_outside_fraction(s.hru_auto_fert_surf_frac(h), at(kR5),
+                              "the fraction put into the top 10 mm", kSurfaceShareHarm);
       s.hru_auto_n_stress(h) = r.r1;
       s.hru_auto_fert_id(h) = r.i1;
       s.hru_auto_n_max_app(h) =  // kg N/ha per application
@@ -414,11 +412,16 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 12: {
       refuse_negative(r.r1, at(kR1), "the sweeping removal efficiency",
                       "sweeping would add dirt to the streets instead of removing it");
+      refuse_outside_fraction(r.r1, at(kR1), "the sweeping removal efficiency",
+                              "sweeping would remove more dirt than the streets hold");
       const integer n =
           take_slot(sweep_, s.sched_sweep_day, s.sched_sweep_hu_frac, y, day, r, "street sweeping");
       s.sched_sweep_eff(y, n, h) = r.r1;
       s.sched_sweep_curb_frac(y, n, h) = with_default(s, r.r2, r.r2 <= 0.0f, 1.0f, at(kR2),
                                                       "the fraction of the curb length swept");
+      refuse_outside_fraction(s.sched_sweep_curb_frac(y, n, h), at(kR2),
+                              "the fraction of the curb length swept",
+                              "sweeping would remove more dirt than the streets hold");
       break;
     }
     case 13: {  // the k-th record's pothole state holds from slot k + 1 on

@@ -24,12 +24,6 @@ struct MgtRecord {
 // kind, or the end of the file, stops the run naming the file, line and columns.
 MgtRecord read_mgt_record(InputFile& f, integer year);
 
-// Values of a management file that cannot be negative, at `where` (file, line, columns).
-// The value is kept; a negative one is reported on input.std with what becomes of it.
-void warn_if_negative(ModelState& s, real v, std::string_view where, std::string_view what,
-                      std::string_view outcome);
-// A negative value stops the run; harm says what it would do at run time.
-void refuse_negative(real v, std::string_view where, std::string_view what, std::string_view harm);
 // v, or `fallback` when `replaced` (the default rule of v); a negative v so replaced is
 // reported, as a value outside its range rather than one not given.
 real with_default(ModelState& s, real v, bool replaced, real fallback, std::string_view where,

@@ -88,7 +88,7 @@ void readmon(ModelState& s) {
     for (integer m = (y == 1 ? 2 : 1); m <= 12; ++m) {
       if (!skip_blank_records(f)) {
         if (y <= s.sim_years)
-          input_warning(s, f.name() + ": the monthly records end before " + kMonthNames[m] + " " +
+          input_warning(s, file_label(f) + ": the monthly records end before " + kMonthNames[m] + " " +
                                std::to_string(std::int64_t{first_year} + y - 1) +
                                "; the loads of the later simulated months are 0");
         s.units.close(kMonthlyRecordUnit);

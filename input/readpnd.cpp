@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
@@ -40,6 +41,8 @@ struct Impoundments {
   // Lines of the eight concentrations (pond no3, solp, orgn, orgp, then the wetland's), for
   // messages about the masses made of them; 0 when not read.
   int nutrient_line[8] = {};
+  // Lines of the pond and the wetland drainage fractions, the first values of each group.
+  int pond_line = 0, wetland_line = 0;
 };
 
 // What a value may be. Sizes reach logarithms in the impoundment set-up, drainage shares
@@ -89,7 +92,7 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       {nullptr, nullptr, "the title line", Allowed::any},
       {nullptr, nullptr, "the heading of the pond values", Allowed::any},
       {&v.pnd_drain_frac, nullptr, "the fraction of the subbasin area draining into ponds",
-       Allowed::share},
+       Allowed::share, &v.pond_line},
       {&v.pnd_princ_area, nullptr, "the pond surface area at the principal spillway (ha)",
        Allowed::size},
       {&v.pnd_princ_volume, nullptr, "the pond volume at the principal spillway (10^4 m3)",
@@ -134,7 +137,7 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       {nullptr, &v.pnd_settle_end_mon, "the last month of the settling season", Allowed::month},
       {nullptr, nullptr, "the heading of the wetland values", Allowed::any},
       {&v.wet_drain_frac, nullptr, "the fraction of the subbasin area draining into wetlands",
-       Allowed::share},
+       Allowed::share, &v.wetland_line},
       {&v.wet_normal_area, nullptr, "the wetland surface area at the normal water level (ha)",
        Allowed::size},
       {&v.wet_normal_volume, nullptr, "the wetland volume at the normal water level (10^4 m3)",
@@ -201,11 +204,14 @@ void readpnd(ModelState& s) {
   // A blank name in the subbasin file means no ponds or wetlands; a name of a file that is
   // not there leaves the subbasin without them, which should not pass unseen.
   if (f.missing() && !f.name().empty())
-    input_warning(s, f.name() + ": the pond and wetland file cannot be opened (" + f.open_error() +
+    input_warning(s, file_label(f) + ": the pond and wetland file cannot be opened (" + f.open_error() +
                          "); subbasin " + std::to_string(i) + " has no ponds or wetlands");
 
   Impoundments v;
   read_lines(s, f, v);
+  // Where the values that the impoundment set-up checks stand.
+  note_read(s, SubbasinValue::pond, i, f, v.pond_line);
+  note_read(s, SubbasinValue::wetland, i, f, v.wetland_line);
 
   // The second output pass of a run switches the wetlands off.
   if (s.second_output_flag == 2) v.wet_drain_frac = 0.0f;

@@ -241,13 +241,13 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name,
                            "; months " + std::to_string(months_given + 1) + "-12 of year " +
                            std::to_string(year) + " are 0");
     } else if (status == ReadStatus::end_of_file) {
-      input_warning(s, f.name() + " ends within year " + std::to_string(year) + ": months " +
+      input_warning(s, file_label(f) + ": the file ends within year " + std::to_string(year) + ": months " +
                            std::to_string(months_given + 1) + "-12 of that year are 0");
       break;
     }
   }
   if (years_given < s.sim_years) {
-    input_warning(s, f.name() + " gives measured outflows for " + std::to_string(years_given) +
+    input_warning(s, file_label(f) + ": the file gives measured outflows for " + std::to_string(years_given) +
                          " of the " + std::to_string(s.sim_years) +
                          " simulated years: the outflow of the later years is 0");
   }
@@ -268,7 +268,7 @@ void require_name(const InputFile& f, const FixedText<13>& name, int line, integ
 
 void readres(ModelState& s) {
   InputFile& f = s.units.in(kReservoirFileUnit);
-  const integer i = reservoir_in_sim_day(s, f.name());
+  const integer i = reservoir_in_sim_day(s, file_label(f));
   // A named reservoir file that is not there would silently become a default reservoir.
   if (f.missing()) fatal(end_of_file_message(f, "the reservoir file"));
 
@@ -292,17 +292,10 @@ void readres(ModelState& s) {
                                  " (the subbasins of the run) for res_subbasin",
                              std::to_string(v.subbasin)));
   }
-  if (v.volume < 0.0f) {
-    out_of_range(f, at.volume, "an initial volume of 0 or more for res_volume", v.volume);
-  }
   // Water and sediment that enter the reservoir balances as read: a negative concentration,
   // seepage conductivity, release or withdrawal would be negative water or mass there.
-  struct NotNegative {
-    float value;
-    int line;
-    const char* what;
-  };
   std::vector<NotNegative> amounts = {
+      {v.volume, at.volume, "an initial volume of 0 or more for res_volume"},
       {v.sed_conc, at.sed_conc, "a sediment concentration of 0 or more (mg/L) for res_sed_conc"},
       {v.sed_conc_eq, at.sed_conc_eq,
        "a sediment concentration of 0 or more (mg/L) for res_sed_conc_eq"},
@@ -312,8 +305,7 @@ void readres(ModelState& s) {
   for (std::size_t m = 0; m < 12; ++m)
     amounts.push_back({v.withdrawal[m], at.withdrawal[m / 6],
                        "withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon"});
-  for (const NotNegative& a : amounts)
-    if (a.value < 0.0f) out_of_range(f, a.line, a.what, a.value);
+  refuse_negatives(f, amounts);
   // The start year is compared with calendar years, which begin at 0.
   if (v.start_year < 0)
     fatal(read_error_message(f, at.start_year, "a calendar year of 0 or later for res_start_year",
@@ -321,9 +313,7 @@ void readres(ModelState& s) {
   // Spillway sizes and the particle size have defaults: a negative one is told as it takes
   // its default.
   const auto negative = [&](int line, float value, const char* what) {
-    if (value < 0.0f)
-      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
-                           " is negative; its default is used");
+    warn_if_negative(s, f, line, value, what, "its default is used");
   };
   negative(at.area_emerg, v.area_emerg, "res_area_emerg (ha)");
   negative(at.vol_emerg, v.vol_emerg, "res_vol_emerg (10^4 m3)");
@@ -387,10 +377,17 @@ void readres(ModelState& s) {
     v.max_outflow[m] = scaled(f, at.max_outflow[half], kFlowWhat, v.max_outflow[m], kSecondsPerDay);
     v.min_outflow[m] = scaled(f, at.min_outflow[half], kFlowWhat, v.min_outflow[m], kSecondsPerDay);
   }
+  // Where a stop about a value read on `line` points (the file alone for a value not read).
+  const auto place = [&](int line) { return line > 0 ? at_line(f, line) : file_label(f); };
   // Logarithms and powers of the area relation need spillway points of normal size.
   if (v.vol_princ < FLT_MIN || v.vol_emerg < FLT_MIN || v.area_princ < FLT_MIN ||
       v.area_emerg < FLT_MIN) {
-    fatal(f.name() + ": the spillway volumes and surface areas are too small to fit the " +
+    // Named by the line of the first size that fails.
+    const int line = v.area_emerg < FLT_MIN  ? at.area_emerg
+                     : v.vol_emerg < FLT_MIN ? at.vol_emerg
+                     : v.area_princ < FLT_MIN ? at.area_princ
+                                              : at.vol_princ;
+    fatal(place(line) + ": the spillway volumes and surface areas are too small to fit the " +
           "surface-area relation (principal " + real_text(v.vol_princ) + " m3, " +
           real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) + " m3, " +
           real_text(v.area_emerg) + " ha)");
@@ -410,26 +407,26 @@ void readres(ModelState& s) {
   }
 
   // 6. Start-of-run totals of the reservoir balances.
-  auto add_to_total = [&](float& total, float amount) {
+  auto add_to_total = [&](float& total, float amount, int line) {
     float fits = 0.0f;
     if (!to_real(static_cast<double>(total) + static_cast<double>(amount), fits)) {
-      fatal(f.name() + ": the starting water or sediment of the reservoirs sums beyond the " +
+      fatal(place(line) + ": the starting water or sediment of the reservoirs sums beyond the " +
             "range of a real");
     }
     total += amount;
   };
   s.reservoir_count_real += 1.0f;
-  add_to_total(s.bsn_res_vol_init, v.volume);
-  add_to_total(s.bsn_res_sed_init, sediment);
+  add_to_total(s.bsn_res_vol_init, v.volume, at.volume);
+  add_to_total(s.bsn_res_sed_init, sediment, at.sed_conc);
 
   // 7. Surface area (ha) = a x volume (m3)^b through the two spillway points; b at most 0.9.
   float exponent = 0.9f;
   float coefficient = 0.0f;
-  auto coefficient_at = [&](float area, float vol, float b) {
+  auto coefficient_at = [&](float area, float vol, float b, int line) {
     const float power = std::pow(vol, b);
     float fits = 0.0f;
     if (!(power > 0.0f) || !to_real(static_cast<double>(area) / static_cast<double>(power), fits)) {
-      fatal(f.name() + ": the spillway volumes and surface areas give a surface-area " +
+      fatal(place(line) + ": the spillway volumes and surface areas give a surface-area " +
             "coefficient beyond the range of a real (area " + real_text(area) + " ha at " +
             real_text(vol) + " m3)");
     }
@@ -441,12 +438,12 @@ void readres(ModelState& s) {
     exponent = log_vol_diff > 0.0001f ? log_area_diff / log_vol_diff : log_area_diff / 0.001f;
     if (exponent > 0.9f) {
       exponent = 0.9f;
-      coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f);
+      coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f, at.area_princ);
     } else {
-      coefficient = coefficient_at(v.area_emerg, v.vol_emerg, exponent);
+      coefficient = coefficient_at(v.area_emerg, v.vol_emerg, exponent, at.area_emerg);
     }
   } else {
-    coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f);
+    coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f, at.area_princ);
   }
 
   // 8. Share of the excess sediment concentration left after a day of settling.

@@ -5,6 +5,7 @@
 
 #include "input/channel.hpp"
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
@@ -44,7 +45,7 @@ void require_positive(const InputFile& f, int line, real value, integer reach,
 
 void readrte(ModelState& s) {
   InputFile& f = s.units.in(kReachFileUnit);
-  channel_input::check_reach_number(s, f.name());
+  channel_input::check_reach_number(s, file_label(f));
   const integer k = s.sim_day;
 
   // The title, then the required lines.
@@ -63,11 +64,17 @@ void readrte(ModelState& s) {
   read_value(f, s.ch_hyd_cond(2, k),
              "a number for ch_hyd_cond, the hydraulic conductivity of the channel bed (mm/h)");
   // A negative conductivity would make the transmission losses add water to the reach.
-  if (s.ch_hyd_cond(2, k) < 0.0f)
-    fatal(read_error_message(f, f.line_number(),
-                             "a hydraulic conductivity of the channel bed of 0 or more (mm/h)",
-                             real_text(s.ch_hyd_cond(2, k))));
+  const NotNegative conductivity[] = {
+      {s.ch_hyd_cond(2, k), f.line_number(),
+       "a hydraulic conductivity of the channel bed of 0 or more (mm/h)"}};
+  refuse_negatives(f, conductivity);
   read_value(f, s.ch_erodibility(k), "a number for ch_erodibility, the channel erodibility factor");
+  // Where the values that the travel-time set-up checks stand.
+  note_read(s, ReachValue::width, k, f, width_line);
+  note_read(s, ReachValue::depth, k, f, depth_line);
+  note_read(s, ReachValue::slope, k, f, slope_line);
+  note_read(s, ReachValue::length, k, f, length_line);
+  note_read(s, ReachValue::manning_n, k, f, manning_line);
   require_positive(f, width_line, s.ch_width(2, k), k, "a bankfull width (m)");
   require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
 
@@ -86,14 +93,11 @@ void readrte(ModelState& s) {
 
   // Defaults of the values given as 0 or less; a negative one is no value of its kind,
   // and its default is told.
-  const auto negative = [&](int line, real value, std::string_view what, std::string_view used) {
-    if (value < 0.0f)
-      input_warning(s, at_line(f, line) + ": " + std::string(what) + " " + real_text(value) +
-                           " is negative; " + std::string(used) + " is used");
-  };
-  negative(slope_line, s.ch_slope(2, k), "the main channel slope", "0.0001");
-  negative(manning_line, s.ch_manning_n(2, k), "Manning's n of the main channel", "0.014");
-  negative(length_line, s.ch_length(k), "the main channel length (km)", "0.001");
+  warn_if_negative(s, f, slope_line, s.ch_slope(2, k), "the main channel slope", "0.0001 is used");
+  warn_if_negative(s, f, manning_line, s.ch_manning_n(2, k), "Manning's n of the main channel",
+                   "0.014 is used");
+  warn_if_negative(s, f, length_line, s.ch_length(k), "the main channel length (km)",
+                   "0.001 is used");
   if (s.ch_slope(2, k) <= 0.0f) s.ch_slope(2, k) = 0.0001f;
   if (s.ch_manning_n(2, k) <= 0.0f) s.ch_manning_n(2, k) = 0.014f;
   if (s.ch_length(k) <= 0.0f) s.ch_length(k) = 0.001f;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
 #include "input/soil_reshape.hpp"
@@ -250,18 +251,18 @@ void readsol(ModelState& s) {
   InputFile& f = s.units.in(subhru_input::kSoilUnit);
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_layer_count.extent())
-    fatal(f.name() + ": soil read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
+    fatal(file_label(f) + ": soil read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
           std::to_string(s.hru_layer_count.extent()));
 
   // Lines 1-7: title, name, group, rooting depth, anion exclusion, crack volume, title.
   skip_record(f, "the title line (line 1)");
   {
     const FixedRecord fr(f, read_record(f, "the soil name in columns 13-28 (line 2)"));
-    fr.text(13, table_entry(s.hru_soil_name, h, f.name() + ": soil name of HRU"));
+    fr.text(13, table_entry(s.hru_soil_name, h, file_label(f) + ": soil name of HRU"));
   }
   {
     const FixedRecord fr(f, read_record(f, "the hydrologic group in column 25 (line 3)"));
-    fr.text(25, table_entry(s.hru_soil_hyd_group, h, f.name() + ": hydrologic group of HRU"));
+    fr.text(25, table_entry(s.hru_soil_hyd_group, h, file_label(f) + ": hydrologic group of HRU"));
   }
   const ReadValue root = read_single(f, 4, 29, 12, 2, "the maximum rooting depth", "mm");
   s.hru_root_depth_max(h) = root.value;
@@ -317,6 +318,8 @@ void readsol(ModelState& s) {
 
   // What the soil set-ups will make of these values must fit single precision; a stop
   // here names this file rather than the HRU of a set-up.
+  // Where the soil set-ups' stops point.
+  note_read(s, HruValue::soil, h, f, kDepthLine);
   check_soil_chem_products(s, h, n, at_line(f, kDepthLine));
   check_soil_phys_products(s, h, n, at_line(f, kDepthLine), at_line(f, 18));
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "input/readsub_support.hpp"
@@ -59,6 +60,7 @@ HruLine hru_line(const InputFile& f, std::string_view rec) {
 // columns, so that a missing file stops the run before anything is read for the HRU.
 void read_hru_files(ModelState& s, const InputFile& sub, const HruLine& names, integer h) {
   s.current_hru = h;
+  note_read(s, HruValue::files, h, sub, names.line);
   open_named_file(s.units, kHruGeneralUnit, names.general, sub, names.line, 1, "HRU general file",
                   false);
   open_named_file(s.units, kManagementUnit, names.management, sub, names.line, 14,
@@ -168,6 +170,7 @@ struct HeldValues {
   real snow_water = 0.0f;                // initial snow water, mm
   real trib_length = 0.0f;               // tributary channel length, km
   int area_line = 0;                     // line of the drainage area
+  int trib_length_line = 0;              // line of the tributary channel length
   int lapse_line = 0;                    // line of the precipitation lapse rate
   // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
   // water, tributary slope, bed conductivity and Manning's n, CO2.
@@ -243,6 +246,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   held.snow_line = f.line_number();
   skip_record(f, "the heading before the tributary channel");
   read_value(f, held.trib_length, "a number for the tributary channel length (km)");
+  held.trib_length_line = f.line_number();
   read_value(f, s.ch_slope(1, i), "a number for the tributary channel slope (m/m)");
   held.slope_line = f.line_number();
   read_value(f, s.ch_width(1, i), "a number for the tributary channel width (m)");
@@ -348,7 +352,7 @@ void readsub(ModelState& s) {
   InputFile& f = s.units.in(kSubbasinFileUnit);
   const integer i = s.sim_day;
   if (i < 1 || i > s.sub_hru_count.extent())
-    fatal(f.name() + ": subbasin number " + std::to_string(i) +
+    fatal(file_label(f) + ": subbasin number " + std::to_string(i) +
           " lies outside the subbasins 1 to " + std::to_string(s.sub_hru_count.extent()) +
           " that the sizing pass counted");
 
@@ -362,24 +366,27 @@ void readsub(ModelState& s) {
                                "an initial snow water of 0 or more (mm) for band " +
                                    std::to_string(b + 1),
                                real_text(held.band_snow[static_cast<std::size_t>(b)])));
-  if (held.snow_water < 0.0f)
-    fatal(read_error_message(f, held.snow_line, "an initial snow water of 0 or more (mm)",
-                             real_text(held.snow_water)));
-  if (s.ch_hyd_cond(1, i) < 0.0f)
-    fatal(read_error_message(f, held.cond_line,
-                             "a hydraulic conductivity of the tributary channel bed of 0 or more "
-                             "(mm/h)",
-                             real_text(s.ch_hyd_cond(1, i))));
-  // Values with a default: a negative one is no value of its kind, and its default is told.
-  const auto negative = [&](int line, real value, const char* what, const char* used) {
-    if (value < 0.0f)
-      input_warning(s, at_line(f, line) + ": " + what + " " + real_text(value) +
-                           " is negative; " + used + " is used");
+  const NotNegative amounts[] = {
+      {held.snow_water, held.snow_line, "an initial snow water of 0 or more (mm)"},
+      {s.ch_hyd_cond(1, i), held.cond_line,
+       "a hydraulic conductivity of the tributary channel bed of 0 or more (mm/h)"},
   };
-  negative(held.hargreaves_line, s.sub_hargreaves_coef(i), "the Hargreaves coefficient", "0.0023");
-  negative(held.slope_line, s.ch_slope(1, i), "the tributary channel slope", "0.0001");
-  negative(held.manning_line, s.ch_manning_n(1, i), "Manning's n of the tributary channel", "0.05");
-  negative(held.co2_line, s.sub_co2(i), "the CO2 concentration (ppmv)", "330");
+  refuse_negatives(f, amounts);
+  // Values with a default: a negative one is no value of its kind, and its default is told.
+  warn_if_negative(s, f, held.hargreaves_line, s.sub_hargreaves_coef(i),
+                   "the Hargreaves coefficient", "0.0023 is used");
+  warn_if_negative(s, f, held.slope_line, s.ch_slope(1, i), "the tributary channel slope",
+                   "0.0001 is used");
+  warn_if_negative(s, f, held.manning_line, s.ch_manning_n(1, i),
+                   "Manning's n of the tributary channel", "0.05 is used");
+  warn_if_negative(s, f, held.co2_line, s.sub_co2(i), "the CO2 concentration (ppmv)",
+                   "330 is used");
+
+  // Where the values that the hydrology set-up checks stand.
+  note_read(s, SubbasinValue::area, i, f, held.area_line);
+  note_read(s, SubbasinValue::trib_length, i, f, held.trib_length_line);
+  note_read(s, SubbasinValue::trib_slope, i, f, held.slope_line);
+  note_read(s, SubbasinValue::trib_n, i, f, held.manning_line);
 
   // Lines 52-55: the HRU count.
   skip_record(f, "the heading before the number of HRUs");

@@ -12,7 +12,7 @@ namespace {
 
 void check_subbasin(const InputFile& f, integer i, integer limit) {
   if (i < 1 || i > limit)
-    fatal(f.name() + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
+    fatal(file_label(f) + ": read for subbasin " + std::to_string(i) + ", outside the subbasins 1 to " +
           std::to_string(limit) + " that the sizing pass counted");
 }
 
@@ -22,7 +22,7 @@ HruTarget hru_target(const ModelState& s, const InputFile& f) {
   const integer h = s.current_hru;
   const integer i = s.sim_day;
   if (h < 1 || h > s.hru_subbasin.extent())
-    fatal(f.name() + ": read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
+    fatal(file_label(f) + ": read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
           std::to_string(s.hru_subbasin.extent()) + " that the sizing pass counted");
   check_subbasin(f, i, s.sub_area_km2.extent());
   return {h, i};
@@ -38,7 +38,7 @@ SubbasinTarget subbasin_target(const ModelState& s, const InputFile& f, integer 
   if (count > 0) {
     const std::int64_t last = std::int64_t{first} + count - 1;
     if (first < 1 || last > hru_limit)
-      fatal(f.name() + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
+      fatal(file_label(f) + ": HRUs " + std::to_string(first) + " to " + std::to_string(last) +
             " of subbasin " + std::to_string(i) + " lie outside the HRUs 1 to " +
             std::to_string(hru_limit) + " that the sizing pass counted");
   }
@@ -50,7 +50,7 @@ real real_product(real a, real b, const InputFile& f, int line, std::string_view
   const double exact = static_cast<double>(a) * static_cast<double>(b);
   real result = 0.0f;
   if (to_real(exact, result)) return result;
-  fatal((line > 0 ? at_line(f, line) : f.name()) + ": " + std::string(what) + " (" + real_text(a) +
+  fatal((line > 0 ? at_line(f, line) : file_label(f)) + ": " + std::string(what) + " (" + real_text(a) +
         " x " + real_text(b) + ") is beyond the range of single precision");
 }
 

@@ -108,11 +108,11 @@ void readswq(ModelState& s) {
   // reported, as a misspelt name would otherwise pass unseen behind the defaults.
   if (s.units.is_open_for_read(kStreamQualityFileUnit)) {
     InputFile& f = s.units.in(kStreamQualityFileUnit);
-    channel_input::check_reach_number(s, f.name());
+    channel_input::check_reach_number(s, file_label(f));
     if (!f.missing()) {
       read_lines(s, f, values);
     } else if (!f.name().empty()) {
-      std::string text = f.name() + ": cannot open the stream water-quality file";
+      std::string text = file_label(f) + ": cannot open the stream water-quality file";
       if (!f.open_error().empty()) text += " (" + f.open_error() + ")";
       input_warning(
           s, text + "; the rates of reach " + std::to_string(s.sim_day) + " take their defaults");

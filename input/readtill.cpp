@@ -15,6 +15,11 @@ void readtill(ModelState& s) {
     fields.text(9, name);
     fields.real(25, 8, 3, "the mixing efficiency", mix_efficiency);
     fields.real(41, 8, 3, "the mixing depth", depth);
+    // A share of each soil pool: beyond 0 to 1 the tillage would mix more than a pool holds
+    // and leave a negative remainder.
+    if (!(mix_efficiency >= 0.0f && mix_efficiency <= 1.0f))
+      fields.refuse(25, 8, "the mixing efficiency",
+                    "outside 0 to 1: tillage would mix more of each soil pool than it holds");
     if (!fields.ok()) {
       db.skip(line, number, fields.problem());
       continue;

@@ -105,7 +105,7 @@ MonthlyLine read_monthly(InputFile& f, const Item& item) {
 // Checked before anything is written: the subbasin's element, its HRUs and its seed column.
 void check_targets(const ModelState& s, const InputFile& f, integer sub) {
   if (sub < 1 || sub > s.max_subbasins) {
-    fatal(f.name() + ": subbasin number " + std::to_string(sub) + " lies outside 1 to " +
+    fatal(file_label(f) + ": subbasin number " + std::to_string(sub) + " lies outside 1 to " +
           std::to_string(s.max_subbasins) + ", the subbasins the model state has room for");
   }
   const integer count = s.sub_hru_count(sub);
@@ -113,7 +113,7 @@ void check_targets(const ModelState& s, const InputFile& f, integer sub) {
     const std::int64_t first = std::int64_t{s.hru_count} + 1;
     const std::int64_t last = std::int64_t{s.hru_count} + count;
     if (first < 1 || last > s.max_hrus) {
-      fatal(f.name() + ": the HRUs " + std::to_string(first) + " to " + std::to_string(last) +
+      fatal(file_label(f) + ": the HRUs " + std::to_string(first) + " to " + std::to_string(last) +
             " of subbasin " + std::to_string(sub) + " lie beyond the " +
             std::to_string(s.max_hrus) + " HRUs the model state has room for");
     }
@@ -125,7 +125,7 @@ void check_targets(const ModelState& s, const InputFile& f, integer sub) {
                         sub <= s.hru_rand_seed.extent(2) && s.hru_rand_seed(slot, sub) >= 1 &&
                         s.hru_rand_seed(slot, sub) <= 2147483646;
   if (!has_seed) {
-    fatal(f.name() + ": the random-number seed table holds no rain-amount stream for subbasin " +
+    fatal(file_label(f) + ": the random-number seed table holds no rain-amount stream for subbasin " +
           std::to_string(sub));
   }
 }

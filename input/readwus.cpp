@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
 #include "platform/fatal.hpp"
@@ -28,6 +29,8 @@ using Monthly = std::array<real, kMonths + 1>;  // element m is month m; element
 struct Withdrawal {
   const char* what;
   Monthly* held;  // pond and aquifer values, held for the copy to the HRUs
+  // Where the water-use set-up finds the line of months 1-6 (count: not kept).
+  SubbasinValue origin;
 };
 
 // Months first_month..first_month+5 of a line: six fields of 10 columns. A field that is no
@@ -66,17 +69,17 @@ void readwus(ModelState& s) {
   // A blank name in the subbasin file means no water use; a name of a file that is not
   // there leaves the subbasin without withdrawals, which should not pass unseen.
   if (f.missing() && !f.name().empty())
-    input_warning(s, f.name() + ": the water-use file cannot be opened (" + f.open_error() +
+    input_warning(s, file_label(f) + ": the water-use file cannot be opened (" + f.open_error() +
                          "); subbasin " + std::to_string(i) + " withdraws no water");
 
   Monthly pond{}, shallow{}, deep{};
   Monthly reach{};
   for (int m = 1; m <= kMonths; ++m) reach[static_cast<std::size_t>(m)] = s.sub_wuse_reach(m, i);
   const Withdrawal withdrawals[] = {
-      {"pond withdrawal", &pond},
-      {"reach withdrawal", &reach},
-      {"shallow aquifer withdrawal", &shallow},
-      {"deep aquifer withdrawal", &deep},
+      {"pond withdrawal", &pond, SubbasinValue::wuse_pond},
+      {"reach withdrawal", &reach, SubbasinValue::count},
+      {"shallow aquifer withdrawal", &shallow, SubbasinValue::wuse_shallow},
+      {"deep aquifer withdrawal", &deep, SubbasinValue::wuse_deep},
   };
 
   // Every line may be missing: the end of the file ends the reading, and what was not read
@@ -89,7 +92,10 @@ void readwus(ModelState& s) {
       if (!more) break;
       std::string_view rec;
       more = read_record_status(f, rec) == ReadStatus::ok;
-      if (more) read_half_year(s, f, rec, first_month, w.what, w.held->data());
+      if (!more) break;
+      read_half_year(s, f, rec, first_month, w.what, w.held->data());
+      if (first_month == 1 && w.origin != SubbasinValue::count)
+        note_read(s, w.origin, i, f, f.line_number());
     }
   }
 

@@ -52,7 +52,7 @@ void readwwq(ModelState& s) {
   if (s.units.is_open_for_read(kWaterQualityUnit)) {
     InputFile& f = s.units.in(kWaterQualityUnit);
     if (f.missing()) {
-      std::string text = f.name() + ": cannot open the watershed water-quality file";
+      std::string text = file_label(f) + ": cannot open the watershed water-quality file";
       if (!f.open_error().empty()) text += " (" + f.open_error() + ")";
       input_warning(s, text + "; the in-stream kinetics coefficients take their defaults");
     } else {

@@ -68,7 +68,7 @@ void readyr(ModelState& s) {
     const std::int64_t place_year = std::int64_t{first_year} + y - 1;
     if (!skip_blank_records(f)) {
       if (y <= s.sim_years)
-        input_warning(s, f.name() + ": the yearly records end before " +
+        input_warning(s, file_label(f) + ": the yearly records end before " +
                              std::to_string(place_year) +
                              "; the loads of the later simulated years are 0");
       break;

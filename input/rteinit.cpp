@@ -10,6 +10,7 @@
 
 #include "input/channel.hpp"
 #include "input/messages.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 
@@ -33,19 +34,22 @@ integer command_lines(const ModelState& s) {
   return n;
 }
 
-[[noreturn]] void bad_command(integer c, const std::string& what, integer value, integer limit) {
-  fatal("watershed configuration, command " + std::to_string(c) + ": " + what + " " +
+[[noreturn]] void bad_command(const ModelState& s, integer c, const std::string& what,
+                              integer value, integer limit) {
+  fatal(at_read(s, CommandValue::line, c,
+                "watershed configuration, command " + std::to_string(c)) +
+        ": " + what + " " +
         std::to_string(value) + " is outside 1 to " + std::to_string(limit));
 }
 
 integer location(const ModelState& s, integer c, integer value, const char* what) {
   if (value < 1 || value > s.hyd_drainage_area.extent())
-    bad_command(c, what, value, s.hyd_drainage_area.extent());
+    bad_command(s, c, what, value, s.hyd_drainage_area.extent());
   return value;
 }
 
-integer number(integer c, integer value, integer limit, const char* what) {
-  if (value < 1 || value > limit) bad_command(c, what, value, limit);
+integer number(const ModelState& s, integer c, integer value, integer limit, const char* what) {
+  if (value < 1 || value > limit) bad_command(s, c, what, value, limit);
   return value;
 }
 
@@ -162,14 +166,14 @@ void rteinit(ModelState& s) {
     switch (code) {
       case kSubbasin: {
         const integer i =
-            number(c, a1, std::min(s.sub_area_frac.extent(), s.rch_drainage_area.extent()),
+            number(s, c, a1, std::min(s.sub_area_frac.extent(), s.rch_drainage_area.extent()),
                    "subbasin number");
         s.hyd_drainage_area(out) = s.bsn_area_km2 * s.sub_area_frac(i);
         s.rch_drainage_area(i) = s.hyd_drainage_area(out);
         break;
       }
       case kRoute: {
-        const integer k = number(c, a1, s.rch_drainage_area.extent(), "reach number");
+        const integer k = number(s, c, a1, s.rch_drainage_area.extent(), "reach number");
         const integer in = location(s, c, a2, "inflow location");
         s.hyd_drainage_area(out) = s.hyd_drainage_area(in);
         s.rch_drainage_area(k) = s.hyd_drainage_area(in);
@@ -195,7 +199,7 @@ void rteinit_reaches(ModelState& s) {
     const integer k = s.cmd_tab_arg1(c);
     if (k < 1 || k > s.ch_length.extent() || k > s.ch_bank_alpha.extent() ||
         k > s.ch_bank_recession.extent())
-      bad_command(c, "reach number", k, std::min(s.ch_length.extent(), s.ch_bank_alpha.extent()));
+      bad_command(s, c, "reach number", k, std::min(s.ch_length.extent(), s.ch_bank_alpha.extent()));
     // The hydrology set-up has run ttcoef for the reach when a subbasin with HRUs has its number.
     const bool reached =
         k < static_cast<integer>(has_hrus.size()) && has_hrus[static_cast<std::size_t>(k)];
@@ -205,7 +209,7 @@ void rteinit_reaches(ModelState& s) {
     if (s.ch_bank_alpha(k) <= 0.0f) {
       s.ch_bank_alpha(k) = upstream_gw_alpha(s, lines, s.cmd_tab_arg2(c));
       if (s.ch_bank_alpha(k) <= 0.0f) {
-        input_warning(s, "reach " + std::to_string(k) +
+        input_warning(s, at_read(s, CommandValue::line, c, "reach " + std::to_string(k)) +
                              " has no bank storage recession constant and no subbasin with one "
                              "upstream: its recession factor stays 0, so bank storage returns "
                              "to the channel within the day");

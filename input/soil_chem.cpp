@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
@@ -224,7 +225,8 @@ void soil_chem(ModelState& s) {
   // reading of its soil, however often it is called.
   if (soil_derived(s, j, kSoilChemDerived)) return;
   const integer n = soil_setup_layers(s, j, kSetup);
-  const std::string hru = std::string(kSetup) + ": HRU " + std::to_string(j);
+  const std::string hru =
+      at_read(s, HruValue::soil, j, std::string(kSetup) + ": HRU " + std::to_string(j));
 
   if (!(s.bsn_p_avail_index > 0.0f))
     fatal(hru + ": the phosphorus availability index is " + real_text(s.bsn_p_avail_index) +

@@ -3,6 +3,7 @@
 // defaults), for a profile placed there without reading a soil file.
 #include <string>
 
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
@@ -12,7 +13,8 @@ namespace vorn {
 void soil_par(ModelState& s) {
   constexpr const char* kSetup = "soil parameter set-up";
   const integer j = soil_setup_hru(s, kSetup);
-  const std::string hru = std::string(kSetup) + ": HRU " + std::to_string(j);
+  const std::string hru =
+      at_read(s, HruValue::soil, j, std::string(kSetup) + ": HRU " + std::to_string(j));
   // Splitting layers moves the layer values along; after the derived set-ups they hold
   // amounts of the old layers, which a split would count twice.
   if (soil_derived(s, j, kSoilChemDerived | kSoilPhysDerived))

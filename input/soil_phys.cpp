@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/curves.hpp"
+#include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
@@ -137,7 +138,8 @@ void soil_phys(ModelState& s) {
   // once per reading of its soil, however often it is called.
   if (soil_derived(s, j, kSoilPhysDerived)) return;
   const integer n = soil_setup_layers(s, j, kSetup);
-  const std::string hru = std::string(kSetup) + ": HRU " + std::to_string(j);
+  const std::string hru =
+      at_read(s, HruValue::soil, j, std::string(kSetup) + ": HRU " + std::to_string(j));
 
   // Coarse fragments shield the soil from erosion: factor exp(-0.053 rock %). A negative
   // content would make a factor above 1, beyond every real below -1670 %.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/origins.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -140,7 +141,8 @@ integer soil_setup_hru(const ModelState& s, std::string_view setup) {
 
 integer soil_setup_layers(const ModelState& s, integer j, std::string_view setup) {
   const integer n = s.hru_layer_count(j);
-  const std::string hru = std::string(setup) + ": HRU " + std::to_string(j);
+  const std::string hru =
+      at_read(s, HruValue::soil, j, std::string(setup) + ": HRU " + std::to_string(j));
   if (n < 1) fatal(hru + " has " + std::to_string(n) + " soil layers; its soil file was not read");
   if (n > s.sol_depth.extent(1))
     fatal(hru + " has " + std::to_string(n) + " soil layers, but the layer arrays hold " +

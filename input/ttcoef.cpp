@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/channel.hpp"
+#include "input/origins.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -56,7 +57,12 @@ void ttcoef(ModelState& s, integer k) {
   // Without a section, roughness or slope the velocities are 0 and the travel times have
   // no value; the comparisons are written so that a NaN fails them too.
   if (!(width > 0.0f) || !(depth > 0.0f) || !(manning_n > 0.0f) || !(slope > 0.0f)) {
-    fatal("reach " + std::to_string(k) +
+    // Named by the line of the first value that fails.
+    const ReachValue failed = !(width > 0.0f)       ? ReachValue::width
+                              : !(depth > 0.0f)     ? ReachValue::depth
+                              : !(manning_n > 0.0f) ? ReachValue::manning_n
+                                                    : ReachValue::slope;
+    fatal(at_read(s, failed, k, "reach " + std::to_string(k)) +
           ": the channel travel time needs a bankfull width, depth, Manning's n and slope "
           "greater than 0, found width " +
           real_text(width) + " m, depth " + real_text(depth) + " m, n " + real_text(manning_n) +
@@ -64,7 +70,7 @@ void ttcoef(ModelState& s, integer k) {
   }
 
   if (!section_in_range(width, depth, length_km, manning_n, slope)) {
-    fatal("reach " + std::to_string(k) +
+    fatal(at_read(s, ReachValue::width, k, "reach " + std::to_string(k)) +
           ": the channel's flow and travel time lie beyond the range of single precision "
           "for width " + real_text(width) + " m, depth " + real_text(depth) + " m, length " +
           real_text(length_km) + " km, n " + real_text(manning_n) + ", slope " +

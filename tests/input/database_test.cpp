@@ -700,6 +700,64 @@ TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
   EXPECT_TRUE(st.input_std().empty());
 }
 
+// A share of a soil pool or of the applied mass outside 0 to 1 would mix or apply more than
+// there is (or a negative amount): the entry is skipped with a warning, so that a management
+// file naming it stops the run, and a database entry that no HRU uses does no harm.
+TEST(Databases, SharesOutsideZeroToOneSkipTheEntry) {
+  struct Case {
+    const DbKind* kind;
+    std::string text;
+    integer entries;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {&kTill,
+       "   7    ROWCULTV           1.500             150\n"
+       "   2    MLDBDPLW           0.950            150.\n",
+       8,
+       " WARNING: till.dat line 1: tillage implement 7: columns 25-32 (the mixing efficiency) "
+       "hold \"1.500\", outside 0 to 1: tillage would mix more of each soil pool than it holds; "
+       "the entry is skipped"},
+      {&kFert,
+       "  20 Beef-Fr    1.200   0.004   0.030   0.007   0.990  5000.0   50000.0      0.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 14-21 (the mineral nitrogen fraction) "
+       "hold \"1.200\", outside 0 to 1: an application would add more than the fertiliser "
+       "holds, or a negative amount; the entry is skipped"},
+      {&kFert,
+       "  20 Beef-Fr    0.010   0.004   0.030   0.007  -0.100  5000.0   50000.0      0.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 46-53 (the ammonium share of the "
+       "mineral nitrogen) hold \"-0.100\", outside 0 to 1"},
+      {&kFert,
+       "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0   50000.0      1.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 72-81 (the bacteria fraction in "
+       "solution) hold \"1.50\", outside 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::TempBasinDir dir;
+    DbState st = opened_database(dir, *c.kind, c.text, c.entries);
+    ModelState& s = *st;
+    c.kind->read(s);
+    const std::vector<std::string> said = st.input_std();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].substr(0, c.warning.size()), c.warning);
+    // Entry 2 (line 2) is stored; the refused entry is not.
+    if (c.kind == &kTill) {
+      EXPECT_TRUE(s.till_name(7).is_blank());
+      EXPECT_EQ(s.till_mix_efficiency(2), 0.95f);
+    } else {
+      EXPECT_TRUE(s.fert_name(20).is_blank());
+      EXPECT_EQ(s.fert_min_n_frac(4), 0.46f);
+    }
+  }
+}
+
 TEST(Readurban, StoresBothLinesAndAppliesTheDefaults) {
   testing::TempBasinDir dir;
   const std::string desc = pad(" description", 56);

@@ -112,6 +112,23 @@ TEST_F(DepositionFile, MissingFileKeepsTheBasinValuesWithOneWarningNamingIt) {
   EXPECT_FALSE(s->units.is_open(127));
 }
 
+// The name stands on a line of file.cio: the messages about the file say which.
+TEST_F(DepositionFile, MessagesNameTheLineOfFileCioThatNamesTheFile) {
+  testing::open_input_std(*s);
+  s->origins.atmo_dep_name_line = 75;
+  s->atmo_dep_file_name = "atmodeps.dat";
+  readatmodep(*s);
+  const std::string warnings = testing::input_std_text(*s);
+  EXPECT_EQ(warnings.rfind(" WARNING: atmodeps.dat, named on file.cio line 75: cannot open", 0),
+            0u)
+      << warnings;
+
+  s->origins.atmo_dep_name_line = 75;
+  EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(lines, 4)); }),
+            "atmodep.dat line 5, named on file.cio line 75: expected a title line of the "
+            "deposition file, found the end of the file");
+}
+
 TEST_F(DepositionFile, FileWithoutItsFiveTitleLinesStopsTheRun) {
   EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(lines, 4)); }),
             "atmodep.dat line 5: expected a title line of the deposition file, found the end "

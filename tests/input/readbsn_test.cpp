@@ -313,6 +313,16 @@ TEST_F(BasinFile, ReadErrorsNameTheFileTheLineAndTheItem) {
        "basin.bsn line 20: expected a number for bsn_surlag, found \"abc\""},
       {"a real for an integer", set(18, "1.5"),
        "basin.bsn line 18: expected an integer for rain_runoff_route_opt, found \"1.5\""},
+      // The readers take the hourly step from the value 3 (water quality) or 3 and more
+      // (streams): a value beyond 3 would run them on different steps.
+      {"a rainfall, runoff and routing option of 4", set(18, "4    | option"),
+       "basin.bsn line 18: expected a rainfall, runoff and routing option of 0 to 3 for "
+       "rain_runoff_route_opt, found \"4\"; the water-quality and stream readers would take "
+       "other values for different time steps"},
+      {"a negative rainfall, runoff and routing option", set(18, "-1"),
+       "basin.bsn line 18: expected a rainfall, runoff and routing option of 0 to 3 for "
+       "rain_runoff_route_opt, found \"-1\"; the water-quality and stream readers would take "
+       "other values for different time steps"},
       {"a real too large for a float", set(32, "1e39"),
        "basin.bsn line 32: expected a number for bsn_p_partition_coef, found \"1e39\""},
       {"a word in columns 1-4", set(56, "  x1    | code"),

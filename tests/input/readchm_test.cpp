@@ -405,11 +405,15 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
     std::string warning;  // "" for none
   } cases[] = {
       {"negative foliage amount", "    5  -1.0   2.0   3.0",
-       "c.chm line 12: pesticide 5: the amount on the foliage, -1 kg/ha, is below 0", ""},
+       "c.chm line 12: pesticide 5: the amount on the foliage (kg/ha) -1 is negative: it would "
+       "wash off as negative pesticide mass",
+       ""},
       {"negative soil concentration", "    5   1.0  -2.0   3.0",
-       "c.chm line 12: pesticide 5: the soil concentration, -2 mg/kg, is below 0", ""},
+       "c.chm line 12: pesticide 5: the soil concentration (mg/kg) -2 is negative: the soil "
+       "layers would hold negative pesticide mass",
+       ""},
       {"negative enrichment ratio", "    5   1.0   2.0  -3.0", "",
-       "c.chm line 12: pesticide 5: the enrichment ratio, -3, is below 0; the day's computed "
+       "c.chm line 12: pesticide 5: the enrichment ratio -3 is negative; the day's computed "
        "enrichment ratio is used"},
       {"more pesticide than soil", "    5   1.0   2e6   3.0", "",
        "c.chm line 12: pesticide 5: the soil concentration, 2e+06 mg/kg, is above 1000000 "

@@ -171,6 +171,8 @@ TEST_F(ForecastFile, ErrorsNameTheFileAndTheLine) {
   bad_p1[23].replace(66, 6, "   101");  // line 24, region 1's December wet-after-dry: 1.01
   std::vector<std::string> bad_field = lines;
   bad_field[5].replace(12, 6, "  x.xx");  // line 6, March
+  std::vector<std::string> big_total = lines;
+  big_total[8].replace(6, 6, " 2.e6 ");  // line 9, February's mean precipitation
   const std::vector<Case> cases = {
       {"a region beyond the tables", header(2) + block(1, 10.0) + block(5, 10.0),
        "forecast.fcst line 16: forecast region 5 is beyond the 4 regions the forecast tables "
@@ -184,6 +186,11 @@ TEST_F(ForecastFile, ErrorsNameTheFileAndTheLine) {
       {"an unreadable field", testing::join_lines(bad_field),
        "forecast.fcst line 6, columns 13-18: expected the mean daily minimum temperature of "
        "each month, found \"  x.xx\""},
+      // The mean precipitation per wet day divides a month's total by its wet days.
+      {"a statistic beyond 1000000", testing::join_lines(big_total),
+       "forecast.fcst line 9, columns 7-12: the mean precipitation of each month, month 2: "
+       "2e+06 is beyond 1000000 in magnitude; the weather generated from it would overflow "
+       "single precision"},
       {"an unreadable region count", " forecast\n  two\n",
        "forecast.fcst line 2, columns 1-6: expected the number of forecast regions, found "
        "\"  two\""},

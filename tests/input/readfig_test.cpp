@@ -429,6 +429,16 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
       {"a real argument that is not a number",
        sub1 + cmd("route", 2, 2, 1, 1, 0, "0.x") + names("reach.rte") + kFinish,
        {"basin.fig line 3, columns 41-46", "the real argument", "0.x"}},
+      // A route takes a share of its inflow out before routing: more than all of it, or a
+      // negative share, would leave the reach negative water or add water from nowhere.
+      {"a route that takes out more than its inflow",
+       sub1 + cmd("route", 2, 2, 1, 1, 0, "1.5") + names("reach.rte", "stream.swq") + kFinish,
+       {"basin.fig line 3, columns 41-46: the fraction of the inflow removed before routing 1.5 "
+        "is outside 0 to 1"}},
+      {"a route that takes out a negative share",
+       sub1 + cmd("route", 2, 2, 1, 1, 0, "-0.2") + names("reach.rte", "stream.swq") + kFinish,
+       {"basin.fig line 3, columns 41-46: the fraction of the inflow removed before routing -0.2 "
+        "is outside 0 to 1"}},
       {"a fourth argument that is not a number",
        cmd("subbasin", 1, 1, 1).substr(0, 46) + "    12a45\n" + names("s1.sub") + kFinish,
        {"basin.fig line 1, columns 47-55", "the fourth integer argument", "12a45"}},

@@ -16,6 +16,7 @@
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/fatal_message.hpp"
+#include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -336,6 +337,43 @@ TEST(Readfile, ForecastSettings) {
     EXPECT_EQ(s.forecast_run_count, c.want_passes) << label;
     EXPECT_EQ(s.units.is_open_for_read(109), c.opened) << label;
     if (c.opened) EXPECT_EQ(s.units.in(109).name(), "fcst.dat") << label;
+  }
+}
+
+// 0 means no forecast; a negative year or day means the same and is told, as is a first day
+// that no day of a year reaches.
+TEST(Readfile, ForecastDatesThatStartNoForecastAreTold) {
+  struct Case {
+    const char* year;
+    const char* day;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"-2005", "120",
+       " WARNING: file.cio line 31: the first year of the forecast -2005 is negative; the run "
+       "makes no forecast"},
+      {"2005", "-1",
+       " WARNING: file.cio line 32: the first day of the forecast -1 is negative; the run makes "
+       "no forecast"},
+      {"2005", "367",
+       " WARNING: file.cio line 32: the first day of the forecast 367 is beyond day 366; no day "
+       "of the run reaches it"},
+      {"2005", "366", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.year) + "/" + c.day);
+    TempBasinDir dir;
+    write_basin(dir);
+    dir.write("fcst.dat", "forecast\n");
+    CioFile cio;
+    cio.set(31, c.year).set(32, c.day).set(45, "fcst.dat");
+    ModelState s;
+    read_master(s, dir, cio);
+    const std::string said = testing::input_std_text(s);
+    if (c.warning.empty())
+      EXPECT_EQ(said.find("forecast"), std::string::npos) << said;
+    else
+      EXPECT_NE(said.find(c.warning + "\n"), std::string::npos) << said;
   }
 }
 
@@ -693,6 +731,13 @@ TEST(Readfile, BadInputStopsWithOneLineNamingTheFileTheLineAndTheItem) {
       {[](CioFile& c) { c.set(47, "             | basin file"); },
        "file.cio line 47, columns 1-13: expected the name of the basin parameter file, found "
        "blanks"},
+      // A name of no file stops at the line that names it.
+      {[](CioFile& c) { c.set(47, "nosuch.bsn   | basin file"); },
+       "file.cio line 47, columns 1-13: the basin parameter file \"nosuch.bsn\" does not "
+       "exist"},
+      {[](CioFile& c) { c.set(31, "2005").set(32, "120").set(45, "nosuch.fcst"); },
+       "file.cio line 45, columns 1-13: the weather forecast file \"nosuch.fcst\" does not "
+       "exist"},
       {[](CioFile& c) { c.set(16, "1").set(17, "30"); },
        "file.cio line 17: the exponent 30 of the mixed exponential rain distribution is too "
        "large for single precision; expected at most 25.9"},

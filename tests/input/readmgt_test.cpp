@@ -281,6 +281,62 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        11,
        {value_line("0.0")},
        "every_op.mgt line 11: the curve number of HRU 2 is 0; it must be above 0"},
+      // A curve number of 100 leaves a maximum retention of 0, which the day's retention
+      // divides by.
+      {"curve number 100",
+       11,
+       {value_line("100.00")},
+       "every_op.mgt line 11: the curve number of HRU 2 is 100; it must be above 0 (0 or less "
+       "gives an infinite retention) and below 100"},
+      {"curve number 100 at planting",
+       34,
+       {every_op(34, {{kReal6, "100.0"}})},
+       "every_op.mgt line 34: columns 76-80 (the curve number at planting) holds the curve "
+       "number 100 for HRU 2; it must be 0 (no change) or above 0 and below 100"},
+      {"curve number 100 after harvest and kill",
+       46,
+       {every_op(46, {{kReal1, "100.00000"}})},
+       "every_op.mgt line 46: columns 32-43 (the curve number after harvest) holds the curve "
+       "number 100"},
+      {"curve number 101 after tillage",
+       49,
+       {"  0  0    0.100  6    1           101.00000"},
+       "every_op.mgt line 49: columns 32-43 (the curve number after tillage) holds the curve "
+       "number 101"},
+      // Shares of a mass or an amount of water above 1 would create it at run time.
+      {"biological mixing efficiency 1.5",
+       10,
+       {value_line("1.50")},
+       "every_op.mgt line 10: the biological mixing efficiency 1.5 is outside 0 to 1: the "
+       "year-end mixing would move more of each soil pool than it holds"},
+      {"fraction of flow diverted 1.2",
+       23,
+       {value_line("1.200")},
+       "every_op.mgt line 23: the fraction of flow that may be diverted 1.2 is outside 0 to 1"},
+      {"fertiliser surface fraction 1.5",
+       31,
+       {every_op(31, {{kReal2, "1.50"}})},
+       "every_op.mgt line 31, columns 45-50: the fraction put into the top 10 mm 1.5 is outside "
+       "0 to 1"},
+      {"automatic fertiliser surface fraction 2",
+       38,
+       {every_op(38, {{kReal5, "2.00"}})},
+       "every_op.mgt line 38, columns 69-74: the fraction put into the top 10 mm 2 is outside 0 "
+       "to 1"},
+      {"harvest efficiency 1.1",
+       40,
+       {every_op(40, {{kReal1, "1.10000"}})},
+       "every_op.mgt line 40, columns 32-43: the harvest efficiency 1.1 is outside 0 to 1"},
+      {"sweeping removal efficiency 1.5",
+       41,
+       {every_op(41, {{kReal1, "1.50000"}})},
+       "every_op.mgt line 41, columns 32-43: the sweeping removal efficiency 1.5 is outside 0 "
+       "to 1"},
+      {"swept curb fraction 3",
+       41,
+       {every_op(41, {{kReal2, "3.00"}})},
+       "every_op.mgt line 41, columns 45-50: the fraction of the curb length swept 3 is outside "
+       "0 to 1"},
       {"negative curve number in a tillage",
        49,
        {"  0  0    0.100  6    1           -72.00000"},

@@ -319,7 +319,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowsAreTabledByReservoirMonthAndYear) {
   }
   EXPECT_FALSE(s->units.is_open(101));
   EXPECT_EQ(warnings(),
-            " WARNING: flows.mon gives measured outflows for 2 of the 3 simulated years: the "
+            " WARNING: flows.mon, named on res.res line 24: the file gives measured outflows for 2 of the 3 simulated years: the "
             "outflow of the later years is 0\n");
 }
 
@@ -337,7 +337,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
       {"last year cut short by the end of the file",
        title + full_year + full_year + "1 2 3 4 5 6",
        {twelve, twelve, {1, 2, 3, 4, 5, 6}},
-       " WARNING: flows.mon ends within year 3: months 7-12 of that year are 0\n"},
+       " WARNING: flows.mon, named on res.res line 24: the file ends within year 3: months 7-12 of that year are 0\n"},
       {"unreadable value: the rest of its year is 0, the next year is read",
        title + "1 2 x 4 5 6 7 8 9 10 11 12\n" + full_year + full_year,
        {{1, 2}, twelve, twelve},
@@ -350,7 +350,7 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
       {"values after the twelfth are ignored",
        title + full_year + "9 9 9 9 9 9 9 9 9 9 9 9 8 8\n7\n",
        {twelve, std::vector<double>(12, 9.0), {7}},
-       " WARNING: flows.mon ends within year 3: months 2-12 of that year are 0\n"},
+       " WARNING: flows.mon, named on res.res line 24: the file ends within year 3: months 2-12 of that year are 0\n"},
       {"years beyond simulated + 2 are not read",
        title + full_year + full_year + full_year + full_year + full_year + "5 5 5\n",
        {twelve, twelve, twelve, twelve, twelve},

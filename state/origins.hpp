@@ -1,0 +1,72 @@
+#pragma once
+// Where the input values that the set-ups check were read: for each HRU, subbasin, reach and
+// configuration command, the file and line of each such value, so that a set-up stop names
+// the line to correct. Filled by the readers, read only by the set-ups' messages; the day
+// loop never touches it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+// The values of an HRU whose place is kept. `files` is the line of the subbasin file that
+// names the HRU's files.
+enum class HruValue : std::uint8_t {
+  files,
+  area_frac,
+  slope_length,
+  slope,
+  overland_n,
+  lat_slope_length,
+  cn2,
+  soil,  // the layer depths of the soil file, for the soil set-ups
+  count
+};
+// The values of a subbasin; pond, wetland and the water uses are the first lines of their
+// groups (the water uses: months 1-6, the next line months 7-12).
+enum class SubbasinValue : std::uint8_t {
+  area,
+  trib_length,
+  trib_slope,
+  trib_n,
+  pond,
+  wetland,
+  wuse_pond,
+  wuse_shallow,
+  wuse_deep,
+  count
+};
+enum class ReachValue : std::uint8_t { width, depth, length, slope, manning_n, count };
+enum class CommandValue : std::uint8_t { line, count };
+
+// A file and line: file is 1 + an index into InputOrigins::files, 0 where nothing was read.
+struct ReadPlace {
+  std::int32_t file = 0;
+  std::int32_t line = 0;
+};
+
+struct InputOrigins {
+  // How messages name a file: its name and where it was named (", named on <file> line
+  // <n>", or empty).
+  struct FileLabel {
+    std::string name;
+    std::string named_on;
+  };
+  std::vector<FileLabel> files;
+  // By unit number - 1, then value: hru[(j - 1) * HruValue::count + value].
+  std::vector<ReadPlace> hru, subbasin, reach, command;
+  // The line of file.cio that names the atmospheric deposition file (0: none).
+  std::int32_t atmo_dep_name_line = 0;
+
+  void clear() {
+    atmo_dep_name_line = 0;
+    files.clear();
+    hru.clear();
+    subbasin.clear();
+    reach.clear();
+    command.clear();
+  }
+};
+
+}  // namespace vorn
