@@ -199,10 +199,11 @@ void hru_day(ModelState& s) {
 void subbasin(ModelState& s) {
   const integer sub = s.cmd_arg1;
   const integer n = s.sub_hru_count(sub);
-  // A subbasin without HRUs runs nothing and leaves the current HRU as it was.
+  s.hru_pos_in_sub = 1;
+  // A subbasin without HRUs runs nothing and leaves the current HRU as it was: its first HRU
+  // number is 0, which no later routine of the day may read.
   if (n <= 0) return;
   s.current_hru = s.sub_first_hru(sub);
-  s.hru_pos_in_sub = 1;
   for (integer run = 1; run <= n; ++run) {
     hru_day(s);
     ++s.current_hru;

@@ -58,11 +58,49 @@ TEST(Subbasin, SubbasinWithoutHrusChangesNothing) {
   s->sub_hru_count(1) = 0;
   s->sub_first_hru(1) = 0;
   s->current_hru = 2;
+  s->hru_pos_in_sub = 5;
   s->hyd_day.fill(7.0f);
   subbasin(*s);
   EXPECT_EQ(s->current_hru, 2);
+  EXPECT_EQ(s->hru_pos_in_sub, 1);  // the position is set before the count is looked at
   EXPECT_EQ(s->hyd_day(2, 2), 7.0f);
   EXPECT_EQ(s->sub_wyld(1), 0.0f);
+}
+
+// The second subbasin starts at its own first HRU: HRUs 3 and 4 run, 1 and 2 are not touched,
+// and the record of 100 ha x 2 mm + 300 ha x 4 mm over the 400 ha lands at its own location.
+TEST(Subbasin, SecondSubbasinRunsItsOwnHrus) {
+  auto s = testing::subbasin_basin({{{100.0f, 300.0f}, {100.0f, 300.0f}}}, [](Dimensions& d) {
+    d.max_ops_per_year = 4;
+    d.max_crops_per_year = 2;
+  });
+  s->day_of_year = 100;
+  s->cmd_arg1 = 2;
+  s->cmd_hyd_out = 3;
+  for (integer j = 1; j <= 4; ++j) {
+    s->hru_cn_smax(j) = 100.0f;
+    s->hru_latq(j) = static_cast<real>(j - 2);  // HRU 3: 1 mm, HRU 4: 2 mm
+    s->hru_gwq(j) = static_cast<real>(j - 2);
+    s->hru_wyld(j) = -1.0f;
+    for (Array1<integer>* pointer :
+         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
+          &s->hru_auto_fert_index, &s->hru_pothole_index})
+      (*pointer)(j) = 1;
+    s->sched_fert_day(1, 1, j) = 100;
+  }
+  subbasin(*s);
+  EXPECT_EQ(s->current_hru, 5);
+  EXPECT_EQ(s->hru_pos_in_sub, 3);
+  expect_values({{"HRU 3 yield", s->hru_wyld(3), 2.0},
+                 {"HRU 4 yield", s->hru_wyld(4), 4.0},
+                 {"record water", s->hyd_day(2, 3), (100.0 * 2.0 + 300.0 * 4.0) * 10.0}});
+  EXPECT_EQ(s->hru_wyld(1), -1.0f);
+  EXPECT_EQ(s->hru_wyld(2), -1.0f);
+  EXPECT_EQ(s->hru_fert_index(1), 1);
+  EXPECT_EQ(s->hru_fert_index(2), 1);
+  EXPECT_EQ(s->hru_fert_index(3), 2);
+  EXPECT_EQ(s->hru_fert_index(4), 2);
+  EXPECT_EQ(s->hyd_day(2, 2), 0.0f);
 }
 
 struct CoverCase {
@@ -109,6 +147,30 @@ TEST(Subbasin, OpenWaterShortCut) {
       EXPECT_EQ(s->hru_fert_index(1), 2);
       EXPECT_EQ(s->hru_wyld(1), 0.0f);
     }
+  }
+}
+
+struct OpenWaterCase {
+  float tmean, solar;
+  double pet;  // mm
+};
+
+// Priestley-Taylor over open water, D = 5304 / Tk^2 exp(21.255 - 5304 / Tk):
+// 20 deg C: Tk = 293.15, D = 1.4575, PET = 1.28 x (0.92 x 20 / 2.44) x D / (D + 0.68) = 6.5817;
+// 0 deg C: Tk = 273.15, D = 0.44632, PET = 1.28 x (0.92 x 10 / 2.44) x D / (D + 0.68) = 1.9125.
+TEST(Subbasin, OpenWaterEvaporation) {
+  const OpenWaterCase cases[] = {{20.0f, 20.0f, 6.5817}, {0.0f, 10.0f, 1.9125}};
+  for (const OpenWaterCase& c : cases) {
+    SCOPED_TRACE(c.tmean);
+    auto s = day_basin();
+    s->sub_hru_count(1) = 1;
+    s->crop_rue(1) = 0.0f;
+    s->hru_tmean(1) = c.tmean;
+    s->hru_solar_rad(1) = c.solar;
+    subbasin(*s);
+    EXPECT_NEAR(s->pet_day, c.pet, 0.0002);
+    EXPECT_NEAR(s->et_day, 0.7 * c.pet, 0.0002);
+    EXPECT_EQ(s->albedo_day, 0.08f);
   }
 }
 
@@ -183,22 +245,62 @@ TEST(Subbasin, AutomaticOperationAndPotholePointers) {
   EXPECT_EQ(s->hru_pothole_index(1), 3);
 }
 
+struct PotholeCase {
+  const char* name;
+  integer day1;        // day of slot 1
+  float frac1, frac2;  // heat-unit fractions of slots 1 and 2
+  integer growing;
+  float phu, base;
+  integer pointer;  // after the day
+};
+
+// The pothole pointer moves at most once a day: by date, or else by heat units above 0.0001
+// (the plant's fraction while a plant grows, else the base fraction).
+TEST(Subbasin, PotholePointerMovesOnceADay) {
+  const PotholeCase cases[] = {
+      {"dated today, next slot's heat units passed", 100, 300.0f, 0.45f, 0, 0.0f, 0.5f, 2},
+      {"dated today, own heat units passed", 100, 0.45f, 300.0f, 0, 0.0f, 0.5f, 2},
+      {"not dated, heat units passed", 99, 0.45f, 0.45f, 0, 0.0f, 0.5f, 2},
+      {"not dated, heat units reached but not passed", 99, 0.5f, 300.0f, 0, 0.0f, 0.5f, 1},
+      {"fraction of 0.0001 never fires", 99, 0.0001f, 300.0f, 0, 0.0f, 0.5f, 1},
+      {"fraction just above 0.0001", 99, 0.00011f, 300.0f, 0, 0.0f, 0.5f, 2},
+      {"growing plant below the fraction", 99, 0.45f, 300.0f, 1, 0.4f, 0.9f, 1},
+      {"growing plant past the fraction", 99, 0.45f, 300.0f, 1, 0.5f, 0.0f, 2},
+  };
+  for (const PotholeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = day_basin();
+    s->sub_hru_count(1) = 1;
+    s->sched_pot_day(1, 1, 1) = c.day1;
+    s->sched_pot_hu_frac(1, 1, 1) = c.frac1;
+    s->sched_pot_hu_frac(1, 2, 1) = c.frac2;
+    s->hru_plant_growing(1) = c.growing;
+    s->hru_phu_frac(1) = c.phu;
+    s->hru_base_hu_frac(1) = c.base;
+    subbasin(*s);
+    EXPECT_EQ(s->hru_pothole_index(1), c.pointer);
+  }
+}
+
 struct SurfaceCase {
   const char* name;
   float pot_volume;
   integer pot_action;
+  float surq;
   float infiltration;
 };
 
 // Rain of 5 mm with 2 mm of runoff: 3 mm enter the soil when the surface processes run, none
-// while the pothole holds water or is impounding. The retention parameter loses the day's
-// rain (no evapotranspiration yet).
+// while the pothole holds water or is impounding, and none (not a negative amount) when the
+// runoff exceeds the rain. The retention parameter loses the day's rain (no
+// evapotranspiration yet).
 TEST(Subbasin, InfiltrationAndRetention) {
   const SurfaceCase cases[] = {
-      {"empty released pothole", 0.0f, 1, 3.0f},
-      {"pothole just below the limit", 0.00099f, 1, 3.0f},
-      {"pothole holding water", 0.001f, 1, 0.0f},
-      {"impounding pothole", 0.0f, 0, 0.0f},
+      {"empty released pothole", 0.0f, 1, 2.0f, 3.0f},
+      {"pothole just below the limit", 0.00099f, 1, 2.0f, 3.0f},
+      {"pothole holding water", 0.001f, 1, 2.0f, 0.0f},
+      {"impounding pothole", 0.0f, 0, 2.0f, 0.0f},
+      {"runoff above the rain", 0.0f, 1, 6.0f, 0.0f},
   };
   for (const SurfaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,7 +309,7 @@ TEST(Subbasin, InfiltrationAndRetention) {
     s->pot_volume(1) = c.pot_volume;
     s->sched_pot_action(1, 1, 1) = c.pot_action;
     s->hru_precip(1) = 5.0f;
-    s->hru_surq(1) = 2.0f;
+    s->hru_surq(1) = c.surq;
     s->hru_cn_retention(1) = 50.0f;
     subbasin(*s);
     EXPECT_EQ(s->infiltration_day, c.infiltration);

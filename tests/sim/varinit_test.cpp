@@ -111,5 +111,32 @@ TEST(Varinit, ClearsTheHruDayValuesAndCopiesTheHrusStartOfDay) {
   }
 }
 
+struct StepCase {
+  integer steps_per_day;
+  float steps[5];  // cur_precip_step after the reset
+};
+
+// The sub-daily series is cleared whatever the run's time step: with no sub-daily steps nothing
+// is copied, with every step in use element 1 stays the start of the day.
+TEST(Varinit, SubDailySeriesByTimeStep) {
+  const StepCase cases[] = {{0, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+                            {1, {0.0f, 11.0f, 0.0f, 0.0f, 0.0f}},
+                            {4, {0.0f, 11.0f, 12.0f, 13.0f, 14.0f}}};
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.steps_per_day);
+    auto s = testing::sized_state([](Dimensions& d) {
+      d.max_hrus = 1;
+      d.max_steps_per_day = 4;
+    });
+    s->steps_per_day = c.steps_per_day;
+    s->cur_precip_step.fill(7.0f);
+    for (integer step = 1; step <= 4; ++step)
+      s->hru_precip_step(1, step) = 10.0f + static_cast<real>(step);
+    s->current_hru = 1;
+    varinit(*s);
+    for (integer k = 1; k <= 5; ++k) EXPECT_EQ(s->cur_precip_step(k), c.steps[k - 1]) << k;
+  }
+}
+
 }  // namespace
 }  // namespace vorn
