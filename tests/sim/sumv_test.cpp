@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/sim/subbasin_support.hpp"
 #include "tests/support/expect_values.hpp"
 
@@ -147,6 +150,233 @@ TEST(Sumv, SkipYearAddsToNoAccumulator) {
       EXPECT_EQ(s->out_hru_mon(slot, j), 0.0f) << slot;
       if (slot <= 40) EXPECT_EQ(s->out_impnd_mon(slot, j), 0.0f) << slot;
     }
+}
+
+// Every day value of an HRU of 250 ha (a quarter of the watershed, 2500 m3 per mm) set to a
+// value of its own, so that each slot of the accumulators shows which value reached it.
+std::unique_ptr<ModelState> distinct_day_values() {
+  auto s = testing::subbasin_basin({{{250.0f, 750.0f}}});
+  s->current_hru = 1;
+  s->hru_precip(1) = 1.0f;
+  s->snowfall_day = 2.0f;
+  s->snowmelt_day = 3.0f;
+  s->runoff_to_channel = 4.0f;
+  s->hru_latq(1) = 5.0f;
+  s->hru_gwq(1) = 6.0f;
+  s->revap_day = 7.0f;
+  s->deep_recharge_day = 8.0f;
+  s->hru_gw_recharge(1) = 9.0f;
+  s->hru_wyld(1) = 10.0f;
+  s->hru_perc_bottom(1) = 11.0f;
+  s->et_day = 12.0f;
+  s->tloss_day = 13.0f;
+  s->hru_sed_yield(1) = 3500.0f;  // 14 t/ha
+  s->transpiration_day = 15.0f;
+  s->soil_evap_day = 16.0f;
+  s->cfrt_n_day = 17.0f;
+  s->cfrt_p_day = 18.0f;
+  s->hru_surq(1) = 19.0f;
+  s->hru_cn_day(1) = 20.0f;
+  s->hru_sw_start(1) = 21.0f;
+  s->hru_irr_shallow(1) = 23.0f;
+  s->hru_irr_deep(1) = 24.0f;
+  s->pet_day = 25.0f;
+  s->graze_n_day = 26.0f;
+  s->graze_p_day = 27.0f;
+  s->auto_fert_n_day = 28.0f;
+  s->auto_fert_p_day = 29.0f;
+  s->sol_temp(1, 1) = 99.0f;  // the surface layer is not the one summed
+  s->sol_temp(2, 1) = 30.0f;
+  s->hru_stress_water(1) = 0.9f;
+  s->hru_stress_temp(1) = 0.8f;
+  s->hru_stress_n(1) = 0.7f;
+  s->hru_stress_p(1) = 0.6f;
+  s->hru_sed_orgn(1) = 35.0f;
+  s->hru_sed_orgp(1) = 36.0f;
+  s->hru_surq_no3(1) = 37.0f;
+  s->hru_lat_no3(1) = 38.0f;
+  s->hru_surq_solp(1) = 39.0f;
+  s->hru_n_uptake(1) = 40.0f;
+  s->hru_no3_perc(1) = 41.0f;
+  s->hru_p_uptake(1) = 42.0f;
+  s->p_sol_to_act_day = 43.0f;
+  s->p_act_to_sta_day = 44.0f;
+  s->fert_n_day = 45.0f;
+  s->fert_p_day = 46.0f;
+  s->n_fixed_day = 47.0f;
+  s->denitrif_day = 48.0f;
+  s->minn_humus_day = 49.0f;
+  s->n_act_to_sta_day = 50.0f;
+  s->minp_humus_day = 51.0f;
+  s->minn_fresh_day = 52.0f;
+  s->minp_fresh_day = 53.0f;
+  s->rain_no3_day = 54.0f;
+  s->hru_tmax(1) = 55.0f;
+  s->hru_tmin(1) = 56.0f;
+  s->hru_tmean(1) = 57.0f;
+  s->hru_solar_rad(1) = 58.0f;
+  s->usle_soil_loss_day = 61.0f;
+  s->bact_p_surq_day = 60.0f;
+  s->bact_p_sed_day = 3.0f;
+  s->bact_lp_surq_day = 60.0f;
+  s->bact_lp_sed_day = 4.0f;
+  s->hru_no3_gwq(1) = 65.0f;
+  s->hru_solp_gwq(1) = 66.0f;
+  s->hru_sed_stable_minp(1) = 60.0f;
+  s->hru_sed_active_minp(1) = 7.0f;
+  // Impoundments: m3 and t over 2500 m3/mm and 250 ha, potholes in mm.
+  s->pnd_evap_day = 2500.0f;
+  s->pnd_seep_day = 5000.0f;
+  s->pnd_precip_day = 7500.0f;
+  s->pnd_inflow_day = 10000.0f;
+  s->pnd_sed_in_day = 1250.0f;
+  s->pnd_outflow_day = 15000.0f;
+  s->pnd_sed_out_day = 1750.0f;
+  s->wet_precip_day = 20000.0f;
+  s->wet_inflow_day = 22500.0f;
+  s->wet_sed_in_day = 2500.0f;
+  s->wet_evap_day = 27500.0f;
+  s->wet_seep_day = 30000.0f;
+  s->wet_outflow_day = 32500.0f;
+  s->wet_sed_out_day = 3500.0f;
+  s->pot_precip_day = 15.0f;
+  s->pot_evap_day = 16.0f;
+  s->pot_seep_day = 17.0f;
+  s->pot_outflow_day = 18.0f;
+  s->hru_pot_inflow(1) = 47500.0f;
+  s->hru_pot_sed_in(1) = 5000.0f;
+  s->pot_sed_out_day = 5250.0f;
+  s->pnd_sed_settled_day = 0.5f;
+  s->wet_sed_settled_day = 0.25f;
+  s->sublimation_day = 0.75f;
+  s->tile_flow_day = 1.5f;
+  return s;
+}
+
+// The slot of each HRU monthly sum, against the table of the HRU's monthly values: slot n
+// receives the value numbered n above, except the sums (4: runoff and transmission loss; 31-34:
+// stress days; 63, 64: bacteria; 67: mineral P on sediment). Two days add twice.
+TEST(Sumv, EverySlotOfTheHrusMonthHoldsItsOwnValue) {
+  auto s = distinct_day_values();
+  sumv(*s);
+  sumv(*s);
+  for (integer slot = 1; slot <= 70; ++slot) {
+    double expected = slot;
+    switch (slot) {
+      case 4: expected = 4.0 + 13.0; break;
+      case 31: expected = 0.1; break;
+      case 32: expected = 0.2; break;
+      case 33: expected = 0.3; break;
+      case 34: expected = 0.4; break;
+      case 22:
+      case 59:
+      case 60:
+      case 62:
+      case 68:
+      case 69:
+      case 70: expected = 0.0; break;
+      default: break;
+    }
+    EXPECT_NEAR(s->out_hru_mon(slot, 1), 2.0 * expected, 2e-6 * std::max(1.0, expected))
+        << "slot " << slot;
+  }
+  for (integer slot = 1; slot <= 70; ++slot) EXPECT_EQ(s->out_hru_mon(slot, 2), 0.0f) << slot;
+}
+
+// Pond and wetland m3 over 2500 m3/mm, sediment t over 250 ha, pothole water already mm: each
+// of the 21 slots receives its own number; slots 22-40 nothing.
+TEST(Sumv, EverySlotOfTheImpoundmentMonthHoldsItsOwnValue) {
+  auto s = distinct_day_values();
+  sumv(*s);
+  for (integer slot = 1; slot <= 40; ++slot)
+    EXPECT_NEAR(s->out_impnd_mon(slot, 1), slot <= 21 ? slot : 0.0, 1e-5) << "slot " << slot;
+}
+
+// The basin record of the day from the one HRU of a quarter of the watershed: depths and
+// temperatures a quarter of the HRU's, sediment, pond and wetland amounts whole; 45 slots.
+TEST(Sumv, EverySlotOfTheBasinDayHoldsItsOwnValue) {
+  auto s = distinct_day_values();
+  sumv(*s);
+  double expected[113] = {};
+  expected[1] = 0.25 * 1.0;
+  expected[3] = 0.25 * (4.0 + 13.0);
+  expected[4] = 0.25 * 5.0;
+  expected[5] = 0.25 * 11.0;
+  expected[6] = 0.25 * 10.0;
+  expected[7] = 0.25 * 12.0;
+  expected[8] = 0.25 * 55.0;
+  expected[9] = 0.25 * 56.0;
+  expected[12] = 3500.0;
+  expected[13] = 1250.0;
+  expected[14] = 1750.0;
+  expected[15] = 0.5;
+  expected[16] = 2500.0;
+  expected[17] = 3500.0;
+  expected[18] = 0.25;
+  expected[19] = 2500.0;
+  expected[20] = 5000.0;
+  expected[21] = 7500.0;
+  expected[22] = 10000.0;
+  expected[23] = 15000.0;
+  expected[24] = 27500.0;
+  expected[25] = 30000.0;
+  expected[26] = 20000.0;
+  expected[27] = 22500.0;
+  expected[28] = 32500.0;
+  expected[33] = 10000.0 - 15000.0;
+  expected[35] = 0.0;  // the soil water at the end of the day, below
+  expected[36] = 0.25 * 3.0;
+  expected[37] = 0.25 * 0.75;
+  expected[38] = 0.25 * 13.0;
+  expected[39] = 0.25 * 2.0;
+  expected[40] = 0.25 * 35.0;
+  expected[41] = 0.25 * 36.0;
+  expected[42] = 0.25 * 37.0;
+  expected[43] = 0.25 * 39.0;
+  expected[44] = 0.25 * 40.0;
+  expected[45] = 0.25 * 38.0;
+  expected[46] = 0.25 * 41.0;
+  expected[104] = 0.25 * 6.0;
+  expected[105] = 0.25 * 7.0;
+  expected[106] = 0.25 * 8.0;
+  expected[107] = 0.25 * 9.0;
+  expected[108] = 0.25 * 25.0;
+  expected[109] = 0.25 * 1.5;
+  expected[110] = 0.25 * 65.0;
+  for (integer slot = 1; slot <= 112; ++slot)
+    EXPECT_NEAR(s->out_bsn_day(slot), expected[slot],
+                1e-6 * std::max(1.0, std::abs(expected[slot])))
+        << "slot " << slot;
+  // Slot 35 is the soil water at the end of the day.
+  auto wet = distinct_day_values();
+  wet->hru_soil_water(1) = 200.0f;
+  sumv(*wet);
+  EXPECT_NEAR(wet->out_bsn_day(35), 50.0, 1e-5);
+}
+
+// The forecast-period water balance: 16 slots, a quarter of the HRU's depths.
+TEST(Sumv, EverySlotOfTheForecastBalanceHoldsItsOwnValue) {
+  auto s = distinct_day_values();
+  s->forecast_active = 1;
+  sumv(*s);
+  const double expected[25] = {0,   1.0, 2.0, 3.0,  0.75, 4.0 + 13.0, 5.0,  1.5, 6.0,
+                               7.0, 8.0, 9.0, 10.0, 11.0, 12.0,       25.0, 13.0};
+  for (integer slot = 1; slot <= 24; ++slot)
+    EXPECT_NEAR(s->out_run_summary(slot), 0.25 * expected[slot], 1e-5) << "slot " << slot;
+  for (integer slot = 1; slot <= 112; ++slot) EXPECT_EQ(s->out_bsn_day(slot), 0.0f) << slot;
+  EXPECT_EQ(s->forecast_day_count, 1);
+}
+
+// Forecast days are counted on HRU 1 only, whichever HRU runs first.
+TEST(Sumv, ForecastDayCountedOnHruOneOnly) {
+  auto s = testing::subbasin_basin({{{250.0f}, {750.0f}}});
+  s->forecast_active = 1;
+  s->current_hru = 2;
+  sumv(*s);
+  EXPECT_EQ(s->forecast_day_count, 0);
+  s->current_hru = 1;
+  sumv(*s);
+  EXPECT_EQ(s->forecast_day_count, 1);
 }
 
 }  // namespace

@@ -69,5 +69,23 @@ TEST(Tair, OnlyHours3And15ChangeTheRememberedValuesOfTheirOwnHru) {
   EXPECT_NEAR(tair(*s, 9, 2), 2.0, 1e-4);
 }
 
+// A day of 20 and 10 deg C after a day alike: 20 at hour 15, 10 at hour 3, the mean at hours 9
+// and 21 (the cosine 0 to within the rounding of 0.2618 for pi / 12), symmetric about hour 15,
+// and every hour on the curve.
+TEST(Tair, SteadyDaysFollowTheCosineEveryHour) {
+  auto s = two_hrus();
+  s->hru_tmax(1) = 20.0f;
+  s->hru_tmin(1) = 10.0f;
+  for (integer hour = 1; hour <= 24; ++hour) tair(*s, hour, 1);  // the day before
+  float day[25];
+  for (integer hour = 1; hour <= 24; ++hour) day[hour] = tair(*s, hour, 1);
+  EXPECT_NEAR(day[15], 20.0, 1e-5);
+  EXPECT_NEAR(day[3], 10.0, 1e-5);
+  EXPECT_NEAR(day[9], 15.0, 1e-3);
+  EXPECT_NEAR(day[21], 15.0, 1e-3);
+  for (integer k = 1; k <= 9; ++k) EXPECT_NEAR(day[15 - k], day[15 + k], 1e-5) << k;
+  for (integer hour = 1; hour <= 24; ++hour) EXPECT_NEAR(day[hour], curve(20, 10, hour), 1e-4);
+}
+
 }  // namespace
 }  // namespace vorn

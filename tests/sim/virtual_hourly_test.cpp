@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "sim/virtual_sub.hpp"
 #include "tests/sim/subbasin_support.hpp"
@@ -256,6 +257,160 @@ TEST(VirtualHourly, DailyRoutingLeavesTheHourlyStoreAlone) {
   EXPECT_EQ(s->hyd_hour(2, 2, 24), 5.0f);
   EXPECT_EQ(s->uh_flow_carryover(1, 1), 0.0f);
   EXPECT_EQ(s->hru_tair_tmax_hold(1), 0.0f);
+}
+
+// The day of HRU j at position pos of subbasin 1 (location 2).
+void run_hru(ModelState& s, integer j, integer pos, const HourlyDay& d) {
+  s.cmd_arg1 = 1;
+  s.cmd_hyd_out = 2;
+  s.current_hru = j;
+  s.hru_pos_in_sub = pos;
+  s.hru_wyld(j) = d.wyld;
+  s.hru_sed_yield(j) = d.sed;
+  s.bact_p_surq_day = d.bact_p;
+  for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = d.runoff[hour];
+  virtual_sub(s);
+}
+
+// Air temperature of an hour on a day like the one before: the cosine between tn at hour 3
+// and tx at hour 15.
+double air(double tx, double tn, int hour) {
+  return 0.5 * (tx + tn) + 0.5 * (tx - tn) * std::cos(0.2618 * (hour - 15));
+}
+
+// A subbasin of 400 ha with HRUs of 100 and 300 ha (shares 0.1 and 0.3 of the watershed, 0.25
+// and 0.75 of the subbasin), a unit hydrograph of ordinates 0.5, 0.3 and 0.2.
+// Hour 10: 2 and 1 mm of runoff, (0.2 + 0.3) / 0.4 = 1.25 mm over the subbasin; hour 23: 4 mm
+// on the second HRU, 3 mm. Routed: hours 10-12 get 0.625, 0.375, 0.25 mm, hours 23-24 1.5 and
+// 0.9 mm, and 0.6 mm falls in hour 1 of the next day. The yields of 10 and 20 mm make 17.5 mm
+// over the land: 3.65 mm routed, 13.85 mm of base flow.
+TEST(VirtualHourly, TwoHrusRoutedHourByHourCarryTheDaysRecord) {
+  auto s = testing::subbasin_basin({{{100.0f, 300.0f}}});
+  s->rain_runoff_route_opt = 3;
+  s->sub_uh_count(1) = 3;
+  s->sub_uh_ordinates(1, 1) = 0.5f;
+  s->sub_uh_ordinates(1, 2) = 0.3f;
+  s->sub_uh_ordinates(1, 3) = 0.2f;
+  const double tx[] = {0, 20.0, 30.0}, tn[] = {0, 10.0, 10.0};
+  for (integer j = 1; j <= 2; ++j) {
+    s->hru_tmax(j) = s->hru_tair_tmax_hold(j) = static_cast<real>(tx[j]);
+    s->hru_tmin(j) = s->hru_tair_tmin_hold(j) = static_cast<real>(tn[j]);
+  }
+  HourlyDay first, second;
+  first.wyld = 10.0f;
+  first.sed = 5.0f;
+  first.bact_p = 1000.0f;
+  first.runoff[10] = 2.0f;
+  second.wyld = 20.0f;
+  second.sed = 7.0f;
+  second.bact_p = 400.0f;
+  second.runoff[10] = 1.0f;
+  second.runoff[23] = 4.0f;
+  new_day(*s);
+  run_hru(*s, 1, 1, first);
+  run_hru(*s, 2, 2, second);
+
+  const integer L = 2;
+  // Within the rounding of the single-precision chain of shares, routing and base flow.
+  const testing::ValueCheck within{3e-6, 1.0};
+  double routed[25] = {};
+  routed[10] = 0.625;
+  routed[11] = 0.375;
+  routed[12] = 0.25;
+  routed[23] = 1.5;
+  routed[24] = 0.9;
+  // Runoff temperature of an HRU's hour, weighted within the subbasin by runoff x share.
+  auto tw = [&](integer j, int hour) { return 0.75 * air(tx[j], tn[j], hour) + 5.0; };
+  double temperature[25] = {};
+  temperature[10] = (tw(1, 10) * 2.0 * 0.25 + tw(2, 10) * 1.0 * 0.75) / 1.25;
+  temperature[23] = tw(2, 23);
+  // 550 count/ha over 400 ha in 70000 m3.
+  const double bacteria = 400.0 * (1000.0 * 0.1 + 400.0 * 0.3) / 0.4 / 70000.0;
+  for (integer hour = 1; hour <= 24; ++hour) {
+    SCOPED_TRACE(hour);
+    const double mm = 13.85 / 24.0 + routed[hour];
+    within({{"water", s->hyd_hour(2, L, hour), 4000.0 * mm},
+            {"temperature", s->hyd_hour(1, L, hour), temperature[hour]},
+            {"sediment", s->hyd_hour(3, L, hour), 12.0 * mm / 17.5},
+            {"bacteria", s->hyd_hour(18, L, hour), bacteria}});
+  }
+  // Every amount of the day is in its hours, and nothing in the slots without data.
+  for (integer slot : {2, 3, 4, 5, 6, 7, 11, 12, 13, 16, 17})
+    within({{"slot " + std::to_string(slot), hourly_sum(*s, slot, L), s->hyd_day(slot, L)}});
+  for (integer slot : {8, 9, 10, 14, 15, 20, 21, 22, 23, 33})
+    EXPECT_EQ(hourly_sum(*s, slot, L), 0.0) << slot;
+  expect_values({{"carried", s->uh_flow_carryover(1, 1), 0.6}});
+  EXPECT_EQ(s->uh_flow_carryover(1, 2), 0.0f);
+
+  // Next day, no runoff, 2 and 4 mm of yield: 3.5 mm, of which 0.6 mm arrives in hour 1.
+  first = HourlyDay{};
+  first.wyld = 2.0f;
+  second = HourlyDay{};
+  second.wyld = 4.0f;
+  new_day(*s);
+  run_hru(*s, 1, 1, first);
+  run_hru(*s, 2, 2, second);
+  for (integer hour = 1; hour <= 24; ++hour)
+    within({{"day 2 water", s->hyd_hour(2, L, hour),
+             4000.0 * (2.9 / 24.0 + (hour == 1 ? 0.6 : 0.0))}});
+  expect_values({{"day 2 hours' water", hourly_sum(*s, 2, L), 14000.0}});
+  for (integer i = 1; i <= 49; ++i) EXPECT_EQ(s->uh_flow_carryover(1, i), 0.0f) << i;
+}
+
+// The hourly thresholds, on a subbasin that is the whole watershed (shares of 1, so the depths
+// are the HRU's exactly): an hour's runoff temperature needs more than 0.1 mm of its own
+// runoff; the hours carry loads only with more than 0.001 mm of yield in the day.
+TEST(VirtualHourly, ThresholdsOfTheHours) {
+  const real tenth = 0.1f, thousandth = 0.001f;
+  for (real runoff : {tenth, std::nextafter(tenth, 1.0f)}) {
+    auto s = testing::subbasin_basin({{{1000.0f}}});
+    s->rain_runoff_route_opt = 3;
+    s->sub_uh_count(1) = 1;
+    s->sub_uh_ordinates(1, 1) = 1.0f;
+    s->hru_tmax(1) = s->hru_tair_tmax_hold(1) = 20.0f;
+    s->hru_tmin(1) = s->hru_tair_tmin_hold(1) = 20.0f;  // 20 deg C all day: water at 20
+    HourlyDay d;
+    d.wyld = 1.0f;
+    d.runoff[15] = runoff;
+    new_day(*s);
+    run_hru(*s, 1, 1, d);
+    EXPECT_NEAR(s->hyd_hour(1, 2, 15), runoff > tenth ? 20.0 : 0.0, 1e-5) << runoff;
+  }
+  for (real yield : {thousandth, std::nextafter(thousandth, 1.0f)}) {
+    auto s = testing::subbasin_basin({{{1000.0f}}});
+    s->rain_runoff_route_opt = 3;
+    s->sub_uh_count(1) = 1;
+    s->sub_uh_ordinates(1, 1) = 1.0f;
+    HourlyDay d;
+    d.wyld = yield;
+    d.sed = 2.4f;
+    new_day(*s);
+    run_hru(*s, 1, 1, d);
+    // All base flow: a 24th of the day's water and, above the threshold, of its sediment.
+    for (integer hour = 1; hour <= 24; ++hour) {
+      EXPECT_GT(s->hyd_hour(2, 2, hour), 0.0f);
+      EXPECT_NEAR(s->hyd_hour(3, 2, hour), yield > thousandth ? 0.1 : 0.0, 1e-6) << yield;
+    }
+  }
+}
+
+// A subbasin all of open water routed hourly: no land, no yield, so no water in any hour, even
+// with runoff carried from the day before.
+TEST(VirtualHourly, SubbasinOfOpenWaterOnlyHasDryHours) {
+  auto s = hourly_basin(1, 30);
+  HourlyDay wet;
+  wet.wyld = 3.1f;
+  wet.runoff[24] = 3.0f;
+  new_day(*s);
+  run_day(*s, 1, wet);
+  s->sub_land_frac(1) = 0.0f;
+  HourlyDay lake;
+  lake.sed = 1.0f;
+  new_day(*s);
+  run_day(*s, 1, lake);
+  for (integer hour = 1; hour <= 24; ++hour)
+    for (integer slot = 1; slot <= 33; ++slot)
+      EXPECT_EQ(s->hyd_hour(slot, 2, hour), 0.0f) << hour << " " << slot;
 }
 
 }  // namespace

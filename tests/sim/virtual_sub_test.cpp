@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/sumv.hpp"
@@ -289,6 +290,117 @@ TEST(VirtualSub, ClearsEachHrusInflowsAtTheEndOfItsDay) {
   for (Array1<real>* inflow : {&s->hru_irr_day, &s->hru_irr_shallow, &s->hru_irr_deep,
                                &s->hru_runon, &s->hru_pot_inflow, &s->hru_pot_sed_in})
     EXPECT_EQ((*inflow)(2), 0.0f) << inflow->name();
+}
+
+// A subbasin of 500 ha (half the watershed): land HRUs of 100 and 300 ha and an HRU of open
+// water of 100 ha, so its land share is 0.4. Rain, PET and ET are depths over the whole
+// subbasin; every other water depth is over its land; loads are per ha of subbasin. Each of
+// the 16 monthly slots, worked out from the HRU values:
+//   precipitation (20 x 0.1 + 10 x 0.3 + 10 x 0.1) / 0.5 = 12; PET (0.6 + 0.6 + 0.8) / 0.5 = 4;
+//   ET (0.4 + 0.3 + 0.56) / 0.5 = 2.52; snowmelt (2 x 0.1 + 1 x 0.3) / 0.4 = 1.25;
+//   runoff to the channel (0.5 + 0.3) / 0.4 = 2; yield (1 + 6) / 0.4 = 17.5;
+//   groundwater (0.3 + 1.2) / 0.4 = 3.75; percolation (0.1 + 0.6) / 0.4 = 1.75;
+//   lateral flow (0.2 + 0.15) / 0.4 = 0.875; sediment 12 t / 500 ha.
+// The open water's nutrient values are floored to 1e-6 kg/ha like any HRU's.
+TEST(VirtualSub, EveryMonthSlotWithItsDivisor) {
+  auto s = testing::subbasin_basin({{{100.0f, 300.0f, 100.0f}}});
+  s->sub_land_frac(1) = 0.4f;
+  s->bsn_routed_pst = 1;
+  const real snowmelt[] = {2.0f, 1.0f, 0.0f}, to_channel[] = {5.0f, 1.0f, 0.0f};
+  const real gwq[] = {3.0f, 4.0f, 0.0f}, perc[] = {1.0f, 2.0f, 0.0f}, latq[] = {2.0f, 0.5f, 0.0f};
+  HruDayResult water;
+  water.precip = 10.0f;
+  water.pet = 8.0f;
+  water.et = 5.6f;
+  const HruDayResult results[] = {first_hru(), second_hru(), water};
+  for (integer j = 1; j <= 3; ++j) {
+    s->snowmelt_day = snowmelt[j - 1];
+    s->runoff_to_channel = to_channel[j - 1];
+    s->hru_gwq(j) = gwq[j - 1];
+    s->hru_perc_bottom(j) = perc[j - 1];
+    s->hru_latq(j) = latq[j - 1];
+    close_hru_day(*s, 1, j, j, results[j - 1]);
+  }
+  const double floor = 0.000001 * 0.1;  // an HRU's floored load, weighted by its share
+  const double expected[18] = {0,
+                               12.0,
+                               1.25,
+                               2.0,
+                               17.5,
+                               4.0,
+                               2.52,
+                               12.0 / 500.0,
+                               (0.3 + 0.3 + floor) / 0.5,
+                               (0.04 + 0.06 + floor) / 0.5,
+                               (0.1 + 0.6 + floor) / 0.5,
+                               (0.01 + 0.06 + floor) / 0.5,
+                               3.75,
+                               1.75,
+                               (0.04 + 0.033 + 2 * floor) / 0.5,
+                               0.875,
+                               (0.05 + 3 * 0.000001 * 0.1 + floor) / 0.5,
+                               0.0};
+  for (integer slot = 1; slot <= 17; ++slot)
+    EXPECT_NEAR(s->out_sub_mon(slot, 1), expected[slot], 2e-6 * std::max(1.0, expected[slot]))
+        << "slot " << slot;
+  // The open water yields the land's depth: the record's water is 17.5 mm over all 500 ha.
+  expect_values({{"water", s->hyd_day(2, 2), 500.0 * 17.5 * 10.0},
+                 {"temperature", s->hyd_day(1, 2), 104.0 / 7.0}});
+}
+
+// Every load slot of the record, for three HRUs of uneven shares: the record holds exactly
+// what the HRUs send, each HRU's per-ha load times its area (kg), its pesticide (mg), its
+// algae, oxygen demand and oxygen from the runoff volume and the rest of its yield (kg).
+TEST(VirtualSub, RecordCarriesEveryLoadOfItsHrus) {
+  const real areas[][3] = {{37.5f, 212.0f, 5.25f}, {640.0f, 1.5f, 88.0f}};
+  for (const auto& a : areas) {
+    auto s = testing::subbasin_basin({{{a[0], a[1], a[2]}}});
+    s->bsn_routed_pst = 1;
+    double orgn = 0, sorpst = 0, chla = 0, cbod = 0, dox = 0, bact_lp = 0, water = 0, heat = 0;
+    for (integer j = 1; j <= 3; ++j) {
+      HruDayResult r = j == 2 ? second_hru() : first_hru();
+      r.surq_fraction = 0.25f * static_cast<real>(j);
+      r.sorpst = 0.001f * static_cast<real>(j);
+      r.bact_lp = 100.0f * static_cast<real>(j);
+      r.cbod = 2.0f + static_cast<real>(j);
+      r.chla = 50.0f * static_cast<real>(j);
+      r.do_surq = 7.0f;
+      const double ha = a[j - 1];
+      const double m3 = r.wyld * 10.0 * ha;
+      orgn += ha * r.orgn;
+      sorpst += ha * r.sorpst * 1e6;
+      chla += m3 * r.surq_fraction * r.chla * 1e-6;
+      cbod += m3 * r.surq_fraction * r.cbod * 1e-3;
+      dox += (m3 * r.surq_fraction * r.do_surq + m3 * (1.0 - r.surq_fraction) * r.do_sat) * 1e-3;
+      bact_lp += ha * r.bact_lp;
+      water += m3;
+      heat += m3 * (5.0 + 0.75 * r.tmean);
+      close_hru_day(*s, 1, j, j, r);
+    }
+    const testing::ValueCheck within{2e-6, 1.0};
+    within({{"organic N", s->hyd_day(4, 2), orgn},
+            {"sorbed pesticide", s->hyd_day(12, 2), sorpst},
+            {"chlorophyll-a", s->hyd_day(13, 2), chla},
+            {"CBOD", s->hyd_day(16, 2), cbod},
+            {"dissolved oxygen", s->hyd_day(17, 2), dox},
+            {"less persistent bacteria", s->hyd_day(19, 2) * s->hyd_day(2, 2), bact_lp},
+            {"yield-weighted temperature", s->hyd_day(1, 2), heat / water}});
+  }
+}
+
+// The thresholds of the record, on a subbasin that is the whole watershed (shares of 1, so
+// the depths are the HRU's exactly): the temperature needs more than 0.1 mm of yield.
+TEST(VirtualSub, TemperatureNeedsMoreThanATenthOfAMillimetre) {
+  const real tenth = 0.1f;
+  const real above = std::nextafter(tenth, 1.0f);
+  for (real yield : {tenth, above}) {
+    auto s = testing::subbasin_basin({{{1000.0f}}});
+    HruDayResult r;
+    r.wyld = yield;
+    r.tmean = 20.0f;
+    close_hru_day(*s, 1, 1, 1, r);
+    EXPECT_EQ(s->hyd_day(1, 2), yield > tenth ? 20.0f : 0.0f) << yield;
+  }
 }
 
 }  // namespace
