@@ -262,6 +262,25 @@ TEST_F(Headings, ColumnMapsOfASelectionKeepFullLayoutStarts) {
   EXPECT_EQ(file_lines("rsv.dat").size(), 18u);
 }
 
+// The maps list the printed columns in print order, a code given twice on two lines.
+TEST_F(Headings, ColumnMapsFollowTheSelectionOrderWithRepeats) {
+  select(s_->print_hru_cols, s_->print_hru_col_count, {5, 9, 1});
+  select(s_->print_sub_cols, s_->print_sub_col_count, {16, 16, 2});
+  select(s_->print_reach_cols, s_->print_reach_col_count, {42, 1, 7});
+  run_headout();
+  EXPECT_EQ(file_lines("hru.dat"), (Lines{map_line("     PETmm", 83, 10),
+                                          map_line("    PERCmm", 123, 10),
+                                          map_line("  PRECIPmm", 43, 10)}));
+  // 35 + 10 x 15 = 185 for column 16, 45 for column 2.
+  EXPECT_EQ(file_lines("sub.dat"), (Lines{map_line(" LAT Q(mm)", 185, 10),
+                                          map_line(" LAT Q(mm)", 185, 10),
+                                          map_line(" SNOMELTmm", 45, 10)}));
+  // 38 + 12 x 41 = 530 for column 42, 38 for column 1, 38 + 12 x 6 = 110 for column 7.
+  EXPECT_EQ(file_lines("rch.dat"), (Lines{map_line("  CMETAL#3kg", 530, 12),
+                                          map_line("  FLOW_INcms", 38, 12),
+                                          map_line("SEDCONCmg/kg", 110, 12)}));
+}
+
 TEST_F(Headings, SecondOutputFilesCarryTheSameBlocks) {
   for (integer flag : {1, 2}) {
     SCOPED_TRACE(flag);
