@@ -11,6 +11,8 @@
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
 #include "platform/fatal.hpp"
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/fatal_message.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -335,6 +337,86 @@ TEST(Pinuesamp, ModeZeroDrawsZeroAndOtherModesLeaveTheFactor) {
   pinuesamp(*s, factor, 5);
   EXPECT_EQ(factor, 0.7);
   EXPECT_THROW(pinuesamp(*s, factor, 3), FatalError);
+}
+
+TEST(Clicon, ClimateChangeThenElevationBandsWithTheirBounds) {
+  // Weather as a reader would leave it (no source is the generator here), then a
+  // climate change of -50 % rain, +1 deg C, -5 MJ/m2 and two bands 500 m below and above the
+  // generator station, weighted 0.4 and 0.6; band 3's fraction of -1 ends the bands.
+  auto s = generated_basin({1}, 1, 60);
+  s->precip_source = s->temp_source = s->solar_source = s->humidity_source = 0;
+  s->wind_source = 0;
+  s->hru_precip(1) = 10.0f;
+  s->hru_precip_step(1, 1) = s->hru_precip_hour(1, 1) = 6.0f;
+  s->hru_precip_step(1, 2) = s->hru_precip_hour(1, 2) = 4.0f;
+  s->hru_precip_step(1, 3) = s->hru_precip_hour(1, 3) = 0.01f;  // too little to shift
+  s->hru_tmax(1) = 10.0f;
+  s->hru_tmin(1) = 0.0f;
+  s->hru_solar_rad(1) = 3.0f;
+  s->hru_rel_humidity(1) = 1.0f;
+  s->sub_cc_precip_pct(1, kMonth) = -50.0f;
+  s->sub_cc_temp_add(1, kMonth) = 1.0f;
+  s->sub_cc_rad_add(1, kMonth) = -5.0f;
+  s->wgn_elevation(1) = 1000.0f;
+  s->sub_temp_lapse(1) = -6.0f;   // deg C per km
+  s->sub_precip_lapse(1) = 2.0f;  // mm per km
+  s->sub_band_elev(1, 1) = 500.0f;
+  s->sub_band_elev(2, 1) = 1500.0f;
+  s->sub_band_frac(1, 1) = 0.4f;
+  s->sub_band_frac(2, 1) = 0.6f;
+  s->sub_band_frac(3, 1) = -1.0f;
+  s->sub_band_elev(3, 1) = 2000.0f;
+  clicon(*s);
+  // After the change: 5 mm, 11 / 1 / 6 deg C, radiation 0, humidity 0.99. Band 1: +3 deg C,
+  // 4 mm; band 2: -3 deg C, 6 mm.
+  EXPECT_EQ(s->hru_solar_rad(1), 0.0f);
+  EXPECT_EQ(s->hru_rel_humidity(1), 0.99f);
+  EXPECT_NEAR(s->hru_band_tmax(1, 1), 14.0f, 1e-5f);
+  EXPECT_NEAR(s->hru_band_tmin(2, 1), -2.0f, 1e-5f);
+  EXPECT_NEAR(s->hru_band_tmean(1, 1), 9.0f, 1e-5f);
+  EXPECT_NEAR(s->hru_band_precip(1, 1), 4.0f, 1e-5f);
+  EXPECT_NEAR(s->hru_band_precip(2, 1), 6.0f, 1e-5f);
+  EXPECT_EQ(s->hru_band_tmax(3, 1), 0.0f);
+  EXPECT_NEAR(s->hru_tmax(1), 14.0f * 0.4f + 8.0f * 0.6f, 1e-5f);
+  EXPECT_NEAR(s->hru_tmin(1), 4.0f * 0.4f - 2.0f * 0.6f, 1e-5f);
+  EXPECT_NEAR(s->hru_tmean(1), 9.0f * 0.4f + 3.0f * 0.6f, 1e-5f);
+  EXPECT_NEAR(s->hru_precip(1), 4.0f * 0.4f + 6.0f * 0.6f, 1e-5f);
+  // Steps and hours above 0.01 mm follow the bands' net shift, (-1 x 0.4 + 1 x 0.6) / 5 mm.
+  EXPECT_NEAR(s->hru_precip_step(1, 1), 3.0f * 1.04f, 1e-5f);
+  EXPECT_NEAR(s->hru_precip_hour(1, 2), 2.0f * 1.04f, 1e-5f);
+  EXPECT_NEAR(s->hru_precip_step(1, 3), 0.005f, 1e-7f);
+}
+
+TEST(Clicon, MeasuredEvapotranspirationIsSearchedThenReadDayByDayWithItsDates) {
+  testing::TempBasinDir dir;
+  // Columns 1-4 year, 5-7 day, 8-12 the value (one implied decimal without a point).
+  dir.write("pet.pet",
+            "2000365   10\n"
+            "2001  1   35\n"
+            "2001  2  4.2\n"
+            "2001  4   50\n");
+  auto s = generated_basin({1}, 1);
+  s->precip_source = s->temp_source = s->solar_source = s->humidity_source = 0;
+  s->wind_source = 0;
+  s->pet_method = 3;
+  s->pet_file_first_read = 1;
+  s->units.open_read(140, "pet.pet");
+  s->calendar_year = 2001;
+  s->year_first_day = 1;
+  s->sim_day = 1;
+  clicon(*s);
+  EXPECT_EQ(s->pet_measured, 3.5f);
+  EXPECT_EQ(s->pet_file_first_read, 0);
+  s->sim_day = 2;
+  clicon(*s);
+  EXPECT_EQ(s->pet_measured, 4.2f);
+  // Day 3 is missing from the file: the run stops rather than shift every later value.
+  s->sim_day = 3;
+  const std::string message = testing::fatal_message([&] { clicon(*s); });
+  EXPECT_NE(message.find("pet.pet line 4"), std::string::npos) << message;
+  EXPECT_NE(message.find("dates do not match for simulation year 2001 and julian date 3"),
+            std::string::npos)
+      << message;
 }
 
 }  // namespace
