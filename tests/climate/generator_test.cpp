@@ -387,6 +387,39 @@ TEST(Clicon, ClimateChangeThenElevationBandsWithTheirBounds) {
   EXPECT_NEAR(s->hru_precip_step(1, 3), 0.005f, 1e-7f);
 }
 
+TEST(Clicon, InputPerturbationsInDrawModeZeroApplyTheOffsetsWithinTheirBounds) {
+  // Draw mode 0 gives the factor 0: only the offsets act, the scales (element 2) do not.
+  auto s = generated_basin({1}, 1, 60);
+  s->precip_source = s->temp_source = s->solar_source = s->humidity_source = 0;
+  s->wind_source = 0;
+  s->cal_method = 9;
+  s->allocate_cal_perturbation(*s);
+  s->hru_precip(1) = 10.0f;
+  s->hru_precip_step(1, 1) = s->hru_precip_hour(1, 1) = 10.0f;
+  s->hru_tmax(1) = 10.0f;
+  s->hru_tmin(1) = 0.0f;
+  s->hru_solar_rad(1) = 3.0f;
+  s->hru_rel_humidity(1) = 0.8f;
+  s->hru_pert_precip(1, 1) = -20.0f;  // percent
+  s->hru_pert_temp(1, 1) = 2.0f;
+  s->hru_pert_solar(1, 1) = -10.0f;
+  s->hru_pert_humidity(1, 1) = 0.5f;
+  for (auto* table : {&s->hru_pert_precip, &s->hru_pert_temp, &s->hru_pert_solar,
+                      &s->hru_pert_humidity})
+    (*table)(1, 2) = 50.0f;
+  s->cal_pert_factor = 0.5;
+  clicon(*s);
+  EXPECT_EQ(s->cal_pert_factor, 0.0);
+  EXPECT_NEAR(s->hru_precip(1), 8.0f, 1e-5f);
+  EXPECT_NEAR(s->hru_precip_step(1, 1), 8.0f, 1e-5f);
+  EXPECT_NEAR(s->hru_precip_hour(1, 1), 8.0f, 1e-5f);
+  EXPECT_EQ(s->hru_tmax(1), 12.0f);
+  EXPECT_EQ(s->hru_tmin(1), 2.0f);
+  EXPECT_EQ(s->hru_tmean(1), 7.0f);
+  EXPECT_EQ(s->hru_solar_rad(1), 0.0f);
+  EXPECT_EQ(s->hru_rel_humidity(1), 0.99f);
+}
+
 TEST(Clicon, MeasuredEvapotranspirationIsSearchedThenReadDayByDayWithItsDates) {
   testing::TempBasinDir dir;
   // Columns 1-4 year, 5-7 day, 8-12 the value (one implied decimal without a point).
