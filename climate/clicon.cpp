@@ -1,7 +1,244 @@
+// The day's weather of every HRU: measured values from the weather files, generated values
+// drawn once per subbasin and shared by its HRUs, then input perturbations, the subbasins'
+// climate-change adjustments and elevation bands.
+#include <string>
+
+#include "calibration/calibration.hpp"
 #include "climate/climate.hpp"
+#include "input/messages.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
-void clicon(ModelState& s) { (void)s; }
+namespace {
+
+constexpr UnitId kPetUnit = 140;
+
+// The basin's measured potential evapotranspiration of the day from unit 140. The first
+// read searches the first simulated day; every later record must carry the day simulated,
+// so that a missing or repeated day stops the run instead of shifting every later value.
+void read_pet(ModelState& s) {
+  InputFile& f = s.units.in(kPetUnit);
+  const char* what = "a potential evapotranspiration record";
+  if (s.pet_file_first_read == 1) {
+    s.pet_file_first_read = 0;
+    for (;;) {
+      const FixedRecord rec(f, read_record(f, what));
+      if (rec.int_field(1, 4, "the year") == s.calendar_year &&
+          rec.int_field(5, 3, "the day of year") == s.year_first_day) {
+        s.pet_measured = rec.real_field(8, 5, 1, "the potential evapotranspiration");
+        return;
+      }
+    }
+  }
+  const FixedRecord rec(f, read_record(f, what));
+  const integer year = rec.int_field(1, 4, "the year");
+  const integer day = rec.int_field(5, 3, "the day of year");
+  if (year != s.calendar_year || day != s.sim_day) {
+    const std::string message =
+        f.name() + " line " + std::to_string(f.line_number()) +
+        ": potential evapotranspiration data dates do not match for simulation year " +
+        std::to_string(s.calendar_year) + " and julian date " + std::to_string(s.sim_day) +
+        "; found year " + std::to_string(year) + " and day " + std::to_string(day);
+    input_warning(s, message);
+    fatal(message);
+  }
+  s.pet_measured = rec.real_field(8, 5, 1, "the potential evapotranspiration");
+}
+
+// Generates the variables whose source is the generator for HRU j.
+void generate(ModelState& s, integer j) {
+  if (s.precip_source == 2) pgen(s, j);
+  if (s.temp_source == 2) {
+    weatgn(s, j);
+    tgen(s, j);
+  }
+  if (s.solar_source == 2) {
+    clgen(s, j);
+    slrgen(s, j);
+  }
+  if (s.humidity_source == 2) rhgen(s, j);
+  if (s.pet_method == 1 && s.wind_source == 2) wndgen(s, j);
+}
+
+// Copies the generated values of the subbasin's first HRU `from` to HRU j.
+void copy_generated(ModelState& s, integer from, integer j) {
+  if (s.temp_source == 2) {
+    s.hru_tmax(j) = s.hru_tmax(from);
+    s.hru_tmin(j) = s.hru_tmin(from);
+  }
+  if (s.precip_source == 2) {
+    s.hru_precip(j) = s.hru_precip(from);
+    if (s.rain_runoff_route_opt >= 1) {
+      for (integer h = 1; h <= 24; ++h) s.hru_precip_hour(j, h) = s.hru_precip_hour(from, h);
+      for (integer k = 1; k <= s.steps_per_day; ++k)
+        s.hru_precip_step(j, k) = s.hru_precip_step(from, k);
+    }
+  }
+  if (s.humidity_source == 2) s.hru_rel_humidity(j) = s.hru_rel_humidity(from);
+  if (s.solar_source == 2) {
+    s.hru_solar_rad(j) = s.hru_solar_rad(from);
+    s.hru_max_solar_rad(j) = s.hru_max_solar_rad(from);
+    s.hru_day_length(j) = s.hru_day_length(from);
+    s.hru_wet_dry_state(j) = s.hru_wet_dry_state(from);
+    for (integer h = 1; h <= 24; ++h) s.hru_rad_hour_frac(j, h) = s.hru_rad_hour_frac(from, h);
+  }
+  if (s.wind_source == 2) s.hru_wind_speed(j) = s.hru_wind_speed(from);
+}
+
+// Multiplies the HRU's rain of the day, its steps and hours by factor; nothing negative.
+void scale_precip(ModelState& s, integer j, real factor) {
+  auto scaled = [factor](real v) {
+    const real r = v * factor;
+    return r < 0.0f ? 0.0f : r;
+  };
+  s.hru_precip(j) = scaled(s.hru_precip(j));
+  if (s.steps_per_day >= 1) {
+    for (integer k = 1; k <= s.steps_per_day; ++k)
+      s.hru_precip_step(j, k) = scaled(s.hru_precip_step(j, k));
+    for (integer h = 1; h <= 24; ++h) s.hru_precip_hour(j, h) = scaled(s.hru_precip_hour(j, h));
+  }
+}
+
+real clamp_humidity(real rh) {
+  if (rh < 0.01f) return 0.01f;
+  if (rh > 0.99f) return 0.99f;
+  return rh;
+}
+
+void perturb(ModelState& s, integer j) {
+  pinuesamp(s, s.cal_pert_factor, s.cal_pert_mode(1));
+  const real f_precip = static_cast<real>(s.cal_pert_factor);
+  scale_precip(s, j,
+               1.0f + (f_precip * s.hru_pert_precip(j, 2) + s.hru_pert_precip(j, 1)) / 100.0f);
+
+  pinuesamp(s, s.cal_pert_factor, s.cal_pert_mode(2));
+  const real dt =
+      static_cast<real>(s.cal_pert_factor) * s.hru_pert_temp(j, 2) + s.hru_pert_temp(j, 1);
+  s.hru_tmax(j) += dt;
+  s.hru_tmin(j) += dt;
+  s.hru_tmean(j) += dt;
+
+  pinuesamp(s, s.cal_pert_factor, s.cal_pert_mode(3));
+  s.hru_solar_rad(j) +=
+      static_cast<real>(s.cal_pert_factor) * s.hru_pert_solar(j, 2) + s.hru_pert_solar(j, 1);
+  if (s.hru_solar_rad(j) < 0.0f) s.hru_solar_rad(j) = 0.0f;
+
+  pinuesamp(s, s.cal_pert_factor, s.cal_pert_mode(4));
+  s.hru_rel_humidity(j) = clamp_humidity(s.hru_rel_humidity(j) +
+                                         static_cast<real>(s.cal_pert_factor) *
+                                             s.hru_pert_humidity(j, 2) +
+                                         s.hru_pert_humidity(j, 1));
+}
+
+void climate_change(ModelState& s, integer j) {
+  const integer sub = s.hru_subbasin(j);
+  const integer m = s.current_month;
+  scale_precip(s, j, 1.0f + s.sub_cc_precip_pct(sub, m) / 100.0f);
+  const real dt = s.sub_cc_temp_add(sub, m);
+  s.hru_tmax(j) += dt;
+  s.hru_tmin(j) += dt;
+  s.hru_tmean(j) += dt;
+  s.hru_solar_rad(j) += s.sub_cc_rad_add(sub, m);
+  if (s.hru_solar_rad(j) < 0.0f) s.hru_solar_rad(j) = 0.0f;
+  s.hru_rel_humidity(j) = clamp_humidity(s.hru_rel_humidity(j) + s.sub_cc_humid_add(sub, m));
+}
+
+// Band temperatures and rain from the lapse rates; the HRU's values become the bands'
+// area-weighted sums (fractions taken as given, not normalised).
+void elevation_bands(ModelState& s, integer j) {
+  const integer sub = s.hru_subbasin(j);
+  const real temp_ref = s.temp_source == 1
+                            ? static_cast<real>(s.temp_gauge_elev(s.sub_temp_gauge(sub)))
+                            : s.wgn_elevation(sub);
+  const real precip_ref = s.precip_source == 1
+                              ? static_cast<real>(s.precip_gauge_elev(s.sub_precip_gauge(sub)))
+                              : s.wgn_elevation(sub);
+  const real precip = s.hru_precip(j);
+  integer bands = 0;
+  real precip_shift = 0.0f;
+  for (integer b = 1; b <= 10 && s.sub_band_frac(b, sub) >= 0.0f; ++b) {
+    bands = b;
+    const real dt = (s.sub_band_elev(b, sub) - temp_ref) * s.sub_temp_lapse(sub) / 1000.0f;
+    const real dp = (s.sub_band_elev(b, sub) - precip_ref) * s.sub_precip_lapse(sub) / 1000.0f;
+    s.hru_band_tmean(b, j) = s.hru_tmean(j) + dt;
+    s.hru_band_tmax(b, j) = s.hru_tmax(j) + dt;
+    s.hru_band_tmin(b, j) = s.hru_tmin(j) + dt;
+    if (precip > 0.01f) {
+      const real band_precip = precip + dp;
+      s.hru_band_precip(b, j) = band_precip < 0.0f ? 0.0f : band_precip;
+    }
+    precip_shift += dp * s.sub_band_frac(b, sub);
+  }
+  const real step_ratio = precip < 0.01f ? 0.0f : precip_shift / precip;
+
+  real tmean = 0.0f, tmax = 0.0f, tmin = 0.0f, band_sum = 0.0f;
+  for (integer b = 1; b <= bands; ++b) {
+    const real frac = s.sub_band_frac(b, sub);
+    tmean += s.hru_band_tmean(b, j) * frac;
+    tmax += s.hru_band_tmax(b, j) * frac;
+    tmin += s.hru_band_tmin(b, j) * frac;
+    band_sum += s.hru_band_precip(b, j) * frac;
+  }
+  s.hru_tmean(j) = tmean;
+  s.hru_tmax(j) = tmax;
+  s.hru_tmin(j) = tmin;
+  s.hru_precip(j) = band_sum;
+
+  if (s.steps_per_day >= 1) {
+    auto shifted = [step_ratio](real v) {
+      if (v <= 0.01f) return v;
+      const real r = v * (1.0f + step_ratio);
+      return r < 0.0f ? 0.0f : r;
+    };
+    for (integer k = 1; k <= s.steps_per_day; ++k)
+      s.hru_precip_step(j, k) = shifted(s.hru_precip_step(j, k));
+    for (integer h = 1; h <= 24; ++h) s.hru_precip_hour(j, h) = shifted(s.hru_precip_hour(j, h));
+  }
+}
+
+}  // namespace
+
+void clicon(ModelState& s) {
+  // Measured variables.
+  if (s.precip_source == 1) pmeas(s);
+  if (s.temp_source == 1) tmeas(s);
+  if (s.solar_source == 1) smeas(s);
+  if (s.humidity_source == 1) hmeas(s);
+  if (s.wind_source == 1 && s.pet_method == 1) wmeas(s);
+
+  if (s.pet_method == 3) read_pet(s);
+
+  // Generated variables: the first HRU of a subbasin draws, the following HRUs of the same
+  // subbasin (numbered consecutively) take its values.
+  // With measured radiation the wet/dry state comes from smeas, before any generated rain
+  // exists; the chain then follows each HRU's generated rain instead.
+  const bool wet_dry_from_rain = s.solar_source == 1 && s.precip_source == 2;
+  integer remembered_sub = 0;
+  integer first_hru = 0;
+  for (integer j = 1; j <= s.hru_count; ++j) {
+    const integer sub = s.hru_subbasin(j);
+    if (sub != 0 && sub == remembered_sub) {
+      copy_generated(s, first_hru, j);
+    } else {
+      generate(s, j);
+      remembered_sub = sub;
+      first_hru = j;
+    }
+    s.hru_tmean(j) = (s.hru_tmax(j) + s.hru_tmin(j)) / 2.0f;
+    if (wet_dry_from_rain) s.hru_wet_dry_state(j) = s.hru_precip(j) >= 0.1f ? 2 : 1;
+  }
+
+  if (s.cal_method == 9)
+    for (integer j = 1; j <= s.hru_count; ++j) perturb(s, j);
+
+  for (integer j = 1; j <= s.hru_count; ++j) climate_change(s, j);
+
+  for (integer j = 1; j <= s.hru_count; ++j) {
+    const integer sub = s.hru_subbasin(j);
+    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) elevation_bands(s, j);
+  }
+}
 
 }  // namespace vorn

@@ -234,6 +234,7 @@ void readfile(ModelState& s) {
   read_value(cio, s.rand_cycle_count, "the random-cycle count");
   read_value(cio, s.precip_source, "the precipitation source code");
   read_value(cio, s.step_minutes, "the rainfall time step in minutes");
+  const int step_minutes_line = cio.line_number();
   read_value(cio, s.rain_distribution, "the rain distribution code");
   read_value(cio, s.rain_exp_exponent, "the exponent of the mixed exponential rain distribution");
   const int exponent_line = cio.line_number();
@@ -288,7 +289,19 @@ void readfile(ModelState& s) {
 
   // Derived values, in this order: the time step, the random streams, the rain factor,
   // the gauge defaults and the forecast passes.
-  if (s.step_minutes > 0) s.steps_per_day = 1440 / s.step_minutes;
+  if (s.step_minutes > 0) {
+    s.steps_per_day = 1440 / s.step_minutes;
+    // Sub-daily rain is summed into hours by whole groups of steps.
+    const std::string step_where = at_line(cio, step_minutes_line) +
+                                   ": the rainfall time step of " +
+                                   std::to_string(s.step_minutes) + " minutes ";
+    if (s.steps_per_day < 24)
+      warnings.push_back(step_where + "gives fewer than 24 steps a day; " +
+                         "sub-daily rain is not summed into hours");
+    else if (1440 % s.step_minutes != 0)
+      warnings.push_back(step_where + "does not divide the day's 1440 minutes; " +
+                         "the last steps of a day belong to no hour");
+  }
   gcycl(s);
   if (s.rain_distribution == 1) rain_normalising_factor(s, cio, exponent_line);
   apply_gauge_defaults(s, cio, s.precip_file_count, s.precip_gauge_count, s.precip_gauges_per_file,

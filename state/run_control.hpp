@@ -15,6 +15,8 @@ struct RunControl {
   integer run_count = 0;
   integer current_run = 0;
   integer cal_method = 0;
+  // The last random factor drawn for an input perturbation (cal_method 9).
+  double cal_pert_factor = 0;
   integer second_output_flag = 0;
   integer forecast_start_year = 0;
   integer forecast_start_day = 0;

@@ -264,6 +264,37 @@ TEST(Readfile, StepsPerDayIsWholeStepsOfTheDay) {
   }
 }
 
+TEST(Readfile, AStepThatLeavesPartOfTheDayOutOfTheHoursIsTold) {
+  struct Case {
+    int minutes;
+    const char* warning;  // "" for none
+  };
+  const Case cases[] = {
+      {7,
+       "file.cio line 15: the rainfall time step of 7 minutes does not divide the day's 1440 "
+       "minutes; the last steps of a day belong to no hour"},
+      {120,
+       "file.cio line 15: the rainfall time step of 120 minutes gives fewer than 24 steps a "
+       "day; sub-daily rain is not summed into hours"},
+      {60, ""},
+      {0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    TempBasinDir dir;
+    write_basin(dir);
+    CioSpec spec;
+    spec.step_minutes = c.minutes;
+    ModelState s;
+    read_master(s, dir, CioFile(spec));
+    const std::string said = testing::input_std_text(s);
+    if (*c.warning == '\0')
+      EXPECT_EQ(said.find("rainfall time step"), std::string::npos) << said;
+    else
+      EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+  }
+}
+
 TEST(Readfile, GaugeCountsTakeTheirDefaults) {
   struct Case {
     int precip_files, precip_total, precip_per_file;

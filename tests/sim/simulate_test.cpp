@@ -226,6 +226,7 @@ std::unique_ptr<ModelState> forecast_state(integer forecast_year, integer foreca
   s->forecast_start_day = forecast_day;
   s->precip_source = s->temp_source = s->solar_source = s->humidity_source = s->wind_source = 2;
   fill_forecast(*s);
+  gcycl(*s);  // the streams as the master-file reader leaves them: the weather draws from them
   return s;
 }
 
