@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -630,6 +631,36 @@ TEST(Simulate, OrderOfTheCallsOfAPass) {
   };
   ASSERT_EQ(events().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events()[i], expected[i]) << i;
+}
+
+// Calls per routine over a run of three common years (2001-2003) of one HRU that mixes its
+// soil each year end: the yearly steps run every year, the day's output only past the warm-up.
+TEST(Simulate, CallsOfEachRoutineOverWarmUpYears) {
+  struct Case {
+    integer skip_years, output_days;
+  };
+  const Case cases[] = {{0, 3 * 365}, {2, 365}, {3, 0}, {7, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("skip years " + std::to_string(c.skip_years));
+    auto s = pass_state(2001, 3, 0, 0, c.skip_years);
+    s->hru_biomix_eff(1) = 0.2f;
+    events().clear();
+    ::testing::internal::CaptureStdout();
+    run_pass(*s, kRecorders);
+    (void)::testing::internal::GetCapturedStdout();
+    auto calls = [](const char* routine) {
+      return std::count_if(events().begin(), events().end(),
+                           [&](const Event& e) { return e.routine == routine; });
+    };
+    EXPECT_EQ(calls("sim_inityr"), 3);
+    EXPECT_EQ(calls("std3"), 3);
+    EXPECT_EQ(calls("tillmix"), 3);
+    EXPECT_EQ(calls("sim_initday"), 3 * 365);
+    EXPECT_EQ(calls("clicon"), 3 * 365);
+    EXPECT_EQ(calls("command"), 3 * 365);
+    EXPECT_EQ(calls("writed"), c.output_days);
+    EXPECT_EQ(calls("writem"), c.output_days);
+  }
 }
 
 TEST(Simulate, RunsTheModelsRoutines) {
