@@ -73,10 +73,18 @@ std::unique_ptr<ModelState> pass_state(integer first_year, integer years, intege
   return s;
 }
 
+// The model's routines of a pass without the yearly heading and the day's and month's output:
+// a test's state has no output file open, and they would write to default files.
+PassRoutines without_output() {
+  PassRoutines r = pass_routines();
+  r.std3 = r.writed = r.writem = [](ModelState&) {};
+  return r;
+}
+
 // A pass with its console lines kept off the test's output.
 void quiet_pass(ModelState& s) {
   ::testing::internal::CaptureStdout();
-  simulate(s);
+  run_pass(s, without_output());
   (void)::testing::internal::GetCapturedStdout();
 }
 
@@ -143,7 +151,7 @@ TEST(Simulate, CalendarOfARun) {
 TEST(Simulate, OneConsoleLinePerYear) {
   auto s = pass_state(2001, 3, 0, 0);
   ::testing::internal::CaptureStdout();
-  simulate(*s);
+  run_pass(*s, without_output());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "  Executing year    1\n  Executing year    2\n  Executing year    3\n");
 }
@@ -504,7 +512,7 @@ TEST(Simulate, AYearWithoutDays) {
   s->sched_n_target(1, 1, 1) = 30.0f;
   s->sched_n_target_last(1, 1, 1) = 10.0f;
   ::testing::internal::CaptureStdout();
-  simulate(*s);
+  run_pass(*s, without_output());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  Executing year    1\n");
   EXPECT_EQ(month_counts(*s), Months{});
   EXPECT_EQ(s->year_first_day, 200);
