@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "sim/simulate.hpp"
 #include "tests/state/state_refs.hpp"
@@ -100,6 +101,45 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
   EXPECT_EQ(s->current_month, 2);
 }
 
+// Of the single values only the day's measured potential ET and the month of the day change:
+// the values of the one HRU being simulated wait for its HRU-day reset, and the time state,
+// the current command and the other scalars stay as they were.
+TEST(DailyReset, OfTheSingleValuesOnlyMeasuredPetAndTheMonth) {
+  auto s = several_of_each();
+  const auto scalars = testing::scalars_of(*s);
+  for (const testing::ScalarRef& v : scalars) v.scribble();
+  std::vector<std::string> held;
+  for (const testing::ScalarRef& v : scalars) held.push_back(v.holds());
+  s->visit_hru_day([](const char*, auto& v) { v = 7; });
+  s->sim_day = s->day_of_year = 40;
+  s->year_index = s->year_first_day = s->year_last_day = 2;
+  s->not_leap_year = 1;
+  s->current_month = 3;
+  s->current_hru = 5;
+  s->cmd_code = s->cmd_hyd_out = s->cmd_arg1 = 9;
+
+  sim_initday(*s);
+
+  EXPECT_EQ(s->pet_measured, 0.0f);
+  EXPECT_EQ(s->previous_day_month, 3);
+  s->visit_hru_day([](const char* name, const auto& v) {
+    if (std::string(name) != "pet_measured") EXPECT_EQ(v, 7) << name << " changed";
+  });
+  for (std::size_t i = 0; i < scalars.size(); ++i)
+    EXPECT_EQ(scalars[i].holds(), held[i]) << scalars[i].name << " changed";
+  EXPECT_EQ(s->sim_day, 40);
+  EXPECT_EQ(s->day_of_year, 40);
+  EXPECT_EQ(s->year_index, 2);
+  EXPECT_EQ(s->year_first_day, 2);
+  EXPECT_EQ(s->year_last_day, 2);
+  EXPECT_EQ(s->not_leap_year, 1);
+  EXPECT_EQ(s->current_month, 3);
+  EXPECT_EQ(s->current_hru, 5);
+  EXPECT_EQ(s->cmd_code, 9);
+  EXPECT_EQ(s->cmd_hyd_out, 9);
+  EXPECT_EQ(s->cmd_arg1, 9);
+}
+
 TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
   const std::set<std::string> indices = {
       "hru_fert_index",      "hru_pest_index",   "hru_irr_index",  "hru_auto_irr_index",
@@ -152,5 +192,30 @@ TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
   }
 }
 
+// The yearly reset changes no single value but the flag of the started output sums: the time
+// state and the run controls it reads stay as they were.
+TEST(YearlyReset, OfTheSingleValuesOnlyTheStartedFlag) {
+  auto s = several_of_each();
+  const auto scalars = testing::scalars_of(*s);
+  for (const testing::ScalarRef& v : scalars) v.scribble();
+  s->summaries_started = 0;
+  s->skip_years = 2;
+  std::vector<std::string> held;
+  for (const testing::ScalarRef& v : scalars) held.push_back(v.holds());
+  s->year_index = 3;
+  s->current_month = 1;
+  s->day_of_year = 366;
+
+  sim_inityr(*s);
+
+  EXPECT_EQ(s->summaries_started, 1);
+  for (std::size_t i = 0; i < scalars.size(); ++i)
+    if (scalars[i].name != "summaries_started")
+      EXPECT_EQ(scalars[i].holds(), held[i]) << scalars[i].name << " changed";
+  EXPECT_EQ(s->year_index, 3);
+  EXPECT_EQ(s->skip_years, 2);
+  EXPECT_EQ(s->current_month, 1);
+  EXPECT_EQ(s->day_of_year, 366);
+}
 }  // namespace
 }  // namespace vorn

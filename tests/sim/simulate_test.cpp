@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -72,10 +73,18 @@ std::unique_ptr<ModelState> pass_state(integer first_year, integer years, intege
   return s;
 }
 
+// The model's routines of a pass without the yearly heading and the day's and month's output:
+// a test's state has no output file open, and they would write to default files.
+PassRoutines without_output() {
+  PassRoutines r = pass_routines();
+  r.std3 = r.writed = r.writem = [](ModelState&) {};
+  return r;
+}
+
 // A pass with its console lines kept off the test's output.
 void quiet_pass(ModelState& s) {
   ::testing::internal::CaptureStdout();
-  simulate(s);
+  run_pass(s, without_output());
   (void)::testing::internal::GetCapturedStdout();
 }
 
@@ -142,7 +151,7 @@ TEST(Simulate, CalendarOfARun) {
 TEST(Simulate, OneConsoleLinePerYear) {
   auto s = pass_state(2001, 3, 0, 0);
   ::testing::internal::CaptureStdout();
-  simulate(*s);
+  run_pass(*s, without_output());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "  Executing year    1\n  Executing year    2\n  Executing year    3\n");
 }
@@ -201,6 +210,12 @@ void fill_forecast(ModelState& s) {
   s.wgn_tmin_sd.fill(-1.0f);
   s.wgn_precip_stats.fill(-1.0f);
   s.wgn_wet_prob.fill(-1.0f);
+  // Statistics the forecast file does not give.
+  s.wgn_solar_mean.fill(-2.0f);
+  s.wgn_dewpoint.fill(-2.0f);
+  s.wgn_wind_mean.fill(-2.0f);
+  s.wgn_halfhr_alpha.fill(-2.0f);
+  s.wgn_precip_adj.fill(-2.0f);
 }
 
 std::unique_ptr<ModelState> forecast_state(integer forecast_year, integer forecast_day) {
@@ -259,18 +274,53 @@ TEST(Simulate, ForecastStartOnTheFirstDay) {
         EXPECT_EQ(s->wgn_precip_stats(m, k, sub), base + 0.5f + static_cast<real>(k));
       EXPECT_EQ(s->wgn_wet_prob(1, m, sub), base + 0.6f + 1.0f);
       EXPECT_EQ(s->wgn_wet_prob(2, m, sub), base + 0.6f + 2.0f);
-      // The share of wet days stays the subbasin's own.
+      // The share of wet days stays the subbasin's own, and so do the statistics of
+      // radiation, dew point, wind and storm intensity and the rain adjustment.
       EXPECT_EQ(s->wgn_wet_prob(3, m, sub), -1.0f);
+      EXPECT_EQ(s->wgn_solar_mean(m, sub), -2.0f);
+      EXPECT_EQ(s->wgn_dewpoint(m, sub), -2.0f);
+      EXPECT_EQ(s->wgn_wind_mean(m, sub), -2.0f);
+      EXPECT_EQ(s->wgn_halfhr_alpha(m, sub), -2.0f);
+      EXPECT_EQ(s->wgn_precip_adj(m, sub), -2.0f);
     }
+}
+
+// A forecast start in the middle of the run: the days before it keep their sources, the day
+// itself is the first generated one, and the switch happens once.
+TEST(Simulate, ForecastStartInTheMiddleOfTheRun) {
+  auto s = forecast_state(2001, 51);
+  s->precip_source = s->temp_source = s->solar_source = s->humidity_source = s->wind_source = 1;
+  std::vector<integer> seen;  // precipitation source and forecast flag on each day's weather
+  static std::vector<integer>* record = nullptr;
+  record = &seen;
+  PassRoutines r = pass_routines();
+  r.clicon = [](ModelState& m) {
+    record->push_back(m.sim_day);
+    record->push_back(m.precip_source);
+    record->push_back(m.forecast_active);
+  };
+  r.command = [](ModelState&) {};
+  r.writed = r.writem = [](ModelState&) {};
+  r.std3 = [](ModelState&) {};
+  ::testing::internal::CaptureStdout();
+  run_pass(*s, r);
+  (void)::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(seen, (std::vector<integer>{50, 1, 0, 51, 2, 1, 52, 2, 1}));
+  // Cycled once, by the pass number 2.
+  EXPECT_EQ(s->rand_cycle_count, 5);
 }
 
 TEST(Simulate, ForecastDateOutsideTheRun) {
   struct Case {
-    integer year, day;
+    integer year, day, calendar_year;
   };
-  const Case cases[] = {{2001, 53}, {2001, 49}, {2002, 50}, {0, 0}};
+  // A forecast year of 0 is no forecast (its statistics were never read), even in a run
+  // that starts in year 0.
+  const Case cases[] = {{2001, 53, 2001}, {2001, 49, 2001}, {2002, 50, 2001}, {0, 0, 2001},
+                        {0, 50, 0},       {-1, 50, 2001}};
   for (const Case& c : cases) {
     auto s = forecast_state(c.year, c.day);
+    s->calendar_year = c.calendar_year;
     quiet_pass(*s);
     EXPECT_EQ(s->forecast_active, 0) << c.year << " " << c.day;
     EXPECT_EQ(s->rand_cycle_count, 3);
@@ -394,6 +444,92 @@ TEST(Simulate, YearEndOfEveryHru) {
   EXPECT_EQ(s->sched_plant_code(2, 1, 3), 0);
 }
 
+// A one-year rotation enters its own year again: a plant carried from slot 2 becomes slot 1
+// of the same year. The tree age is taken from the slot the plant grew in (a field crop),
+// before the copy overwrites slot 1 (trees). One year of one day, 31 December 2001.
+TEST(Simulate, YearEndOfAOneYearRotation) {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_crop_db = 2;
+    d.max_rotation_years = 2;
+    d.max_crops_per_year = 3;
+  });
+  s->hru_count = 1;
+  s->subbasin_count = 1;
+  s->calendar_year = 2001;
+  s->sim_years = 1;
+  s->sim_start_day = 365;
+  s->current_run = 1;
+  s->sub_latitude(1) = 10.0f;
+  s->crop_class(1) = 7;
+  s->crop_years_to_maturity(1) = 20;
+  s->crop_class(2) = 5;
+  s->hru_subbasin(1) = 1;
+  s->hru_rotation_years(1) = 1;
+  s->hru_rot_year(1) = 1;
+  s->hru_crop_index(1) = 2;
+  s->hru_tree_age(1) = 4;
+  s->hru_plant_growing(1) = 1;
+  s->hru_phu_frac(1) = 0.6f;
+  s->sched_plant_code(1, 1, 1) = 1;
+  s->sched_phu(1, 1, 1) = 900.0f;
+  s->sched_hi_target(1, 1, 1) = 0.1f;
+  s->sched_plant_code(1, 2, 1) = 2;
+  s->sched_phu(1, 2, 1) = 1500.0f;
+  s->sched_hi_target(1, 2, 1) = 0.5f;
+  s->sched_harvest_count(1, 1, 1) = 1;
+  s->sched_harvest_count(1, 2, 1) = 2;
+  const real targets[] = {30.0f, 50.0f, 0.0f};
+  const real last[] = {10.0f, 70.0f, 8.0f};
+  for (integer c = 1; c <= 3; ++c) {
+    s->sched_n_target(1, c, 1) = targets[c - 1];
+    s->sched_n_target_last(1, c, 1) = last[c - 1];
+  }
+
+  quiet_pass(*s);
+
+  EXPECT_EQ(s->hru_rot_year(1), 1);
+  EXPECT_EQ(s->hru_crop_index(1), 1);
+  EXPECT_EQ(s->hru_tree_age(1), 4);  // the plant of slot 2 is no tree
+  EXPECT_EQ(s->hru_phu_frac(1), 0.0f);
+  EXPECT_EQ(s->sched_plant_code(1, 1, 1), 2);
+  EXPECT_EQ(s->sched_phu(1, 1, 1), 1500.0f);
+  EXPECT_EQ(s->sched_hi_target(1, 1, 1), 0.5f);
+  EXPECT_EQ(s->sched_plant_code(1, 2, 1), 2);
+  EXPECT_EQ(s->sched_harvest_count(1, 1, 1), 1);
+  EXPECT_EQ(s->sched_harvest_count(1, 2, 1), 3);
+  // (1 x target + last) / 2 for every slot of the year entered.
+  EXPECT_EQ(s->sched_n_target(1, 1, 1), 20.0f);
+  EXPECT_EQ(s->sched_n_target(1, 2, 1), 60.0f);
+  EXPECT_EQ(s->sched_n_target(1, 3, 1), 4.0f);
+  // Rotation year 2 exists in the tables but is not the one entered.
+  EXPECT_EQ(s->sched_plant_code(2, 1, 1), 0);
+}
+
+// A year whose first day lies after its last runs no day, but its yearly steps all run: the
+// console line, the resets, and the year end of every HRU.
+TEST(Simulate, AYearWithoutDays) {
+  auto s = pass_state(2001, 1, 200, 100);
+  s->hru_fert_index(1) = 6;
+  s->sched_n_target(1, 1, 1) = 30.0f;
+  s->sched_n_target_last(1, 1, 1) = 10.0f;
+  ::testing::internal::CaptureStdout();
+  run_pass(*s, without_output());
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  Executing year    1\n");
+  EXPECT_EQ(month_counts(*s), Months{});
+  EXPECT_EQ(s->year_first_day, 200);
+  EXPECT_EQ(s->year_last_day, 100);
+  EXPECT_EQ(s->sim_day, 200);
+  EXPECT_EQ(s->day_of_year, 200);
+  EXPECT_EQ(s->current_month, 7);  // day 200 of 2001: 19 July
+  EXPECT_EQ(s->day30_slot, 0);
+  EXPECT_EQ(s->previous_day_month, 0);  // no daily reset ran
+  EXPECT_EQ(s->hru_fert_index(1), 1);
+  EXPECT_EQ(s->summaries_started, 1);
+  EXPECT_EQ(s->sched_n_target(1, 1, 1), 20.0f);
+  EXPECT_EQ(s->year_index, 2);
+  EXPECT_EQ(s->calendar_year, 2002);
+}
+
 }  // namespace
 }  // namespace vorn
 
@@ -504,6 +640,36 @@ TEST(Simulate, OrderOfTheCallsOfAPass) {
   };
   ASSERT_EQ(events().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events()[i], expected[i]) << i;
+}
+
+// Calls per routine over a run of three common years (2001-2003) of one HRU that mixes its
+// soil each year end: the yearly steps run every year, the day's output only past the warm-up.
+TEST(Simulate, CallsOfEachRoutineOverWarmUpYears) {
+  struct Case {
+    integer skip_years, output_days;
+  };
+  const Case cases[] = {{0, 3 * 365}, {2, 365}, {3, 0}, {7, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("skip years " + std::to_string(c.skip_years));
+    auto s = pass_state(2001, 3, 0, 0, c.skip_years);
+    s->hru_biomix_eff(1) = 0.2f;
+    events().clear();
+    ::testing::internal::CaptureStdout();
+    run_pass(*s, kRecorders);
+    (void)::testing::internal::GetCapturedStdout();
+    auto calls = [](const char* routine) {
+      return std::count_if(events().begin(), events().end(),
+                           [&](const Event& e) { return e.routine == routine; });
+    };
+    EXPECT_EQ(calls("sim_inityr"), 3);
+    EXPECT_EQ(calls("std3"), 3);
+    EXPECT_EQ(calls("tillmix"), 3);
+    EXPECT_EQ(calls("sim_initday"), 3 * 365);
+    EXPECT_EQ(calls("clicon"), 3 * 365);
+    EXPECT_EQ(calls("command"), 3 * 365);
+    EXPECT_EQ(calls("writed"), c.output_days);
+    EXPECT_EQ(calls("writem"), c.output_days);
+  }
 }
 
 TEST(Simulate, RunsTheModelsRoutines) {
