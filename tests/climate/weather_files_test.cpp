@@ -218,12 +218,15 @@ TEST(MeasuredWeather, TwoPassesReadTheSameDays) {
       hmeas(*s);
       wmeas(*s);
       read_pet_measured(*s);
-      // HRU 2 never generates where HRU 1 has a measured value: compare the measured ones.
       values->insert(values->end(), {s->hru_precip(4), s->hru_tmax(1), s->hru_tmin(4),
                                      s->hru_solar_rad(4), s->hru_rel_humidity(1),
                                      s->hru_wind_speed(1), s->pet_measured});
     }
     rewind_weather_files(*s);
+    // The generator's restart between passes, as the pass reset makes it.
+    s->hru_wgn_resid_prev.fill(0.0f);
+    s->hru_wet_dry_state.fill(1);
+    gcycl(*s);
     EXPECT_EQ(s->precip_file_first_read(1), 1);
     EXPECT_EQ(s->temp_file_first_read(1), 1);
     EXPECT_EQ(s->solar_file_first_read + s->humid_file_first_read + s->wind_file_first_read +
@@ -300,7 +303,7 @@ TEST(MeasuredWeather, BadDailyFilesStopTheRun) {
 TEST(MeasuredWeather, UndatedFilesAreReadFromTheirFirstRecordAndNotDateChecked) {
   TempBasinDir dir;
   copy_fixtures("measured_weather");
-  dir.write("daily.pcp", "t\nt\nt\n\n         1.0  2.0\n         3.0  4.0\n   12345  5.0  6.0\n");
+  dir.write("daily.pcp", "t\nt\nt\n\n         1.0  2.0\n         3.0  4.0\n  12 34  5.0  6.0\n");
   auto s = weather_state();
   openwth(*s);
   const float expected[][2] = {{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, 6.0f}};
