@@ -395,3 +395,155 @@ TEST(Openwth, RefusesSourcesAndBlankNamesThatGiveNoWeather) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+using testing::copy_fixtures;
+using testing::fatal_message;
+using testing::input_std_lines;
+using testing::open_input_std;
+using testing::start_day;
+using testing::TempBasinDir;
+using testing::weather_state;
+
+TEST(MeasuredSubdailyPrecipitation, StepsHoursWholeDaysAndMissingGaugeDays) {
+  TempBasinDir dir;
+  copy_fixtures("measured_weather");
+  auto s = weather_state(2, 360);
+  auto ref = weather_state(2, 360);
+  openwth(*s);
+  EXPECT_EQ(s->precip_gauge_elev(1), 312);
+  EXPECT_EQ(s->precip_gauge_elev(2), 450);
+
+  // Day 1, gauge 1: steps 1.0, 2.5, 0.5, 0.0 at hours 0, 6, 12, 18: the day's total is
+  // their sum and each step lands in the hour slot of its clock hour.
+  start_day(*s, 1);
+  start_day(*ref, 1);
+  pmeas(*s);
+  for (integer j : {1, 2}) {
+    EXPECT_EQ(s->hru_precip(j), 4.0f);
+    const float steps[] = {1.0f, 2.5f, 0.5f, 0.0f};
+    real sum = 0.0f;
+    for (integer i = 1; i <= 4; ++i) {
+      EXPECT_EQ(s->hru_precip_step(j, i), steps[i - 1]);
+      sum += s->hru_precip_step(j, i);
+    }
+    EXPECT_EQ(sum, s->hru_precip(j));
+    for (integer h = 1; h <= 24; ++h)
+      EXPECT_EQ(s->hru_precip_hour(j, h), h == 1 ? 1.0f : h == 7 ? 2.5f : h == 13 ? 0.5f : 0.0f)
+          << "hour slot " << h;
+  }
+  // Gauge 2 has one missing step (0 + 0 - 99 + 4 = -95, above the mark): the gauge-day is
+  // missing, generated for HRU 3 from zero steps and hours, and shared by HRUs 4 and 5.
+  for (integer j : {1, 2}) {
+    ref->hru_precip(j) = 4.0f;
+    ref->hru_precip_step(j, 1) = ref->hru_precip_hour(j, 1) = 1.0f;
+    ref->hru_precip_step(j, 2) = ref->hru_precip_hour(j, 7) = 2.5f;
+    ref->hru_precip_step(j, 3) = ref->hru_precip_hour(j, 13) = 0.5f;
+  }
+  pgen(*ref, 3);
+  for (integer j : {4, 5}) {
+    ref->hru_precip(j) = ref->hru_precip(3);
+    for (integer i = 1; i <= 4; ++i) ref->hru_precip_step(j, i) = ref->hru_precip_step(3, i);
+    for (integer h = 1; h <= 24; ++h) ref->hru_precip_hour(j, h) = ref->hru_precip_hour(3, h);
+  }
+  testing::expect_same_weather(*s, *ref, "day 1");
+  for (integer j = 3; j <= 5; ++j)
+    for (integer i = 1; i <= 4; ++i) EXPECT_GE(s->hru_precip_step(j, i), 0.0f);
+
+  // Day 2: a whole-day record after the first day gives its values as the day totals.
+  start_day(*s, 2);
+  pmeas(*s);
+  const float day2[] = {7.5f, 7.5f, 2.0f, 2.0f, 2.0f};
+  for (integer j = 1; j <= 5; ++j) {
+    EXPECT_EQ(s->hru_precip(j), day2[j - 1]);
+    for (integer i = 1; i <= 4; ++i) EXPECT_EQ(s->hru_precip_step(j, i), 0.0f);
+    for (integer h = 1; h <= 24; ++h) EXPECT_EQ(s->hru_precip_hour(j, h), 0.0f);
+  }
+
+  // Day 3: time steps again; gauge 2 sums 1.0 + 1.0 + 0.0 + 0.5.
+  start_day(*s, 3);
+  pmeas(*s);
+  EXPECT_EQ(s->hru_precip(1), 0.0f);
+  EXPECT_EQ(s->hru_precip(4), 2.5f);
+  EXPECT_EQ(s->hru_precip_hour(4, 1), 1.0f);
+  EXPECT_EQ(s->hru_precip_hour(4, 7), 1.0f);
+  EXPECT_EQ(s->hru_precip_hour(4, 19), 0.5f);
+}
+
+TEST(MeasuredSubdailyPrecipitation, FirstDayAsAWholeDayRecord) {
+  TempBasinDir dir;
+  copy_fixtures("measured_weather");
+  dir.write("subdaily.pcp", "t\nt\nt\n\n2001  1       3.0  4.0\n");
+  auto s = weather_state(2, 360);
+  openwth(*s);
+  start_day(*s, 1);
+  pmeas(*s);
+  EXPECT_EQ(s->hru_precip(1), 3.0f);
+  EXPECT_EQ(s->hru_precip(3), 4.0f);
+  EXPECT_EQ(s->hru_precip_step(1, 1), 0.0f);
+}
+
+TEST(MeasuredSubdailyPrecipitation, BadRecordsStopTheRun) {
+  const std::string head = "t\nt\nt\n\n";
+  const std::string good_day1 = "2001  1 0:00  1.0  1.0\n2001  1 6:00  1.0  1.0\n"
+                                "2001  112:00  1.0  1.0\n2001  118:00  1.0  1.0\n";
+  const std::string mismatch =
+      "          ERROR: Precipitation data dates do not match for simulation year: 2001 and "
+      "julian date:   2";
+  struct Case {
+    const char* name;
+    std::string text;
+    integer stop_day;
+    std::string message;
+    std::string input_std;
+  };
+  const std::vector<Case> cases = {
+      {"a day with one step too few takes the next day's first record",
+       head + good_day1 + "2001  2 0:00  1.0  1.0\n2001  2 6:00  1.0  1.0\n2001  212:00  1.0  1.0\n"
+              "2001  3 0:00  1.0  1.0\n",
+       2,
+       "subdaily.pcp line 12: the record is dated year 2001 day 3; expected year 2001 day 2 "
+       "(Precipitation data dates do not match the simulation)",
+       mismatch},
+      {"a whole-day record of the wrong day", head + good_day1 + "2001  3       1.0  1.0\n", 2,
+       "subdaily.pcp line 9: the record is dated year 2001 day 3; expected year 2001 day 2 "
+       "(Precipitation data dates do not match the simulation)",
+       mismatch},
+      {"an hour of 24", head + "2001  1 0:00  1.0  1.0\n2001  124:00  1.0  1.0\n", 1,
+       "subdaily.pcp line 6, columns 8-9: expected an hour of 0 to 23, found 24", ""},
+      {"a negative hour", head + "2001  1-1:00  1.0  1.0\n", 1,
+       "subdaily.pcp line 5, columns 8-9: expected an hour of 0 to 23, found -1", ""},
+      {"no record of the first day", head + "2000365       1.0  1.0\n", 1,
+       "subdaily.pcp line 6: expected the record of year 2001 day 1, found the end of the file", ""},
+      {"a value that does not parse", head + "2001  1 0:00  1.0  1,0\n", 1,
+       "subdaily.pcp line 5, columns 18-22: expected a precipitation amount (mm), found \"  1,0\"",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempBasinDir dir;
+    copy_fixtures("measured_weather");
+    dir.write("subdaily.pcp", c.text);
+    auto s = weather_state(2, 360);
+    open_input_std(*s);
+    openwth(*s);
+    for (integer day = 1; day < c.stop_day; ++day) {
+      start_day(*s, day);
+      pmeas(*s);
+    }
+    start_day(*s, c.stop_day);
+    EXPECT_EQ(fatal_message([&] { pmeas(*s); }), c.message);
+    const auto lines = input_std_lines(*s);
+    if (c.input_std.empty()) {
+      EXPECT_TRUE(lines.empty());
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], c.input_std);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn
