@@ -13,40 +13,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kPetUnit = 140;
-
-// The basin's measured potential evapotranspiration of the day from unit 140. The first
-// read searches the first simulated day; every later record must carry the day simulated,
-// so that a missing or repeated day stops the run instead of shifting every later value.
-void read_pet(ModelState& s) {
-  InputFile& f = s.units.in(kPetUnit);
-  const char* what = "a potential evapotranspiration record";
-  if (s.pet_file_first_read == 1) {
-    s.pet_file_first_read = 0;
-    for (;;) {
-      const FixedRecord rec(f, read_record(f, what));
-      if (rec.int_field(1, 4, "the year") == s.calendar_year &&
-          rec.int_field(5, 3, "the day of year") == s.year_first_day) {
-        s.pet_measured = rec.real_field(8, 5, 1, "the potential evapotranspiration");
-        return;
-      }
-    }
-  }
-  const FixedRecord rec(f, read_record(f, what));
-  const integer year = rec.int_field(1, 4, "the year");
-  const integer day = rec.int_field(5, 3, "the day of year");
-  if (year != s.calendar_year || day != s.sim_day) {
-    const std::string message =
-        f.name() + " line " + std::to_string(f.line_number()) +
-        ": potential evapotranspiration data dates do not match for simulation year " +
-        std::to_string(s.calendar_year) + " and julian date " + std::to_string(s.sim_day) +
-        "; found year " + std::to_string(year) + " and day " + std::to_string(day);
-    input_warning(s, message);
-    fatal(message);
-  }
-  s.pet_measured = rec.real_field(8, 5, 1, "the potential evapotranspiration");
-}
-
 // Generates the variables whose source is the generator for HRU j.
 void generate(ModelState& s, integer j) {
   if (s.precip_source == 2) pgen(s, j);
@@ -208,7 +174,7 @@ void clicon(ModelState& s) {
   if (s.humidity_source == 1) hmeas(s);
   if (s.wind_source == 1 && s.pet_method == 1) wmeas(s);
 
-  if (s.pet_method == 3) read_pet(s);
+  if (s.pet_method == 3) read_pet_measured(s);
 
   // Generated variables: the first HRU of a subbasin draws, the following HRUs of the same
   // subbasin (numbered consecutively) take its values.

@@ -4,6 +4,9 @@
 
 namespace vorn {
 
+// Opens the measured-weather files named in file.cio and the basin file and reads their
+// title and gauge-elevation lines; stops the run on a source code or file name that cannot
+// give the day's weather.
 void openwth(ModelState& s);
 
 // Air temperature of hour 1-24 of the day for HRU j, deg C: a cosine between the minimum
@@ -13,13 +16,19 @@ real tair(ModelState& s, integer hour, integer j);
 // changes and elevation bands.
 void clicon(ModelState& s);
 
-// Measured weather of the day for every HRU, each from its file(s): precipitation,
-// temperature, solar radiation, relative humidity and wind speed.
+// Between passes: every weather file opened by openwth back before its first data record,
+// and every first-read flag set, so that the next pass searches the first simulated day.
+void rewind_weather_files(ModelState& s);
+
+// Measured weather of the day for every HRU, a missing gauge-day generated (and shared by
+// the HRUs of one subbasin).
 void pmeas(ModelState& s);
 void tmeas(ModelState& s);
 void smeas(ModelState& s);
 void hmeas(ModelState& s);
 void wmeas(ModelState& s);
+// The day's measured potential evapotranspiration of the basin into pet_measured, mm.
+void read_pet_measured(ModelState& s);
 
 // Weather generator, for HRU j from its subbasin's monthly statistics.
 // Day's precipitation (wet/dry chain, then the amount), and its storm when sub-daily rain is on.

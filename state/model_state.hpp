@@ -38,6 +38,7 @@
 #include "state/text_tables.hpp"
 #include "state/time_state.hpp"
 #include "state/watershed_extra.hpp"
+#include "state/weather_tables.hpp"
 #include "state/wgnin_extra.hpp"
 #include "state/wuspnd_extra.hpp"
 
@@ -77,7 +78,8 @@ struct ModelState : Dimensions,
                     WaterUsePondInput,
                     RoutingSetup,
                     SoilSetup,
-                    HydroSetup {
+                    HydroSetup,
+                    WeatherTables {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
