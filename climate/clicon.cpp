@@ -1,7 +1,9 @@
 // The day's weather of every HRU: measured values from the weather files, generated values
 // drawn once per subbasin and shared by its HRUs, then input perturbations, the subbasins'
 // climate-change adjustments and elevation bands.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "calibration/calibration.hpp"
 #include "climate/climate.hpp"
@@ -170,7 +172,23 @@ void clicon(ModelState& s) {
   // Measured variables.
   if (s.precip_source == 1) pmeas(s);
   if (s.temp_source == 1) tmeas(s);
-  if (s.solar_source == 1) smeas(s);
+  // With measured radiation the reader sets the wet/dry state before any generated rain
+  // exists (always dry); when rain is generated, the chain keeps yesterday's state for the
+  // rain generator and then follows each HRU's generated rain.
+  const bool wet_dry_from_rain = s.solar_source == 1 && s.precip_source == 2;
+  if (s.solar_source == 1) {
+    std::vector<integer>& before = s.wth_wet_dry_before;
+    const auto hrus = static_cast<std::size_t>(std::max(s.hru_count, integer{0}));
+    if (wet_dry_from_rain) {
+      if (before.size() < hrus) before.resize(hrus);
+      for (integer j = 1; j <= s.hru_count; ++j)
+        before[static_cast<std::size_t>(j - 1)] = s.hru_wet_dry_state(j);
+    }
+    smeas(s);
+    if (wet_dry_from_rain)
+      for (integer j = 1; j <= s.hru_count; ++j)
+        s.hru_wet_dry_state(j) = before[static_cast<std::size_t>(j - 1)];
+  }
   if (s.humidity_source == 1) hmeas(s);
   if (s.wind_source == 1 && s.pet_method == 1) wmeas(s);
 
@@ -178,9 +196,6 @@ void clicon(ModelState& s) {
 
   // Generated variables: the first HRU of a subbasin draws, the following HRUs of the same
   // subbasin (numbered consecutively) take its values.
-  // With measured radiation the wet/dry state comes from smeas, before any generated rain
-  // exists; the chain then follows each HRU's generated rain instead.
-  const bool wet_dry_from_rain = s.solar_source == 1 && s.precip_source == 2;
   integer remembered_sub = 0;
   integer first_hru = 0;
   for (integer j = 1; j <= s.hru_count; ++j) {

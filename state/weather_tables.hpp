@@ -29,6 +29,9 @@ struct WeatherTables {
   integer wth_humid_dated = 0;
   integer wth_wind_dated = 0;
   integer wth_pet_dated = 0;
+  // Each HRU's wet/dry state of the day before, kept across the measured-radiation reader
+  // when rain is generated (by HRU - 1).
+  std::vector<integer> wth_wet_dry_before;
 };
 
 }  // namespace vorn

@@ -208,7 +208,18 @@ TEST(WeatherGenerator, WetDryChainFollowsGeneratedRainWithMeasuredRadiation) {
   // Wet after dry always, wet after wet never: a working chain alternates wet and dry days.
   auto generated = generated_basin({1, 1}, 1);
   auto measured = generated_basin({1, 1}, 1);
-  measured->solar_source = 1;  // radiation from its file (the reader sets it)
+  // Radiation from a one-gauge file of undated records, 10 MJ/m2 a day.
+  testing::TempBasinDir dir;
+  std::string records;
+  for (int day = 0; day < 8; ++day) records += "         10.000\n";
+  dir.write("solar.slr", records);
+  measured->solar_source = 1;
+  measured->solar_gauge_count = 1;
+  measured->sub_solar_gauge(1) = 1;
+  measured->solar_file_first_read = 1;
+  measured->calendar_year = 2001;
+  measured->year_first_day = 1;
+  measured->units.open_read(137, "solar.slr");
   for (auto* s : {generated.get(), measured.get()}) {
     s->wgn_wet_prob(1, kMonth, 1) = 1.0f;
     s->wgn_wet_prob(2, kMonth, 1) = 0.0f;
@@ -447,7 +458,8 @@ TEST(Clicon, MeasuredEvapotranspirationIsSearchedThenReadDayByDayWithItsDates) {
   s->sim_day = 3;
   const std::string message = testing::fatal_message([&] { clicon(*s); });
   EXPECT_NE(message.find("pet.pet line 4"), std::string::npos) << message;
-  EXPECT_NE(message.find("dates do not match for simulation year 2001 and julian date 3"),
+  EXPECT_NE(message.find("expected year 2001 day 3 (Potential evapotranspiration data dates do "
+                         "not match the simulation)"),
             std::string::npos)
       << message;
 }
