@@ -2,14 +2,10 @@
 // drawn once per subbasin and shared by its HRUs, then input perturbations, the subbasins'
 // climate-change adjustments and elevation bands.
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "calibration/calibration.hpp"
 #include "climate/climate.hpp"
-#include "input/messages.hpp"
-#include "platform/fatal.hpp"
-#include "platform/read.hpp"
 
 namespace vorn {
 
