@@ -45,4 +45,33 @@ void watuse(ModelState& s);
 // Water balance check of the HRU-day.
 void watbal(ModelState& s);
 
+// Curve number of the day.
+void dailycn(ModelState& s);
+// Surface runoff by the basin's method.
+void volq(ModelState& s);
+// Surface runoff by the curve-number method.
+void surq_daycn(ModelState& s);
+// Fraction of the day's rain that falls in the half hour of highest intensity.
+void alph(ModelState& s);
+// Peak runoff rate by the modified rational formula.
+void pkq(ModelState& s);
+// Transmission losses of surface runoff in the tributary channel.
+void tran(ModelState& s);
+// Rainfall erosion index of the day.
+void eiusle(ModelState& s);
+// Sediment yield (MUSLE) and USLE soil loss of the day.
+void ysed(ModelState& s);
+// Lag of surface runoff: releases runoff_to_channel from the lag store.
+void surfst_h2o(ModelState& s);
+// Snowfall, snow-pack temperature and snowmelt.
+void snom(ModelState& s);
+// Interception of rain by the plant canopy.
+void canopyint(ModelState& s);
+// Crack volume of the soil profile.
+void crackvol(ModelState& s);
+// Runoff that enters the soil cracks.
+void crackflow(ModelState& s);
+// Surface runoff by Green-Ampt infiltration over the sub-daily steps.
+void surq_greenampt(ModelState& s);
+
 }  // namespace vorn

@@ -8,4 +8,17 @@ namespace vorn {
 // cmd_hyd_out (less the fraction cmd_real_arg taken out before routing).
 void route(ModelState& s);
 
+// Sediment routing through the reach and channel degradation.
+void rtsed(ModelState& s);
+// In-stream mixing of the reach loads without kinetics.
+void noqual(ModelState& s);
+// Reach results of the day: the outflow location and the reach sums.
+void rtout(ModelState& s);
+// Start of the reach day: inflow of the location, loads and spreading.
+void rchinit(ModelState& s);
+// Daily variable-storage routing of the reach.
+void rtday(ModelState& s);
+// Daily Muskingum routing of the reach.
+void rtmusk(ModelState& s);
+
 }  // namespace vorn

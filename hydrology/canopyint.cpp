@@ -1,0 +1,7 @@
+#include "hydrology/hydrology.hpp"
+
+namespace vorn {
+
+void canopyint(ModelState& s) { (void)s; }
+
+}  // namespace vorn
