@@ -9,6 +9,7 @@
 #include "state/calendar_basin.hpp"
 #include "state/channel_extra.hpp"
 #include "state/command_state.hpp"
+#include "state/current_reach.hpp"
 #include "state/command_hydrograph.hpp"
 #include "state/config_extra.hpp"
 #include "state/database.hpp"
@@ -48,6 +49,7 @@ struct ModelState : Dimensions,
                     RunControl,
                     TimeState,
                     CommandState,
+                    CurrentReach,
                     HruDay,
                     RecordGaugeReachArrays,
                     SubbasinArrays,
