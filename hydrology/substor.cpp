@@ -1,7 +1,54 @@
+// Lag of subsurface flow: lateral flow with its nitrate and pesticide, and tile flow, join the
+// HRU's subsurface stores and leave them at their daily release fractions.
 #include "hydrology/hydrology.hpp"
 
 namespace vorn {
 
-void substor(ModelState& s) { (void)s; }
+void substor(ModelState& s) {
+  const integer j = s.current_hru;
+  const real lat_release = s.hru_lat_ttime(j);  // fraction of the store per day
+  const real tile_release = s.hru_tile_lag_frac(j);
+
+  s.lat_lag_water_start = s.hru_subsurf_lag(1, j);
+  real& lat_store = s.hru_subsurf_lag(1, j);   // mm
+  real& no3_store = s.hru_subsurf_lag(2, j);   // kg N/ha
+  real& tile_store = s.hru_subsurf_lag(3, j);  // mm
+  lat_store += s.hru_latq(j);
+  no3_store += s.hru_lat_no3(j);
+  tile_store += s.tile_flow_day;
+  if (lat_store < 1e-6f) lat_store = 0.0f;
+  if (no3_store < 1e-6f) no3_store = 0.0f;
+  if (tile_store < 1e-6f) tile_store = 0.0f;
+
+  const bool pesticides = s.hru_has_pesticide(j) == 1;
+  if (pesticides) {
+    for (integer k = 1; k <= s.pesticide_count; ++k) {
+      real& store = s.hru_pst_lag(k, 3, j);
+      if (store < 1e-6f) store = 0.0f;
+      store += s.pst_latq_day(k);
+    }
+  }
+
+  // Releases too small to count stay in their store.
+  real lat_out = lat_store * lat_release;
+  real no3_out = no3_store * lat_release;
+  real tile_out = tile_store * tile_release;
+  if (lat_out < 1e-6f) lat_out = 0.0f;
+  if (no3_out < 1e-6f) no3_out = 0.0f;
+  if (tile_out < 1e-6f) tile_out = 0.0f;
+  s.hru_latq(j) = lat_out;
+  s.hru_lat_no3(j) = no3_out;
+  s.tile_flow_day = tile_out;
+
+  if (pesticides) {
+    for (integer k = 1; k <= s.pesticide_count; ++k) {
+      s.pst_latq_day(k) = s.hru_pst_lag(k, 3, j) * lat_release;
+      s.hru_pst_lag(k, 3, j) -= s.pst_latq_day(k);
+    }
+  }
+  lat_store -= lat_out;
+  no3_store -= no3_out;
+  tile_store -= tile_out;
+}
 
 }  // namespace vorn

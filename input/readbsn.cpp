@@ -184,15 +184,29 @@ void readbsn(ModelState& s) {
   // The rainfall, runoff and routing option selects daily (0, 1) or hourly (2, 3) steps;
   // the readers and the routing tell the hourly one by the value 3, the stream reader by 3 or
   // more, so that any other value would run the two halves of the model on different steps.
-  if (s.rain_runoff_route_opt < 0 || s.rain_runoff_route_opt > 3) {
+  const auto route_option_line = [&] {
     int line = 0;
     for (std::size_t i = 0; i < required.size(); ++i)
       if (required[i].whole == &s.rain_runoff_route_opt) line = line_of[i + 1];
-    fatal(read_error_message(f, line, "a rainfall, runoff and routing option of 0 to 3 for "
-                                      "rain_runoff_route_opt",
+    return line;
+  };
+  if (s.rain_runoff_route_opt < 0 || s.rain_runoff_route_opt > 3) {
+    fatal(read_error_message(f, route_option_line(),
+                             "a rainfall, runoff and routing option of 0 to 3 for "
+                             "rain_runoff_route_opt",
                              std::to_string(s.rain_runoff_route_opt)) +
           "; the water-quality and stream readers would take other values for different "
           "time steps");
+  }
+  // Green-Ampt runoff and the wettest half hour of sub-daily rain work on the rainfall time
+  // steps of "file.cio": a step of 0 minutes or less, or longer than a day, leaves none.
+  if (s.rain_runoff_route_opt >= 1 && s.steps_per_day < 1) {
+    fatal(read_error_message(f, route_option_line(),
+                             "a rainfall, runoff and routing option of 0 for "
+                             "rain_runoff_route_opt",
+                             std::to_string(s.rain_runoff_route_opt)) +
+          "; options 1 to 3 need rainfall time steps, and the rainfall time step of " +
+          std::to_string(s.step_minutes) + " minutes in file.cio gives none");
   }
 
   // 2. The basin's compensation factors are every HRU's until its HRU file gives its own.

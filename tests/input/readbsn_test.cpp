@@ -20,9 +20,12 @@ using testing::TempBasinDir;
 class BasinFile : public ::testing::Test {
  protected:
   // Writes text as basin.bsn, opens it on unit 103 as readfile leaves it, and reads it.
+  // readfile has also read the rainfall time step: an hour unless a test changes it.
   void read(const std::string& text) {
     dir.write("basin.bsn", text);
     s->units.open_read(103, "basin.bsn");
+    s->step_minutes = step_minutes;
+    s->steps_per_day = step_minutes > 0 ? 1440 / step_minutes : 0;
     readbsn(*s);
   }
   // The fixture with line n (1-based) replaced.
@@ -33,6 +36,7 @@ class BasinFile : public ::testing::Test {
   }
 
   TempBasinDir dir;
+  integer step_minutes = 60;
   std::unique_ptr<ModelState> s = testing::small_state();
   std::vector<std::string> lines = testing::fixture_lines("basin.bsn");
 };
@@ -370,6 +374,39 @@ TEST_F(BasinFile, RoutedPesticideMustBeInThePesticideDatabase) {
   EXPECT_EQ(message.rfind("basin.bsn line 67: ", 0), 0u) << message;
   EXPECT_NE(message.find("bsn_routed_pst 6"), std::string::npos) << message;
   EXPECT_NE(message.find("up to 5"), std::string::npos) << message;
+}
+
+// Options 1 to 3 run on the rainfall time steps of file.cio; a step that gives no whole step
+// in a day (0 or less, or over 1440 minutes) stops the run at the option's line. Daily
+// curve-number runoff (option 0) needs no steps.
+TEST_F(BasinFile, RunoffOptionsWithStepsNeedATimeStepOfADayOrLess) {
+  struct Case {
+    integer minutes;
+    const char* option;
+    bool stops;
+  };
+  const Case cases[] = {
+      {0, "0", false},   {0, "1", true},     {0, "2", true},   {-15, "3", true},
+      {1441, "2", true}, {1440, "1", false}, {30, "2", false}, {-5, "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minutes) + " minutes, option " + c.option);
+    s = testing::small_state();
+    step_minutes = c.minutes;
+    const std::string text = testing::join_lines(with_line(18, c.option));
+    if (!c.stops) {
+      read(text);
+      EXPECT_EQ(s->rain_runoff_route_opt, std::stoi(c.option));
+      continue;
+    }
+    const std::string message = testing::fatal_message([&] { read(text); });
+    EXPECT_EQ(message,
+              "basin.bsn line 18: expected a rainfall, runoff and routing option of 0 for "
+              "rain_runoff_route_opt, found \"" +
+                  std::string(c.option) +
+                  "\"; options 1 to 3 need rainfall time steps, and the rainfall time step of " +
+                  std::to_string(c.minutes) + " minutes in file.cio gives none");
+  }
 }
 
 // The snow-cover curve through (bsn_snow_cover_50, 0.5) and (0.95, 0.95) as ascrv fits it,

@@ -49,6 +49,8 @@ inline std::unique_ptr<ModelState> subbasin_basin(
       s->hru_area_ha(j) = a;
       s->hru_area_frac(j) = a / 1000.0f;
       s->hru_sub_area_frac(j) = a / sub_ha;
+      // Lateral flow leaves its lag store on the day it arrives.
+      s->hru_lat_ttime(j) = 1.0f;
     }
   }
   return s;

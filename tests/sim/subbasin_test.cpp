@@ -41,8 +41,8 @@ TEST(Subbasin, RunsEachHruOnceAndEndsPastTheLast) {
   auto s = day_basin();
   s->hru_latq(1) = 2.0f;
   s->hru_gwq(1) = 3.0f;
-  s->hru_latq(2) = -10.0f;  // terms that sum below 0 yield nothing
-  s->hru_gwq(2) = 3.0f;
+  s->hru_latq(2) = 3.0f;
+  s->hru_gwq(2) = -10.0f;  // terms that sum below 0 yield nothing
   subbasin(*s);
   EXPECT_EQ(s->current_hru, 3);
   EXPECT_EQ(s->hru_pos_in_sub, 3);
