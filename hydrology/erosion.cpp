@@ -17,8 +17,6 @@ constexpr real kEvenHalfHourFrac = 0.02083f;
 
 void alph(ModelState& s) {
   const integer j = s.current_hru;
-  const integer sub = s.hru_subbasin(j);
-  const real monthly_alpha = s.wgn_halfhr_alpha(s.current_month, sub);
 
   // Sub-daily rain in steps of half an hour or less gives the wettest half hour directly. A
   // time step of 0 minutes or less (no steps; the basin reader stops such a run) is taken as
@@ -30,6 +28,7 @@ void alph(ModelState& s) {
     rain = rain > s.hru_runon(j) ? rain - s.hru_runon(j) : 0.0f;
     // Upper bound of the fraction: 1 for light rain, falling for heavy rain.
     const real upper = 1.0f - expo(-125.0f / (rain + 5.0f));
+    const real monthly_alpha = s.wgn_halfhr_alpha(s.current_month, s.hru_subbasin(j));
     if (s.halfhour_rain_code == 0) {
       s.rain_halfhr_frac =
           atri(kEvenHalfHourFrac, monthly_alpha, upper, s.hru_rand_seed(s.rand_stream_index(6), j));

@@ -278,6 +278,24 @@ TEST(Tran, ChannelThatTakesNothing) {
   }
 }
 
+// Just above the precision limit the bed takes a trace, not everything: k = 1e-7 leaves
+// 1 - a one unit of single precision above 0, ax = 0, and the runoff loses 1 - bx of itself,
+// bx = exp(-bxx W L) with bxx about 2.6e-7.
+TEST(Tran, TightBedTakesATrace) {
+  auto s = hru_state();
+  s->ch_hyd_cond(1, 1) = 1.574e-5f;  // k = K x 2.6466 x 24 h / 1e4 m3 = 1e-7
+  s->ch_width(1, 1) = 5.0f;
+  s->hru_trib_ch_length(1) = 0.5f;
+  s->runoff_to_channel = 10.0f;
+  s->peak_runoff_rate = 0.05f;
+  tran(*s);
+  EXPECT_GT(s->tloss_day, 0.0f);
+  EXPECT_LT(s->tloss_day, 1e-4f);
+  EXPECT_FLOAT_EQ(s->runoff_to_channel + s->tloss_day, 10.0f);
+  EXPECT_GT(s->peak_runoff_rate, 0.049f);
+  EXPECT_FLOAT_EQ(s->hru_shallow_aq(1), s->tloss_day);
+}
+
 // --- eiusle -------------------------------------------------------------------------------
 
 TEST(Eiusle, ErosionIndexFromItsOwnDrawOfStreamFour) {
