@@ -76,9 +76,9 @@ void tran(ModelState& s) {
 
   const real runoff_in = s.runoff_to_channel;
   const real peak_in = s.peak_runoff_rate;
-  const real area_m2_per_mm = s.hru_area_km2(j) * 1000.0f;   // m3 per mm of runoff
-  const real volume = s.runoff_to_channel * area_m2_per_mm;  // m3
-  real duration = volume / (s.peak_runoff_rate * 3600.0f);   // hours
+  const real m3_per_mm = s.hru_area_km2(j) * 1000.0f;       // m3 per mm of runoff
+  const real volume = s.runoff_to_channel * m3_per_mm;      // m3
+  real duration = volume / (s.peak_runoff_rate * 3600.0f);  // hours
   if (duration > 24.0f) duration = 24.0f;
 
   real runoff_out = 0.0f;
@@ -101,7 +101,7 @@ void tran(ModelState& s) {
       // Volume that the channel takes up whole, m3.
       const real threshold = -ax / bx;
       if (volume > threshold) {
-        runoff_out = (bx * volume + ax) / area_m2_per_mm;
+        runoff_out = (bx * volume + ax) / m3_per_mm;
         if (runoff_out < 0.0f) runoff_out = 0.0f;
         if (runoff_out > 0.0f) {
           peak_out = (ax - (1.0f - bx) * volume) / (duration * 3600.0f) + bx * peak_in;
