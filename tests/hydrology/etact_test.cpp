@@ -120,7 +120,8 @@ struct BandCase {
   real band_snow_after[3];
 };
 
-// PET 4 mm on bare soil under snow: Es = 4 x 0.5 = 2 mm of demand for the snow.
+// PET 4 mm on bare soil under snow: Es = 4 x 0.5 = 2 mm of demand for the snow (4 mm
+// without snow cover).
 TEST(Etact, SublimationFromTheWarmElevationBands) {
   const std::vector<BandCase> cases = {
       // Warm bands 1 and 2 hold 0.5 x 4 + 0.3 x 10 = 5 mm: each loses 2 / 5 of its snow.
@@ -137,6 +138,13 @@ TEST(Etact, SublimationFromTheWarmElevationBands) {
        {2.0f, 10.0f, 50.0f},
        1.0f,
        {0.0f, 10.0f, 50.0f}},
+      // Warm snow of exactly 0.01 mm is taken whole.
+      {"0.01 mm of warm snow",
+       {1.0f, 0.0f, 0.0f, 0.0f},
+       {3.0f, 0.0f, 0.0f},
+       {0.01f, 0.0f, 0.0f},
+       0.01f,
+       {0.0f, 0.0f, 0.0f}},
       // A band of 0 area ends the bands: band 3 is never looked at.
       {"bands end at the first empty one",
        {0.6f, 0.0f, 0.4f, 0.0f},
@@ -164,8 +172,9 @@ TEST(Etact, SublimationFromTheWarmElevationBands) {
                  {"band 1", s->hru_band_snow(1, 1), c.band_snow_after[0]},
                  {"band 2", s->hru_band_snow(2, 1), c.band_snow_after[1]},
                  {"band 3", s->hru_band_snow(3, 1), c.band_snow_after[2]}});
-    // What the snow did not meet is left to the soil: 2 mm of demand in all.
-    EXPECT_LE(s->soil_evap_day, 2.0f + 1e-6f);
+    // What the snow did not meet is left to the soil: 2 mm of demand in all under a snow
+    // cover of 0.5 mm or more, about 4 mm below it.
+    EXPECT_LE(s->soil_evap_day, (snow >= 0.5f ? 2.0f : 4.0f) + 1e-6f);
     EXPECT_GE(s->soil_evap_day, s->sublimation_day);
   }
 }
@@ -213,6 +222,15 @@ TEST(Etact, EdgesOfTheCanopyAndTheSnow) {
     etact(*s);
     EXPECT_EQ(s->sublimation_day, 0.0f);
     EXPECT_EQ(s->hru_snow_water(1), 5.0f);
+  }
+  // A top layer reaching 500 mm (its own bottom counts as its top) gives no water.
+  {
+    auto s = hru_with_layers(1);
+    s->pet_day = 4.0f;
+    set_layer(*s, 1, 500.0f, 50.0f, 50.0f);
+    etact(*s);
+    EXPECT_EQ(s->sol_water(1, 1), 50.0f);
+    EXPECT_EQ(s->soil_evap_day, 0.0f);
   }
   // LAI of 3 and more gives the whole demand to transpiration; and no soil evaporation is
   // left when transpiration takes the whole PET.
