@@ -132,6 +132,7 @@ TEST(Subbasin, OpenWaterShortCut) {
     s->hru_wyld(1) = 4.0f;
     s->sched_auto_irr_day(1, 1, 1) = 100;
     s->sched_fert_day(1, 1, 1) = 100;
+    s->pet_method = 3;  // land takes the measured PET, none this day: 0 unless open water
     subbasin(*s);
     if (c.water) {
       // Priestley-Taylor over water at 20 deg C and 20 MJ/m2: 6.58 mm, 70 % of it evaporating.
@@ -345,6 +346,7 @@ TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
   s->hru_gwq(2) = 3.0f;
   s->hru_latq(3) = 4.0f;
   s->hru_gwq(3) = 6.0f;
+  s->pet_method = 3;  // the land's measured PET is 0 this day
   subbasin(*s);
   // Land: (5 x 0.1 + 10 x 0.1) / 0.2 = 7.5 mm over the 400 ha of the subbasin.
   expect_values({{"HRU 3 yield", s->hru_wyld(3), 10.0},
@@ -352,7 +354,7 @@ TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
                  {"record water", s->hyd_day(2, 2), 400.0 * 7.5 * 10.0},
                  {"temperature", s->hyd_day(1, 2), 20.0}});
   EXPECT_EQ(s->hru_wyld(1), 0.0f);
-  // Only the open water has a potential evapotranspiration yet: 6.58 mm over half the area.
+  // Only the open water has a potential evapotranspiration: 6.58 mm over half the area.
   EXPECT_NEAR(s->sub_pet(1), 6.582 * 0.5, 0.001);
 }
 
