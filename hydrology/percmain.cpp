@@ -104,9 +104,9 @@ void percmacro(ModelState& s) {
   const integer bottom = s.hru_layer_count(j);
   real crack_water = std::min(s.crack_volume, s.infiltration_day);
   if (!(crack_water > 0.0001f)) {
-    // Too little to route through the cracks: it joins the matrix flow into layer 1, which
+    // Too little to route through the cracks: layer 1 receives the whole infiltration, which
     // percmain had reduced by the crack volume.
-    if (crack_water > 0.0f) s.layer_perc += crack_water;
+    s.layer_perc = s.infiltration_day;
     return;
   }
   if (bottom < 1) return;
