@@ -73,5 +73,20 @@ void crackvol(ModelState& s);
 void crackflow(ModelState& s);
 // Surface runoff by Green-Ampt infiltration over the sub-daily steps.
 void surq_greenampt(ModelState& s);
+// Bypass flow of the day's infiltration through the soil cracks.
+void percmacro(ModelState& s);
+// Percolation and lateral flow out of soil layer `layer` (layer_perc, layer_lat_flow).
+void percmicro(ModelState& s, integer layer);
+// Water above saturation in soil layer `layer`: pushed down, or up from the bottom layer.
+void sat_excess(ModelState& s, integer layer);
+
+// The two sides of the HRU-day's water balance, mm: the change of the water held in the
+// HRU's stores over the day and the day's net gain from its inflows and outflows.
+struct HruWaterBalance {
+  real storage_change = 0;
+  real net_gain = 0;
+};
+// The balance that watbal takes at the end of the HRU-day of current_hru.
+HruWaterBalance hru_water_balance(const ModelState& s);
 
 }  // namespace vorn

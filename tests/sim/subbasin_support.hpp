@@ -34,6 +34,7 @@ inline std::unique_ptr<ModelState> subbasin_basin(
   s->skip_years = 1;
   s->current_run = 1;
   s->pesticide_count = 1;
+  s->day30_slot = 1;  // the day loop's slot of the 30-day rings on a first day
   integer j = 0;
   for (integer i = 1; i <= subs; ++i) {
     const auto& areas = layout.hru_ha[static_cast<std::size_t>(i - 1)];
@@ -51,6 +52,10 @@ inline std::unique_ptr<ModelState> subbasin_basin(
       s->hru_sub_area_frac(j) = a / sub_ha;
       // Lateral flow leaves its lag store on the day it arrives.
       s->hru_lat_ttime(j) = 1.0f;
+      // A full shallow aquifer without recession: the day's groundwater step carries the
+      // baseflow a test sets unchanged into the water yield.
+      s->hru_gw_alpha_exp(j) = 1.0f;
+      s->hru_shallow_aq(j) = 1000.0f;
     }
   }
   return s;
