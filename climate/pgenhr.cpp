@@ -18,8 +18,11 @@ void pgenhr(ModelState& s, integer j) {
   s.rain_halfhr_frac =
       atri(0.02083f, s.wgn_halfhr_alpha(s.current_month, sub), upper, s.hru_rand_seed(10, j));
   // Rain falling within the time of concentration sets the peak intensity, mm/h.
-  const real rain_in_tconc = 1.0f - expo(2.0f * tconc * std::log(1.0f - s.rain_halfhr_frac));
-  real peak = rain_in_tconc * rain / tconc;
+  const real log_dry_halfhr = std::log(1.0f - s.rain_halfhr_frac);
+  const real rain_in_tconc = 1.0f - expo(2.0f * tconc * log_dry_halfhr);
+  // A time of concentration of 0 (no tributary and no overland roughness), or one so short
+  // that the share rounds to 0, takes the limit of rtp / tc as tc goes to 0: -2 ln(1 - f).
+  real peak = rain_in_tconc > 0.0f ? rain_in_tconc * rain / tconc : -2.0f * log_dry_halfhr * rain;
 
   // Time-to-peak fraction of the storm: drawn from a seed that starts at 8 on every call.
   integer peak_seed = 8;
@@ -65,7 +68,7 @@ void pgenhr(ModelState& s, integer j) {
   if (out_of_steps) {
     // The day's steps ran out before the storm's end (a step length that does not divide
     // the day): the last step takes the rest, so the steps still sum to the day's rain.
-    s.hru_precip_step(j, steps) = rain - before;
+    s.hru_precip_step(j, steps) = rain > before ? rain - before : 0.0f;
   } else if (k <= steps && rain > before) {
     s.hru_precip_step(j, k) = rain - before;
   }

@@ -172,6 +172,7 @@ struct HeldValues {
   int area_line = 0;                     // line of the drainage area
   int trib_length_line = 0;              // line of the tributary channel length
   int lapse_line = 0;                    // line of the precipitation lapse rate
+  int band_frac_line = 0;                // line of the band fractions
   // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
   // water, tributary slope, bed conductivity and Manning's n, CO2.
   int hargreaves_line = 0, band_snow_line = 0, snow_line = 0, slope_line = 0, cond_line = 0,
@@ -232,6 +233,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   skip_record(f, "the heading before the band fractions");
   const std::array<real, kBands> band_frac =
       read_bands(f, "the area fractions of bands 1-10 (10 fields of F8.3)");
+  held.band_frac_line = f.line_number();
   skip_record(f, "the heading before the band snow water");
   held.band_snow = read_bands(f, "the initial snow water of bands 1-10 (mm, 10 fields of F8.3)");
   held.band_snow_line = f.line_number();
@@ -428,6 +430,19 @@ void readsub(ModelState& s) {
   real band_sum = 0.0f;
   for (int b = 1; b <= kBands; ++b) band_sum += s.sub_band_frac(b, i);
   if (band_sum > 1e-5f && band_sum < 0.99f) band_message(s, i);
+  // Bands in use weight their temperatures and rain by the fractions as given (up to the
+  // first negative one): a sum other than 1 scales the subbasin's weather by that sum.
+  if (s.sub_band_elev(1, i) > 0.0f && s.sub_band_frac(1, i) > 0.0f) {
+    real used_sum = 0.0f;
+    for (int b = 1; b <= kBands && s.sub_band_frac(b, i) >= 0.0f; ++b)
+      used_sum += s.sub_band_frac(b, i);
+    if (used_sum < 0.99f || used_sum > 1.01f)
+      input_warning(s, at_line(f, held.band_frac_line) +
+                           ": the elevation band fractions of subbasin " + std::to_string(i) +
+                           " sum to " + real_text(used_sum) +
+                           ", not 1; the bands' temperatures and precipitation are weighted by "
+                           "them as given, which scales the subbasin's weather");
+  }
 
   // What every HRU of the subbasin carries of it (shares by area come later).
   for (integer k = 1; k <= count; ++k) {
