@@ -17,6 +17,8 @@ void zero1(ModelState& s) {
                s.hru_slope_length, s.hru_snow_water, s.hru_soil_albedo, s.hru_soil_wp,
                s.hru_surface_residue, s.hru_tconc, s.hru_tconc_overland, s.hru_usle_k,
                s.hru_usle_ls, s.hru_usle_p);
+  // Green-Ampt rate carried to the next day.
+  clear_arrays(s.hru_ga_infil_rate_prev);
   // HRU arrays by month, pesticide, band, random stream, lag slot or curve coefficient.
   clear_arrays(s.hru_band_snow, s.hru_pst_enrich_ratio, s.hru_pst_foliage, s.hru_pst_lag,
                s.hru_wuse_deep, s.hru_wuse_shallow);

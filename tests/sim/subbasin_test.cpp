@@ -312,6 +312,10 @@ TEST(Subbasin, InfiltrationAndRetention) {
     s->hru_precip(1) = 5.0f;
     s->hru_surq(1) = c.surq;
     s->hru_cn_retention(1) = 50.0f;
+    // A warm day on thawed soil of retention 100 mm (Ia = 20 mm): the rain stays rain and runs
+    // nothing off itself, so the runoff set here stands.
+    s->hru_tmean(1) = 10.0f;
+    s->sol_temp(2, 1) = 10.0f;
     subbasin(*s);
     EXPECT_EQ(s->infiltration_day, c.infiltration);
     expect_values({{"retention", s->hru_cn_retention(1), 45.0}});
