@@ -21,4 +21,11 @@ void rtday(ModelState& s);
 // Daily Muskingum routing of the reach.
 void rtmusk(ModelState& s);
 
+// The reach results of rtout without the two bacteria groups: their slots of the outflow
+// records and their columns of the reach output record stay 0. No command calls it.
+void reachout(ModelState& s);
+// What rtout and reachout share: the outflow records of the current route command, the reach
+// output record of the day and its monthly sums; with_bacteria carries the outflow bacteria.
+void reach_results(ModelState& s, bool with_bacteria);
+
 }  // namespace vorn
