@@ -48,6 +48,8 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
+}  // namespace
+
 // The day of the HRU current_hru. The order of the steps is the behaviour: each process reads
 // what the ones before it left in the state.
 void hru_day(ModelState& s) {
@@ -193,8 +195,6 @@ void hru_day(ModelState& s) {
   sumv(s);
   virtual_sub(s);
 }
-
-}  // namespace
 
 void subbasin(ModelState& s) {
   const integer sub = s.cmd_arg1;

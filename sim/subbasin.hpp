@@ -7,4 +7,7 @@ namespace vorn {
 
 void subbasin(ModelState& s);
 
+// The day of the HRU current_hru, from its HRU-day reset to its share of the subbasin record.
+void hru_day(ModelState& s);
+
 }  // namespace vorn
