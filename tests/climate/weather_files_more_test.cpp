@@ -114,9 +114,11 @@ TEST(MeasuredWeatherFiles, EveryDatedDailyFileIsDateChecked) {
 // one that is no number stops the run like any other field.
 TEST(MeasuredSubdailyPrecipitationFiles, TheMinuteIsReadButNotUsed) {
   const std::string head = "t\nt\nt\n\n";
-  for (const auto& [minute, message] :
-       {std::pair<std::string, std::string>{"00", ""}, {"  ", ""},
-        {"x0", "subdaily.pcp line 5, columns 11-12: expected a minute, found \"x0\""}}) {
+  const std::vector<std::pair<std::string, std::string>> minutes = {
+      {"00", ""},
+      {"  ", ""},
+      {"x0", "subdaily.pcp line 5, columns 11-12: expected a minute, found \"x0\""}};
+  for (const auto& [minute, message] : minutes) {
     SCOPED_TRACE("minute \"" + minute + "\"");
     TempBasinDir dir;
     copy_fixtures("measured_weather");
