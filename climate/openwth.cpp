@@ -1,5 +1,6 @@
 // Opening of the measured-weather files: title and gauge-elevation lines, and the checks
 // that every variable read from a file has one.
+#include <optional>
 #include <string>
 
 #include "climate/climate.hpp"
@@ -11,29 +12,67 @@ namespace vorn {
 namespace {
 
 constexpr int kTitleLinesBeforeElevation = 3;
+// File names stand in 13 columns, six to a line in the tables of precipitation and
+// temperature file names.
+constexpr int kNameWidth = 13;
+constexpr integer kNamesPerLine = 6;
 
 std::string code_text(integer code) { return std::to_string(code); }
 
-// A source code selects measured (1) or generated (2) weather; any other would leave the
-// variable at 0 every day without a word.
-void check_source(integer code, std::string_view variable, std::string_view code_name) {
-  if (code == 1 || code == 2) return;
-  fatal("file.cio: the " + std::string(code_name) + " is " + code_text(code) + "; expected 1 (" +
-        std::string(variable) + " read from a file) or 2 (generated)");
+// "<file> line <n>" where the line was read, the file alone where it was not (a state set up
+// without reading the files).
+std::string line_at(std::string_view file, integer line) {
+  if (line < 1) return std::string(file);
+  return std::string(file) + " line " + std::to_string(line);
 }
 
-[[noreturn]] void blank_name(std::string_view source, std::string_view variable,
+// Where a file name was read: its line and columns, or none when the line is not known.
+struct NamePlace {
+  std::string file;
+  integer line = 0;
+  int col = 1;
+
+  std::string where() const {
+    if (line < 1) return file;
+    return line_at(file, line) + ", columns " + std::to_string(col) + "-" +
+           std::to_string(col + kNameWidth - 1);
+  }
+  std::optional<NamedOn> named_on() const {
+    if (line < 1) return std::nullopt;
+    return NamedOn{file, static_cast<int>(line), where()};
+  }
+};
+
+// Name k of a table of names whose first line is first_line.
+NamePlace table_name_place(integer first_line, integer k) {
+  if (first_line < 1) return {"file.cio"};
+  return {"file.cio", first_line + (k - 1) / kNamesPerLine,
+          1 + static_cast<int>((k - 1) % kNamesPerLine) * kNameWidth};
+}
+
+// A source code selects measured (1) or generated (2) weather; any other would leave the
+// variable at 0 every day without a word.
+void check_source(integer code, integer line, std::string_view variable,
+                  std::string_view code_name) {
+  if (code == 1 || code == 2) return;
+  fatal(line_at("file.cio", line) + ": the " + std::string(code_name) + " is " + code_text(code) +
+        "; expected 1 (" + std::string(variable) + " read from a file) or 2 (generated)");
+}
+
+[[noreturn]] void blank_name(const NamePlace& place, std::string_view variable,
                              std::string_view name_what) {
-  fatal(std::string(source) + ": " + std::string(variable) +
-        " is measured (source code 1) but " + std::string(name_what) + " is blank");
+  fatal(place.where() + ": " + std::string(variable) + " is measured (source code 1) but " +
+        std::string(name_what) + " is blank");
 }
 
 InputFile& open_weather_file(ModelState& s, UnitId unit, const FixedText<13>& name,
-                             std::string_view what) {
-  InputFile& f = s.units.open_read(unit, name.trimmed());
+                             const NamePlace& place, std::string_view what) {
+  InputFile& f = s.units.open_read(unit, name.trimmed(), place.named_on());
   if (f.missing())
-    fatal(std::string(f.name()) + ": cannot open the " + std::string(what) + " named in file.cio (" +
-          f.open_error() + ")");
+    fatal(place.line < 1 ? std::string(f.name()) + ": cannot open the " + std::string(what) +
+                               " named in " + place.file + " (" + f.open_error() + ")"
+                         : file_label(f) + ": cannot open the " + std::string(what) + " (" +
+                               f.open_error() + ")");
   return f;
 }
 
@@ -53,58 +92,75 @@ void skip_titles(InputFile& f, int count) {
 }  // namespace
 
 void openwth(ModelState& s) {
-  check_source(s.precip_source, "precipitation", "precipitation source code");
-  check_source(s.temp_source, "temperature", "temperature source code");
-  check_source(s.solar_source, "solar radiation", "solar radiation source code");
-  check_source(s.humidity_source, "relative humidity", "relative humidity source code");
+  const InputOrigins::WeatherLines& lines = s.origins.weather;
+  check_source(s.precip_source, lines.precip_source, "precipitation", "precipitation source code");
+  check_source(s.temp_source, lines.temp_source, "temperature", "temperature source code");
+  check_source(s.solar_source, lines.solar_source, "solar radiation", "solar radiation source code");
+  check_source(s.humidity_source, lines.humidity_source, "relative humidity",
+               "relative humidity source code");
   // Wind speed is used (read or generated) only by the Penman-Monteith method.
-  if (s.pet_method == 1) check_source(s.wind_source, "wind speed", "wind speed source code");
+  if (s.pet_method == 1)
+    check_source(s.wind_source, lines.wind_source, "wind speed", "wind speed source code");
 
   // The first-read flags have one element per file, sized by the gauge tables.
-  for (const auto& [files, flags, kind] :
-       {std::tuple{s.precip_file_count, &s.precip_file_first_read, "precipitation"},
-        std::tuple{s.temp_file_count, &s.temp_file_first_read, "temperature"}})
+  for (const auto& [files, flags, kind, line] :
+       {std::tuple{s.precip_file_count, &s.precip_file_first_read, "precipitation",
+                   lines.precip_file_count},
+        std::tuple{s.temp_file_count, &s.temp_file_first_read, "temperature",
+                   lines.temp_file_count}})
     if (files > flags->extent())
-      fatal("file.cio: " + std::to_string(files) + " " + kind + " files but only " +
-            std::to_string(flags->extent()) + " " + kind +
+      fatal(line_at("file.cio", line) + ": " + std::to_string(files) + " " + kind +
+            " files but only " + std::to_string(flags->extent()) + " " + kind +
             " gauges; every file holds at least one gauge");
 
   if (s.precip_source == 1) {
     if (s.precip_file_count < 1)
-      fatal("file.cio: precipitation is measured (source code 1) but the number of "
+      fatal(line_at("file.cio", lines.precip_file_count) +
+            ": precipitation is measured (source code 1) but the number of "
             "precipitation files is " + std::to_string(s.precip_file_count));
     for (integer k = 1; k <= s.precip_file_count; ++k)
       if (s.precip_file_names(k).is_blank())
-        blank_name("file.cio", "precipitation",
+        blank_name(table_name_place(lines.precip_names, k), "precipitation",
                    "the name of precipitation file " + std::to_string(k));
     // Sub-daily records come in steps_per_day records a day.
     if (s.rain_runoff_route_opt >= 2 && s.steps_per_day < 1)
-      fatal("file.cio: the rainfall time step of " + std::to_string(s.step_minutes) +
+      fatal(line_at("file.cio", lines.step_minutes) + ": the rainfall time step of " +
+            std::to_string(s.step_minutes) +
             " minutes gives no time step a day; sub-daily precipitation records need at least one");
   }
   if (s.temp_source == 1) {
     if (s.temp_file_count < 1)
-      fatal("file.cio: temperature is measured (source code 1) but the number of temperature "
+      fatal(line_at("file.cio", lines.temp_file_count) +
+            ": temperature is measured (source code 1) but the number of temperature "
             "files is " + std::to_string(s.temp_file_count));
     for (integer k = 1; k <= s.temp_file_count; ++k)
       if (s.temp_file_names(k).is_blank())
-        blank_name("file.cio", "temperature", "the name of temperature file " + std::to_string(k));
+        blank_name(table_name_place(lines.temp_names, k), "temperature",
+                   "the name of temperature file " + std::to_string(k));
   }
+  const NamePlace solar_place{"file.cio", lines.solar_name};
+  const NamePlace humid_place{"file.cio", lines.humid_name};
+  const NamePlace wind_place{"file.cio", lines.wind_name};
+  const bool basin_known = !s.origins.basin_file.empty();
+  const NamePlace pet_place{basin_known ? s.origins.basin_file : "the basin file",
+                            basin_known ? lines.pet_name : 0};
   if (s.solar_source == 1 && s.solar_file_name.is_blank())
-    blank_name("file.cio", "solar radiation", "the solar radiation file name");
+    blank_name(solar_place, "solar radiation", "the solar radiation file name");
   if (s.humidity_source == 1 && s.humid_file_name.is_blank())
-    blank_name("file.cio", "relative humidity", "the relative humidity file name");
+    blank_name(humid_place, "relative humidity", "the relative humidity file name");
   if (s.pet_method == 1 && s.wind_source == 1 && s.wind_file_name.is_blank())
-    blank_name("file.cio", "wind speed", "the wind speed file name");
+    blank_name(wind_place, "wind speed", "the wind speed file name");
   if (s.pet_method == 3 && s.pet_file_name.is_blank())
-    fatal("the basin file: the potential evapotranspiration method (pet_method) is 3, read from a "
+    fatal(pet_place.where() +
+          ": the potential evapotranspiration method (pet_method) is 3, read from a "
           "file, but the potential evapotranspiration file name is blank");
 
   // Sub-daily runs put hour, separator and minute before the gauges.
   const int precip_skip = s.rain_runoff_route_opt < 2 ? 7 : 12;
   for (integer k = 1; k <= s.precip_file_count; ++k) {
     if (s.precip_file_names(k).is_blank()) continue;
-    InputFile& f = open_weather_file(s, precip_unit(k), s.precip_file_names(k), "precipitation file");
+    InputFile& f = open_weather_file(s, precip_unit(k), s.precip_file_names(k),
+                                     table_name_place(lines.precip_names, k), "precipitation file");
     skip_titles(f, kTitleLinesBeforeElevation);
     read_elevations(f,
                     file_gauges(k, s.precip_file_count, s.precip_gauges_per_file, s.precip_gauge_count),
@@ -112,18 +168,19 @@ void openwth(ModelState& s) {
   }
   for (integer k = 1; k <= s.temp_file_count; ++k) {
     if (s.temp_file_names(k).is_blank()) continue;
-    InputFile& f = open_weather_file(s, temp_unit(k), s.temp_file_names(k), "temperature file");
+    InputFile& f = open_weather_file(s, temp_unit(k), s.temp_file_names(k),
+                                     table_name_place(lines.temp_names, k), "temperature file");
     skip_titles(f, kTitleLinesBeforeElevation);
     read_elevations(f, file_gauges(k, s.temp_file_count, s.temp_gauges_per_file, s.temp_gauge_count),
                     7, 10, s.temp_gauge_elev, "a temperature gauge elevation (m)");
   }
-  for (const auto& [unit, name, what] :
-       {std::tuple{kSolarUnit, &s.solar_file_name, "solar radiation file"},
-        std::tuple{kHumidUnit, &s.humid_file_name, "relative humidity file"},
-        std::tuple{kWindUnit, &s.wind_file_name, "wind speed file"},
-        std::tuple{kPetUnit, &s.pet_file_name, "potential evapotranspiration file"}}) {
+  for (const auto& [unit, name, place, what] :
+       {std::tuple{kSolarUnit, &s.solar_file_name, &solar_place, "solar radiation file"},
+        std::tuple{kHumidUnit, &s.humid_file_name, &humid_place, "relative humidity file"},
+        std::tuple{kWindUnit, &s.wind_file_name, &wind_place, "wind speed file"},
+        std::tuple{kPetUnit, &s.pet_file_name, &pet_place, "potential evapotranspiration file"}}) {
     if (name->is_blank()) continue;
-    skip_titles(open_weather_file(s, unit, *name, what), 1);
+    skip_titles(open_weather_file(s, unit, *name, *place, what), 1);
   }
   size_weather_tables(s);
 }

@@ -82,6 +82,8 @@ void check_date(ModelState& s, const FixedRecord& r, const InputFile& f) {
 void add_step(ModelState& s, const FixedRecord& r, const InputFile& f, GaugeRange range, integer step) {
   const integer steps = s.steps_per_day;
   const integer slot = step_hour(r, f) + 1;
+  // The minute is not used, but a record whose minute is no number is no time-step record.
+  (void)r.int_field(11, 2, "a minute");
   for (integer g = range.first; g <= range.last; ++g) {
     const real value = r.real_field(13 + (g - range.first) * 5, 5, 1, kAmount);
     const std::size_t at = gauge_at(g);

@@ -172,6 +172,12 @@ void readbsn(ModelState& s) {
     line_of[i + 1] = f.line_number();
   }
   read_optional_lines(s, f, optional_tail);
+  // Where the evapotranspiration method and its file name stand, for the weather-file opening.
+  s.origins.basin_file = f.name();
+  for (std::size_t i = 0; i < required.size(); ++i) {
+    if (required[i].whole == &s.pet_method) s.origins.weather.pet_method = line_of[i + 1];
+    if (required[i].name == &s.pet_file_name) s.origins.weather.pet_name = line_of[i + 1];
+  }
 
   // The pesticide routed through the channels indexes the pesticide tables by its
   // database number.

@@ -232,28 +232,38 @@ void readfile(ModelState& s) {
   // Lines 12-33: climate.
   skip_record(cio, "the climate title line");
   read_value(cio, s.rand_cycle_count, "the random-cycle count");
+  // The weather lines are kept for the stops of the weather-file opening.
+  InputOrigins::WeatherLines& weather_lines = s.origins.weather;
   read_value(cio, s.precip_source, "the precipitation source code");
+  weather_lines.precip_source = cio.line_number();
   read_value(cio, s.step_minutes, "the rainfall time step in minutes");
   const int step_minutes_line = cio.line_number();
+  weather_lines.step_minutes = step_minutes_line;
   read_value(cio, s.rain_distribution, "the rain distribution code");
   read_value(cio, s.rain_exp_exponent, "the exponent of the mixed exponential rain distribution");
   const int exponent_line = cio.line_number();
   read_file_count(cio, s.precip_file_count, "the number of precipitation files", "precipitation");
+  weather_lines.precip_file_count = cio.line_number();
   read_value(cio, s.precip_gauge_count, "the number of precipitation gauges");
   const int precip_total_line = cio.line_number();
   read_value(cio, s.precip_gauges_per_file, "the number of gauges per precipitation file");
   read_value(cio, s.temp_source, "the temperature source code");
+  weather_lines.temp_source = cio.line_number();
   read_file_count(cio, s.temp_file_count, "the number of temperature files", "temperature");
+  weather_lines.temp_file_count = cio.line_number();
   read_value(cio, s.temp_gauge_count, "the number of temperature gauges");
   const int temp_total_line = cio.line_number();
   read_value(cio, s.temp_gauges_per_file, "the number of gauges per temperature file");
   read_value(cio, s.solar_source, "the solar radiation source code");
+  weather_lines.solar_source = cio.line_number();
   read_value(cio, s.solar_gauge_count, "the number of solar radiation gauges");
   check_gauges(s, cio, cio.line_number(), s.solar_gauge_count, "solar radiation");
   read_value(cio, s.humidity_source, "the relative humidity source code");
+  weather_lines.humidity_source = cio.line_number();
   read_value(cio, s.humid_gauge_count, "the number of relative humidity gauges");
   check_gauges(s, cio, cio.line_number(), s.humid_gauge_count, "relative humidity");
   read_value(cio, s.wind_source, "the wind speed source code");
+  weather_lines.wind_source = cio.line_number();
   read_value(cio, s.wind_gauge_count, "the number of wind speed gauges");
   check_gauges(s, cio, cio.line_number(), s.wind_gauge_count, "wind speed");
   read_value(cio, s.forecast_start_year, "the first year of the forecast");
@@ -279,12 +289,17 @@ void readfile(ModelState& s) {
 
   // Lines 34-45: measured weather and forecast file names.
   skip_record(cio, "the title line before the precipitation file names");
+  weather_lines.precip_names = cio.line_number() + 1;
   read_name_table(cio, s.precip_file_names, "a line of precipitation file names");
   skip_record(cio, "the title line before the temperature file names");
+  weather_lines.temp_names = cio.line_number() + 1;
   read_name_table(cio, s.temp_file_names, "a line of temperature file names");
   FixedRecord(cio, read_record(cio, "the solar radiation file name")).text(1, s.solar_file_name);
+  weather_lines.solar_name = cio.line_number();
   FixedRecord(cio, read_record(cio, "the relative humidity file name")).text(1, s.humid_file_name);
+  weather_lines.humid_name = cio.line_number();
   FixedRecord(cio, read_record(cio, "the wind speed file name")).text(1, s.wind_file_name);
+  weather_lines.wind_name = cio.line_number();
   NamedFile forecast = read_name(cio, "the weather forecast file name");
 
   // Derived values, in this order: the time step, the random streams, the rain factor,

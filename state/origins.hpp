@@ -58,9 +58,25 @@ struct InputOrigins {
   std::vector<ReadPlace> hru, subbasin, reach, command;
   // The line of file.cio that names the atmospheric deposition file (0: none).
   std::int32_t atmo_dep_name_line = 0;
+  // The lines of file.cio that set the weather sources, the file counts and the weather file
+  // names, and of the basin file that set the evapotranspiration method and its file name, so
+  // that the opening of the weather files names the line to correct (0: not read).
+  struct WeatherLines {
+    std::int32_t precip_source = 0, temp_source = 0, solar_source = 0, humidity_source = 0,
+                 wind_source = 0;
+    std::int32_t step_minutes = 0, precip_file_count = 0, temp_file_count = 0;
+    // The first of the three lines of six names.
+    std::int32_t precip_names = 0, temp_names = 0;
+    std::int32_t solar_name = 0, humid_name = 0, wind_name = 0;
+    std::int32_t pet_method = 0, pet_name = 0;
+  };
+  WeatherLines weather;
+  std::string basin_file;  // the basin file's name, for the basin-file lines above
 
   void clear() {
     atmo_dep_name_line = 0;
+    weather = {};
+    basin_file.clear();
     files.clear();
     hru.clear();
     subbasin.clear();
