@@ -101,10 +101,12 @@ void route(ModelState& s) {
 
   route_water(s, hourly);
 
-  // A reach that releases nothing keeps the routed water.
+  // A reach that releases nothing keeps the routed water, its hourly releases too, so that the
+  // hourly records carry no water the reach holds.
   if (s.ch_no_outflow(r) == 1) {
     s.rch_storage(r) += s.rch_outflow_m3;
     s.rch_outflow_m3 = 0.0f;
+    if (hourly) s.rch_hr_outflow.fill(0.0f);
   }
 
   store_transmission_losses(s, r);

@@ -91,9 +91,10 @@ real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
 real split_reach_loss(ModelState& s, integer r, real loss) {
   real stored = s.rch_storage(r);
   real released = s.rch_outflow_m3;
-  // With no water left at all (a Muskingum release that empties the reach to rounding) the
-  // stored share is the deficit itself, which the outflow then makes good.
-  real from_stored = released + stored > 0.0f ? loss * stored / (released + stored) : stored;
+  // A negative storage (a Muskingum release beyond the water held) gives the deficit itself as
+  // the stored share, which the outflow then makes good: scaled by the loss it would grow
+  // beyond the deficit when the loss exceeds the water, and hand back water that never was.
+  real from_stored = stored > 0.0f ? loss * stored / (released + stored) : stored;
   if (stored <= from_stored) from_stored = stored;
   stored -= from_stored;
   real from_released = loss - from_stored;

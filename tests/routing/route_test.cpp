@@ -39,7 +39,9 @@ void expect_daily_balance(ModelState& s, const std::vector<double>& inflows, dou
     const double left = s.rch_outflow_m3 + s.rch_evap_loss + s.revap_day +
                         s.bsn_trans_loss_deep_frac * s.rch_trans_loss;
     const double gained = (after.channel - before.channel) + (after.banks - before.banks);
-    EXPECT_NEAR(entered, left + gained, tolerance * std::max(1.0, entered + before.channel));
+    // Within the rounding of the water in play: the day's, the channel's and the banks'.
+    const double in_play = entered + before.channel + before.banks;
+    EXPECT_NEAR(entered, left + gained, tolerance * std::max(1.0, in_play));
     EXPECT_GE(s.rch_outflow_m3, 0.0f);
     EXPECT_GE(s.rch_storage(kReach), 0.0f);
   }
@@ -77,11 +79,12 @@ TEST(Route, WaterBalanceOfReachAndBanksClosesEveryDay) {
 }
 
 // Constant inflow with every bed loss going to the deep aquifer: the outflow settles at the
-// inflow less the bed and surface losses, and the reach holds a constant storage.
+// inflow less the bed and surface losses, and the reach (100 km, a travel time of days) holds
+// a constant storage.
 TEST(Route, SteadyInflowGivesSteadyOutflowOfInflowLessLosses) {
   for (const integer method : {0, 1}) {
     SCOPED_TRACE(method);
-    auto s = reach_basin(20.0);
+    auto s = reach_basin(100.0);
     s->routing_method = method;
     s->bsn_msk_co1 = 0.75f;
     s->bsn_msk_co2 = 0.25f;

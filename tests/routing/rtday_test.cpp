@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "routing/reach_support.hpp"
 #include "routing/routing.hpp"
 #include "tests/routing/reach_fixture.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fatal_message.hpp"
 
 namespace vorn {
 namespace {
@@ -22,7 +24,7 @@ using testing::reach_basin;
 // A rate of 1.54 m3/s lies between the channel's Manning flows at 0.49 m (1.5106 m3/s) and
 // 0.50 m (1.5641 m3/s): the depth is 0.50 m, the area (6 + 1) x 0.5 = 3.5 m2, the velocity
 // 1.54 / 3.5 = 0.44 m/s, the travel time through 50 km 50000 / (0.44 x 3600) = 31.5657 h and
-// the storage coefficient 48 / (2 x 31.5657 + 24) = 0.550898.
+// the storage coefficient 48 / (2 x 31.5657 + 24) = 0.550893.
 TEST(Rtday, DepthManningFlowAndTravelTimeOfTheTrapezoidalChannelByHand) {
   ASSERT_LT(channel_flow(0.49, 0.04, 0.001), 1.54);
   ASSERT_GT(channel_flow(0.50, 0.04, 0.001), 1.54);
@@ -34,7 +36,7 @@ TEST(Rtday, DepthManningFlowAndTravelTimeOfTheTrapezoidalChannelByHand) {
   const double travel_h = 50000.0 / (0.44 * 3600.0);
   const double coefficient = 48.0 / (2.0 * travel_h + 24.0);
   EXPECT_NEAR(travel_h, 31.5657, 1e-4);
-  EXPECT_NEAR(coefficient, 0.550898, 1e-6);
+  EXPECT_NEAR(coefficient, 0.550893, 1e-6);
   expect_values({{"depth", s->rch_flow_depth, 0.5},
                  {"area", s->rch_flow_area, 3.5},
                  {"rate", s->rch_flow_rate, 1.54},
@@ -155,6 +157,9 @@ TEST(Rtday, LossSplitByHand) {
       {"negative storage made good by the outflow", -50.0, 150.0, 20.0, 0.0, 80.0, 20.0},
       {"no loss, negative storage", -50.0, 150.0, 0.0, 0.0, 100.0, 0.0},
       {"no water left", -150.0, 150.0, 20.0, 0.0, 0.0, 0.0},
+      // 300 m3 of loss with 100 m3 of water: the loss is the 100 m3, the storage 0 (scaling the
+      // deficit by the loss would keep 100 m3 with a loss of 0, the bed giving water back).
+      {"loss beyond the water, negative storage", -50.0, 150.0, 300.0, 0.0, 0.0, 100.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -166,6 +171,17 @@ TEST(Rtday, LossSplitByHand) {
                    {"outflow", s->rch_outflow_m3, c.released_after},
                    {"taken", taken, c.taken}});
   }
+}
+
+// A channel that no depth lets carry the day's water (a roughness no reader would accept)
+// stops the run naming the reach instead of searching for ever.
+TEST(Rtday, DepthSearchThatNeverCarriesTheFlowStopsNamingTheReach) {
+  auto s = reach_basin(5.0);
+  s->ch_manning_n(2, kReach) = 1e30f;
+  s->hyd_day(2, kInflow) = 86400.0f;
+  const std::string message =
+      testing::fatal_message([&] { testing::route_water_only(*s, rtday); });
+  EXPECT_EQ(message.rfind("routing reach 1: the flow depth search reached ", 0), 0u) << message;
 }
 
 }  // namespace

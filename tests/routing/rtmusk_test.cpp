@@ -67,9 +67,10 @@ TEST(Rtmusk, OutflowOfADayByHand) {
 }
 
 // K = 0 releases 1000 + 0 - 0 from a reach holding 100: the storage goes to -900 and the
-// outflow gives the deficit back, leaving 100 out and nothing kept; the memory keeps 1000.
+// outflow gives the deficit back, leaving 100 out and nothing kept; the memory keeps 1000. A
+// bed that could take more than the 100 m3 takes them all, the storage still ending at 0.
 TEST(Rtmusk, ReleaseBeyondTheWaterHeldIsTakenBackFromTheOutflow) {
-  for (const double hyd_cond : {0.0, 0.01}) {
+  for (const double hyd_cond : {0.0, 0.01, 1.0}) {
     SCOPED_TRACE(hyd_cond);
     auto s = musk_basin();
     s->bsn_msk_co1 = 0.0f;
