@@ -12,8 +12,7 @@ namespace vorn {
 
 // Stops the process in the checked build when a divisor the readers guarantee positive (a
 // subbasin area, a bankfull flow, a wetted perimeter) is not; the release build trusts them.
-inline void expect_positive_divisor([[maybe_unused]] real value,
-                                    [[maybe_unused]] const char* what,
+inline void expect_positive_divisor([[maybe_unused]] real value, [[maybe_unused]] const char* what,
                                     [[maybe_unused]] integer reach) {
 #if defined(VORN_CHECKED)
   if (!(value > 0.0f)) {

@@ -179,8 +179,7 @@ TEST(Rtday, DepthSearchThatNeverCarriesTheFlowStopsNamingTheReach) {
   auto s = reach_basin(5.0);
   s->ch_manning_n(2, kReach) = 1e30f;
   s->hyd_day(2, kInflow) = 86400.0f;
-  const std::string message =
-      testing::fatal_message([&] { testing::route_water_only(*s, rtday); });
+  const std::string message = testing::fatal_message([&] { testing::route_water_only(*s, rtday); });
   EXPECT_EQ(message.rfind("routing reach 1: the flow depth search reached ", 0), 0u) << message;
 }
 
