@@ -215,6 +215,31 @@ void readbsn(ModelState& s) {
           std::to_string(s.step_minutes) + " minutes in file.cio gives none");
   }
 
+  // Routing method and in-stream water-quality code: any other value would route no water, or
+  // run no water-quality step so that the reaches' nutrients, algae and oxygen vanish.
+  const auto line_of_code = [&](const integer& code) {
+    for (std::size_t i = 0; i < required.size(); ++i)
+      if (required[i].whole == &code) return line_of[i + 1];
+    return 0;
+  };
+  if (s.routing_method < 0 || s.routing_method > 1) {
+    fatal(read_error_message(f, line_of_code(s.routing_method),
+                             "a routing method of 0 (variable storage) or 1 (Muskingum) for "
+                             "routing_method",
+                             std::to_string(s.routing_method)));
+  }
+  if (s.instream_wq_code < 0 || s.instream_wq_code > 2) {
+    fatal(read_error_message(f, line_of_code(s.instream_wq_code),
+                             "an in-stream water-quality code of 0 to 2 for instream_wq_code",
+                             std::to_string(s.instream_wq_code)));
+  }
+  if (s.instream_wq_code == 2 && s.rain_runoff_route_opt >= 3) {
+    input_warning(s, at_line(f, line_of_code(s.instream_wq_code)) +
+                         ": in-stream water-quality code 2 (kinetics at the reach water "
+                         "temperature) is for daily routing; hourly routing runs the hourly "
+                         "kinetics");
+  }
+
   // 2. The basin's compensation factors are every HRU's until its HRU file gives its own.
   s.hru_soil_evap_comp.fill(soil_evap_comp);
   s.hru_plant_uptake_comp.fill(plant_uptake_comp);

@@ -1,7 +1,80 @@
+// addh: location cmd_hyd_out = cmd_arg1 + cmd_arg2: loads summed, temperature and (daily)
+// bacteria weighted by the two waters; with hourly routing the 24 hourly records as well.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
 #include "reservoir/reservoir.hpp"
 
 namespace vorn {
 
-void addh(ModelState& s) { (void)s; }
+namespace {
+
+// Slots of a hydrograph record.
+constexpr integer kSlots = 33;
+using Record = std::array<real, kSlots + 1>;  // 1-based, element 0 unused
+
+void check_slot_count([[maybe_unused]] const ModelState& s) {
+#if defined(VORN_CHECKED)
+  if (s.hyd_var_count != kSlots) {
+    std::fprintf(stderr, "vorn2003: addh: hydrograph records of %d slots, not %d\n",
+                 s.hyd_var_count, kSlots);
+    std::fflush(stderr);
+    std::abort();
+  }
+#endif
+}
+
+}  // namespace
+
+void addh(ModelState& s) {
+  check_slot_count(s);
+  const integer out = s.cmd_hyd_out;
+  const integer first = s.cmd_arg1;
+  const integer second = s.cmd_arg2;
+
+  // Both inputs are read before the output is written: the output may be one of them.
+  Record a{};
+  Record b{};
+  for (integer k = 1; k <= kSlots; ++k) {
+    a[static_cast<std::size_t>(k)] = s.hyd_day(k, first);
+    b[static_cast<std::size_t>(k)] = s.hyd_day(k, second);
+  }
+  const real q1 = a[2];
+  const real q2 = b[2];
+
+  for (integer k = 1; k <= kSlots; ++k) s.hyd_day(k, out) = 0.0f;
+  // Temperature and the two bacteria groups are intensive: weighted by the waters (m3).
+  if (q1 + q2 > 0.1f) {
+    for (integer k : {1, 18, 19}) {
+      const auto i = static_cast<std::size_t>(k);
+      s.hyd_day(k, out) = (a[i] * q1 + b[i] * q2) / (q1 + q2);
+    }
+  }
+  for (integer k = 2; k <= kSlots; ++k) {
+    if (k == 18 || k == 19) continue;
+    const auto i = static_cast<std::size_t>(k);
+    s.hyd_day(k, out) = a[i] + b[i];
+  }
+  if (s.hyd_day(2, out) < 0.0f) s.hyd_day(2, out) = 0.0f;
+
+  if (s.rain_runoff_route_opt < 3) return;
+
+  // Hourly records: only the temperature is weighted (kept as it was in an hour of 0.1 m3 or
+  // less); every other slot, bacteria included, is summed.
+  for (integer h = 1; h <= 24; ++h) {
+    for (integer k = 1; k <= kSlots; ++k) {
+      a[static_cast<std::size_t>(k)] = s.hyd_hour(k, first, h);
+      b[static_cast<std::size_t>(k)] = s.hyd_hour(k, second, h);
+    }
+    const real q1h = a[2];
+    const real q2h = b[2];
+    if (q1h + q2h > 0.1f) s.hyd_hour(1, out, h) = (a[1] * q1h + b[1] * q2h) / (q1h + q2h);
+    for (integer k = 2; k <= kSlots; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      s.hyd_hour(k, out, h) = a[i] + b[i];
+    }
+  }
+}
 
 }  // namespace vorn

@@ -27,5 +27,27 @@ void reachout(ModelState& s);
 // What rtout and reachout share: the outflow records of the current route command, the reach
 // output record of the day and its monthly sums; with_bacteria carries the outflow bacteria.
 void reach_results(ModelState& s, bool with_bacteria);
+// Overland spreading of the diverted share cmd_real_arg of the inflow over the subbasin's
+// HRUs (runon water and surface-layer nutrients).
+void rtover(ModelState& s);
+// Hourly variable-storage and hourly Muskingum routing of the reach.
+void rthourly(ModelState& s);
+void rthmusk(ModelState& s);
+// Hourly sediment routing through the reach.
+void rthsed(ModelState& s);
+// In-stream kinetics: daily, daily at a reach water temperature, hourly.
+void watqual(ModelState& s);
+void watqual2(ModelState& s);
+void hhwatqual(ModelState& s);
+// Hourly in-stream mixing without kinetics.
+void hhnoqual(ModelState& s);
+// Reach pesticide, daily and hourly.
+void rtpest(ModelState& s);
+void rthpest(ModelState& s);
+// Reach bacteria.
+void rtbact(ModelState& s);
+// Reach withdrawals: irrigation diverted from the reach, and water use.
+void irr_rch(ModelState& s);
+void rchuse(ModelState& s);
 
 }  // namespace vorn

@@ -1,7 +1,161 @@
+// rtday: daily variable-storage routing of a reach, with the channel hydraulics, losses and
+// remainder rule that daily Muskingum routing shares.
+#include <cmath>
+#include <string>
+
+#include "input/channel.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
+#include "routing/reach_support.hpp"
 #include "routing/routing.hpp"
 
 namespace vorn {
 
-void rtday(ModelState& s) { (void)s; }
+namespace {
+
+// Wetted length per unit of depth of each floodplain side: sqrt(1 + 4^2) for a side slope of
+// 4 horizontal to 1 vertical.
+constexpr real kFloodplainSide = 4.1231055f;
+
+[[noreturn]] void depth_search_runaway(integer r, real depth, real rate) {
+  fatal("routing reach " + std::to_string(r) + ": the flow depth search reached " +
+        real_text(depth) + " m without carrying the day's flow of " + real_text(rate) +
+        " m3/s; the channel's roughness, slope or section cannot carry it");
+}
+
+}  // namespace
+
+real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
+  const real side_slope = s.ch_side_slope(r);
+  const real bottom = s.ch_geom_table(6, r);
+  const real bankfull_area = s.ch_geom_table(1, r);
+  const real bankfull_depth = s.ch_depth(r);
+  const real top_width = s.ch_width(2, r);
+  const real manning_n = s.ch_manning_n(2, r);
+  const real slope = s.ch_slope(2, r);
+  const real side_factor = std::sqrt(side_slope * side_slope + 1.0f);
+
+  // Bankfull reference.
+  const real bankfull_perimeter = bottom + 2.0f * bankfull_depth * side_factor;
+  expect_positive_divisor(bankfull_perimeter, "the bankfull wetted perimeter", r);
+  const real bankfull_flow =
+      qman(bankfull_area, bankfull_area / bankfull_perimeter, manning_n, slope);
+  expect_positive_divisor(bankfull_flow, "the bankfull flow", r);
+
+  s.rch_flow_rate = 0.0f;
+  s.rch_flow_depth = 0.0f;
+  real perimeter = 0.0f;
+
+  if (rate < bankfull_flow) {
+    // In the channel: the first 0.01 m step whose Manning flow reaches the day's rate.
+    int steps = 0;
+    while (s.rch_flow_rate < rate) {
+      if (++steps > kMaxDepthSteps) depth_search_runaway(r, s.rch_flow_depth, rate);
+      s.rch_flow_depth += 0.01f;
+      s.rch_flow_area = (side_slope * s.rch_flow_depth + bottom) * s.rch_flow_depth;
+      perimeter = bottom + 2.0f * s.rch_flow_depth * side_factor;
+      s.rch_flow_rate = qman(s.rch_flow_area, s.rch_flow_area / perimeter, manning_n, slope);
+    }
+  } else {
+    // Bankfull or above: the water rises into the floodplain (floor 5 W, sides 4:1) until the
+    // day's volume passes the reach within 24 h.
+    s.rch_flow_area = bankfull_area;
+    s.rch_flow_depth = bankfull_depth;
+    perimeter = bankfull_perimeter;
+    s.rch_flow_rate = bankfull_flow;
+    real travel_h = volume / (s.rch_flow_rate * 3600.0f);
+    if (travel_h > 24.0f) {
+      real extra = 0.0f;
+      real flood_area = 0.0f;
+      real flood_perimeter = 0.0f;
+      int steps = 0;
+      while (travel_h > 24.0f) {
+        if (++steps > kMaxDepthSteps) depth_search_runaway(r, bankfull_depth + extra, rate);
+        extra += 0.01f;
+        flood_area = s.rch_flow_area + (5.0f * top_width + 4.0f * extra) * extra;
+        flood_perimeter = perimeter + 4.0f * top_width + 2.0f * extra * kFloodplainSide;
+        s.rch_flow_rate = qman(flood_area, flood_area / flood_perimeter, manning_n, slope);
+        travel_h = volume / (s.rch_flow_rate * 3600.0f);
+      }
+      s.rch_flow_area = flood_area;
+      s.rch_flow_depth += extra;
+      perimeter = flood_perimeter;
+    }
+  }
+
+  // The search fixes depth, area and perimeter only; the day's rate is the volume's.
+  s.rch_flow_rate = rate;
+  return perimeter;
+}
+
+real split_reach_loss(ModelState& s, integer r, real loss) {
+  real stored = s.rch_storage(r);
+  real released = s.rch_outflow_m3;
+  // A negative storage (a Muskingum release beyond the water held) gives the deficit itself as
+  // the stored share, which the outflow then makes good: scaled by the loss it would grow
+  // beyond the deficit when the loss exceeds the water, and hand back water that never was.
+  real from_stored = stored > 0.0f ? loss * stored / (released + stored) : stored;
+  if (stored <= from_stored) from_stored = stored;
+  stored -= from_stored;
+  real from_released = loss - from_stored;
+  if (released <= from_released) from_released = released;
+  released -= from_released;
+  s.rch_storage(r) = stored;
+  s.rch_outflow_m3 = released;
+  return from_stored + from_released;
+}
+
+void daily_reach_losses(ModelState& s, integer r, real wetted_perimeter) {
+  const real length_km = s.ch_length(r);
+  // Bed seepage: mm/h over 24 h, km of reach and m of wetted perimeter give m3.
+  if (s.rch_outflow_m3 > 0.0f) {
+    const real loss = s.ch_hyd_cond(2, r) * 24.0f * length_km * wetted_perimeter;
+    s.rch_trans_loss = split_reach_loss(s, r, loss);
+  }
+  // Evaporation over the water surface: mm x km x m of top width gives m3.
+  if (s.rch_outflow_m3 > 0.0f) {
+    const real bankfull_depth = s.ch_depth(r);
+    const real top_width =
+        s.rch_flow_depth <= bankfull_depth
+            ? s.ch_geom_table(6, r) + 2.0f * s.rch_flow_depth * s.ch_side_slope(r)
+            : 5.0f * s.ch_width(2, r) + 2.0f * 4.0f * (s.rch_flow_depth - bankfull_depth);
+    const real loss = s.bsn_reach_evap_coef * s.pet_day * length_km * top_width;
+    s.rch_evap_loss = split_reach_loss(s, r, loss);
+  }
+}
+
+void release_small_remainder(ModelState& s, integer r) {
+  if (s.rch_storage(r) < 10.0f) {
+    s.rch_outflow_m3 += s.rch_storage(r);
+    s.rch_storage(r) = 0.0f;
+  }
+  if (s.rch_outflow_m3 < 0.0f) s.rch_outflow_m3 = 0.0f;
+  if (s.rch_storage(r) < 0.0f) s.rch_storage(r) = 0.0f;
+}
+
+void rtday(ModelState& s) {
+  const integer r = s.cmd_arg1;
+  const real inflow = (1.0f - s.cmd_real_arg) * s.hyd_day(2, s.cmd_arg2);
+  const real volume = inflow + s.rch_storage(r);
+  const real rate = volume / 86400.0f;
+
+  const real perimeter = daily_flow_section(s, r, volume, rate);
+
+  if (rate > 0.0f) {
+    s.rch_velocity(r) = rate / s.rch_flow_area;
+    s.rch_travel_time = s.ch_length(r) * 1000.0f / (s.rch_velocity(r) * 3600.0f);
+    // Storage coefficient 2 dt / (2 TT + dt) for a step of 24 h.
+    real coefficient = 48.0f / (2.0f * s.rch_travel_time + 24.0f);
+    if (coefficient > 1.0f) coefficient = 1.0f;
+    s.rch_outflow_m3 = coefficient * volume;
+    s.rch_storage(r) = inflow + s.rch_storage(r) - s.rch_outflow_m3;
+    daily_reach_losses(s, r, perimeter);
+  } else {
+    s.rch_outflow_m3 = 0.0f;
+    s.rch_flow_rate = 0.0f;
+  }
+
+  release_small_remainder(s, r);
+}
 
 }  // namespace vorn

@@ -1,0 +1,77 @@
+// The basin file's routing method and in-stream water-quality code: a value without a
+// routine stops the run at its line; code 2 with hourly routing is warned of.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "tests/input/basinwide_support.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::TempBasinDir;
+
+// Line 18 of the fixture holds rain_runoff_route_opt, line 58 routing_method, line 63
+// instream_wq_code.
+std::string basin_with(std::initializer_list<std::pair<int, const char*>> edits) {
+  std::vector<std::string> lines = testing::fixture_lines("basin.bsn");
+  for (const auto& [line, text] : edits) lines[static_cast<std::size_t>(line - 1)] = text;
+  return testing::join_lines(lines);
+}
+
+TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
+  struct Case {
+    const char* about;
+    int line;
+    const char* text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"routing method 2", 58, "               2    | routing method",
+       "basin.bsn line 58: expected a routing method of 0 (variable storage) or 1 (Muskingum) "
+       "for routing_method, found \"2\""},
+      {"routing method -1", 58, "-1",
+       "basin.bsn line 58: expected a routing method of 0 (variable storage) or 1 (Muskingum) "
+       "for routing_method, found \"-1\""},
+      {"water-quality code 3", 63, "               3    | in-stream water quality",
+       "basin.bsn line 63: expected an in-stream water-quality code of 0 to 2 for "
+       "instream_wq_code, found \"3\""},
+      {"water-quality code -1", 63, "-1",
+       "basin.bsn line 63: expected an in-stream water-quality code of 0 to 2 for "
+       "instream_wq_code, found \"-1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    TempBasinDir dir;
+    auto s = testing::small_state();
+    dir.write("basin.bsn", basin_with({{c.line, c.text}}));
+    s->units.open_read(103, "basin.bsn");
+    EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
+  }
+}
+
+TEST(BasinRoutingCodes, KineticsAtReachTemperatureWithHourlyRoutingIsWarnedOf) {
+  for (const char* option : {"1", "3"}) {
+    SCOPED_TRACE(option);
+    TempBasinDir dir;
+    auto s = testing::small_state();
+    testing::open_input_std(*s);
+    dir.write("basin.bsn", basin_with({{18, option}, {63, "2"}}));
+    s->units.open_read(103, "basin.bsn");
+    readbsn(*s);
+    EXPECT_EQ(s->instream_wq_code, 2);
+    const std::string text = testing::input_std_text(*s);
+    const std::string warning =
+        "basin.bsn line 63: in-stream water-quality code 2 (kinetics at the reach water "
+        "temperature) is for daily routing; hourly routing runs the hourly kinetics";
+    if (std::string(option) == "3")
+      EXPECT_NE(text.find(warning), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("water-quality code 2"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace vorn

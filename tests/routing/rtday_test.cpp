@@ -1,0 +1,187 @@
+// Daily variable-storage routing: the depth found in 0.01 m steps, Manning flow and travel
+// time of the trapezoidal channel, the storage coefficient, the losses and their split, the
+// small-remainder rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "routing/reach_support.hpp"
+#include "routing/routing.hpp"
+#include "tests/routing/reach_fixture.hpp"
+#include "tests/support/expect_values.hpp"
+#include "tests/support/fatal_message.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::channel_flow;
+using testing::expect_values;
+using testing::kInflow;
+using testing::kReach;
+using testing::reach_basin;
+
+// A rate of 1.54 m3/s lies between the channel's Manning flows at 0.49 m (1.5106 m3/s) and
+// 0.50 m (1.5641 m3/s): the depth is 0.50 m, the area (6 + 1) x 0.5 = 3.5 m2, the velocity
+// 1.54 / 3.5 = 0.44 m/s, the travel time through 50 km 50000 / (0.44 x 3600) = 31.5657 h and
+// the storage coefficient 48 / (2 x 31.5657 + 24) = 0.550893.
+TEST(Rtday, DepthManningFlowAndTravelTimeOfTheTrapezoidalChannelByHand) {
+  ASSERT_LT(channel_flow(0.49, 0.04, 0.001), 1.54);
+  ASSERT_GT(channel_flow(0.50, 0.04, 0.001), 1.54);
+  auto s = reach_basin(50.0);
+  const double volume = 1.54 * 86400.0;  // 133056 m3
+  s->hyd_day(2, kInflow) = static_cast<real>(volume);
+  testing::route_water_only(*s, rtday);
+
+  const double travel_h = 50000.0 / (0.44 * 3600.0);
+  const double coefficient = 48.0 / (2.0 * travel_h + 24.0);
+  EXPECT_NEAR(travel_h, 31.5657, 1e-4);
+  EXPECT_NEAR(coefficient, 0.550893, 1e-6);
+  expect_values({{"depth", s->rch_flow_depth, 0.5},
+                 {"area", s->rch_flow_area, 3.5},
+                 {"rate", s->rch_flow_rate, 1.54},
+                 {"velocity", s->rch_velocity(kReach), 0.44},
+                 {"travel time", s->rch_travel_time, travel_h},
+                 {"outflow", s->rch_outflow_m3, coefficient * volume},
+                 {"storage", s->rch_storage(kReach), (1.0 - coefficient) * volume}});
+  EXPECT_EQ(s->rch_trans_loss, 0.0f);
+  EXPECT_EQ(s->rch_evap_loss, 0.0f);
+}
+
+// The same day with a bed of 1 mm/h and 5 mm of evaporation: the bed loses
+// 1 x 24 x 50 x 8.236068 m3 (wetted perimeter 6 + 2 x 0.5 x sqrt(5)), the surface
+// 5 x 50 x 8 m3 (top width 6 + 2 x 0.5 x 2); each is shared between the water kept and the
+// water released in proportion to each as it stands.
+TEST(Rtday, LossesAreSharedBetweenStoredAndReleasedWater) {
+  auto s = reach_basin(50.0);
+  s->ch_hyd_cond(2, kReach) = 1.0f;
+  s->sub_pet(kReach) = 5.0f;
+  const double volume = 1.54 * 86400.0;
+  s->hyd_day(2, kInflow) = static_cast<real>(volume);
+  testing::route_water_only(*s, rtday);
+
+  const double coefficient = 48.0 / (2.0 * 50000.0 / (0.44 * 3600.0) + 24.0);
+  double out = coefficient * volume;
+  double kept = volume - out;
+  const double bed = 24.0 * 50.0 * (6.0 + std::sqrt(5.0));
+  double from_kept = bed * kept / (kept + out);
+  double from_out = bed - from_kept;
+  kept -= from_kept;
+  out -= from_out;
+  const double surface = 5.0 * 50.0 * 8.0;
+  const double evap_kept = surface * kept / (kept + out);
+  const double evap_out = surface - evap_kept;
+  kept -= evap_kept;
+  out -= evap_out;
+  expect_values({{"transmission loss", s->rch_trans_loss, bed},
+                 {"evaporation", s->rch_evap_loss, surface},
+                 {"outflow", s->rch_outflow_m3, out},
+                 {"storage", s->rch_storage(kReach), kept}});
+  EXPECT_NEAR(s->rch_outflow_m3 + s->rch_storage(kReach) + s->rch_trans_loss + s->rch_evap_loss,
+              volume, 1e-6 * volume);
+}
+
+// 20 m3/s is above the bankfull flow (5.285 m3/s): the water rises into the floodplain of
+// floor 5 x 10 m and side slopes 4, to the first 0.01 m step whose Manning flow carries it.
+TEST(Rtday, FloodplainDepthIsTheFirstStepThatCarriesTheDay) {
+  const auto flood_flow = [](double e) {
+    const double area = 8.0 + (50.0 + 4.0 * e) * e;
+    const double perimeter = 6.0 + 2.0 * std::sqrt(5.0) + 40.0 + 2.0 * e * std::sqrt(17.0);
+    return area * std::pow(area / perimeter, 0.6666) * std::sqrt(0.001) / 0.04;
+  };
+  ASSERT_NEAR(channel_flow(1.0, 0.04, 0.001), 5.285, 0.001);
+  auto s = reach_basin(50.0);
+  s->sub_pet(kReach) = 2.0f;
+  s->hyd_day(2, kInflow) = 20.0f * 86400.0f;
+  testing::route_water_only(*s, rtday);
+
+  const double extra = s->rch_flow_depth - 1.0;
+  ASSERT_GT(extra, 0.0);
+  EXPECT_NEAR(extra * 100.0, std::round(extra * 100.0), 1e-3) << "a whole number of steps";
+  EXPECT_GE(flood_flow(extra), 20.0 * (1.0 - 1e-5));
+  EXPECT_LT(flood_flow(extra - 0.01), 20.0 * (1.0 + 1e-5));
+  EXPECT_NEAR(s->rch_flow_area, 8.0 + (50.0 + 4.0 * extra) * extra, 1e-4);
+  EXPECT_FLOAT_EQ(s->rch_flow_rate, 20.0f);
+  // Evaporation over the floodplain's top width 5 W + 8 e.
+  EXPECT_NEAR(s->rch_evap_loss, 2.0 * 50.0 * (50.0 + 8.0 * extra), 1e-3);
+}
+
+TEST(Rtday, EdgeCasesOfTheDay) {
+  struct Case {
+    const char* about;
+    double length_km;
+    double inflow;
+    double hyd_cond;
+    double outflow;
+    double storage;
+    double trans_loss;
+  };
+  // A 5 km reach at 1.54 m3/s takes 3.16 h, under 12 h: all the water leaves. 10 m3 in 50 km
+  // keeps 99.5 % of it, but under 10 m3 the remainder leaves too. A bed of 1000 mm/h can take
+  // more than the day holds: the loss is what there was.
+  const Case cases[] = {
+      {"no inflow and no storage", 50.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+      {"travel time under 12 h", 5.0, 133056.0, 0.0, 133056.0, 0.0, 0.0},
+      {"storage under 10 m3 leaves", 50.0, 10.0, 0.0, 10.0, 0.0, 0.0},
+      {"loss beyond the water", 50.0, 1000.0, 1000.0, 0.0, 0.0, 1000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    auto s = reach_basin(c.length_km);
+    s->ch_hyd_cond(2, kReach) = static_cast<real>(c.hyd_cond);
+    s->hyd_day(2, kInflow) = static_cast<real>(c.inflow);
+    testing::route_water_only(*s, rtday);
+    expect_values({{"outflow", s->rch_outflow_m3, c.outflow},
+                   {"storage", s->rch_storage(kReach), c.storage},
+                   {"transmission loss", s->rch_trans_loss, c.trans_loss}});
+    if (c.inflow == 0.0) {
+      EXPECT_EQ(s->rch_flow_rate, 0.0f);
+      EXPECT_EQ(s->rch_flow_depth, 0.0f);
+      EXPECT_EQ(s->rch_velocity(kReach), 0.0f);
+      EXPECT_EQ(s->rch_evap_loss, 0.0f);
+    }
+  }
+}
+
+// The split of a loss X between storage S and outflow O: X S / (O + S) from the storage, at
+// most S; the rest from the outflow, at most O. A negative storage (Muskingum) is absorbed.
+TEST(Rtday, LossSplitByHand) {
+  struct Case {
+    const char* about;
+    double stored, released, loss;
+    double stored_after, released_after, taken;
+  };
+  const Case cases[] = {
+      {"in proportion", 300.0, 100.0, 40.0, 270.0, 90.0, 40.0},
+      {"more than there is", 300.0, 100.0, 1000.0, 0.0, 0.0, 400.0},
+      {"negative storage made good by the outflow", -50.0, 150.0, 20.0, 0.0, 80.0, 20.0},
+      {"no loss, negative storage", -50.0, 150.0, 0.0, 0.0, 100.0, 0.0},
+      {"no water left", -150.0, 150.0, 20.0, 0.0, 0.0, 0.0},
+      // 300 m3 of loss with 100 m3 of water: the loss is the 100 m3, the storage 0 (scaling the
+      // deficit by the loss would keep 100 m3 with a loss of 0, the bed giving water back).
+      {"loss beyond the water, negative storage", -50.0, 150.0, 300.0, 0.0, 0.0, 100.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    auto s = reach_basin();
+    s->rch_storage(kReach) = static_cast<real>(c.stored);
+    s->rch_outflow_m3 = static_cast<real>(c.released);
+    const real taken = split_reach_loss(*s, kReach, static_cast<real>(c.loss));
+    expect_values({{"storage", s->rch_storage(kReach), c.stored_after},
+                   {"outflow", s->rch_outflow_m3, c.released_after},
+                   {"taken", taken, c.taken}});
+  }
+}
+
+// A channel that no depth lets carry the day's water (a roughness no reader would accept)
+// stops the run naming the reach instead of searching for ever.
+TEST(Rtday, DepthSearchThatNeverCarriesTheFlowStopsNamingTheReach) {
+  auto s = reach_basin(5.0);
+  s->ch_manning_n(2, kReach) = 1e30f;
+  s->hyd_day(2, kInflow) = 86400.0f;
+  const std::string message = testing::fatal_message([&] { testing::route_water_only(*s, rtday); });
+  EXPECT_EQ(message.rfind("routing reach 1: the flow depth search reached ", 0), 0u) << message;
+}
+
+}  // namespace
+}  // namespace vorn
