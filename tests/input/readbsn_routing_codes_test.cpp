@@ -2,6 +2,7 @@
 // routine stops the run at its line; code 2 with hourly routing is warned of.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ namespace vorn {
 namespace {
 
 using testing::TempBasinDir;
+
+// A state as the master file leaves it: hourly rainfall steps, which the fixture's sub-daily
+// option needs.
+std::unique_ptr<ModelState> hourly_state() {
+  auto s = testing::small_state();
+  s->step_minutes = 60;
+  s->steps_per_day = 24;
+  return s;
+}
 
 // Line 18 of the fixture holds rain_runoff_route_opt, line 58 routing_method, line 63
 // instream_wq_code.
@@ -45,7 +55,7 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
     TempBasinDir dir;
-    auto s = testing::small_state();
+    auto s = hourly_state();
     dir.write("basin.bsn", basin_with({{c.line, c.text}}));
     s->units.open_read(103, "basin.bsn");
     EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
@@ -56,7 +66,7 @@ TEST(BasinRoutingCodes, KineticsAtReachTemperatureWithHourlyRoutingIsWarnedOf) {
   for (const char* option : {"1", "3"}) {
     SCOPED_TRACE(option);
     TempBasinDir dir;
-    auto s = testing::small_state();
+    auto s = hourly_state();
     testing::open_input_std(*s);
     dir.write("basin.bsn", basin_with({{18, option}, {63, "2"}}));
     s->units.open_read(103, "basin.bsn");
