@@ -13,9 +13,9 @@ namespace {
 
 using testing::expect_values;
 
-// One HRU of one subbasin, four rainfall steps of 6 hours a day, no plant in its crop slot, no
-// elevation bands, a warm day without snow, soil layer 2 at 10 deg C, maximum retention
-// 100 mm.
+// One HRU of one subbasin on 10 April, four rainfall steps of 6 hours a day, no plant in its
+// crop slot, no elevation bands, a warm day without snow, soil layer 2 at 10 deg C, maximum
+// retention 100 mm.
 std::unique_ptr<ModelState> surface_hru() {
   auto s = testing::sized_state([](Dimensions& d) { d.max_steps_per_day = 5; });
   s->current_hru = 1;
@@ -35,6 +35,10 @@ std::unique_ptr<ModelState> surface_hru() {
   s->bsn_melt_factor_min = 4.5f;
   s->bsn_snow_cover_max = 1.0f;
   s->day_of_year = 100;
+  // The wettest half hour of April's rain: the month's mean fraction, without a random draw.
+  s->current_month = 4;
+  s->halfhour_rain_code = 1;
+  s->wgn_halfhr_alpha(4, 1) = 0.3f;
   return s;
 }
 
