@@ -1,6 +1,19 @@
 #include "hydrology/hydrology.hpp"
 
 namespace vorn {
+namespace {
+
+// Takes `amount` mm out of elements first..last of a rain series, earliest first.
+void take_from_start(Array1<real>& series, integer first, integer last, real amount) {
+  for (integer k = first; k <= last && amount > 0.0f; ++k) {
+    if (series(k) <= 0.0f) continue;
+    const real taken = series(k) < amount ? series(k) : amount;
+    series(k) -= taken;
+    amount -= taken;
+  }
+}
+
+}  // namespace
 
 void canopyint(ModelState& s) {
   const integer j = s.current_hru;
@@ -18,12 +31,25 @@ void canopyint(ModelState& s) {
     // Daily rain: the canopy fills from the day's total; a store above today's capacity (the
     // leaf area fell) drips its excess to the ground.
     const real rain = s.precip_day;
+    const real store_at_start = store;
     s.precip_day = s.precip_day - (capacity - store);
     if (s.precip_day < 0.0f) {
       store += rain;
       s.precip_day = 0.0f;
     } else {
       store = capacity;
+    }
+    // Green-Ampt on daily rain infiltrates the day's split into steps: the steps lose what the
+    // canopy kept (from the first step on) and gain its drip (in the first step), else the
+    // intercepted water would also run off.
+    if (s.rain_runoff_route_opt == 1 && s.steps_per_day >= 1) {
+      const real gain = store - store_at_start;
+      if (gain > 0.0f) {
+        take_from_start(s.cur_precip_step, 2, s.steps_per_day + 1, gain);
+        take_from_start(s.cur_precip_hour, 1, 24, gain);
+      } else if (gain < 0.0f) {
+        s.cur_precip_step(2) -= gain;
+      }
     }
     return;
   }

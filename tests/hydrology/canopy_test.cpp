@@ -116,6 +116,56 @@ TEST(Canopyint, PlantOutsideTheTableHoldsNothing) {
   EXPECT_EQ(s->hru_canopy_water(1), 0.0f);
 }
 
+struct DailyStepsCase {
+  const char* name;
+  integer route_opt;
+  float store;
+  double store_after, ground;
+  double steps_after[4];
+  double hour6, hour12;
+};
+
+// Daily rain split into steps for Green-Ampt (option 1): steps of 0.5, 1.0, 2.0 and 0.3 mm
+// (3.8 mm) ending at hours 6, 12, 18 and 24. The steps and hours lose what the canopy keeps,
+// from the first on, and the first step gains a drip; with the curve number (option 0) only
+// the day's total changes.
+TEST(Canopyint, DailyRainSplitIntoStepsForGreenAmpt) {
+  const DailyStepsCase cases[] = {
+      // Store 0.2 mm fills to 2 mm: 1.8 mm out of steps 1, 2 and 3.
+      {"filling", 1, 0.2f, 2.0, 2.0, {0.0, 0.0, 1.7, 0.3}, 0.0, 0.0},
+      // Store 3 mm drips 1 mm into step 1; the hours keep their rain.
+      {"drip", 1, 3.0f, 2.0, 4.8, {1.5, 1.0, 2.0, 0.3}, 0.5, 1.0},
+      {"curve number", 0, 0.2f, 2.0, 2.0, {0.5, 1.0, 2.0, 0.3}, 0.5, 1.0},
+  };
+  for (const DailyStepsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = canopy_hru(c.route_opt);
+    s->hru_canopy_water(1) = c.store;
+    const float steps[] = {0.5f, 1.0f, 2.0f, 0.3f};
+    for (integer k = 2; k <= 5; ++k) {
+      s->cur_precip_step(k) = steps[k - 2];
+      s->cur_precip_hour(6 * (k - 1)) = steps[k - 2];
+    }
+    s->precip_day = 3.8f;
+    canopyint(*s);
+    expect_values({{"store", s->hru_canopy_water(1), c.store_after},
+                   {"ground", s->precip_day, c.ground},
+                   {"step 1", s->cur_precip_step(2), c.steps_after[0]},
+                   {"step 2", s->cur_precip_step(3), c.steps_after[1]},
+                   {"step 3", s->cur_precip_step(4), c.steps_after[2]},
+                   {"step 4", s->cur_precip_step(5), c.steps_after[3]},
+                   {"hour 6", s->cur_precip_hour(6), c.hour6},
+                   {"hour 12", s->cur_precip_hour(12), c.hour12}});
+    EXPECT_EQ(s->cur_precip_step(1), 0.0f);
+    EXPECT_EQ(s->cur_precip_step(6), 0.0f);
+    if (c.route_opt == 1) {
+      double steps_sum = 0.0;
+      for (integer k = 2; k <= 5; ++k) steps_sum += s->cur_precip_step(k);
+      expect_values({{"steps hold the ground's water", steps_sum, s->precip_day}});
+    }
+  }
+}
+
 struct AlbedoCase {
   const char* name;
   float snow, lai, residue;

@@ -13,9 +13,9 @@ namespace {
 
 using testing::expect_values;
 
-// One HRU of one subbasin, four rainfall steps of 6 hours a day, no plant in its crop slot, no
-// elevation bands, a warm day without snow, soil layer 2 at 10 deg C, maximum retention
-// 100 mm.
+// One HRU of one subbasin on 10 April, four rainfall steps of 6 hours a day, no plant in its
+// crop slot, no elevation bands, a warm day without snow, soil layer 2 at 10 deg C, maximum
+// retention 100 mm.
 std::unique_ptr<ModelState> surface_hru() {
   auto s = testing::sized_state([](Dimensions& d) { d.max_steps_per_day = 5; });
   s->current_hru = 1;
@@ -35,6 +35,10 @@ std::unique_ptr<ModelState> surface_hru() {
   s->bsn_melt_factor_min = 4.5f;
   s->bsn_snow_cover_max = 1.0f;
   s->day_of_year = 100;
+  // The wettest half hour of April's rain: the month's mean fraction, without a random draw.
+  s->current_month = 4;
+  s->halfhour_rain_code = 1;
+  s->wgn_halfhr_alpha(4, 1) = 0.3f;
   return s;
 }
 
@@ -215,6 +219,41 @@ TEST(Surface, NonZeroRouteOptionTakesGreenAmpt) {
   EXPECT_EQ(s->hru_ga_wet_flag(1), 1);
   EXPECT_EQ(s->hru_canopy_water(1), 0.3f);
   EXPECT_EQ(s->precip_day, 30.0f);
+}
+
+// Green-Ampt on daily rain (option 1) under a canopy: the canopy keeps 2 of the 30 mm, and
+// the runoff comes from the 28 mm that reach the ground. On a nearly impermeable wet soil
+// (Ke = 0.001 mm/h, psid = 0.001 x 0.4 x 0.95 x 100 = 0.038 mm) the ponded step infiltrates
+// F = 0.006 + 0.038 ln((F + 0.038) / 0.038) = 0.025528 mm, so 27.974472 mm run off; the
+// canopy's 2 mm must not run off as well (30 - 0.025528 mm, more than reached the ground).
+TEST(Surface, GreenAmptOnDailyRainRunsOffOnlyWhatPassedTheCanopy) {
+  auto s = surface_hru();
+  s->rain_runoff_route_opt = 1;
+  s->sched_plant_code(1, 1, 1) = 1;
+  s->crop_max_lai(1) = 4.0f;
+  s->hru_canopy_max(1) = 4.0f;
+  s->hru_lai(1) = 2.0f;  // capacity 2 mm, empty store
+  s->cn_method = 1;
+  s->hru_cn_retention(1) = 25400.0f / 98.0f - 254.0f;  // curve number 98
+  s->sol_ksat(1, 1) = 0.001f;
+  s->sol_porosity(1, 1) = 0.4f;
+  s->hru_soil_fc(1) = 100.0f;
+  s->hru_soil_water(1) = 50.0f;
+  s->hru_ga_suction(1) = 100.0f;
+  s->hru_ga_wet_flag(1) = 1;
+  s->hru_ga_infil_rate_prev(1) = 0.01f;
+  s->precip_day = 30.0f;
+  s->hru_precip(1) = 30.0f;
+  s->cur_precip_step(2) = 30.0f;
+  for (integer h = 1; h <= 6; ++h) s->cur_precip_hour(h) = 5.0f;
+  surface(*s);
+  testing::ValueCheck{1e-4, 1.0}({{"canopy", s->hru_canopy_water(1), 2.0},
+                                  {"water on the surface", s->precip_day, 28.0},
+                                  {"runoff", s->hru_surq(1), 28.0 - 0.025528}});
+  // Rain = canopy gain + runoff + what is left to infiltrate.
+  const double infiltration = s->precip_day - s->hru_surq(1);
+  EXPECT_GT(infiltration, 0.0);
+  expect_values({{"balance", 2.0 + s->hru_surq(1) + infiltration, 30.0}});
 }
 
 }  // namespace

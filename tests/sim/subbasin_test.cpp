@@ -21,6 +21,9 @@ std::unique_ptr<ModelState> day_basin() {
     d.max_crops_per_year = 2;
   });
   s->day_of_year = 100;
+  // The half-hour rain fraction: the month's mean, without a random draw.
+  s->current_month = 4;
+  s->halfhour_rain_code = 1;
   s->cmd_arg1 = 1;
   s->cmd_hyd_out = 2;
   s->bsn_cn_coef = 1.0f;
