@@ -84,7 +84,7 @@ void tran(ModelState& s) {
 
   const real runoff_in = s.runoff_to_channel;
   const real peak_in = s.peak_runoff_rate;
-  const real m3_per_mm = s.hru_area_km2(j) * 1000.0f;                 // m3 per mm of runoff
+  const real m3_per_mm = s.hru_area_km2(j) * 1000.0f;                     // m3 per mm of runoff
   const real volume = s.runoff_to_channel * s.hru_area_km2(j) * 1000.0f;  // m3
   real duration = volume / (s.peak_runoff_rate * 3600.0f);  // hours
   if (duration > 24.0f) duration = 24.0f;

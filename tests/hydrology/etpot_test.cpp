@@ -209,22 +209,34 @@ TEST(Etpot, EdgesOfThePlantsWindProfileAndConductance) {
   const std::vector<Case> cases = {
       // 1 m: still measured at 170 cm with the wind as given; zom 12.3 cm, d 66.7 cm,
       // rv = ln(103.3 / 1.23) ln(103.3 / 12.3) / (0.1681 x 2) = 28.044423 s/m.
-      {"canopy of exactly 1 m", {.method = 1, .growing = 1, .canopy_height = 1.0f},
-       kSummerPenmanMonteith, 5.0917455f, kSummerVpd},
+      {"canopy of exactly 1 m",
+       {.method = 1, .growing = 1, .canopy_height = 1.0f},
+       kSummerPenmanMonteith,
+       5.0917455f,
+       kSummerVpd},
       // 1.01 m: measured at 201 cm, wind 2 x (201 / 170)^0.2 = 2.068138 m/s; zom 12.423 cm,
       // d 67.367 cm, rv 31.966063 s/m.
-      {"canopy of 1.01 m", {.method = 1, .growing = 1, .canopy_height = 1.01f},
-       kSummerPenmanMonteith, 4.9858591f, kSummerVpd},
+      {"canopy of 1.01 m",
+       {.method = 1, .growing = 1, .canopy_height = 1.01f},
+       kSummerPenmanMonteith,
+       4.9858591f,
+       kSummerVpd},
       // Below 1 cm the canopy counts as 1 cm: zom 0.123 cm, d 0.667 cm, rv 204.871068 s/m.
-      {"canopy below 1 cm", {.method = 1, .growing = 1, .canopy_height = 0.005f},
-       kSummerPenmanMonteith, 3.7596597f, kSummerVpd},
+      {"canopy below 1 cm",
+       {.method = 1, .growing = 1, .canopy_height = 0.005f},
+       kSummerPenmanMonteith,
+       3.7596597f,
+       kSummerVpd},
       // Humidity 0.6 leaves a deficit of 0.935841 kPa, not above 1: the full conductance,
       // rc = 1 / 0.006 / 1.505 = 110.741971 s/m; reference
-      // (0.1448219 x 10.9264 + 0.0635019 x 1573 x 0.935841 / 57) / (2.45378 x (0.1448219 +
+      // (0.1448219 x 10.959152 + 0.0635019 x 1573 x 0.935841 / 57) / (2.45378 x (0.1448219 +
       // 0.0635019 x (1 + 49 / 57))) with long-wave -(0.34 - 0.139 sqrt(1.403761)) x 0.7 x
       // 4.9e-9 x 293.15^4.
-      {"deficit below 1 kPa", {.method = 1, .humidity = 0.6f, .growing = 1}, 5.0022703f,
-       4.2075152f, 0.93584055f},
+      {"deficit below 1 kPa",
+       {.method = 1, .humidity = 0.6f, .growing = 1},
+       5.0022703f,
+       4.2075152f,
+       0.93584055f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
