@@ -62,9 +62,17 @@ void alph(ModelState& s) {
 void pkq(ModelState& s) {
   const integer j = s.current_hru;
   const real tconc = s.hru_tconc(j);
+  // mm x km2 / h = 1000 m3 / 3600 s.
+  if (!(tconc > 0.0f)) {
+    // An HRU with no overland or channel flow time (Manning's n or tributary length of 0):
+    // the share of the runoff within tc, divided by tc, tends to -2 ln(1 - fraction) per hour.
+    const real per_hour = -2.0f * std::log(1.0f - s.rain_halfhr_frac);
+    s.peak_runoff_rate =
+        per_hour > 0.0f ? per_hour * s.runoff_to_channel * s.hru_area_km2(j) / 3.6f : 0.0f;
+    return;
+  }
   // Fraction of the day's runoff that falls within the time of concentration (hours).
   const real within_tconc = 1.0f - expo(2.0f * tconc * std::log(1.0f - s.rain_halfhr_frac));
-  // mm x km2 / h = 1000 m3 / 3600 s.
   s.peak_runoff_rate = within_tconc * s.runoff_to_channel / tconc * s.hru_area_km2(j) / 3.6f;
 }
 
@@ -76,8 +84,8 @@ void tran(ModelState& s) {
 
   const real runoff_in = s.runoff_to_channel;
   const real peak_in = s.peak_runoff_rate;
-  const real m3_per_mm = s.hru_area_km2(j) * 1000.0f;       // m3 per mm of runoff
-  const real volume = s.runoff_to_channel * m3_per_mm;      // m3
+  const real m3_per_mm = s.hru_area_km2(j) * 1000.0f;                     // m3 per mm of runoff
+  const real volume = s.runoff_to_channel * s.hru_area_km2(j) * 1000.0f;  // m3
   real duration = volume / (s.peak_runoff_rate * 3600.0f);  // hours
   if (duration > 24.0f) duration = 24.0f;
 

@@ -43,10 +43,12 @@ real max_transpiration(const ModelState& s, integer j, integer sub, real dlt, re
     if (factor < 0.1f) factor = 0.1f;
   }
   const real conductance = factor * s.crop_max_stomatal_cond(plant);
-  // A plant that has no stomatal conductance does not transpire (infinite canopy resistance).
-  if (conductance <= 0.0f) return 0.0f;
+  // A plant that has no stomatal conductance, or whose stomata the CO2 closes, does not
+  // transpire (infinite canopy resistance).
+  const real co2_factor = 1.4f - 0.4f * s.sub_co2(sub) / 330.0f;
+  if (conductance <= 0.0f || co2_factor <= 0.0f) return 0.0f;
   real rc = 1.0f / conductance;
-  rc = rc / (0.5f * (s.hru_lai(j) + 0.01f) * (1.4f - 0.4f * s.sub_co2(sub) / 330.0f));
+  rc = rc / (0.5f * (s.hru_lai(j) + 0.01f) * co2_factor);
 
   return penman_monteith(dlt, rn, gma, fvpd, s.vapour_pressure_deficit, rv, rc, xl);
 }
@@ -98,8 +100,15 @@ void etpot(ModelState& s) {
       const real fvpd = 1710.0f - 6.85f * tmean;
       if (s.hru_wind_speed(j) < 0.01f) s.hru_wind_speed(j) = 0.01f;
       const real rv = 114.0f / s.hru_wind_speed(j);
-      const real rc = 49.0f / (1.4f - 0.4f * s.sub_co2(sub) / 330.0f);
-      s.pet_day = penman_monteith(dlt, rn0, gma, fvpd, s.vapour_pressure_deficit, rv, rc, xl);
+      // The conductance falls linearly with CO2 and reaches 0 at 1155 ppmv: from there on the
+      // canopy resistance is infinite and the reference crop evaporates nothing.
+      const real co2_factor = 1.4f - 0.4f * s.sub_co2(sub) / 330.0f;
+      if (co2_factor > 0.0f) {
+        const real rc = 49.0f / co2_factor;
+        s.pet_day = penman_monteith(dlt, rn0, gma, fvpd, s.vapour_pressure_deficit, rv, rc, xl);
+      } else {
+        s.pet_day = 0.0f;
+      }
 
       if (s.hru_plant_growing(j) <= 0) {
         s.transp_max_day = 0.0f;

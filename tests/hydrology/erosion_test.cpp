@@ -10,6 +10,7 @@
 
 #include "climate/random.hpp"
 #include "hydrology/hydrology.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -193,6 +194,44 @@ TEST(Pkq, ModifiedRationalFormula) {
         << "tconc " << c.tconc_h;
     EXPECT_FLOAT_EQ(s->runoff_to_channel, c.runoff_mm);
   }
+}
+
+// An HRU without flow time (overland Manning's n and tributary length of 0, which the HRU
+// and subbasin readers accept): the share within tc over tc, (1 - (1 - a)^(2 tc)) / tc,
+// tends to -2 ln(1 - a) per hour, and the peak stays finite instead of 0 / 0.
+TEST(Pkq, NoTimeOfConcentrationTakesTheLimit) {
+  struct Case {
+    real tconc_h, halfhr, runoff_mm, area_km2, expected_m3s;
+  };
+  const Case cases[] = {
+      // -2 ln 0.5 = 1.3862944 per hour: 1.3862944 x 10 x 1 / 3.6.
+      {0.0f, 0.5f, 10.0f, 1.0f, 3.8508177f},
+      // -2 ln 0.8 = 0.4462871: 0.4462871 x 4 x 2.5 / 3.6.
+      {0.0f, 0.2f, 4.0f, 2.5f, 1.2396864f},
+      {-1.0f, 0.5f, 10.0f, 1.0f, 3.8508177f},
+      // No half-hour fraction: no peak, and not a negative zero.
+      {0.0f, 0.0f, 7.0f, 1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    auto s = hru_state();
+    s->hru_tconc(1) = c.tconc_h;
+    s->rain_halfhr_frac = c.halfhr;
+    s->runoff_to_channel = c.runoff_mm;
+    s->hru_area_km2(1) = c.area_km2;
+    testing::TrappedFlags flags;
+    pkq(*s);
+    EXPECT_STREQ(flags.raised(), "") << "tconc " << c.tconc_h << ", fraction " << c.halfhr;
+    EXPECT_NEAR(s->peak_runoff_rate, c.expected_m3s, 2e-6f * c.expected_m3s)
+        << "tconc " << c.tconc_h << ", fraction " << c.halfhr;
+    EXPECT_FALSE(std::signbit(s->peak_runoff_rate));
+  }
+  // A short time of concentration comes close to the limit: 1 - 0.5^0.002 over 0.001 h.
+  auto s = hru_state();
+  s->hru_tconc(1) = 0.001f;
+  s->rain_halfhr_frac = 0.5f;
+  s->runoff_to_channel = 10.0f;
+  pkq(*s);
+  EXPECT_NEAR(s->peak_runoff_rate, 3.8481497f, 5e-4f);
 }
 
 // --- tran ---------------------------------------------------------------------------------

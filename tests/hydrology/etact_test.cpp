@@ -246,6 +246,34 @@ TEST(Etact, EdgesOfTheCanopyAndTheSnow) {
   }
 }
 
+// Canopy water less than a millionth of a millimetre below the PET: the canopy empties and
+// the demand left (4.8e-7 mm) is too small for anything else, so the maximum transpiration
+// keeps the value it came with (Penman-Monteith's 1.5 mm; 0 from the day's reset for the
+// other methods, which would otherwise compute it here) and the soil and snow are untouched.
+TEST(Etact, CanopyWithinAMillionthOfThePet) {
+  for (integer method : {0, 1}) {
+    SCOPED_TRACE(method);
+    auto s = hru_with_layers(1);
+    s->pet_method = method;
+    s->pet_day = 2.0f;
+    s->hru_canopy_water(1) = 1.9999995f;
+    s->transp_max_day = method == 1 ? 1.5f : 0.0f;
+    s->hru_lai(1) = 4.0f;
+    s->hru_snow_water(1) = 3.0f;
+    s->hru_soil_water(1) = 7.0f;  // not summed again
+    set_layer(*s, 1, 10.0f, 2.0f, 2.0f);
+    etact(*s);
+    EXPECT_EQ(s->canopy_evap_day, 1.9999995f);
+    EXPECT_EQ(s->hru_canopy_water(1), 0.0f);
+    EXPECT_EQ(s->transp_max_day, method == 1 ? 1.5f : 0.0f);
+    EXPECT_EQ(s->sublimation_day, 0.0f);
+    EXPECT_EQ(s->soil_evap_day, 0.0f);
+    EXPECT_EQ(s->hru_snow_water(1), 3.0f);
+    EXPECT_EQ(s->sol_water(1, 1), 2.0f);
+    EXPECT_EQ(s->hru_soil_water(1), 7.0f);
+  }
+}
+
 TEST(Etact, LayerFloors) {
   struct Case {
     std::string name;

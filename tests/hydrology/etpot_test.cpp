@@ -202,5 +202,78 @@ TEST(Etpot, PlantWithoutConductanceDoesNotTranspire) {
                {"transp_max_day", s->transp_max_day, 0.0f}});
 }
 
+// The edges of the plant's wind profile and conductance, on the summer day (reference
+// 5.5562026 mm) with a plant of LAI 3 and conductance 0.006, rc = 114.634991 s/m where the
+// deficit of 1.169801 kPa cuts the conductance to 0.9660399 of its maximum:
+TEST(Etpot, EdgesOfThePlantsWindProfileAndConductance) {
+  const std::vector<Case> cases = {
+      // 1 m: still measured at 170 cm with the wind as given; zom 12.3 cm, d 66.7 cm,
+      // rv = ln(103.3 / 1.23) ln(103.3 / 12.3) / (0.1681 x 2) = 28.044423 s/m.
+      {"canopy of exactly 1 m",
+       {.method = 1, .growing = 1, .canopy_height = 1.0f},
+       kSummerPenmanMonteith,
+       5.0917455f,
+       kSummerVpd},
+      // 1.01 m: measured at 201 cm, wind 2 x (201 / 170)^0.2 = 2.068138 m/s; zom 12.423 cm,
+      // d 67.367 cm, rv 31.966063 s/m.
+      {"canopy of 1.01 m",
+       {.method = 1, .growing = 1, .canopy_height = 1.01f},
+       kSummerPenmanMonteith,
+       4.9858591f,
+       kSummerVpd},
+      // Below 1 cm the canopy counts as 1 cm: zom 0.123 cm, d 0.667 cm, rv 204.871068 s/m.
+      {"canopy below 1 cm",
+       {.method = 1, .growing = 1, .canopy_height = 0.005f},
+       kSummerPenmanMonteith,
+       3.7596597f,
+       kSummerVpd},
+      // Humidity 0.6 leaves a deficit of 0.935841 kPa, not above 1: the full conductance,
+      // rc = 1 / 0.006 / 1.505 = 110.741971 s/m; reference
+      // (0.1448219 x 10.959152 + 0.0635019 x 1573 x 0.935841 / 57) / (2.45378 x (0.1448219 +
+      // 0.0635019 x (1 + 49 / 57))) with long-wave -(0.34 - 0.139 sqrt(1.403761)) x 0.7 x
+      // 4.9e-9 x 293.15^4.
+      {"deficit below 1 kPa",
+       {.method = 1, .humidity = 0.6f, .growing = 1},
+       5.0022703f,
+       4.2075152f,
+       0.93584055f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = state_for(c.day);
+    testing::TrappedFlags flags;
+    etpot(*s);
+    EXPECT_STREQ(flags.raised(), "");
+    kHandValues({{"pet_day", s->pet_day, c.pet},
+                 {"transp_max_day", s->transp_max_day, c.transp_max},
+                 {"vapour_pressure_deficit", s->vapour_pressure_deficit, c.vpd}});
+  }
+}
+
+// The CO2 term of the canopy resistance, 1.4 - 0.4 CO2 / 330, reaches 0 at 1155 ppmv (the
+// subbasin reader takes any positive concentration): the stomata are closed, the canopy
+// resistance infinite, and neither the reference crop nor the plant evaporates, where the
+// formula would divide by 0 or, above it, turn the resistance negative.
+TEST(Etpot, CarbonDioxideThatClosesTheStomata) {
+  for (real co2 : {1155.0f, 1500.0f}) {
+    for (integer growing : {0, 1}) {
+      SCOPED_TRACE(std::to_string(co2) + " ppmv, growing " + std::to_string(growing));
+      auto s = state_for({.method = 1, .co2 = co2, .growing = growing});
+      testing::TrappedFlags flags;
+      etpot(*s);
+      EXPECT_STREQ(flags.raised(), "");
+      EXPECT_EQ(s->pet_day, 0.0f);
+      EXPECT_EQ(s->transp_max_day, 0.0f);
+      EXPECT_NEAR(s->vapour_pressure_deficit, kSummerVpd, 1e-5f);
+    }
+  }
+  // Just below, the resistance is large but finite: 1150 ppmv gives
+  // rc = 49 / (1.4 - 0.4 x 1150 / 330) = 8085 s/m and a reference PET of 0.1585143 mm
+  // (the difference of 1.4 and 1.3939 costs single precision about 2e-5 of it).
+  auto s = state_for({.method = 1, .co2 = 1150.0f});
+  etpot(*s);
+  EXPECT_NEAR(s->pet_day, 0.1585143f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace vorn
