@@ -326,6 +326,10 @@ TEST(Percmacro, CrackBypassByHand) {
       // the 2^-14 mm (0.000061) left leaves the profile rather than vanishing.
       {"small remainder", 1.0f, 1.0f, 20.0f, 79.00006103515625f, 0.0f, 20.0, 80.0, 1.0 - 0x1p-14,
        0x1p-14},
+      // Cracks through the whole of layer 2 (400 mm of cracks in 400 mm): the direct bypass
+      // 0.5 x 6 = 3 mm is more than the 2 mm of crack water, so all 2 leave the profile and
+      // layer 2, though below field capacity, gets none; layer 1 gets nothing from above.
+      {"bypass takes all", 6.0f, 2.0f, 15.0f, 70.0f, 400.0f, 15.0, 70.0, 0.0, 2.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +349,39 @@ TEST(Percmacro, CrackBypassByHand) {
     EXPECT_EQ(s->tile_flow_day, 0.0f);
     expect_conserved(*s, static_cast<double>(c.water1) + c.water2);
   }
+}
+
+// The excess threshold is 0.00001 mm: 20.00002 mm in a layer of 20 mm field capacity is
+// 10 float steps of 2^-19 mm, 1.9073486e-5 mm, above it, and that excess moves.
+TEST(Percmain, ExcessJustAboveTheThresholdMoves) {
+  auto s = two_layer_hru();
+  s->hru_drain_depth(1) = 0.0f;
+  s->sol_temp(2, 1) = -1.0f;  // layer 2 frozen: it keeps what it receives
+  start_day(*s, {20.00002f, 80.0f}, 0.0f);
+  percmain(*s);
+  const double excess = 10.0 * 0x1p-19;
+  // Saturated thickness 2 x excess / (20 / 100) = 10 excess; lateral 10 excess x 10 x 0.1 / 50
+  // x 0.024 = 0.0048 excess; percolation (1 - e^-1) of the excess.
+  EXPECT_NEAR(s->sol_perc(1, 1), excess * (1.0 - std::exp(-1.0)), 1e-10);
+  EXPECT_NEAR(s->sol_lat_flow(1, 1), excess * 0.0048, 1e-12);
+  EXPECT_NEAR(s->sol_water(2, 1), 80.0 + excess * (1.0 - std::exp(-1.0)), 1e-5);
+}
+
+// A layer that gives all its water (no field capacity; the lateral flow, capped at the
+// excess, takes all of it, and the bottom on the impervious layer lets nothing percolate)
+// keeps 1e-6 mm: the floor adds that much water to the profile.
+TEST(Percmain, LayerWaterNeverBelowOneMillionthOfAMillimetre) {
+  auto s = two_layer_hru(1);
+  s->sol_fc_water(1, 1) = 0.0f;
+  s->sol_ksat(1, 1) = 10000.0f;  // lateral 2 x 10 / 0.4 x 10000 x 0.1 / 50 x 0.024 = 24 mm
+  s->hru_impervious_depth(1) = 100.0f;
+  s->hru_drain_depth(1) = 0.0f;
+  start_day(*s, {10.0f}, 0.0f);
+  percmain(*s);
+  EXPECT_EQ(s->hru_latq(1), 10.0f);
+  EXPECT_EQ(s->hru_perc_bottom(1), 0.0f);
+  EXPECT_EQ(s->sol_water(1, 1), 1e-6f);
+  EXPECT_EQ(s->hru_soil_water(1), 1e-6f);
 }
 
 // Every combination of wetness, crack flow, frost and tiles conserves water: what entered and
