@@ -351,6 +351,39 @@ TEST(Percmacro, CrackBypassByHand) {
   }
 }
 
+// The crack step stops once less than 1e-6 mm is left: layer 2 (field capacity 2 mm, no cracks
+// of its own) holds 1 + 2^-21 mm and takes 1 - 2^-21 of the 1 mm of crack water; the 2^-21 mm
+// (4.8e-7) left does not go on into layer 1, which lacks 5 mm, but leaves the profile.
+TEST(Percmacro, StopsBelowOneMillionthAndSendsTheRestOut) {
+  auto s = two_layer_hru();
+  s->crack_flow_code = 1;
+  for (integer ly = 1; ly <= 2; ++ly) s->sol_temp(ly, 1) = -1.0f;
+  s->sol_fc_water(2, 1) = 2.0f;
+  s->sol_sat_water(2, 1) = 4.0f;
+  s->crack_volume = 1.0f;
+  start_day(*s, {15.0f, 1.0f + 0x1p-21f}, 1.0f);
+  percmain(*s);
+  EXPECT_EQ(s->sol_water(1, 1), 15.0f);
+  EXPECT_EQ(s->sol_water(2, 1), 2.0f);
+  EXPECT_EQ(s->sol_perc(1, 1), 1.0f - 0x1p-21f);
+  EXPECT_EQ(s->hru_perc_bottom(1), 0x1p-21f);
+  EXPECT_EQ(s->sol_perc(2, 1), 0x1p-21f);
+}
+
+// Percolation out of the bottom layer 0.5 mm above the impervious layer (z = 0.0005 m, beyond
+// the 0.0001 m cut-off): slowed by z / (z + e^(8.833 - 2.598 z)), a factor of about 7.3e-8.
+TEST(Percmicro, BottomLayerJustAboveTheImperviousLayer) {
+  auto s = two_layer_hru();
+  s->hru_slope(1) = 0.0f;
+  s->hru_impervious_depth(1) = 500.5f;
+  s->layer_excess_water = 20.0f;
+  percmicro(*s, 2);
+  const double z = 0.0005;
+  const double expected = 20.0 * (1.0 - std::exp(-0.5)) * z / (z + std::exp(8.833 - 2.598 * z));
+  EXPECT_NEAR(s->layer_perc, expected, 1e-5 * expected);
+  EXPECT_EQ(s->layer_lat_flow, 0.0f);
+}
+
 // The excess threshold is 0.00001 mm: 20.00002 mm in a layer of 20 mm field capacity is
 // 10 float steps of 2^-19 mm, 1.9073486e-5 mm, above it, and that excess moves.
 TEST(Percmain, ExcessJustAboveTheThresholdMoves) {
