@@ -8,6 +8,7 @@
 
 #include "hydrology/hydrology.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -415,6 +416,39 @@ TEST(Percmain, LayerWaterNeverBelowOneMillionthOfAMillimetre) {
   EXPECT_EQ(s->hru_perc_bottom(1), 0.0f);
   EXPECT_EQ(s->sol_water(1, 1), 1e-6f);
   EXPECT_EQ(s->hru_soil_water(1), 1e-6f);
+}
+
+// The soil reader accepts a layer as deep as the one above it (with a warning): it has no
+// thickness, no water capacity and no cracks. Crack bypass through it and percolation out of
+// it divide by nothing: the crack step's direct bypass is 0, the saturated thickness is 0, and
+// the water still balances.
+TEST(Percmain, BottomLayerWithoutThickness) {
+  auto s = two_layer_hru(3);
+  s->hru_slope(1) = 0.0f;
+  s->sol_depth(3, 1) = 500.0f;
+  s->sol_fc_water(3, 1) = 0.0f;
+  s->sol_sat_water(3, 1) = 0.0f;
+  s->sol_perc_ttime(3, 1) = 1.0f;
+  s->crack_flow_code = 1;
+  s->crack_volume = 6.0f;
+  s->hru_drain_depth(1) = 0.0f;
+  start_day(*s, {18.0f, 70.0f, 0.5f}, 10.0f);
+  const testing::TrappedFlags flags;
+  percmain(*s);
+  EXPECT_STREQ(testing::TrappedFlags::raised(), "");
+  // The 6 mm of crack water all go into layer 2's 10 mm deficit; layer 1 gets the other 4 and
+  // passes 2 (1 - e^-1) of its 2 mm excess on. Layer 3 lets (1 - e^-24) of its 0.5 mm go,
+  // slowed by 2.5 / (2.5 + e^(8.833 - 2.598 x 2.5)) with the impervious layer 2.5 m below,
+  // and backs the rest, all above its saturation of 0, up into layer 2.
+  const double perc1 = 2.0 * (1.0 - std::exp(-1.0));
+  const double perc3 =
+      0.5 * (1.0 - std::exp(-24.0)) * 2.5 / (2.5 + std::exp(8.833 - 2.598 * 2.5));
+  expect_values({{"layer 1 percolation", s->sol_perc(1, 1), 6.0 + perc1},
+                 {"out of the profile", s->hru_perc_bottom(1), perc3},
+                 {"layer 1 water", s->sol_water(1, 1), 22.0 - perc1},
+                 {"layer 2 water", s->sol_water(2, 1), 76.0 + perc1 + 0.5 - perc3},
+                 {"layer 3 water", s->sol_water(3, 1), 0.0}});
+  expect_conserved(*s, 88.5);
 }
 
 // Every combination of wetness, crack flow, frost and tiles conserves water: what entered and
