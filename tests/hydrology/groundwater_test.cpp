@@ -151,6 +151,32 @@ TEST(Gwmod, AquiferBalanceClosesOverManyDays) {
   EXPECT_NEAR(s->hru_shallow_aq(1) + s->hru_deep_aq(1), start + recharged - left, 1e-3);
 }
 
+// The water-table height: the divisor is a sum of three terms, so an aquifer without specific
+// yield still divides by 1e-6 x (alpha + 1); and the height never falls below 1e-6 m.
+TEST(Gwmod, WaterTableHeightTable) {
+  struct Case {
+    const char* name;
+    real spec_yield, height, perc_bottom, previous_recharge;
+    double after;
+  };
+  const Case cases[] = {
+      // Recharge 7 mm: 0.9 x 1 + 0.1 x 7 / (0 + 1e-6 x 0.1 + 1e-6).
+      {"no specific yield", 0.0f, 1.0f, 10.0f, 4.0f, 0.9 + 0.7 / 1.1e-6},
+      // No recharge and no height: 0, raised to 1e-6.
+      {"empty", 0.05f, 0.0f, 0.0f, 0.0f, 1e-6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = aquifer_hru();
+    s->hru_gw_spec_yield(1) = c.spec_yield;
+    s->hru_gw_height(1) = c.height;
+    s->hru_perc_bottom(1) = c.perc_bottom;
+    s->hru_gw_recharge(1) = c.previous_recharge;
+    gwmod(*s);
+    EXPECT_NEAR(s->hru_gw_height(1), c.after, 1e-6 * c.after);
+  }
+}
+
 // One HRU with PET 4 mm a day; the first 29 slots of the 30-day record hold `net_each` mm of net
 // water and 4 mm of PET, and today fills slot 30.
 std::unique_ptr<ModelState> table_hru(real depth, real net_each) {
@@ -207,6 +233,26 @@ TEST(Wattable, NoPetNoRatio) {
   s->precip_day = 20.0f;
   wattable(*s);
   EXPECT_FLOAT_EQ(s->hru_wtab_depth(1), 1.2f);
+}
+
+TEST(Wattable, PetSumAtItsThresholdGivesNoRatio) {
+  // 30 days whose PET adds up to exactly 0.0001 mm (all of it today): not above the threshold,
+  // so the wet balance of 29 x 5 mm moves nothing.
+  auto s = table_hru(1.2f, 5.0f);
+  for (integer k = 1; k <= 29; ++k) s->hru_wtab_pet_30d(k, 1) = 0.0f;
+  s->pet_day = 0.0001f;
+  s->precip_day = 5.0f;
+  wattable(*s);
+  EXPECT_EQ(s->hru_wtab_depth(1), 1.2f);
+}
+
+TEST(Wattable, DepthBelowOneMillionthIsTheSurface) {
+  // 9e-7 m counts as 0: a wet month moves it 10 % of the way from 0 to 0, leaving exactly 0
+  // (rather than 0.9 x 9e-7).
+  auto s = table_hru(9e-7f, 24.0f);
+  s->precip_day = 30.0f;
+  wattable(*s);
+  EXPECT_EQ(s->hru_wtab_depth(1), 0.0f);
 }
 
 TEST(Wattable, DepthStaysWithinItsBounds) {

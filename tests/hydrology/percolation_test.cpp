@@ -8,6 +8,7 @@
 
 #include "hydrology/hydrology.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -326,6 +327,10 @@ TEST(Percmacro, CrackBypassByHand) {
       // the 2^-14 mm (0.000061) left leaves the profile rather than vanishing.
       {"small remainder", 1.0f, 1.0f, 20.0f, 79.00006103515625f, 0.0f, 20.0, 80.0, 1.0 - 0x1p-14,
        0x1p-14},
+      // Cracks through the whole of layer 2 (400 mm of cracks in 400 mm): the direct bypass
+      // 0.5 x 6 = 3 mm is more than the 2 mm of crack water, so all 2 leave the profile and
+      // layer 2, though below field capacity, gets none; layer 1 gets nothing from above.
+      {"bypass takes all", 6.0f, 2.0f, 15.0f, 70.0f, 400.0f, 15.0, 70.0, 0.0, 2.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +350,105 @@ TEST(Percmacro, CrackBypassByHand) {
     EXPECT_EQ(s->tile_flow_day, 0.0f);
     expect_conserved(*s, static_cast<double>(c.water1) + c.water2);
   }
+}
+
+// The crack step stops once less than 1e-6 mm is left: layer 2 (field capacity 2 mm, no cracks
+// of its own) holds 1 + 2^-21 mm and takes 1 - 2^-21 of the 1 mm of crack water; the 2^-21 mm
+// (4.8e-7) left does not go on into layer 1, which lacks 5 mm, but leaves the profile.
+TEST(Percmacro, StopsBelowOneMillionthAndSendsTheRestOut) {
+  auto s = two_layer_hru();
+  s->crack_flow_code = 1;
+  for (integer ly = 1; ly <= 2; ++ly) s->sol_temp(ly, 1) = -1.0f;
+  s->sol_fc_water(2, 1) = 2.0f;
+  s->sol_sat_water(2, 1) = 4.0f;
+  s->crack_volume = 1.0f;
+  start_day(*s, {15.0f, 1.0f + 0x1p-21f}, 1.0f);
+  percmain(*s);
+  EXPECT_EQ(s->sol_water(1, 1), 15.0f);
+  EXPECT_EQ(s->sol_water(2, 1), 2.0f);
+  EXPECT_EQ(s->sol_perc(1, 1), 1.0f - 0x1p-21f);
+  EXPECT_EQ(s->hru_perc_bottom(1), 0x1p-21f);
+  EXPECT_EQ(s->sol_perc(2, 1), 0x1p-21f);
+}
+
+// Percolation out of the bottom layer 0.5 mm above the impervious layer (z = 0.0005 m, beyond
+// the 0.0001 m cut-off): slowed by z / (z + e^(8.833 - 2.598 z)), a factor of about 7.3e-8.
+TEST(Percmicro, BottomLayerJustAboveTheImperviousLayer) {
+  auto s = two_layer_hru();
+  s->hru_slope(1) = 0.0f;
+  s->hru_impervious_depth(1) = 500.5f;
+  s->layer_excess_water = 20.0f;
+  percmicro(*s, 2);
+  const double z = 0.0005;
+  const double expected = 20.0 * (1.0 - std::exp(-0.5)) * z / (z + std::exp(8.833 - 2.598 * z));
+  EXPECT_NEAR(s->layer_perc, expected, 1e-5 * expected);
+  EXPECT_EQ(s->layer_lat_flow, 0.0f);
+}
+
+// The excess threshold is 0.00001 mm: 20.00002 mm in a layer of 20 mm field capacity is
+// 10 float steps of 2^-19 mm, 1.9073486e-5 mm, above it, and that excess moves.
+TEST(Percmain, ExcessJustAboveTheThresholdMoves) {
+  auto s = two_layer_hru();
+  s->hru_drain_depth(1) = 0.0f;
+  s->sol_temp(2, 1) = -1.0f;  // layer 2 frozen: it keeps what it receives
+  start_day(*s, {20.00002f, 80.0f}, 0.0f);
+  percmain(*s);
+  const double excess = 10.0 * 0x1p-19;
+  // Saturated thickness 2 x excess / (20 / 100) = 10 excess; lateral 10 excess x 10 x 0.1 / 50
+  // x 0.024 = 0.0048 excess; percolation (1 - e^-1) of the excess.
+  EXPECT_NEAR(s->sol_perc(1, 1), excess * (1.0 - std::exp(-1.0)), 1e-10);
+  EXPECT_NEAR(s->sol_lat_flow(1, 1), excess * 0.0048, 1e-12);
+  EXPECT_NEAR(s->sol_water(2, 1), 80.0 + excess * (1.0 - std::exp(-1.0)), 1e-5);
+}
+
+// A layer that gives all its water (no field capacity; the lateral flow, capped at the
+// excess, takes all of it, and the bottom on the impervious layer lets nothing percolate)
+// keeps 1e-6 mm: the floor adds that much water to the profile.
+TEST(Percmain, LayerWaterNeverBelowOneMillionthOfAMillimetre) {
+  auto s = two_layer_hru(1);
+  s->sol_fc_water(1, 1) = 0.0f;
+  s->sol_ksat(1, 1) = 10000.0f;  // lateral 2 x 10 / 0.4 x 10000 x 0.1 / 50 x 0.024 = 24 mm
+  s->hru_impervious_depth(1) = 100.0f;
+  s->hru_drain_depth(1) = 0.0f;
+  start_day(*s, {10.0f}, 0.0f);
+  percmain(*s);
+  EXPECT_EQ(s->hru_latq(1), 10.0f);
+  EXPECT_EQ(s->hru_perc_bottom(1), 0.0f);
+  EXPECT_EQ(s->sol_water(1, 1), 1e-6f);
+  EXPECT_EQ(s->hru_soil_water(1), 1e-6f);
+}
+
+// The soil reader accepts a layer as deep as the one above it (with a warning): it has no
+// thickness, no water capacity and no cracks. Crack bypass through it and percolation out of
+// it divide by nothing: the crack step's direct bypass is 0, the saturated thickness is 0, and
+// the water still balances.
+TEST(Percmain, BottomLayerWithoutThickness) {
+  auto s = two_layer_hru(3);
+  s->hru_slope(1) = 0.0f;
+  s->sol_depth(3, 1) = 500.0f;
+  s->sol_fc_water(3, 1) = 0.0f;
+  s->sol_sat_water(3, 1) = 0.0f;
+  s->sol_perc_ttime(3, 1) = 1.0f;
+  s->crack_flow_code = 1;
+  s->crack_volume = 6.0f;
+  s->hru_drain_depth(1) = 0.0f;
+  start_day(*s, {18.0f, 70.0f, 0.5f}, 10.0f);
+  const testing::TrappedFlags flags;
+  percmain(*s);
+  EXPECT_STREQ(testing::TrappedFlags::raised(), "");
+  // The 6 mm of crack water all go into layer 2's 10 mm deficit; layer 1 gets the other 4 and
+  // passes 2 (1 - e^-1) of its 2 mm excess on. Layer 3 lets (1 - e^-24) of its 0.5 mm go,
+  // slowed by 2.5 / (2.5 + e^(8.833 - 2.598 x 2.5)) with the impervious layer 2.5 m below,
+  // and backs the rest, all above its saturation of 0, up into layer 2.
+  const double perc1 = 2.0 * (1.0 - std::exp(-1.0));
+  const double perc3 =
+      0.5 * (1.0 - std::exp(-24.0)) * 2.5 / (2.5 + std::exp(8.833 - 2.598 * 2.5));
+  expect_values({{"layer 1 percolation", s->sol_perc(1, 1), 6.0 + perc1},
+                 {"out of the profile", s->hru_perc_bottom(1), perc3},
+                 {"layer 1 water", s->sol_water(1, 1), 22.0 - perc1},
+                 {"layer 2 water", s->sol_water(2, 1), 76.0 + perc1 + 0.5 - perc3},
+                 {"layer 3 water", s->sol_water(3, 1), 0.0}});
+  expect_conserved(*s, 88.5);
 }
 
 // Every combination of wetness, crack flow, frost and tiles conserves water: what entered and
