@@ -38,14 +38,16 @@ constexpr Line kTable[] = {
 };
 
 struct Channel {
-  real width, depth, slope, manning_n, length_km, hyd_cond, erodibility, cover, area_frac;
+  real width, depth, slope, manning_n, length_km, hyd_cond, erodibility, cover, area_frac,
+      bank_recession;
 };
-// Reach 2 cannot erode its bed, only take deposits; its bed leaks fast enough to swallow
-// its low flows whole.
+// The beds of the headwater reaches leak fast enough to swallow their low flows whole, and
+// their banks return nothing, so such a day releases no water. Reach 2 cannot erode its bed,
+// only take deposits.
 constexpr Channel kChannels[kReaches] = {
-    {8.0f, 0.8f, 0.002f, 0.04f, 15.0f, 1.0f, 0.1f, 0.6f, 0.3f},
-    {5.0f, 0.5f, 0.004f, 0.05f, 10.0f, 6.0f, 0.0f, 0.6f, 0.2f},
-    {20.0f, 1.5f, 0.0008f, 0.035f, 40.0f, 2.0f, 0.2f, 0.5f, 0.5f},
+    {8.0f, 0.8f, 0.002f, 0.04f, 15.0f, 3.0f, 0.1f, 0.6f, 0.3f, 1.0f},
+    {5.0f, 0.5f, 0.004f, 0.05f, 10.0f, 10.0f, 0.0f, 0.6f, 0.2f, 1.0f},
+    {20.0f, 1.5f, 0.0008f, 0.035f, 40.0f, 2.0f, 0.2f, 0.5f, 0.5f, 0.95f},
 };
 
 std::unique_ptr<ModelState> network(integer method) {
@@ -88,7 +90,7 @@ std::unique_ptr<ModelState> network(integer method) {
     s->ch_hyd_cond(2, r) = c.hyd_cond;
     s->ch_erodibility(r) = c.erodibility;
     s->ch_cover(r) = c.cover;
-    s->ch_bank_recession(r) = 0.95f;
+    s->ch_bank_recession(r) = c.bank_recession;
     s->ch_bank_revap_coef(r) = 0.3f;
   }
   s->rch_storage(3) = 20000.0f;
@@ -188,7 +190,9 @@ Inflow headwater(int day) {
 double bed_exchange(const ModelState& s, const ReachDay& d, double entering, double held) {
   const double volume = d.out_water + d.storage;
   const double peak_rate = s.bsn_ch_peak_rate_adj * d.flow_rate;
-  double velocity = d.flow_depth < 0.01 ? 0.01 : peak_rate / d.flow_area;
+  // The depth threshold in single precision, as the depths are found: a depth of one 0.01 m
+  // step is not below it.
+  double velocity = static_cast<real>(d.flow_depth) < 0.01f ? 0.01 : peak_rate / d.flow_area;
   velocity = std::min(velocity, 5.0);
   const double capacity =
       s.bsn_sed_transport_coef * std::pow(velocity, static_cast<double>(s.bsn_sed_transport_exp));
@@ -215,8 +219,8 @@ void expect_reach_day(const ModelState& s, const ReachDay& d, Worst& worst) {
       entering - ((d.out_water - d.bank_return) + d.evap + d.trans + (d.storage - d.storage0));
   EXPECT_NEAR(channel, 0.0, tolerance) << "channel water";
   // Banks: their share of the bed losses leaves by revap or returns, or stays.
-  const double banks = (1.0 - s.bsn_trans_loss_deep_frac) * d.trans -
-                       (d.revap + d.bank_return + (d.bank - d.bank0));
+  const double banks =
+      (1.0 - s.bsn_trans_loss_deep_frac) * d.trans - (d.revap + d.bank_return + (d.bank - d.bank0));
   EXPECT_NEAR(banks, 0.0, tolerance) << "bank water";
   // The rest of the bed losses reaches the deep aquifer of the subbasin's HRU (mm over ha).
   EXPECT_NEAR((d.deep_aq - d.deep_aq0) * area_ha * 10.0, s.bsn_trans_loss_deep_frac * d.trans,
@@ -244,8 +248,9 @@ void expect_reach_day(const ModelState& s, const ReachDay& d, Worst& worst) {
   // outflow, depth or water carries nothing and keeps what entered.
   const double sed_in = kept * d.in_sed;
   const bool passes_through = d.reach == kTable[0].arg1;
-  const bool carries = d.out_water > 0.0 && d.flow_depth > 0.0 &&
-                       (passes_through || d.out_water + d.storage > 0.01);
+  const real volume = static_cast<real>(d.out_water) + static_cast<real>(d.storage);
+  const bool carries =
+      d.out_water > 0.0 && d.flow_depth > 0.0 && (passes_through || volume > 0.01f);
   double bed = 0.0;
   if (!passes_through && carries) bed = bed_exchange(s, d, sed_in, d.sed_storage0);
   if (!carries) EXPECT_EQ(d.out_sed, 0.0) << "sediment out of a day that carries none";
@@ -272,8 +277,8 @@ TEST(ReachChain, WaterAndSedimentBalanceInEveryReachEveryDayAndOverTheNetwork) {
       stored0 += s->rch_storage(r) + s->rch_bank_storage(r);
       sed_stored0 += s->rch_sed_storage(r);
     }
-    bool floodplain = false, downcut = false, dry_reach = false, eroded = false,
-         deposited = false;
+    bool floodplain = false, downcut = false, dry_reach = false, eroded = false, deposited = false;
+    bool swallowed[kReaches + 1] = {};
 
     for (int day = 1; day <= 120; ++day) {
       SCOPED_TRACE(::testing::Message() << "day " << day);
@@ -309,6 +314,7 @@ TEST(ReachChain, WaterAndSedimentBalanceInEveryReachEveryDayAndOverTheNetwork) {
         if (bed > 1e-3) deposited = true;
         if (d.flow_depth > s->ch_depth(d.reach) + 0.005) floodplain = true;
         if (d.in_water == 0.0 && d.storage0 == 0.0) dry_reach = true;
+        if (d.in_sed > 0.0 && d.out_water == 0.0) swallowed[d.reach] = true;
       }
       if (s->ch_depth(3) > depth3) downcut = true;
       water_out += s->hyd_day(2, kNetworkOut);
@@ -322,22 +328,24 @@ TEST(ReachChain, WaterAndSedimentBalanceInEveryReachEveryDayAndOverTheNetwork) {
     }
     // Over the whole run: what entered the network left its mouth, was lost, spread over the
     // land, or is held in the channels and banks; sediment likewise, with the bed's net take.
-    EXPECT_NEAR(water_in + stored0,
-                water_out + water_lost + water_diverted + stored, 1e-5 * water_in);
-    EXPECT_NEAR(sed_in + sed_stored0, sed_out + sed_bed + sed_diverted + sed_stored,
-                1e-5 * sed_in);
+    EXPECT_NEAR(water_in + stored0, water_out + water_lost + water_diverted + stored,
+                1e-5 * water_in);
+    EXPECT_NEAR(sed_in + sed_stored0, sed_out + sed_bed + sed_diverted + sed_stored, 1e-5 * sed_in);
     EXPECT_GT(water_out, 0.3 * water_in);
 
-    // The run went where it was meant to: over the banks, down into the bed, dry, eroding
-    // and depositing.
+    // The run went where it was meant to: over the banks, down into the bed, dry, swallowed
+    // by the bed, eroding and depositing.
     EXPECT_TRUE(floodplain);
     EXPECT_TRUE(downcut);
     EXPECT_TRUE(dry_reach);
+    EXPECT_TRUE(swallowed[1]);
+    EXPECT_TRUE(swallowed[2]);
     EXPECT_TRUE(eroded);
     EXPECT_TRUE(deposited);
-    std::printf("routing method %d: largest daily residual, water %.3g, sediment %.3g of what "
-                "was in play\n",
-                method, worst.water, worst.sediment);
+    std::printf(
+        "routing method %d: largest daily residual, water %.3g, sediment %.3g of what "
+        "was in play\n",
+        method, worst.water, worst.sediment);
   }
 }
 
