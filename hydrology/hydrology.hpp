@@ -42,6 +42,16 @@ void irrsub(ModelState& s);
 void autoirr(ModelState& s);
 // Consumptive water use of the HRU.
 void watuse(ModelState& s);
+// Puts `amount` mm of irrigation water into the soil of HRU `hru`, layer by layer up to field
+// capacity; leaves in `amount` what did not fit and in hru_irr_day(hru) what entered.
+void irrigate(ModelState& s, integer hru, real& amount);
+// The pond's daily water, sediment and nutrient balance of HRU j (called by hrupond).
+void pond(ModelState& s, integer j);
+// Storm load of one urban constituent by regression, kg: 2 suspended solids, 3 total nitrogen,
+// 4 total phosphorus.
+real regres(const ModelState& s, integer constituent);
+// One street sweeping of the current HRU's built-up solids.
+void sweep(ModelState& s);
 // Water balance check of the HRU-day.
 void watbal(ModelState& s);
 

@@ -12,7 +12,6 @@
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
-namespace {
 
 // Open water: the HRU's starting plant (slot 1 of rotation year 1) has no radiation-use
 // efficiency. A plant code outside the plant table is land, as for the subbasin's land share.
@@ -21,6 +20,8 @@ bool is_water_cover(const ModelState& s, integer j) {
   const integer plant = s.sched_plant_code(1, 1, j);
   return plant >= 1 && plant <= s.crop_rue.extent() && s.crop_rue(plant) <= 0.000001f;
 }
+
+namespace {
 
 // Evaporation from open water: Priestley-Taylor with the albedo of water, and 70 % of it as the
 // actual evapotranspiration.

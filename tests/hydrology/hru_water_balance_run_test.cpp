@@ -35,13 +35,6 @@ struct BalanceLog {
 };
 BalanceLog* balance_log = nullptr;
 
-// Open water evaporates without drawing on any store: its days are not a soil column's.
-bool open_water(const ModelState& s, integer j) {
-  if (s.hru_rotation_years(j) < 1) return false;
-  const integer plant = s.sched_plant_code(1, 1, j);
-  return plant >= 1 && plant <= s.crop_rue.extent() && s.crop_rue(plant) <= 0.000001f;
-}
-
 double soil_water(const ModelState& s, integer j) {
   double w = 0;
   for (integer l = 1; l <= s.hru_layer_count(j); ++l) w += s.sol_water(l, j);
@@ -73,7 +66,7 @@ void subbasin_with_balance(ModelState& s) {
 
     hru_day(s);
 
-    if (!open_water(s, j) && !pothole) {
+    if (!is_water_cover(s, j) && !pothole) {
       const double in = static_cast<double>(s.hru_precip(j)) + runon;
       const double generated_surface =
           s.runoff_to_channel + s.tloss_day + (s.hru_surf_lag(1, j) - surf_lag0);
