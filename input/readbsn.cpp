@@ -228,6 +228,14 @@ void readbsn(ModelState& s) {
                              "routing_method",
                              std::to_string(s.routing_method)));
   }
+  // Muskingum: above 1 the coefficients' denominator 2K(1 - X) + dt can reach 0.
+  if (s.routing_method == 1 && s.bsn_msk_x > 1.0f) {
+    int line = 0;
+    for (std::size_t i = 0; i < required.size(); ++i)
+      if (required[i].real == &s.bsn_msk_x) line = line_of[i + 1];
+    fatal(read_error_message(f, line, "a Muskingum weighting factor of 1 or less for bsn_msk_x",
+                             real_text(s.bsn_msk_x)));
+  }
   if (s.instream_wq_code < 0 || s.instream_wq_code > 2) {
     fatal(read_error_message(f, line_of_code(s.instream_wq_code),
                              "an in-stream water-quality code of 0 to 2 for instream_wq_code",

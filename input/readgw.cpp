@@ -18,9 +18,6 @@ namespace {
 
 using namespace subhru_input;
 
-// exp(x) is a float up to x = 88.72; beyond this bound it would end the run with an
-// overflow trap.
-constexpr float kLargestExpArgument = 88.7f;
 
 }  // namespace
 
@@ -68,8 +65,10 @@ void readgw(ModelState& s) {
   const int nitrate_line = optional_lines[2].line;
 
   // Water and nitrate that enter the aquifer balances as read: a negative storage, depth or
-  // concentration would be negative water or mass there.
+  // concentration would be negative water or mass there. A negative recession constant makes
+  // the baseflow grow by exp(-alpha) each day until it overflows.
   const NotNegative amounts[] = {
+      {s.hru_gw_alpha(h), alpha_line, "a baseflow recession constant of 0 or more (1/day)"},
       {s.hru_shallow_aq(h), storage_line, "an initial shallow aquifer storage of 0 or more (mm)"},
       {s.hru_gwq_min(h), return_line, "a threshold depth for return flow of 0 or more (mm)"},
       {s.hru_revap_min(h), revap_line, "a threshold depth for revap of 0 or more (mm)"},
@@ -91,9 +90,6 @@ void readgw(ModelState& s) {
   if (s.hru_gw_delay(h) <= 1e-6f) s.hru_gw_delay(h) = 1.0f;
   if (half_life <= 0.0f) half_life = 365.0f;
 
-  if (-s.hru_gw_alpha(h) > kLargestExpArgument)
-    fatal(at_line(f, alpha_line) + ": a baseflow recession constant of " +
-          real_text(s.hru_gw_alpha(h)) + " per day makes exp(-alpha) beyond single precision");
   s.hru_gw_alpha_exp(h) = std::exp(-s.hru_gw_alpha(h));
   s.hru_gw_delay_exp(h) = std::exp(-1.0f / (s.hru_gw_delay(h) + 1e-6f));
 

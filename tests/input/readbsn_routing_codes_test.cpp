@@ -1,5 +1,5 @@
 // The basin file's routing method and in-stream water-quality code: a value without a
-// routine stops the run at its line; code 2 with hourly routing is warned of.
+// routine stops the run at its line, as does a Muskingum weighting factor above 1; code 2 with hourly routing is warned of.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,8 +23,8 @@ std::unique_ptr<ModelState> hourly_state() {
   return s;
 }
 
-// Line 18 of the fixture holds rain_runoff_route_opt, line 58 routing_method, line 63
-// instream_wq_code.
+// Line 18 of the fixture holds rain_runoff_route_opt, line 58 routing_method, line 61
+// bsn_msk_x, line 63 instream_wq_code.
 std::string basin_with(std::initializer_list<std::pair<int, const char*>> edits) {
   std::vector<std::string> lines = testing::fixture_lines("basin.bsn");
   for (const auto& [line, text] : edits) lines[static_cast<std::size_t>(line - 1)] = text;
@@ -51,6 +51,10 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
       {"water-quality code -1", 63, "-1",
        "basin.bsn line 63: expected an in-stream water-quality code of 0 to 2 for "
        "instream_wq_code, found \"-1\""},
+      // Line 61 holds the Muskingum weighting factor; the fixture routes by Muskingum.
+      {"Muskingum X above 1", 61, "1.5",
+       "basin.bsn line 61: expected a Muskingum weighting factor of 1 or less for bsn_msk_x, "
+       "found \"1.5\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -60,6 +64,16 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
     s->units.open_read(103, "basin.bsn");
     EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
   }
+}
+
+// Variable-storage routing never uses the Muskingum factor.
+TEST(BasinRoutingCodes, MuskingumFactorAboveOneIsKeptWhenNotRoutingByMuskingum) {
+  TempBasinDir dir;
+  auto s = hourly_state();
+  dir.write("basin.bsn", basin_with({{58, "0"}, {61, "1.5"}}));
+  s->units.open_read(103, "basin.bsn");
+  readbsn(*s);
+  EXPECT_EQ(s->bsn_msk_x, 1.5f);
 }
 
 TEST(BasinRoutingCodes, KineticsAtReachTemperatureWithHourlyRoutingIsWarnedOf) {

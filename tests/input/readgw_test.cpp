@@ -130,6 +130,11 @@ TEST_F(GroundwaterFile, NegativeValues) {
   const Case cases[] = {
       {2, "-800", "pot.gw line 2: expected an initial shallow aquifer storage of 0 or more (mm), "
                   "found \"-800\"", ""},
+      // exp(0.1) per day would make the baseflow grow until it overflows.
+      {5, "-0.1", "pot.gw line 5: expected a baseflow recession constant of 0 or more (1/day), "
+                  "found \"-0.1\"", ""},
+      {5, "-100", "pot.gw line 5: expected a baseflow recession constant of 0 or more (1/day), "
+                  "found \"-100\"", ""},
       {6, "-1", "pot.gw line 6: expected a threshold depth for return flow of 0 or more (mm), "
                 "found \"-1\"", ""},
       {8, "-750", "pot.gw line 8: expected a threshold depth for revap of 0 or more (mm), found "
@@ -195,10 +200,6 @@ TEST_F(GroundwaterFile, RequiredLinesAndImpossibleValuesStopTheRun) {
       {"a file of eight lines", 9, nullptr,
        "pot.gw line 9: expected a number for the deep percolation fraction, found the end of "
        "the file"},
-      // exp(100) is no float: stopped with a message rather than by an overflow trap.
-      {"a recession constant of -100", 5, "-100",
-       "pot.gw line 5: a baseflow recession constant of -100 per day makes exp(-alpha) beyond "
-       "single precision"},
       {"a nitrate mass beyond single precision", 12, "1e37",
        "pot.gw line 12: the nitrate of the shallow aquifer (concentration x storage) (1e+37 x "
        "800) is beyond the range of single precision"},
