@@ -25,5 +25,26 @@ void writed(ModelState& s);
 // Closes a month (and a year) when the month changed at the end of the day, or on the run's
 // last day.
 void writem(ModelState& s);
+// Closes a year: the yearly lines, then the year's sums into the run totals.
+void writea(ModelState& s);
+
+// Period lines of the HRU table: the month just ended, the year, the run's average year.
+void hrumon(ModelState& s);
+void hruyr(ModelState& s);
+void hruaa(ModelState& s, real years);
+// Reach table: the day's lines, the month of `days` simulated days, the year, the average year.
+void rchday(ModelState& s);
+void rchmon(ModelState& s, integer days);
+void rchyr(ModelState& s);
+void rchaa(ModelState& s, real years);
+// Period lines of the subbasin table.
+void submon(ModelState& s);
+void subyr(ModelState& s);
+void subaa(ModelState& s, real years);
+// Period lines of the impoundment table and the end-of-run summary of output.std.
+void impndmon(ModelState& s);
+void impndyr(ModelState& s);
+void impndaa(ModelState& s, real years);
+void stdaa(ModelState& s);
 
 }  // namespace vorn
