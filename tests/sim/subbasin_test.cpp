@@ -78,6 +78,7 @@ TEST(Subbasin, SecondSubbasinRunsItsOwnHrus) {
     d.max_crops_per_year = 2;
   });
   s->day_of_year = 100;
+  s->current_month = 4;
   s->cmd_arg1 = 2;
   s->cmd_hyd_out = 3;
   for (integer j = 1; j <= 4; ++j) {
@@ -333,6 +334,7 @@ TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
     d.max_crop_db = 2;
   });
   s->day_of_year = 100;
+  s->current_month = 4;
   s->cmd_arg1 = 1;
   s->cmd_hyd_out = 2;
   s->crop_rue(1) = 0.0f;
