@@ -22,7 +22,7 @@ namespace {
 using namespace subhru_input;
 
 // The subbasin-wide description of its ponds and wetlands, as the file gives it; settling
-// rates per year and nutrients as concentrations until converted.
+// rates per year until converted, nutrients as concentrations.
 struct Impoundments {
   // Ponds: fraction, ha, 10^4 m3, mg/l, mm/h.
   real pnd_drain_frac = 0.0f, pnd_princ_area = 0.0f, pnd_princ_volume = 0.0f;
