@@ -66,16 +66,14 @@ AreaLaw area_law(real v1, real v2, real a1, real a2, bool cap_through_lower,
   return law;
 }
 
-// The initial nutrient masses (kg) that the pond and wetland reader formed from the storage
-// it left: they follow the storage the set-up settles on, new / old of it (a storage that was
-// 0 held none), and then the HRU's share of the subbasin like the volumes.
-void follow_storage(real& no3, real& solp, real& orgn, real& orgp, real old_storage,
-                    real new_storage, real share, const std::string& what) {
-  real ratio = 1.0f;
-  if (new_storage != old_storage)
-    ratio = old_storage > 0.0f ? checked_div(new_storage, old_storage, what) : 0.0f;
+// The initial nutrient masses (kg) of the storage the set-up settles on (10^4 m3, before the
+// HRU's share), from the concentrations (mg/l) the reader kept: mg/l x 10^4 m3 x 10, then
+// the HRU's share like the volumes. A storage the set-up gave its default holds the read
+// concentrations too; one that is gone holds no nutrients.
+void form_masses(real& no3, real& solp, real& orgn, real& orgp, real storage, real share,
+                 const std::string& what) {
   for (real* mass : {&no3, &solp, &orgn, &orgp})
-    *mass = checked_mul(checked_mul(*mass, ratio, what), share, what);
+    *mass = checked_mul(checked_mul(checked_mul(*mass, storage, what), 10.0f, what), share, what);
 }
 
 // Median particle diameter (micrometres) of the top layer from its clay and silt fractions,
@@ -176,14 +174,13 @@ void pond(ModelState& s, integer j) {
                     .sed_normal_conc = s.pnd_sed_normal_conc(j),
                     .lower_name = "principal",
                     .upper_name = "emergency"};
-  const real read_storage = s.pnd_volume(j);
   const real share = s.hru_sub_area_frac(j);
 
   // No area drains into it: no pond, and no water or nutrients in it.
   if (!(s.pnd_drain_frac(j) > 0.0f)) {
     s.pnd_volume(j) = 0.0f;
-    follow_storage(s.pnd_no3_surq(j), s.pnd_solp_surq(j), s.pnd_orgn(j), s.pnd_orgp(j),
-                   read_storage, 0.0f, 1.0f, what);
+    form_masses(s.pnd_no3_surq(j), s.pnd_solp_surq(j), s.pnd_orgn(j), s.pnd_orgp(j), 0.0f, 1.0f,
+                what);
     return;
   }
 
@@ -204,8 +201,8 @@ void pond(ModelState& s, integer j) {
     s.pnd_drain_frac(j) = 0.0f;
     s.pnd_volume(j) = 0.0f;
   }
-  follow_storage(s.pnd_no3_surq(j), s.pnd_solp_surq(j), s.pnd_orgn(j), s.pnd_orgp(j), read_storage,
-                 s.pnd_volume(j), share, what + " nutrients");
+  form_masses(s.pnd_no3_surq(j), s.pnd_solp_surq(j), s.pnd_orgn(j), s.pnd_orgp(j), s.pnd_volume(j),
+              share, what + " nutrients");
 
   if (sized) {
     convert_units(sizes, what);
@@ -239,13 +236,12 @@ void wetland(ModelState& s, integer j) {
                     .sed_normal_conc = s.wet_sed_normal_conc(j),
                     .lower_name = "normal",
                     .upper_name = "maximum"};
-  const real read_storage = s.wet_volume(j);
   const real share = s.hru_sub_area_frac(j);
 
   if (!(s.wet_drain_frac(j) > 0.0f)) {
     s.wet_volume(j) = 0.0f;
-    follow_storage(s.wet_no3_surq(j), s.wet_solp_surq(j), s.wet_orgn(j), s.wet_orgp(j),
-                   read_storage, 0.0f, 1.0f, what);
+    form_masses(s.wet_no3_surq(j), s.wet_solp_surq(j), s.wet_orgn(j), s.wet_orgp(j), 0.0f, 1.0f,
+                what);
     return;
   }
 
@@ -261,8 +257,8 @@ void wetland(ModelState& s, integer j) {
     s.wet_drain_frac(j) = 0.0f;
     s.wet_volume(j) = 0.0f;
   }
-  follow_storage(s.wet_no3_surq(j), s.wet_solp_surq(j), s.wet_orgn(j), s.wet_orgp(j), read_storage,
-                 s.wet_volume(j), share, what + " nutrients");
+  form_masses(s.wet_no3_surq(j), s.wet_solp_surq(j), s.wet_orgn(j), s.wet_orgp(j), s.wet_volume(j),
+              share, what + " nutrients");
 
   if (sized) {
     convert_units(sizes, what);

@@ -2,7 +2,9 @@
 // number in sim_day): drainage share, spillway or water-level geometry, initial storage and
 // its sediment and nutrients, bottom seepage, release season and nutrient settling of the
 // subbasin's ponds and wetlands. Every HRU of the subbasin gets a copy; the impoundment
-// set-up gives the missing geometry its defaults and takes each HRU's share by area.
+// set-up gives the missing geometry and storage their defaults, takes each HRU's share by
+// area and makes the initial nutrient masses of the storage it settles on from the
+// concentrations kept here.
 #include <iterator>
 #include <string>
 
@@ -20,7 +22,7 @@ namespace {
 using namespace subhru_input;
 
 // The subbasin-wide description of its ponds and wetlands, as the file gives it; settling
-// rates per year and nutrients as concentrations until converted.
+// rates per year until converted, nutrients as concentrations.
 struct Impoundments {
   // Ponds: fraction, ha, 10^4 m3, mg/l, mm/h.
   real pnd_drain_frac = 0.0f, pnd_princ_area = 0.0f, pnd_princ_volume = 0.0f;
@@ -188,10 +190,10 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
   }
 }
 
-// Initial nutrients: mg/l x 10^4 m3 x 10 = kg. A mass beyond single precision stops the
-// run naming the concentration's line.
-real nutrient_mass(real conc, real volume, const InputFile& f, int line, const char* what) {
-  return real_product(real_product(conc, volume, f, line, what), 10.0f, f, line, what);
+// Initial nutrients: mg/l x 10^4 m3 x 10 = kg. A mass of the storage read beyond single
+// precision stops the run here, naming the concentration's line.
+void check_nutrient_mass(real conc, real volume, const InputFile& f, int line, const char* what) {
+  (void)real_product(real_product(conc, volume, f, line, what), 10.0f, f, line, what);
 }
 
 }  // namespace
@@ -245,9 +247,11 @@ void readpnd(ModelState& s) {
       {&v.wet_orgn, v.wet_volume, "the initial wetland organic N (mg/l x 10^4 m3)"},
       {&v.wet_orgp, v.wet_volume, "the initial wetland organic P (mg/l x 10^4 m3)"},
   };
+  // The concentrations stay as read: the storage can still change in the impoundment set-up
+  // (a wetland read without storage starts at its normal level), which forms the masses.
   for (std::size_t k = 0; k < std::size(masses); ++k)
-    *masses[k].value =
-        nutrient_mass(*masses[k].value, masses[k].volume, f, v.nutrient_line[k], masses[k].what);
+    check_nutrient_mass(*masses[k].value, masses[k].volume, f, v.nutrient_line[k],
+                        masses[k].what);
 
   for (integer j = 0; j < count; ++j) {
     const integer h = first + j;

@@ -196,9 +196,9 @@ TEST(ImpndInitTest, WetlandSizesStorageAndAreaLaw) {
 }
 
 // The pond and wetland file read by its reader, then the set-up: sizes not given in the
-// file, an HRU half of the subbasin. The masses the reader formed from the storage it left
-// follow the storage the set-up settles on and the HRU's share: 2 mg/l of nitrate in the
-// pond's 45000 m3 is 90 kg, 1 mg/l in the wetland's 17100 m3 is 17.1 kg.
+// file, an HRU half of the subbasin. The reader keeps the concentrations; the set-up makes
+// masses of the storage it settles on and the HRU's share: 2 mg/l of nitrate in the pond's
+// 45000 m3 is 90 kg, 1 mg/l in the wetland's 17100 m3 is 17.1 kg.
 TEST(ImpndInitTest, ReadFileThenSetUpKeepsConcentrations) {
   TempBasinDir dir;
   const auto fixture =
@@ -213,7 +213,7 @@ TEST(ImpndInitTest, ReadFileThenSetUpKeepsConcentrations) {
   s->units.open_read(104, "unsized.pnd");
   readpnd(*s);
   EXPECT_FLOAT_EQ(s->pnd_volume(1), 9.5f);  // the reader could not limit it
-  EXPECT_FLOAT_EQ(s->pnd_no3_surq(1), 190.0f);
+  EXPECT_FLOAT_EQ(s->pnd_no3_surq(1), 2.0f);  // mg/l until the set-up
   s->hru_count = 2;
   for (integer j : {1, 2}) {
     s->hru_sub_area_frac(j) = 0.5f;
@@ -239,9 +239,9 @@ TEST(ImpndInitTest, ReadFileThenSetUpKeepsConcentrations) {
   EXPECT_NEAR(s->bsn_pnd_area_ha, 250.0f, 1e-4f);
 }
 
-// Masses follow the storage: unchanged storage keeps the concentration (mass x share);
-// storage that goes (pond off, nothing draining) takes its nutrients with it; a wetland
-// storage that was 0 and starts at the normal level held no nutrients to scale.
+// Masses are made of the storage the set-up settles on: the concentration x storage x the
+// HRU's share; storage that goes (pond off, nothing draining) takes its nutrients with it; a
+// wetland storage that was 0 and starts at the normal level holds the concentrations read.
 TEST(ImpndInitTest, NutrientMassesFollowTheStorage) {
   auto s = subhru_state(3);
   put_hru(*s, 1, 0.25f, Pond{.princ_volume = 5.0f, .storage = 4.0f},
@@ -250,15 +250,18 @@ TEST(ImpndInitTest, NutrientMassesFollowTheStorage) {
           Wetland{.drain = 0.0f, .normal_volume = 2.0f, .storage = 1.0f});
   put_hru(*s, 3, 0.5f, Pond{.drain = 0.0f, .princ_volume = 5.0f, .storage = 4.0f});
   for (integer j : {1, 2, 3}) {
-    s->pnd_no3_surq(j) = 2.0f * s->pnd_volume(j) * 10.0f;  // 2 mg/l as the reader forms it
-    s->pnd_orgn(j) = 1.0f * s->pnd_volume(j) * 10.0f;
-    s->wet_no3_surq(j) = 1.0f * s->wet_volume(j) * 10.0f;
+    s->pnd_no3_surq(j) = 2.0f;  // mg/l, as the reader keeps them
+    s->pnd_orgn(j) = 1.0f;
+    s->wet_no3_surq(j) = 1.0f;
+    s->wet_orgp(j) = 0.5f;
   }
   impnd_init(*s);
-  EXPECT_FLOAT_EQ(s->pnd_no3_surq(1), 20.0f);  // 80 kg x 0.25
+  EXPECT_FLOAT_EQ(s->pnd_no3_surq(1), 20.0f);  // 2 mg/l x 4 x 10^4 m3 = 80 kg, x 0.25
   EXPECT_FLOAT_EQ(s->pnd_orgn(1), 10.0f);
-  EXPECT_EQ(s->wet_no3_surq(1), 0.0f);
+  // 1 mg/l in the normal volume of 2 x 10^4 m3 = 20 kg, x 0.25; 0.5 mg/l of organic P.
   EXPECT_FLOAT_EQ(s->wet_volume(1), 20000.0f * 0.25f);
+  EXPECT_FLOAT_EQ(s->wet_no3_surq(1), 5.0f);
+  EXPECT_FLOAT_EQ(s->wet_orgp(1), 2.5f);
   EXPECT_EQ(s->pnd_no3_surq(2), 0.0f);
   EXPECT_EQ(s->wet_no3_surq(2), 0.0f);
   EXPECT_EQ(s->pnd_no3_surq(3), 0.0f);

@@ -66,8 +66,9 @@ class PondFile : public SubbasinTwoFile {
 };
 
 // ponds.pnd worked by hand: the initial pond volume 5 is capped to the principal volume 4,
-// the wetland's 10 to 0.95 x 8 = 7.6; settling rates per year / 365; nutrients mg/l x
-// volume (10^4 m3) x 10 in kg; target days 0 -> 15; coefficients of 0 or less -> 1.
+// the wetland's 10 to 0.95 x 8 = 7.6; settling rates per year / 365; nutrients kept as the
+// concentrations read (mg/l), for the impoundment set-up to make masses of the storage it
+// settles on; target days 0 -> 15; coefficients of 0 or less -> 1.
 TEST_F(PondFile, GivesEveryHruOfTheSubbasinTheConvertedValues) {
   read("ponds.pnd");
   expect_each_hru([](const ModelState& s, integer h) -> std::vector<Expected> {
@@ -90,10 +91,10 @@ TEST_F(PondFile, GivesEveryHruOfTheSubbasinTheConvertedValues) {
         {"pnd_n_settle_rate(2)", s.pnd_n_settle_rate(2, h), 0.01},
         {"pnd_chla_coef", s.pnd_chla_coef(h), 1.0},
         {"pnd_secchi_coef", s.pnd_secchi_coef(h), 1.5},
-        {"pnd_no3_surq", s.pnd_no3_surq(h), 80.0},
-        {"pnd_solp_surq", s.pnd_solp_surq(h), 10.0},
-        {"pnd_orgn", s.pnd_orgn(h), 60.0},
-        {"pnd_orgp", s.pnd_orgp(h), 5.0},
+        {"pnd_no3_surq", s.pnd_no3_surq(h), 2.0},
+        {"pnd_solp_surq", s.pnd_solp_surq(h), 0.25},
+        {"pnd_orgn", s.pnd_orgn(h), 1.5},
+        {"pnd_orgp", s.pnd_orgp(h), 0.125},
         {"pnd_settle_begin_mon", s.pnd_settle_begin_mon(h), 5},
         {"pnd_settle_end_mon", s.pnd_settle_end_mon(h), 9},
         {"wet_drain_frac", s.wet_drain_frac(h), 0.3},
@@ -111,10 +112,10 @@ TEST_F(PondFile, GivesEveryHruOfTheSubbasinTheConvertedValues) {
         {"wet_n_settle_rate(2)", s.wet_n_settle_rate(2, h), 0.005},
         {"wet_chla_coef", s.wet_chla_coef(h), 2.0},
         {"wet_secchi_coef", s.wet_secchi_coef(h), 1.0},
-        {"wet_no3_surq", s.wet_no3_surq(h), 76.0},
-        {"wet_solp_surq", s.wet_solp_surq(h), 38.0},
-        {"wet_orgn", s.wet_orgn(h), 152.0},
-        {"wet_orgp", s.wet_orgp(h), 19.0},
+        {"wet_no3_surq", s.wet_no3_surq(h), 1.0},
+        {"wet_solp_surq", s.wet_solp_surq(h), 0.5},
+        {"wet_orgn", s.wet_orgn(h), 2.0},
+        {"wet_orgp", s.wet_orgp(h), 0.25},
     };
   });
   expect_others_untouched();
@@ -124,8 +125,8 @@ TEST_F(PondFile, GivesEveryHruOfTheSubbasinTheConvertedValues) {
 }
 
 // The storage is capped only against a bounding volume that is given: one left 0 gets its
-// default in the impoundment set-up, and capping to 0 here would lose the storage and the
-// nutrients made from it.
+// default in the impoundment set-up, and capping to 0 here would lose the storage. The
+// concentrations (2 and 1 mg N/l) do not depend on the storage.
 TEST_F(PondFile, StorageIsCappedOnlyByAGivenBoundingVolume) {
   struct Case {
     const char* name;
@@ -133,10 +134,11 @@ TEST_F(PondFile, StorageIsCappedOnlyByAGivenBoundingVolume) {
     double pnd_volume, pnd_no3, wet_volume, wet_no3;
   };
   const Case cases[] = {
-      {"principal volume not given", {{5, "0.000"}, {8, "3.000"}}, 3.0, 60.0, 7.6, 76.0},
-      {"pond storage below the principal volume", {{8, "3.500"}}, 3.5, 70.0, 7.6, 76.0},
-      {"normal volume not given", {{31, "0.000"}}, 4.0, 80.0, 10.0, 100.0},
-      {"wetland storage at the normal volume", {{34, "8.000"}}, 4.0, 80.0, 8.0, 80.0},
+      {"principal volume not given", {{5, "0.000"}, {8, "3.000"}}, 3.0, 2.0, 7.6, 1.0},
+      {"pond storage below the principal volume", {{8, "3.500"}}, 3.5, 2.0, 7.6, 1.0},
+      {"normal volume not given", {{31, "0.000"}}, 4.0, 2.0, 10.0, 1.0},
+      {"wetland storage at the normal volume", {{34, "8.000"}}, 4.0, 2.0, 8.0, 1.0},
+      {"no wetland storage", {{34, "0.000"}}, 4.0, 2.0, 0.0, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,9 +179,9 @@ TEST_F(PondFile, FileCutShortKeepsZeroAndTheDefaults) {
       {0, 0.0, 0.0, 1.0, 0.0, 0, 0, 0.0, 1.0, 0.0},
       {2, 0.0, 0.0, 1.0, 0.0, 0, 0, 0.0, 1.0, 0.0},
       {14, 0.25, 0.0, 1.0, 0.0, 0, 0, 0.0, 1.0, 0.0},
-      {24, 0.25, 0.1, 1.5, 80.0, 0, 0, 0.0, 1.0, 0.0},
-      {26, 0.25, 0.1, 1.5, 80.0, 5, 0, 0.0, 1.0, 0.0},
-      {46, 0.25, 0.1, 1.5, 80.0, 5, 9, 0.3, 2.0, 0.0},
+      {24, 0.25, 0.1, 1.5, 2.0, 0, 0, 0.0, 1.0, 0.0},
+      {26, 0.25, 0.1, 1.5, 2.0, 5, 0, 0.0, 1.0, 0.0},
+      {46, 0.25, 0.1, 1.5, 2.0, 5, 9, 0.3, 2.0, 0.0},
   };
   const std::vector<std::string> all = file_lines("ponds.pnd");
   for (const Case& c : cases) {
@@ -212,11 +214,11 @@ TEST_F(PondFile, UnreadableValueKeepsZeroWithAWarning) {
   edit_line("ponds.pnd", 13, "10.5    | ending month of non-flood season");
   read("ponds.pnd");
   expect_each_hru([](const ModelState& s, integer h) -> std::vector<Expected> {
-    // With no principal volume the storage 5 stays for the set-up to cap: 2 x 5 x 10 kg.
+    // With no principal volume the storage 5 stays for the set-up to cap.
     return {{"pnd_princ_volume", s.pnd_princ_volume(h), 0.0},
             {"pnd_emerg_area", s.pnd_emerg_area(h), 3.0},
             {"pnd_volume", s.pnd_volume(h), 5.0},
-            {"pnd_no3_surq", s.pnd_no3_surq(h), 100.0},
+            {"pnd_no3_surq", s.pnd_no3_surq(h), 2.0},
             {"pnd_nonflood_end_mon", s.pnd_nonflood_end_mon(h), 0},
             {"pnd_target_days", s.pnd_target_days(h), 15}};
   });

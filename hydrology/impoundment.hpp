@@ -1,0 +1,116 @@
+#pragma once
+// What ponds and wetlands do alike: the surface-area law, the nutrient pools that the drained
+// loads fill and the outflow empties, nutrient settling, and chlorophyll-a and clarity from
+// total phosphorus. Their balances themselves differ (thresholds, order) and stay apart.
+#include <algorithm>
+#include <cmath>
+
+#include "state/model_state.hpp"
+
+namespace vorn::impoundment {
+
+// Surface area, ha, of an impoundment holding `volume` m3.
+inline real surface_area(real coefficient, real volume, real exponent) {
+  return coefficient * std::pow(volume, exponent);
+}
+
+// The eight nutrient pools of one impoundment of HRU j, kg.
+struct Pools {
+  real& solp_surq;  // soluble P of runoff and stable mineral P of sediment
+  real& minp_sed;   // active mineral P of sediment
+  real& orgp;
+  real& solp;  // soluble P of groundwater flow
+  real& orgn;
+  real& no3_surq;
+  real& no3_latq;
+  real& no3_gw;
+};
+
+// Pools below `floor` kg are emptied; a floor above every pool empties them all.
+inline void clear_below(const Pools& p, real floor) {
+  for (real* pool :
+       {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw, &p.orgp, &p.minp_sed, &p.solp_surq, &p.solp})
+    if (*pool < floor) *pool = 0.0f;
+}
+inline void clear(const Pools& p) {
+  for (real* pool :
+       {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw, &p.orgp, &p.minp_sed, &p.solp_surq, &p.solp})
+    *pool = 0.0f;
+}
+
+// The loads (kg/ha) drained from `drained_ha` of HRU j join the pools; the HRU keeps the
+// share of its loads that does not drain. Stable mineral P enters as soluble P.
+inline void take_in(ModelState& s, integer j, const Pools& p, real drain_frac, real drained_ha) {
+  p.solp_surq += drained_ha * (s.hru_surq_solp(j) + s.hru_sed_stable_minp(j));
+  p.minp_sed += drained_ha * s.hru_sed_active_minp(j);
+  p.orgp += drained_ha * s.hru_sed_orgp(j);
+  p.solp += drained_ha * s.hru_solp_gwq(j);
+  p.orgn += drained_ha * s.hru_sed_orgn(j);
+  p.no3_surq += drained_ha * s.hru_surq_no3(j);
+  p.no3_latq += drained_ha * s.hru_lat_no3(j);
+  p.no3_gw += drained_ha * s.hru_no3_gwq(j);
+  const real kept = 1.0f - drain_frac;
+  for (real* load : {&s.hru_sed_orgn(j), &s.hru_surq_no3(j), &s.hru_lat_no3(j), &s.hru_no3_gwq(j),
+                     &s.hru_sed_orgp(j), &s.hru_sed_stable_minp(j), &s.hru_sed_active_minp(j),
+                     &s.hru_surq_solp(j), &s.hru_solp_gwq(j)})
+    *load = *load * kept;
+}
+
+// Index of the settling rate: 1 from the first to the last month of the settling season (the
+// season does not wrap past the year end), 2 in the other months.
+inline integer settling_season(const ModelState& s, integer j) {
+  const integer m = s.current_month;
+  return s.pnd_settle_begin_mon(j) <= m && m <= s.pnd_settle_end_mon(j) ? 1 : 2;
+}
+
+// Share of a pool that settles in a day: the layer a settling velocity (m/day) sweeps over a
+// surface of `area_ha`, over the water held, at most all of it. An impoundment left with
+// (almost) no water settles nothing: its pools go with the outflow.
+inline real settled_fraction(real area_ha, real velocity, real volume) {
+  if (volume < 0.001f) return 0.0f;
+  return std::min(1.0f, area_ha * 10000.0f * velocity / volume);
+}
+
+inline void settle(const Pools& p, real p_frac, real n_frac) {
+  for (real* pool : {&p.solp_surq, &p.minp_sed, &p.orgp, &p.solp}) *pool = *pool * (1.0f - p_frac);
+  for (real* pool : {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw}) *pool = *pool * (1.0f - n_frac);
+}
+
+// Total phosphorus of the pools, kg.
+inline real total_p(const Pools& p) { return p.solp_surq + p.orgp + p.minp_sed + p.solp; }
+
+// Chlorophyll-a (kg in `water` m3) and Secchi depth (m) from the total phosphorus
+// concentration `tp` (mg/m3); both 0 for water without phosphorus or algae.
+struct Clarity {
+  real chla = 0.0f;
+  real secchi = 0.0f;
+};
+inline Clarity clarity(real tp, real water, real chla_coef, real secchi_coef) {
+  Clarity c;
+  real chla_conc = 0.0f;  // mg/m3
+  if (tp > 0.0001f) {
+    chla_conc = chla_coef * 0.551f * std::pow(tp, 0.76f);
+    c.chla = water * chla_conc * 1e-6f;
+  }
+  if (chla_conc > 0.0001f) c.secchi = secchi_coef * 6.35f * std::pow(chla_conc, -0.473f);
+  return c;
+}
+
+// The outflow's share f of each pool returns to the HRU's load it pairs with (kg/ha); the
+// pools keep the rest.
+inline void release(ModelState& s, integer j, const Pools& p, real share) {
+  const real area_ha = s.hru_area_ha(j);
+  s.hru_surq_solp(j) += share * p.solp_surq / area_ha;
+  s.hru_sed_active_minp(j) += share * p.minp_sed / area_ha;
+  s.hru_sed_orgp(j) += share * p.orgp / area_ha;
+  s.hru_solp_gwq(j) += share * p.solp / area_ha;
+  s.hru_sed_orgn(j) += share * p.orgn / area_ha;
+  s.hru_surq_no3(j) += share * p.no3_surq / area_ha;
+  s.hru_lat_no3(j) += share * p.no3_latq / area_ha;
+  s.hru_no3_gwq(j) += share * p.no3_gw / area_ha;
+  for (real* pool :
+       {&p.solp_surq, &p.minp_sed, &p.orgp, &p.solp, &p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw})
+    *pool = *pool * (1.0f - share);
+}
+
+}  // namespace vorn::impoundment
