@@ -15,8 +15,7 @@ namespace {
 // most the HRU's area. The constants are those the pothole parameters were calibrated with.
 real cone_surface_ha(real volume_m3, real slope, real area_ha) {
   constexpr real kPi = 3.1416f;
-  const real surface_ha =
-      kPi * std::pow(3.0f * volume_m3 / (kPi * slope), 0.66666f) / 10000.0f;
+  const real surface_ha = kPi * std::pow(3.0f * volume_m3 / (kPi * slope), 0.66666f) / 10000.0f;
   return surface_ha < area_ha ? surface_ha : area_ha;
 }
 
@@ -131,8 +130,7 @@ void pothole(ModelState& s) {
 
     // Evaporation from the open water (half the potential rate), shaded out by the crop.
     if (s.hru_lai(j) < s.bsn_evap_lai_limit) {
-      evap_m3 =
-          (1.0f - s.hru_lai(j) / s.bsn_evap_lai_limit) * s.pet_day * 5.0f * surface_ha;
+      evap_m3 = (1.0f - s.hru_lai(j) / s.bsn_evap_lai_limit) * s.pet_day * 5.0f * surface_ha;
       if (evap_m3 > volume) evap_m3 = volume;
       volume -= evap_m3;
     }

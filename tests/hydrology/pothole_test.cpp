@@ -262,7 +262,8 @@ TEST(Pothole, SaturationCascadeKeepsTheWaterInTheProfile) {
       {"top layer spills into an open second", {195.0f, 50.0f, 50.0f}, {200.0f, 57.0f, 50.0f}},
       {"through the second into the third", {195.0f, 98.0f, 50.0f}, {200.0f, 100.0f, 55.0f}},
       {"the bottom layer keeps its excess", {195.0f, 98.0f, 199.0f}, {200.0f, 100.0f, 204.0f}},
-      {"a saturated second below an open top stays", {100.0f, 130.0f, 50.0f},
+      {"a saturated second below an open top stays",
+       {100.0f, 130.0f, 50.0f},
        {112.0f, 130.0f, 50.0f}},
   };
   for (const Case& c : cases) {
@@ -293,7 +294,7 @@ TEST(Pothole, EvaporationIsShadedOutByTheCrop) {
     real lai, pet_mm, volume_m3, evap_m3;
   };
   const Case cases[] = {
-      {0.0f, 4.0f, 5000.0f, 200.0f}, {1.5f, 4.0f, 5000.0f, 100.0f}, {3.0f, 4.0f, 5000.0f, 0.0f},
+      {0.0f, 4.0f, 5000.0f, 200.0f}, {1.5f, 4.0f, 5000.0f, 100.0f},   {3.0f, 4.0f, 5000.0f, 0.0f},
       {4.0f, 4.0f, 5000.0f, 0.0f},   {0.0f, 40.0f, 1500.0f, 1500.0f},  // 2000 m3, capped
   };
   for (const Case& c : cases) {
@@ -514,6 +515,7 @@ TEST(Pothole, WaterSedimentAndNitrateBalancesClose) {
   m.sched_pot_day(1, 1, 2) = 20;
   m.sched_pot_day(1, 2, 2) = 40;
   bool released = false;
+  bool spilled = false;
 
   for (integer day = 1; day <= 60; ++day) {
     SCOPED_TRACE("day " + std::to_string(day));
@@ -550,8 +552,7 @@ TEST(Pothole, WaterSedimentAndNitrateBalancesClose) {
     double soil_start = 0.0;
     for (integer layer = 1; layer <= 3; ++layer) soil_start += m.sol_water(layer, 1);
     if (m.sched_pot_action(1, m.hru_pothole_index(1), 1) == 1 &&
-        m.day_of_year == m.sched_pot_day(1, m.hru_pothole_index(1), 1) &&
-        m.pot_volume(1) > 0.0f)
+        m.day_of_year == m.sched_pot_day(1, m.hru_pothole_index(1), 1) && m.pot_volume(1) > 0.0f)
       released = true;
     pothole(m);
     if (m.day_of_year == m.sched_pot_day(1, m.hru_pothole_index(1), 1)) ++m.hru_pothole_index(1);
@@ -566,6 +567,7 @@ TEST(Pothole, WaterSedimentAndNitrateBalancesClose) {
                 1e-5 * (volume_start + in_m3 + rain_m3) + 1e-3);
     EXPECT_GE(m.pot_volume(1), 0.0f);
     EXPECT_LE(m.pot_volume(1), m.pot_volume_max(1));
+    if (m.pot_outflow_day * 100.0f > 150.0f && day != 40) spilled = true;
     // The soil takes the seepage, and the profile's sum follows its layers.
     double soil_end = 0.0;
     for (integer layer = 1; layer <= 3; ++layer) soil_end += m.sol_water(layer, 1);
@@ -582,8 +584,8 @@ TEST(Pothole, WaterSedimentAndNitrateBalancesClose) {
     // Nitrate: without decay, what the pothole lost went to the HRU's surface nitrate.
     const double kept_no3 = impounding ? 0.7 * surq_no3 : surq_no3;
     const double no3_out_kg = (m.hru_surq_no3(1) - kept_no3) * 10.0;
-    EXPECT_NEAR(no3_start + no3_in_2 * (impounding ? 1 : 0) + own_no3_in - no3_out_kg,
-                m.pot_no3(1), 1e-5 * (no3_start + no3_in_2 + own_no3_in) + 1e-4);
+    EXPECT_NEAR(no3_start + no3_in_2 * (impounding ? 1 : 0) + own_no3_in - no3_out_kg, m.pot_no3(1),
+                1e-5 * (no3_start + no3_in_2 + own_no3_in) + 1e-4);
     if (day == 40) {
       EXPECT_EQ(m.pot_volume(1), 0.0f);
       EXPECT_EQ(m.pot_sed(1), 0.0f);
@@ -591,6 +593,7 @@ TEST(Pothole, WaterSedimentAndNitrateBalancesClose) {
     }
   }
   EXPECT_TRUE(released);
+  EXPECT_TRUE(spilled);
   EXPECT_EQ(m.hru_pothole_index(1), 3);
 }
 
