@@ -146,6 +146,13 @@ void readhru(ModelState& s) {
                             "the fraction of the HRU's surface runoff draining into the pothole",
                             "the pothole would take more runoff, sediment and nutrients than the "
                             "HRU yields, or give back what it never took");
+  // Runoff routed into a pothole needs a pothole HRU to hold it: only the ordinary HRUs of a
+  // subbasin whose pothole HRU line is given drain into one.
+  if (s.hru_pothole_hru(h) == 0 && s.hru_pot_frac(h) > 0.0f)
+    fatal(at_line(f, read_at(s.hru_pot_frac(h))) + ": HRU " + std::to_string(h) + " routes " +
+          real_text(s.hru_pot_frac(h)) +
+          " of its surface runoff into a pothole, but drains into no pothole HRU (its subbasin "
+          "has none, or the HRU stands on a special HRU line); expected a fraction of 0");
 
   // Values with a default: a negative one is no value of its kind, and its default is told.
   const auto negative = [&](int line, real value, const char* what, const std::string& used) {
@@ -195,11 +202,23 @@ void readhru(ModelState& s) {
       real_product(10.0f, s.hru_area_ha(h), f, fraction_line, "the m3 per mm over the HRU");
   s.pot_volume(h) = real_product(s.pot_volume(h), m3_per_mm, f, line_of(s.pot_volume(h)),
                                  "the pothole volume in m3");
+  const real max_volume_mm = s.pot_volume_max(h);
   s.pot_volume_max(h) =
       real_product(s.pot_volume_max(h), m3_per_mm, f, line_of(s.pot_volume_max(h)),
                    "the maximum pothole volume in m3");
   s.pot_tile_max(h) = real_product(s.pot_tile_max(h), m3_per_mm, f, line_of(s.pot_tile_max(h)),
                                    "the maximum daily tile outflow in m3");
+
+  // The pothole's spill carries sediment and nitrate at the concentration of the full pothole:
+  // a pothole HRU needs room for water. A line the file does not reach holds no volume either.
+  if (pothole && !(s.pot_volume_max(h) > 0.0f)) {
+    constexpr int kMaxVolumeLine = 20;
+    const int line = read_at(s.pot_volume_max(h));
+    fatal(at_line(f, line > 0 ? line : kMaxVolumeLine) + ": HRU " + std::to_string(h) +
+          " is its subbasin's pothole HRU, but its maximum pothole volume is " +
+          real_text(max_volume_mm) + " mm (" + real_text(s.pot_volume_max(h)) +
+          " m3); expected a maximum volume above 0");
+  }
 
   s.units.close(kHruGeneralUnit);
 }

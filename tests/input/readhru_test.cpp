@@ -31,7 +31,8 @@ class HruGeneralFile : public SubhruFileTest {
     s_->hru_plant_uptake_comp.fill(0.7f);
   }
   // Reads file for HRU 2, whose runoff drains into the pothole of HRU `pothole` (2 makes
-  // HRU 2 the pothole itself, 0 means the subbasin has none).
+  // HRU 2 the pothole itself, 0 means the subbasin has none). crop.hru routes 0.3 of its
+  // runoff into a pothole, so it is read draining into HRU 1's, as first.sub has it.
   void read(const std::string& file, integer pothole) {
     s_->hru_pothole_hru(2) = pothole;
     read_hru_file(readhru, 108, file, 2);
@@ -158,7 +159,7 @@ TEST_F(HruGeneralFile, FileCutShortIsReportedOnce) {
     ASSERT_EQ(lines.size(), 27u);
     lines.resize(static_cast<std::size_t>(c.lines));
     std::ofstream("crop.hru", std::ios::binary) << join_lines(lines);
-    read("crop.hru", 0);
+    read("crop.hru", 1);
     EXPECT_EQ(input_std_text(*s_), c.warning);
   }
 }
@@ -186,7 +187,7 @@ TEST_F(HruGeneralFile, CompensationFactors) {
     s_->hru_plant_uptake_comp(2) = c.basin_epco;
     edit_line("crop.hru", 10, c.line10);
     edit_line("crop.hru", 11, c.line11);
-    read("crop.hru", 0);
+    read("crop.hru", 1);
     expect_values({{"hru_soil_evap_comp", s_->hru_soil_evap_comp(2), c.esco},
                    {"hru_plant_uptake_comp", s_->hru_plant_uptake_comp(2), c.epco}});
   }
@@ -241,7 +242,7 @@ TEST_F(HruGeneralFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
   s_->hru_canopy_max(2) = 7.0f;
   edit_line("crop.hru", 9, "abc     | maximum canopy storage");
   edit_line("crop.hru", 10, "0.5");
-  read("crop.hru", 0);
+  read("crop.hru", 1);
   expect_values({{"hru_canopy_max", s_->hru_canopy_max(2), 7.0},
                  {"hru_soil_evap_comp", s_->hru_soil_evap_comp(2), 0.5},
                  {"hru_impervious_depth", s_->hru_impervious_depth(2), 2500.0}});
@@ -253,7 +254,7 @@ TEST_F(HruGeneralFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
 // The whole subbasin is a share the HRU may have: 1.0 of 0.5 km2 is 50 ha.
 TEST_F(HruGeneralFile, ShareOfTheWholeSubbasinIsRead) {
   edit_line("crop.hru", 2, "1.0");
-  read("crop.hru", 0);
+  read("crop.hru", 1);
   expect_values({{"hru_sub_area_frac", s_->hru_sub_area_frac(2), 1.0},
                  {"hru_area_ha", s_->hru_area_ha(2), 50.0}});
 }
@@ -288,6 +289,8 @@ TEST_F(HruGeneralFile, NegativeValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
     reset();
+    // Read as the pothole HRU, which needs a maximum volume.
+    edit_line("crop.hru", 20, "100.000");
     edit_line("crop.hru", c.line, c.text);
     if (!c.stop.empty()) {
       EXPECT_EQ(fatal_message([&] { read("crop.hru", 2); }), c.stop);
@@ -300,8 +303,57 @@ TEST_F(HruGeneralFile, NegativeValues) {
   // is not read.
   reset();
   edit_line("crop.hru", 21, "-50");
-  read("crop.hru", 0);
+  read("crop.hru", 1);
   EXPECT_EQ(input_std_text(*s_), "");
+}
+
+// A pothole HRU must have room for water: its spill carries sediment and nitrate at the
+// concentration of the full pothole. Runoff routed into a pothole needs a pothole HRU to
+// take it.
+TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
+  struct Case {
+    const char* what;
+    const char* file;
+    integer pothole;  // hru_pothole_hru of HRU 2
+    int line;         // 0: the file as it is
+    const char* text;
+    int keep_lines;   // 0: the whole file
+    std::string message;  // empty: the file is read
+  };
+  const Case cases[] = {
+      {"a pothole HRU without a maximum volume", "pot.hru", 2, 20, "0.000", 0,
+       "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
+       "is 0 mm (0 m3); expected a maximum volume above 0"},
+      {"a pothole HRU file that ends before its maximum volume", "pot.hru", 2, 0, "", 19,
+       "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
+       "is 0 mm (0 m3); expected a maximum volume above 0"},
+      {"a pothole HRU with a volume of 0.01 mm", "pot.hru", 2, 20, "0.01", 0, ""},
+      // HRU 2 is no pothole: its pothole lines are text.
+      {"an HRU draining into HRU 1's pothole", "crop.hru", 1, 0, "", 0, ""},
+      {"runoff routed into no pothole", "crop.hru", 0, 0, "", 0,
+       "crop.hru line 15: HRU 2 routes 0.3 of its surface runoff into a pothole, but drains "
+       "into no pothole HRU (its subbasin has none, or the HRU stands on a special HRU line); "
+       "expected a fraction of 0"},
+      {"no runoff routed and no pothole", "field.hru", 0, 0, "", 0, ""},
+      // The pothole HRU may route its own runoff into its pothole.
+      {"a pothole HRU routing its own runoff", "pot.hru", 2, 15, "0.5", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    if (c.line > 0) edit_line(c.file, c.line, c.text);
+    if (c.keep_lines > 0) {
+      std::vector<std::string> lines = file_lines(c.file);
+      lines.resize(static_cast<std::size_t>(c.keep_lines));
+      std::ofstream(c.file, std::ios::binary) << join_lines(lines);
+    }
+    if (c.message.empty()) {
+      read(c.file, c.pothole);
+      EXPECT_EQ(s_->pot_volume_max(2) > 0.0f, c.pothole == 2);
+    } else {
+      EXPECT_EQ(fatal_message([&] { read(c.file, c.pothole); }), c.message);
+    }
+  }
 }
 
 TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {

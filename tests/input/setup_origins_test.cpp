@@ -29,6 +29,7 @@ class SetupOrigins : public SubhruFileTest {
     s_->units.open_read(unit, file, kNamedOnSub);
     s_->current_hru = 1;
     s_->sim_day = 1;
+    s_->hru_pothole_hru(1) = 2;  // crop.hru routes runoff into a pothole: HRU 2 holds it
     reader(*s_);
   }
 };
