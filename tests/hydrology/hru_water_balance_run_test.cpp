@@ -85,7 +85,7 @@ struct RunLog {
   long hru_days = 0;
   long open_water_days = 0;
   Worst whole;
-  Worst irrigation_source;  // withdrawals for an HRU's irrigation against what it received
+  Worst irrigation_source;       // withdrawals for an HRU's irrigation against what it received
   double irrigated = 0;          // m3 into soils
   double pothole_irrigated = 0;  // m3 into the pothole
   double withdrawn = 0;          // m3 from aquifers for irrigation
@@ -135,8 +135,8 @@ double recharge_in_transit(const ModelState& s, integer j) {
 // Every store of the HRU, mm over the HRU.
 double held_water(const ModelState& s, integer j) {
   return soil_water(s, j) + s.hru_snow_water(j) + s.hru_canopy_water(j) +
-         recharge_in_transit(s, j) + s.hru_shallow_aq(j) + s.hru_deep_aq(j) +
-         s.hru_surf_lag(1, j) + s.hru_subsurf_lag(1, j) + s.hru_subsurf_lag(3, j) +
+         recharge_in_transit(s, j) + s.hru_shallow_aq(j) + s.hru_deep_aq(j) + s.hru_surf_lag(1, j) +
+         s.hru_subsurf_lag(1, j) + s.hru_subsurf_lag(3, j) +
          (static_cast<double>(s.pnd_volume(j)) + s.wet_volume(j) + s.pot_volume(j)) /
              m3_per_mm(s, j);
 }
@@ -278,18 +278,17 @@ void subbasin_with_balance(ModelState& s) {
       const double loss = impoundment_surface_loss(s, j, log.acting);
       log.surface_loss += loss * c;
       log.impounded += static_cast<double>(s.wet_inflow_day) + s.pnd_inflow_day;
-      log.lowest_inflow =
-          std::min({log.lowest_inflow, static_cast<double>(s.wet_inflow_day),
-                    static_cast<double>(s.pnd_inflow_day)});
+      log.lowest_inflow = std::min({log.lowest_inflow, static_cast<double>(s.wet_inflow_day),
+                                    static_cast<double>(s.pnd_inflow_day)});
       double use = 0;
       if (log.acting.water_use) {
         const integer m = s.current_month;
-        const double pond_before = pond0 + s.pnd_inflow_day + s.pnd_precip_day -
-                                   s.pnd_evap_day - s.pnd_seep_day - s.pnd_outflow_day;
+        const double pond_before = pond0 + s.pnd_inflow_day + s.pnd_precip_day - s.pnd_evap_day -
+                                   s.pnd_seep_day - s.pnd_outflow_day;
         use += used(s.hru_wuse_pond(m, j) * 10000.0, s.pnd_volume(j), pond_before) / c;
         const double shallow_before = shallow0 + (s.hru_gw_recharge(j) - s.deep_recharge_day) -
-                                      s.revap_day - s.hru_gwq(j) + s.tloss_day +
-                                      s.pnd_seep_to_aq + s.wet_seep_to_aq - own_shallow;
+                                      s.revap_day - s.hru_gwq(j) + s.tloss_day + s.pnd_seep_to_aq +
+                                      s.wet_seep_to_aq - own_shallow;
         use += used(s.hru_wuse_shallow(m, j) * 10000.0 / c, s.hru_shallow_aq(j), shallow_before);
         const double deep_before = deep0 + s.deep_recharge_day - own_deep;
         use += used(s.hru_wuse_deep(m, j) * 10000.0 / c, s.hru_deep_aq(j), deep_before);
@@ -332,8 +331,7 @@ void network_command(ModelState& s) {
   }
   command_routines()[Code](s);
   for (integer k = 1; k <= s.hru_count; ++k) {
-    const double gained =
-        held_water(s, k) - s.out_hru_mon(kIrrApplied, k) - w.network_before[k];
+    const double gained = held_water(s, k) - s.out_hru_mon(kIrrApplied, k) - w.network_before[k];
     w.in[k] += gained;
     run_log->from_network += gained * m3_per_mm(s, k);
   }
@@ -416,8 +414,8 @@ Acting acting_routines() {
       if (s.hru_wuse_pond(m, j) > 0.0f || s.hru_wuse_shallow(m, j) > 0.0f ||
           s.hru_wuse_deep(m, j) > 0.0f) {
         watuse(s);
-        a.water_use = s.pnd_volume(j) < 1.0e6f || s.hru_shallow_aq(j) < 1.0e6f ||
-                      s.hru_deep_aq(j) < 1.0e6f;
+        a.water_use =
+            s.pnd_volume(j) < 1.0e6f || s.hru_shallow_aq(j) < 1.0e6f || s.hru_deep_aq(j) < 1.0e6f;
       }
     }
   }
@@ -485,14 +483,18 @@ void exercise_every_kind(ModelState& s) {
 
   // Water use from a deep aquifer: 0.2 mm a day, in 10^4 m3 a day.
   for (integer m = 1; m <= 12; ++m)
-    s.hru_wuse_deep(m, kDeepUseHru) =
-        static_cast<real>(0.2 * m3_per_mm(s, kDeepUseHru) / 10000.0);
+    s.hru_wuse_deep(m, kDeepUseHru) = static_cast<real>(0.2 * m3_per_mm(s, kDeepUseHru) / 10000.0);
 
   // The output sums, which record irrigation and its withdrawals, count from the first day.
   s.skip_years = 0;
 }
 
-class ExampleBasinWaterBalance : public ::testing::Test {
+}  // namespace
+
+// A namespace of its own, so the suite's name does not meet the balance type of the model.
+namespace whole_run {
+
+class HruWaterBalance : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     log_ = new RunLog;
@@ -514,8 +516,7 @@ class ExampleBasinWaterBalance : public ::testing::Test {
         v->assign(n, 0.0);
       sums.counted.assign(n, 0);
       sums.irr_slots.assign(3 * n, 0.0f);
-      for (auto* v : {&sums.pre_shallow, &sums.pre_deep, &sums.pre_pot_inflow})
-        v->assign(n, 0.0f);
+      for (auto* v : {&sums.pre_shallow, &sums.pre_deep, &sums.pre_pot_inflow}) v->assign(n, 0.0f);
       run_log = log_;
       walk = &sums;
       openwth(*s);
@@ -537,9 +538,9 @@ class ExampleBasinWaterBalance : public ::testing::Test {
   }
   static RunLog* log_;
 };
-RunLog* ExampleBasinWaterBalance::log_ = nullptr;
+RunLog* HruWaterBalance::log_ = nullptr;
 
-TEST_F(ExampleBasinWaterBalance, EverySoilColumnClosesEveryDay) {
+TEST_F(HruWaterBalance, EverySoilColumnClosesEveryDayOfTheExampleBasin) {
   const RunLog& log = *log_;
   ASSERT_EQ(log.stop, "");
   // Three years of every land HRU outside the pothole's reach; the basin rains, evaporates and
@@ -551,11 +552,11 @@ TEST_F(ExampleBasinWaterBalance, EverySoilColumnClosesEveryDay) {
   // Single-precision stores of a few hundred mm round at about 3e-5 mm; the lag stores and the
   // soil layers floor tiny amounts at 1e-6 mm.
   EXPECT_LT(log.soil.mm, 2e-3) << where(log.soil);
-  std::printf("soil column: largest daily residual %s over %ld HRU-days\n",
-              where(log.soil).c_str(), log.soil_hru_days);
+  std::printf("soil column: largest daily residual %s over %ld HRU-days\n", where(log.soil).c_str(),
+              log.soil_hru_days);
 }
 
-TEST_F(ExampleBasinWaterBalance, EveryWholeHruClosesEveryDay) {
+TEST_F(HruWaterBalance, EveryWholeHruClosesEveryDayOfTheExampleBasin) {
   const RunLog& log = *log_;
   ASSERT_EQ(log.stop, "");
   // Every HRU of the example basin is land, every day of three years.
@@ -588,8 +589,9 @@ TEST_F(ExampleBasinWaterBalance, EveryWholeHruClosesEveryDay) {
       where(log.whole).c_str(), log.hru_days, log.largest_store, log.acting.wetland,
       log.acting.pond, log.acting.irrigation, log.acting.water_use, log.irrigated,
       log.pothole_irrigated, log.withdrawn, log.water_use, log.routed_to_pothole, log.impounded,
-      log.surface_loss, log.pothole_land_rain, log.from_network, where(log.irrigation_source).c_str());
+      log.surface_loss, log.pothole_land_rain, log.from_network,
+      where(log.irrigation_source).c_str());
 }
 
-}  // namespace
+}  // namespace whole_run
 }  // namespace vorn
