@@ -14,13 +14,7 @@
 namespace vorn {
 namespace {
 
-using testing::copy_fixtures;
-using testing::fatal_message;
-using testing::input_std_lines;
-using testing::open_input_std;
-using testing::start_day;
-using testing::TempBasinDir;
-using testing::weather_state;
+using namespace vorn::testing;  // the measured-weather basin, its checks and the fixture files
 
 // Three gauges, two to a file: the first file holds gauges 1 and 2, the last file the rest
 // (gauge 3). Each subbasin has one HRU and its own gauge.
@@ -89,24 +83,13 @@ TEST(MeasuredWeatherFiles, EveryDatedDailyFileIsDateChecked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TempBasinDir dir;
-    copy_fixtures("measured_weather");
-    dir.write(c.file, c.text);
-    auto s = weather_state();
-    open_input_std(*s);
-    openwth(*s);
-    start_day(*s, 1);
-    c.read(*s);
-    start_day(*s, 2);
-    EXPECT_EQ(fatal_message([&] { c.read(*s); }),
-              std::string(c.file) + " line 3: the record is dated " + c.found +
-                  "; expected year 2001 day 2 (" + c.kind +
-                  " data dates do not match the simulation)");
-    const auto lines = input_std_lines(*s);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "          ERROR: " + c.kind +
-                            " data dates do not match for simulation year: 2001 and julian "
-                            "date:   2");
+    const ReadStop stop = read_until_stop(c.file, c.text, c.read, 2);
+    EXPECT_EQ(stop.message, std::string(c.file) + " line 3: the record is dated " + c.found +
+                                "; expected year 2001 day 2 (" + c.kind +
+                                " data dates do not match the simulation)");
+    expect_input_std(stop.input_std, "          ERROR: " + c.kind +
+                                         " data dates do not match for simulation year: 2001 "
+                                         "and julian date:   2");
   }
 }
 

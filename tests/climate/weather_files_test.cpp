@@ -15,18 +15,7 @@
 namespace vorn {
 namespace {
 
-using testing::copy_fixtures;
-using testing::Expect;
-using testing::expect_same_weather;
-using testing::fatal_message;
-using testing::input_std_lines;
-using testing::kGen;
-using testing::kShare;
-using testing::measured;
-using testing::open_input_std;
-using testing::start_day;
-using testing::TempBasinDir;
-using testing::weather_state;
+using namespace vorn::testing;  // the measured-weather basin, its checks and the fixture files
 
 using Reader = void (*)(ModelState&);
 using Generator = void (*)(ModelState&, integer);
@@ -73,33 +62,18 @@ TEST(MeasuredWeather, SingleGaugeFilesFillMissingDaysOncePerSubbasin) {
   };
   for (const SingleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TempBasinDir dir;
-    copy_fixtures("measured_weather");
-    auto s = weather_state();
-    auto ref = weather_state();
-    openwth(*s);
-    for (std::size_t d = 0; d < c.days.size(); ++d) {
-      const integer day = static_cast<integer>(d) + 1;
-      start_day(*s, day);
-      start_day(*ref, day);
-      c.read(*s);
-      // The measured values first, exactly as written in the file.
-      for (integer j = 1; j <= 5; ++j)
-        if (c.days[d][static_cast<std::size_t>(j - 1)].kind == 'm')
-          EXPECT_EQ(((*s).*c.target)(j), c.days[d][static_cast<std::size_t>(j - 1)].value)
-              << "day " << day << " HRU " << j;
-      reference_day(*ref, c.days[d], (*ref).*c.target, c.generate, c.before_each);
-      expect_same_weather(*s, *ref, "day " + std::to_string(day));
-    }
+    MeasuredBasin basin;
+    basin.compare_days(c.days, c.read, [&](integer day, const std::vector<Expect>& hrus) {
+      expect_measured((*basin.s).*c.target, hrus, day);
+      reference_day(*basin.ref, hrus, (*basin.ref).*c.target, c.generate, c.before_each);
+    });
   }
 }
 
 TEST(MeasuredWeather, TemperatureCallsWeatgnForEveryHruAndGeneratesBothValues) {
-  TempBasinDir dir;
-  copy_fixtures("measured_weather");
-  auto s = weather_state();
-  auto ref = weather_state();
-  openwth(*s);
+  MeasuredBasin basin;
+  auto& s = basin.s;
+  auto& ref = basin.ref;
   // Day 1: gauge 2's maximum missing. Day 2: gauge 1 at 5.0/-5.0 (a sum of exactly 0 is
   // missing). Day 3: 80 in the field is 8.0; gauge 2's minimum missing. Day 4: a short
   // record, so gauge 2 reads 0/0, missing, while gauge 1 keeps its 9.0/0.0.
@@ -110,13 +84,9 @@ TEST(MeasuredWeather, TemperatureCallsWeatgnForEveryHruAndGeneratesBothValues) {
       {measured(9.0f, 0.0f), measured(9.0f, 0.0f), kGen, kShare, kShare},
       {measured(14.0f, 3.0f), measured(14.0f, 3.0f), measured(15.0f, 6.0f), measured(15.0f, 6.0f),
        measured(15.0f, 6.0f)}};
-  for (std::size_t d = 0; d < days.size(); ++d) {
-    const integer day = static_cast<integer>(d) + 1;
-    start_day(*s, day);
-    start_day(*ref, day);
-    tmeas(*s);
+  basin.compare_days(days, tmeas, [&](integer day, const std::vector<Expect>& hrus) {
     for (integer j = 1; j <= 5; ++j) {
-      const Expect& e = days[d][static_cast<std::size_t>(j - 1)];
+      const Expect& e = hrus[static_cast<std::size_t>(j - 1)];
       weatgn(*ref, j);
       if (e.kind == 'm') {
         EXPECT_EQ(s->hru_tmax(j), e.value) << "day " << day << " HRU " << j;
@@ -130,16 +100,12 @@ TEST(MeasuredWeather, TemperatureCallsWeatgnForEveryHruAndGeneratesBothValues) {
         ref->hru_tmin(j) = ref->hru_tmin(j - 1);
       }
     }
-    expect_same_weather(*s, *ref, "day " + std::to_string(day));
-  }
+  });
 }
 
 TEST(MeasuredWeather, DailyPrecipitationFillsMissingGaugeDays) {
-  TempBasinDir dir;
-  copy_fixtures("measured_weather");
-  auto s = weather_state();
-  auto ref = weather_state();
-  openwth(*s);
+  MeasuredBasin basin;
+  auto& s = basin.s;
   EXPECT_EQ(s->precip_gauge_elev(1), 312);
   EXPECT_EQ(s->precip_gauge_elev(2), 450);
   EXPECT_EQ(s->temp_gauge_elev(1), 312);
@@ -152,21 +118,13 @@ TEST(MeasuredWeather, DailyPrecipitationFillsMissingGaugeDays) {
       {measured(1.2f), measured(1.2f), measured(0.0f), measured(0.0f), measured(0.0f)},
       {measured(2.5f), measured(2.5f), measured(0.0f), measured(0.0f), measured(0.0f)},
       {measured(-97.0f), measured(-97.0f), kGen, kShare, kShare}};
-  for (std::size_t d = 0; d < days.size(); ++d) {
-    const integer day = static_cast<integer>(d) + 1;
-    start_day(*s, day);
-    start_day(*ref, day);
-    pmeas(*s);
-    for (integer j = 1; j <= 5; ++j)
-      if (days[d][static_cast<std::size_t>(j - 1)].kind == 'm')
-        EXPECT_EQ(s->hru_precip(j), days[d][static_cast<std::size_t>(j - 1)].value)
-            << "day " << day << " HRU " << j;
-    reference_day(*ref, days[d], ref->hru_precip, pgen, nullptr);
-    expect_same_weather(*s, *ref, "day " + std::to_string(day));
+  basin.compare_days(days, pmeas, [&](integer day, const std::vector<Expect>& hrus) {
+    expect_measured(s->hru_precip, hrus, day);
     // A daily run without sub-daily rain leaves the steps and hours at 0.
     for (integer j = 1; j <= 5; ++j)
       for (integer h = 1; h <= 24; ++h) EXPECT_EQ(s->hru_precip_hour(j, h), 0.0f);
-  }
+    reference_day(*basin.ref, hrus, basin.ref->hru_precip, pgen, nullptr);
+  });
 }
 
 TEST(MeasuredWeather, DailyRunWithSubdailyRainSplitsMeasuredTotalsFromOneHundredthOfAMillimetre) {
@@ -278,25 +236,9 @@ TEST(MeasuredWeather, BadDailyFilesStopTheRun) {
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TempBasinDir dir;
-    copy_fixtures("measured_weather");
-    dir.write(c.file, c.text);
-    auto s = weather_state();
-    open_input_std(*s);
-    openwth(*s);
-    for (integer day = 1; day < c.stop_day; ++day) {
-      start_day(*s, day);
-      c.read(*s);
-    }
-    start_day(*s, c.stop_day);
-    EXPECT_EQ(fatal_message([&] { c.read(*s); }), c.message);
-    const auto lines = input_std_lines(*s);
-    if (c.input_std.empty()) {
-      EXPECT_TRUE(lines.empty());
-    } else {
-      ASSERT_EQ(lines.size(), 1u);
-      EXPECT_EQ(lines[0], c.input_std);
-    }
+    const ReadStop stop = read_until_stop(c.file, c.text, c.read, c.stop_day);
+    EXPECT_EQ(stop.message, c.message);
+    expect_input_std(stop.input_std, c.input_std);
   }
 }
 
@@ -393,34 +335,16 @@ TEST(Openwth, RefusesSourcesAndBlankNamesThatGiveNoWeather) {
   }
 }
 
-}  // namespace
-}  // namespace vorn
-
-namespace vorn {
-namespace {
-
-using testing::copy_fixtures;
-using testing::fatal_message;
-using testing::input_std_lines;
-using testing::open_input_std;
-using testing::start_day;
-using testing::TempBasinDir;
-using testing::weather_state;
-
 TEST(MeasuredSubdailyPrecipitation, StepsHoursWholeDaysAndMissingGaugeDays) {
-  TempBasinDir dir;
-  copy_fixtures("measured_weather");
-  auto s = weather_state(2, 360);
-  auto ref = weather_state(2, 360);
-  openwth(*s);
+  MeasuredBasin basin(2, 360);
+  auto& s = basin.s;
+  auto& ref = basin.ref;
   EXPECT_EQ(s->precip_gauge_elev(1), 312);
   EXPECT_EQ(s->precip_gauge_elev(2), 450);
 
   // Day 1, gauge 1: steps 1.0, 2.5, 0.5, 0.0 at hours 0, 6, 12, 18: the day's total is
   // their sum and each step lands in the hour slot of its clock hour.
-  start_day(*s, 1);
-  start_day(*ref, 1);
-  pmeas(*s);
+  basin.read_day(1, pmeas);
   for (integer j : {1, 2}) {
     EXPECT_EQ(s->hru_precip(j), 4.0f);
     const float steps[] = {1.0f, 2.5f, 0.5f, 0.0f};
@@ -448,7 +372,7 @@ TEST(MeasuredSubdailyPrecipitation, StepsHoursWholeDaysAndMissingGaugeDays) {
     for (integer i = 1; i <= 4; ++i) ref->hru_precip_step(j, i) = ref->hru_precip_step(3, i);
     for (integer h = 1; h <= 24; ++h) ref->hru_precip_hour(j, h) = ref->hru_precip_hour(3, h);
   }
-  testing::expect_same_weather(*s, *ref, "day 1");
+  expect_same_weather(*s, *ref, "day 1");
   for (integer j = 3; j <= 5; ++j)
     for (integer i = 1; i <= 4; ++i) EXPECT_GE(s->hru_precip_step(j, i), 0.0f);
 
@@ -523,25 +447,9 @@ TEST(MeasuredSubdailyPrecipitation, BadRecordsStopTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempBasinDir dir;
-    copy_fixtures("measured_weather");
-    dir.write("subdaily.pcp", c.text);
-    auto s = weather_state(2, 360);
-    open_input_std(*s);
-    openwth(*s);
-    for (integer day = 1; day < c.stop_day; ++day) {
-      start_day(*s, day);
-      pmeas(*s);
-    }
-    start_day(*s, c.stop_day);
-    EXPECT_EQ(fatal_message([&] { pmeas(*s); }), c.message);
-    const auto lines = input_std_lines(*s);
-    if (c.input_std.empty()) {
-      EXPECT_TRUE(lines.empty());
-    } else {
-      ASSERT_EQ(lines.size(), 1u);
-      EXPECT_EQ(lines[0], c.input_std);
-    }
+    const ReadStop stop = read_until_stop("subdaily.pcp", c.text, pmeas, c.stop_day, 2, 360);
+    EXPECT_EQ(stop.message, c.message);
+    expect_input_std(stop.input_std, c.input_std);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/fatal_message.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -123,5 +124,87 @@ struct Expect {
 inline Expect measured(float v, float v2 = 0.0f) { return {'m', v, v2}; }
 inline const Expect kGen{'g'};
 inline const Expect kShare{'s'};
+
+// The values of a day that the HRUs read from their gauges, exactly as written in the file.
+inline void expect_measured(const Array1<real>& values, const std::vector<Expect>& hrus,
+                            integer day) {
+  for (integer j = 1; j <= static_cast<integer>(hrus.size()); ++j)
+    if (hrus[static_cast<std::size_t>(j - 1)].kind == 'm')
+      EXPECT_EQ(values(j), hrus[static_cast<std::size_t>(j - 1)].value)
+          << "day " << day << " HRU " << j;
+}
+
+// The fixture files in a temporary directory, the weather files open on `s`, and the
+// reference `ref` set up alike, whose days a test builds by hand.
+struct MeasuredBasin {
+  TempBasinDir dir;
+  std::unique_ptr<ModelState> s, ref;
+
+  explicit MeasuredBasin(integer route_opt = 0, integer step_minutes = 360) {
+    copy_fixtures("measured_weather");
+    s = weather_state(route_opt, step_minutes);
+    ref = weather_state(route_opt, step_minutes);
+    openwth(*s);
+  }
+
+  // The start of `day` on both states, and the day's records read into `s` by `read`.
+  void read_day(integer day, void (*read)(ModelState&)) {
+    start_day(*s, day);
+    start_day(*ref, day);
+    read(*s);
+  }
+
+  // Day after day from day 1, one day for each of `days`: the day read into `s`, then
+  // `check_and_build(day, days[day - 1])` checks what was read and builds the reference day
+  // on `ref` by hand, and the two states must then agree in every weather value.
+  template <class Day, class CheckAndBuild>
+  void compare_days(const std::vector<Day>& days, void (*read)(ModelState&),
+                    CheckAndBuild&& check_and_build) {
+    for (std::size_t d = 0; d < days.size(); ++d) {
+      const integer day = static_cast<integer>(d) + 1;
+      read_day(day, read);
+      check_and_build(day, days[d]);
+      expect_same_weather(*s, *ref, "day " + std::to_string(day));
+    }
+  }
+};
+
+// What a run saw where a weather reader stopped it: the message, and the lines of input.std.
+struct ReadStop {
+  std::string message;
+  std::vector<std::string> input_std;
+};
+
+// The fixture files with `file` written as `text`, the weather files opened with input.std
+// open, and `read` run day after day up to `stop_day`, where the run must stop.
+inline ReadStop read_until_stop(const std::string& file, const std::string& text,
+                                void (*read)(ModelState&), integer stop_day, integer route_opt = 0,
+                                integer step_minutes = 360) {
+  TempBasinDir dir;
+  copy_fixtures("measured_weather");
+  dir.write(file, text);
+  auto s = weather_state(route_opt, step_minutes);
+  open_input_std(*s);
+  openwth(*s);
+  for (integer day = 1; day < stop_day; ++day) {
+    start_day(*s, day);
+    read(*s);
+  }
+  start_day(*s, stop_day);
+  ReadStop stop;
+  stop.message = fatal_message([&] { read(*s); });
+  stop.input_std = input_std_lines(*s);
+  return stop;
+}
+
+// input.std holds `line` alone, or nothing where `line` is empty.
+inline void expect_input_std(const std::vector<std::string>& lines, const std::string& line) {
+  if (line.empty()) {
+    EXPECT_TRUE(lines.empty());
+  } else {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line);
+  }
+}
 
 }  // namespace vorn::testing

@@ -171,11 +171,23 @@ TEST(Alph, StepsLongerThanHalfAnHourUseTheDailyEstimate) {
 
 // --- pkq ----------------------------------------------------------------------------------
 
+// A day of surface runoff on the HRU and the peak rate it should give.
+struct PeakCase {
+  real tconc_h, halfhr, runoff_mm, area_km2, expected_m3s;
+};
+
+// The HRU with the case's time of concentration, half-hour rain fraction, runoff and area.
+std::unique_ptr<ModelState> peak_day(const PeakCase& c) {
+  auto s = hru_state();
+  s->hru_tconc(1) = c.tconc_h;
+  s->rain_halfhr_frac = c.halfhr;
+  s->runoff_to_channel = c.runoff_mm;
+  s->hru_area_km2(1) = c.area_km2;
+  return s;
+}
+
 TEST(Pkq, ModifiedRationalFormula) {
-  struct Case {
-    real tconc_h, halfhr, runoff_mm, area_km2, expected_m3s;
-  };
-  const Case cases[] = {
+  const PeakCase cases[] = {
       // 1 - 0.5^(2 x 2) = 0.9375 of 10 mm in 2 h over 1 km2: 0.9375 x 10 / 2 / 3.6.
       {2.0f, 0.5f, 10.0f, 1.0f, 1.3020833f},
       // 1 - 0.8^(2 x 0.5) = 0.2 of 4 mm in 0.5 h over 2.5 km2: 0.2 x 4 / 0.5 x 2.5 / 3.6.
@@ -183,12 +195,8 @@ TEST(Pkq, ModifiedRationalFormula) {
       // No half-hour fraction (alph did not run): no peak.
       {1.5f, 0.0f, 7.0f, 1.0f, 0.0f},
   };
-  for (const Case& c : cases) {
-    auto s = hru_state();
-    s->hru_tconc(1) = c.tconc_h;
-    s->rain_halfhr_frac = c.halfhr;
-    s->runoff_to_channel = c.runoff_mm;
-    s->hru_area_km2(1) = c.area_km2;
+  for (const PeakCase& c : cases) {
+    auto s = peak_day(c);
     pkq(*s);
     EXPECT_NEAR(s->peak_runoff_rate, c.expected_m3s, 2e-6f * c.expected_m3s + 1e-7f)
         << "tconc " << c.tconc_h;
@@ -200,10 +208,7 @@ TEST(Pkq, ModifiedRationalFormula) {
 // and subbasin readers accept): the share within tc over tc, (1 - (1 - a)^(2 tc)) / tc,
 // tends to -2 ln(1 - a) per hour, and the peak stays finite instead of 0 / 0.
 TEST(Pkq, NoTimeOfConcentrationTakesTheLimit) {
-  struct Case {
-    real tconc_h, halfhr, runoff_mm, area_km2, expected_m3s;
-  };
-  const Case cases[] = {
+  const PeakCase cases[] = {
       // -2 ln 0.5 = 1.3862944 per hour: 1.3862944 x 10 x 1 / 3.6.
       {0.0f, 0.5f, 10.0f, 1.0f, 3.8508177f},
       // -2 ln 0.8 = 0.4462871: 0.4462871 x 4 x 2.5 / 3.6.
@@ -212,12 +217,8 @@ TEST(Pkq, NoTimeOfConcentrationTakesTheLimit) {
       // No half-hour fraction: no peak, and not a negative zero.
       {0.0f, 0.0f, 7.0f, 1.0f, 0.0f},
   };
-  for (const Case& c : cases) {
-    auto s = hru_state();
-    s->hru_tconc(1) = c.tconc_h;
-    s->rain_halfhr_frac = c.halfhr;
-    s->runoff_to_channel = c.runoff_mm;
-    s->hru_area_km2(1) = c.area_km2;
+  for (const PeakCase& c : cases) {
+    auto s = peak_day(c);
     testing::TrappedFlags flags;
     pkq(*s);
     EXPECT_STREQ(flags.raised(), "") << "tconc " << c.tconc_h << ", fraction " << c.halfhr;
@@ -226,10 +227,7 @@ TEST(Pkq, NoTimeOfConcentrationTakesTheLimit) {
     EXPECT_FALSE(std::signbit(s->peak_runoff_rate));
   }
   // A short time of concentration comes close to the limit: 1 - 0.5^0.002 over 0.001 h.
-  auto s = hru_state();
-  s->hru_tconc(1) = 0.001f;
-  s->rain_halfhr_frac = 0.5f;
-  s->runoff_to_channel = 10.0f;
+  auto s = peak_day({0.001f, 0.5f, 10.0f, 1.0f, 3.8481497f});
   pkq(*s);
   EXPECT_NEAR(s->peak_runoff_rate, 3.8481497f, 5e-4f);
 }

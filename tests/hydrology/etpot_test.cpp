@@ -87,6 +87,18 @@ struct Case {
   real vpd;
 };
 
+// One case's day through etpot: no floating-point exception, and the values worked out by hand.
+void expect_case(const Case& c) {
+  SCOPED_TRACE(c.name);
+  auto s = state_for(c.day);
+  testing::TrappedFlags flags;
+  etpot(*s);
+  EXPECT_STREQ(flags.raised(), "");
+  kHandValues({{"pet_day", s->pet_day, c.pet},
+               {"transp_max_day", s->transp_max_day, c.transp_max},
+               {"vapour_pressure_deficit", s->vapour_pressure_deficit, c.vpd}});
+}
+
 TEST(Etpot, OneDaysWeatherByEachMethod) {
   const std::vector<Case> cases = {
       {"Priestley-Taylor", {.method = 0}, kSummerPriestleyTaylor, -1.0f, kSummerVpd},
@@ -150,16 +162,7 @@ TEST(Etpot, OneDaysWeatherByEachMethod) {
       // An unknown method leaves the PET as it was (-1 here) but still gives the deficit.
       {"unknown method", {.method = 7}, -1.0f, -1.0f, kSummerVpd},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = state_for(c.day);
-    testing::TrappedFlags flags;
-    etpot(*s);
-    EXPECT_STREQ(flags.raised(), "");
-    kHandValues({{"pet_day", s->pet_day, c.pet},
-                 {"transp_max_day", s->transp_max_day, c.transp_max},
-                 {"vapour_pressure_deficit", s->vapour_pressure_deficit, c.vpd}});
-  }
+  for (const Case& c : cases) expect_case(c);
 }
 
 TEST(Etpot, CalmAirIsStoredAsTheFloorWithPenmanMonteithOnly) {
@@ -238,16 +241,7 @@ TEST(Etpot, EdgesOfThePlantsWindProfileAndConductance) {
        4.2075152f,
        0.93584055f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = state_for(c.day);
-    testing::TrappedFlags flags;
-    etpot(*s);
-    EXPECT_STREQ(flags.raised(), "");
-    kHandValues({{"pet_day", s->pet_day, c.pet},
-                 {"transp_max_day", s->transp_max_day, c.transp_max},
-                 {"vapour_pressure_deficit", s->vapour_pressure_deficit, c.vpd}});
-  }
+  for (const Case& c : cases) expect_case(c);
 }
 
 // The CO2 term of the canopy resistance, 1.4 - 0.4 CO2 / 330, reaches 0 at 1155 ppmv (the

@@ -225,34 +225,37 @@ TEST(Wattable, MovesTowardTheTargetOfThe30DayBalance) {
   }
 }
 
-TEST(Wattable, NoPetNoRatio) {
-  // 30 days without PET: the ratio is 0 whatever the net water, and the depth stays.
-  auto s = table_hru(1.2f, 50.0f);
-  for (integer k = 1; k <= 29; ++k) s->hru_wtab_pet_30d(k, 1) = 0.0f;
-  s->pet_day = 0.0f;
-  s->precip_day = 20.0f;
-  wattable(*s);
-  EXPECT_FLOAT_EQ(s->hru_wtab_depth(1), 1.2f);
-}
-
-TEST(Wattable, PetSumAtItsThresholdGivesNoRatio) {
-  // 30 days whose PET adds up to exactly 0.0001 mm (all of it today): not above the threshold,
-  // so the wet balance of 29 x 5 mm moves nothing.
-  auto s = table_hru(1.2f, 5.0f);
-  for (integer k = 1; k <= 29; ++k) s->hru_wtab_pet_30d(k, 1) = 0.0f;
-  s->pet_day = 0.0001f;
-  s->precip_day = 5.0f;
-  wattable(*s);
-  EXPECT_EQ(s->hru_wtab_depth(1), 1.2f);
-}
-
-TEST(Wattable, DepthBelowOneMillionthIsTheSurface) {
-  // 9e-7 m counts as 0: a wet month moves it 10 % of the way from 0 to 0, leaving exactly 0
-  // (rather than 0.9 x 9e-7).
-  auto s = table_hru(9e-7f, 24.0f);
-  s->precip_day = 30.0f;
-  wattable(*s);
-  EXPECT_EQ(s->hru_wtab_depth(1), 0.0f);
+// Depths that the step leaves exactly where they are, or puts exactly at the surface.
+TEST(Wattable, EdgesOfTheRatioAndTheDepth) {
+  struct Case {
+    const char* name;
+    real depth, net_each;
+    bool pet_before;  // the first 29 days with 4 mm of PET each, else none
+    real pet, precip;
+    real after;
+  };
+  const Case cases[] = {
+      // 30 days without PET: the ratio is 0 whatever the net water, and the depth stays.
+      {"no PET, no ratio", 1.2f, 50.0f, false, 0.0f, 20.0f, 1.2f},
+      // 30 days whose PET adds up to exactly 0.0001 mm (all of it today): not above the
+      // threshold, so the wet balance of 29 x 5 mm moves nothing.
+      {"PET sum at its threshold", 1.2f, 5.0f, false, 0.0001f, 5.0f, 1.2f},
+      // 9e-7 m counts as 0: a wet month moves it 10 % of the way from 0 to 0, leaving exactly 0
+      // (rather than 0.9 x 9e-7).
+      {"depth below one millionth is the surface", 9e-7f, 24.0f, true, 4.0f, 30.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = table_hru(c.depth, c.net_each);
+    if (!c.pet_before)
+      for (integer k = 1; k <= 29; ++k) s->hru_wtab_pet_30d(k, 1) = 0.0f;
+    s->pet_day = c.pet;
+    s->precip_day = c.precip;
+    wattable(*s);
+    // Exactly: with no step the depth is depth - (depth - target) x 0, and a step from the
+    // surface toward it is 0 - (0 - 0) x 0.1.
+    EXPECT_EQ(s->hru_wtab_depth(1), c.after);
+  }
 }
 
 TEST(Wattable, DepthStaysWithinItsBounds) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,14 +57,20 @@ TEST(Xmon, MonthOfTheDayInCommonAndLeapYears) {
   }
 }
 
-// A basin of one HRU with nothing in its command table, ready for a pass.
+// A basin with nothing in its command table, ready for a pass: one HRU and one subbasin, or
+// as many as `adjust` sizes it for, every HRU in subbasin 1 with a one-year rotation.
 std::unique_ptr<ModelState> pass_state(integer first_year, integer years, integer start_day,
-                                       integer end_day, integer skip_years = 0) {
-  auto s = testing::sized_state([](Dimensions&) {});
-  s->hru_count = 1;
-  s->subbasin_count = 1;
-  s->hru_subbasin(1) = 1;
-  s->hru_rotation_years(1) = 1;
+                                       integer end_day, integer skip_years = 0,
+                                       const std::function<void(Dimensions&)>& adjust = {}) {
+  auto s = testing::sized_state([&](Dimensions& d) {
+    if (adjust) adjust(d);
+  });
+  s->hru_count = s->max_hrus;
+  s->subbasin_count = s->max_subbasins;
+  for (integer j = 1; j <= s->hru_count; ++j) {
+    s->hru_subbasin(j) = 1;
+    s->hru_rotation_years(j) = 1;
+  }
   s->current_run = 1;
   s->calendar_year = first_year;
   s->sim_years = years;
@@ -329,25 +336,46 @@ TEST(Simulate, ForecastDateOutsideTheRun) {
   }
 }
 
+// A plant in slot `slot` of rotation year `year` of HRU `hru`'s schedule: its number in the
+// plant table, its heat units to maturity, its target harvest index and the harvests counted
+// so far.
+struct PlantSlot {
+  integer hru, year, slot, plant;
+  real phu;
+  real hi_target = 0.0f;
+  integer harvests = 0;
+};
+
+void schedule_plant(ModelState& s, const PlantSlot& p) {
+  s.sched_plant_code(p.year, p.slot, p.hru) = p.plant;
+  s.sched_phu(p.year, p.slot, p.hru) = p.phu;
+  s.sched_hi_target(p.year, p.slot, p.hru) = p.hi_target;
+  s.sched_harvest_count(p.year, p.slot, p.hru) = p.harvests;
+}
+
+// HRU j in year `rot_year` of its rotation, its plant of slot `crop_index` growing with
+// `phu_frac` of its heat units reached; trees on it are `tree_age` years old.
+void growing_plant(ModelState& s, integer j, integer rot_year, integer crop_index, integer tree_age,
+                   real phu_frac) {
+  s.hru_rot_year(j) = rot_year;
+  s.hru_crop_index(j) = crop_index;
+  s.hru_tree_age(j) = tree_age;
+  s.hru_plant_growing(j) = 1;
+  s.hru_phu_frac(j) = phu_frac;
+}
+
 // Year end: tree age, the rotation year and its indices, the plant carried into the new year
 // (its heat units restarted north of the equator only), and the running mean of the expected
 // N removal of the rotation year entered. Two years of one day each: 31 December 2001 and
 // 1 January 2002.
 TEST(Simulate, YearEndOfEveryHru) {
-  auto s = testing::sized_state([](Dimensions& d) {
+  auto s = pass_state(2001, 2, 365, 1, 0, [](Dimensions& d) {
     d.max_subbasins = 2;
     d.max_hrus = 3;
     d.max_crop_db = 2;
     d.max_rotation_years = 3;
     d.max_crops_per_year = 2;
   });
-  s->hru_count = 3;
-  s->subbasin_count = 2;
-  s->calendar_year = 2001;
-  s->sim_years = 2;
-  s->sim_start_day = 365;
-  s->sim_end_day = 1;
-  s->current_run = 1;
   s->sub_latitude(1) = 40.0f;
   s->sub_latitude(2) = -30.0f;
   s->crop_class(1) = 7;  // trees, full grown after 3 years
@@ -358,20 +386,14 @@ TEST(Simulate, YearEndOfEveryHru) {
   // HRU 1, north: a two-year rotation in year 2, slot 2 growing trees aged 1.
   s->hru_subbasin(1) = 1;
   s->hru_rotation_years(1) = 2;
-  s->hru_rot_year(1) = 2;
-  s->hru_crop_index(1) = 2;
+  growing_plant(*s, 1, 2, 2, 1, 0.8f);
   s->hru_harv_index(1) = 2;
   s->hru_till_index(1) = 3;
   s->hru_biomix_eff(1) = 0.5f;
-  s->hru_tree_age(1) = 1;
-  s->hru_plant_growing(1) = 1;
-  s->hru_phu_frac(1) = 0.8f;
   s->hru_lai_dev_frac(1) = 0.5f;
   s->hru_harvest_index(1) = 0.3f;
-  s->sched_plant_code(2, 2, 1) = 1;
-  s->sched_phu(2, 2, 1) = 1700.0f;
-  s->sched_hi_target(2, 2, 1) = 0.45f;
-  s->sched_harvest_count(2, 2, 1) = 4;
+  // HRU 1, year 2, slot 2: the trees, 1700 heat units, harvest index 0.45, 4 harvests.
+  schedule_plant(*s, {1, 2, 2, 1, 1700.0f, 0.45f, 4});
   for (integer c = 1; c <= 2; ++c) {
     s->sched_n_target(1, c, 1) = 60.0f;
     s->sched_n_target_last(1, c, 1) = 90.0f;
@@ -385,8 +407,7 @@ TEST(Simulate, YearEndOfEveryHru) {
   s->hru_tree_age(2) = 3;
   s->hru_plant_growing(2) = 1;
   s->hru_phu_frac(2) = 0.8f;
-  s->sched_plant_code(1, 1, 2) = 1;
-  s->sched_phu(1, 1, 2) = 1200.0f;
+  schedule_plant(*s, {2, 1, 1, 1, 1200.0f});  // HRU 2, year 1, slot 1: the trees
   s->sched_n_target(1, 1, 2) = 40.0f;
   s->sched_n_target_last(1, 1, 2) = 10.0f;
 
@@ -448,36 +469,19 @@ TEST(Simulate, YearEndOfEveryHru) {
 // of the same year. The tree age is taken from the slot the plant grew in (a field crop),
 // before the copy overwrites slot 1 (trees). One year of one day, 31 December 2001.
 TEST(Simulate, YearEndOfAOneYearRotation) {
-  auto s = testing::sized_state([](Dimensions& d) {
+  auto s = pass_state(2001, 1, 365, 0, 0, [](Dimensions& d) {
     d.max_crop_db = 2;
     d.max_rotation_years = 2;
     d.max_crops_per_year = 3;
   });
-  s->hru_count = 1;
-  s->subbasin_count = 1;
-  s->calendar_year = 2001;
-  s->sim_years = 1;
-  s->sim_start_day = 365;
-  s->current_run = 1;
   s->sub_latitude(1) = 10.0f;
   s->crop_class(1) = 7;
   s->crop_years_to_maturity(1) = 20;
   s->crop_class(2) = 5;
-  s->hru_subbasin(1) = 1;
-  s->hru_rotation_years(1) = 1;
-  s->hru_rot_year(1) = 1;
-  s->hru_crop_index(1) = 2;
-  s->hru_tree_age(1) = 4;
-  s->hru_plant_growing(1) = 1;
-  s->hru_phu_frac(1) = 0.6f;
-  s->sched_plant_code(1, 1, 1) = 1;
-  s->sched_phu(1, 1, 1) = 900.0f;
-  s->sched_hi_target(1, 1, 1) = 0.1f;
-  s->sched_plant_code(1, 2, 1) = 2;
-  s->sched_phu(1, 2, 1) = 1500.0f;
-  s->sched_hi_target(1, 2, 1) = 0.5f;
-  s->sched_harvest_count(1, 1, 1) = 1;
-  s->sched_harvest_count(1, 2, 1) = 2;
+  growing_plant(*s, 1, 1, 2, 4, 0.6f);  // slot 2 growing, trees of 4 years
+  // Slot 1 the trees, slot 2 the field crop that grows: heat units, harvest index, harvests.
+  schedule_plant(*s, {1, 1, 1, 1, 900.0f, 0.1f, 1});
+  schedule_plant(*s, {1, 1, 2, 2, 1500.0f, 0.5f, 2});
   const real targets[] = {30.0f, 50.0f, 0.0f};
   const real last[] = {10.0f, 70.0f, 8.0f};
   for (integer c = 1; c <= 3; ++c) {
@@ -587,21 +591,9 @@ const PassRoutines kRecorders = {
 // 30 and 31 December 2001, a warm-up year, then 1 and 2 January 2002; the forecast starts on
 // 31 December. Only HRU 1 mixes its soil (HRU 2 at the threshold of 0.001 does not).
 TEST(Simulate, OrderOfTheCallsOfAPass) {
-  auto s = testing::sized_state([](Dimensions& d) { d.max_hrus = 2; });
-  s->hru_count = 2;
-  s->subbasin_count = 1;
-  for (integer j = 1; j <= 2; ++j) {
-    s->hru_subbasin(j) = 1;
-    s->hru_rotation_years(j) = 1;
-  }
+  auto s = pass_state(2001, 2, 364, 2, 1, [](Dimensions& d) { d.max_hrus = 2; });
   s->hru_biomix_eff(1) = 0.5f;
   s->hru_biomix_eff(2) = 0.001f;
-  s->current_run = 1;
-  s->calendar_year = 2001;
-  s->sim_years = 2;
-  s->sim_start_day = 364;
-  s->sim_end_day = 2;
-  s->skip_years = 1;
   s->forecast_start_year = 2001;
   s->forecast_start_day = 365;
   events().clear();

@@ -61,4 +61,33 @@ inline std::unique_ptr<ModelState> subbasin_basin(
   return s;
 }
 
+// Every schedule pointer of HRU j (fertiliser, pesticide, irrigation, automatic irrigation and
+// fertilisation, pothole) at its first slot, as the start of a year leaves them.
+inline void schedule_pointers_at_first_slot(ModelState& s, integer j) {
+  for (Array1<integer>* pointer :
+       {&s.hru_fert_index, &s.hru_pest_index, &s.hru_irr_index, &s.hru_auto_irr_index,
+        &s.hru_auto_fert_index, &s.hru_pothole_index})
+    (*pointer)(j) = 1;
+}
+
+// Day 100 of subbasin `sub` of `layout`, its record written to storage location sub + 1; every
+// HRU of the basin with a maximum retention of 100 mm and its schedule pointers at the first
+// slot.
+inline std::unique_ptr<ModelState> subbasin_day(
+    const SubbasinLayout& layout, integer sub,
+    const std::function<void(Dimensions&)>& adjust = {}) {
+  auto s = subbasin_basin(layout, adjust);
+  s->day_of_year = 100;
+  s->current_month = 4;  // day 100: the water use reads the month
+  s->cmd_arg1 = sub;
+  s->cmd_hyd_out = sub + 1;
+  integer hrus = 0;
+  for (const auto& areas : layout.hru_ha) hrus += static_cast<integer>(areas.size());
+  for (integer j = 1; j <= hrus; ++j) {
+    s->hru_cn_smax(j) = 100.0f;
+    schedule_pointers_at_first_slot(*s, j);
+  }
+  return s;
+}
+
 }  // namespace vorn::testing

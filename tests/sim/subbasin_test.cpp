@@ -13,29 +13,24 @@ namespace {
 
 using testing::expect_values;
 
+// Schedules of 4 operations and 2 plants a year.
+void four_operations_two_plants(Dimensions& d) {
+  d.max_ops_per_year = 4;
+  d.max_crops_per_year = 2;
+}
+
 // One subbasin of HRUs of 100 and 300 ha on day 100, schedules of 4 slots, one plant (a land
 // plant), pointers at 1, every HRU land with a maximum retention of 100 mm.
 std::unique_ptr<ModelState> day_basin() {
-  auto s = testing::subbasin_basin({{{100.0f, 300.0f}}}, [](Dimensions& d) {
-    d.max_ops_per_year = 4;
-    d.max_crops_per_year = 2;
-  });
-  s->day_of_year = 100;
+  auto s = testing::subbasin_day({{{100.0f, 300.0f}}}, 1, four_operations_two_plants);
   // The half-hour rain fraction: the month's mean, without a random draw.
   s->current_month = 4;
   s->halfhour_rain_code = 1;
-  s->cmd_arg1 = 1;
-  s->cmd_hyd_out = 2;
   s->bsn_cn_coef = 1.0f;
   s->crop_rue(1) = 30.0f;
   for (integer j = 1; j <= 2; ++j) {
     s->hru_rotation_years(j) = 1;
     s->sched_plant_code(1, 1, j) = 1;
-    s->hru_cn_smax(j) = 100.0f;
-    for (Array1<integer>* pointer :
-         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
-          &s->hru_auto_fert_index, &s->hru_pothole_index})
-      (*pointer)(j) = 1;
   }
   return s;
 }
@@ -73,23 +68,12 @@ TEST(Subbasin, SubbasinWithoutHrusChangesNothing) {
 // The second subbasin starts at its own first HRU: HRUs 3 and 4 run, 1 and 2 are not touched,
 // and the record of 100 ha x 2 mm + 300 ha x 4 mm over the 400 ha lands at its own location.
 TEST(Subbasin, SecondSubbasinRunsItsOwnHrus) {
-  auto s = testing::subbasin_basin({{{100.0f, 300.0f}, {100.0f, 300.0f}}}, [](Dimensions& d) {
-    d.max_ops_per_year = 4;
-    d.max_crops_per_year = 2;
-  });
-  s->day_of_year = 100;
-  s->current_month = 4;
-  s->cmd_arg1 = 2;
-  s->cmd_hyd_out = 3;
+  auto s =
+      testing::subbasin_day({{{100.0f, 300.0f}, {100.0f, 300.0f}}}, 2, four_operations_two_plants);
   for (integer j = 1; j <= 4; ++j) {
-    s->hru_cn_smax(j) = 100.0f;
     s->hru_latq(j) = static_cast<real>(j - 2);  // HRU 3: 1 mm, HRU 4: 2 mm
     s->hru_gwq(j) = static_cast<real>(j - 2);
     s->hru_wyld(j) = -1.0f;
-    for (Array1<integer>* pointer :
-         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
-          &s->hru_auto_fert_index, &s->hru_pothole_index})
-      (*pointer)(j) = 1;
     s->sched_fert_day(1, 1, j) = 100;
   }
   subbasin(*s);
@@ -329,27 +313,18 @@ TEST(Subbasin, InfiltrationAndRetention) {
 // Open water and land in one subbasin, through the whole sequence: the open water evaporates,
 // the land yields, and the record spreads the land's depth over the whole subbasin.
 TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
-  auto s = testing::subbasin_basin({{{200.0f, 100.0f, 100.0f}}}, [](Dimensions& d) {
+  auto s = testing::subbasin_day({{{200.0f, 100.0f, 100.0f}}}, 1, [](Dimensions& d) {
     d.max_ops_per_year = 4;
     d.max_crop_db = 2;
   });
-  s->day_of_year = 100;
-  s->current_month = 4;
-  s->cmd_arg1 = 1;
-  s->cmd_hyd_out = 2;
   s->crop_rue(1) = 0.0f;
   s->crop_rue(2) = 30.0f;
   s->sub_land_frac(1) = 0.2f;
   for (integer j = 1; j <= 3; ++j) {
     s->hru_rotation_years(j) = 1;
     s->sched_plant_code(1, 1, j) = j == 1 ? 1 : 2;
-    s->hru_cn_smax(j) = 100.0f;
     s->hru_tmean(j) = 20.0f;
     s->hru_solar_rad(j) = 20.0f;
-    for (Array1<integer>* pointer :
-         {&s->hru_fert_index, &s->hru_pest_index, &s->hru_irr_index, &s->hru_auto_irr_index,
-          &s->hru_auto_fert_index, &s->hru_pothole_index})
-      (*pointer)(j) = 1;
   }
   s->hru_latq(2) = 2.0f;
   s->hru_gwq(2) = 3.0f;

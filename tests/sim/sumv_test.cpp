@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "tests/sim/subbasin_support.hpp"
 #include "tests/support/expect_values.hpp"
@@ -157,95 +159,61 @@ TEST(Sumv, SkipYearAddsToNoAccumulator) {
 std::unique_ptr<ModelState> distinct_day_values() {
   auto s = testing::subbasin_basin({{{250.0f, 750.0f}}});
   s->current_hru = 1;
-  s->hru_precip(1) = 1.0f;
-  s->snowfall_day = 2.0f;
-  s->snowmelt_day = 3.0f;
-  s->runoff_to_channel = 4.0f;
-  s->hru_latq(1) = 5.0f;
-  s->hru_gwq(1) = 6.0f;
-  s->revap_day = 7.0f;
-  s->deep_recharge_day = 8.0f;
-  s->hru_gw_recharge(1) = 9.0f;
-  s->hru_wyld(1) = 10.0f;
-  s->hru_perc_bottom(1) = 11.0f;
-  s->et_day = 12.0f;
-  s->tloss_day = 13.0f;
+  // The values numbered by the HRU monthly slot they feed: value n is n in its own unit.
+  // clang-format off
+  const std::pair<integer, real*> numbered[] = {
+      {1, &s->hru_precip(1)},      {2, &s->snowfall_day},        {3, &s->snowmelt_day},
+      {4, &s->runoff_to_channel},  {5, &s->hru_latq(1)},         {6, &s->hru_gwq(1)},
+      {7, &s->revap_day},          {8, &s->deep_recharge_day},   {9, &s->hru_gw_recharge(1)},
+      {10, &s->hru_wyld(1)},       {11, &s->hru_perc_bottom(1)}, {12, &s->et_day},
+      {13, &s->tloss_day},         {15, &s->transpiration_day},  {16, &s->soil_evap_day},
+      {17, &s->cfrt_n_day},        {18, &s->cfrt_p_day},         {19, &s->hru_surq(1)},
+      {20, &s->hru_cn_day(1)},     {21, &s->hru_sw_start(1)},    {23, &s->hru_irr_shallow(1)},
+      {24, &s->hru_irr_deep(1)},   {25, &s->pet_day},            {26, &s->graze_n_day},
+      {27, &s->graze_p_day},       {28, &s->auto_fert_n_day},    {29, &s->auto_fert_p_day},
+      {30, &s->sol_temp(2, 1)},    {35, &s->hru_sed_orgn(1)},    {36, &s->hru_sed_orgp(1)},
+      {37, &s->hru_surq_no3(1)},   {38, &s->hru_lat_no3(1)},     {39, &s->hru_surq_solp(1)},
+      {40, &s->hru_n_uptake(1)},   {41, &s->hru_no3_perc(1)},    {42, &s->hru_p_uptake(1)},
+      {43, &s->p_sol_to_act_day},  {44, &s->p_act_to_sta_day},   {45, &s->fert_n_day},
+      {46, &s->fert_p_day},        {47, &s->n_fixed_day},        {48, &s->denitrif_day},
+      {49, &s->minn_humus_day},    {50, &s->n_act_to_sta_day},   {51, &s->minp_humus_day},
+      {52, &s->minn_fresh_day},    {53, &s->minp_fresh_day},     {54, &s->rain_no3_day},
+      {55, &s->hru_tmax(1)},       {56, &s->hru_tmin(1)},        {57, &s->hru_tmean(1)},
+      {58, &s->hru_solar_rad(1)},  {61, &s->usle_soil_loss_day}, {65, &s->hru_no3_gwq(1)},
+      {66, &s->hru_solp_gwq(1)}};
+  // clang-format on
+  for (const auto& [n, value] : numbered) *value = static_cast<real>(n);
   s->hru_sed_yield(1) = 3500.0f;  // 14 t/ha
-  s->transpiration_day = 15.0f;
-  s->soil_evap_day = 16.0f;
-  s->cfrt_n_day = 17.0f;
-  s->cfrt_p_day = 18.0f;
-  s->hru_surq(1) = 19.0f;
-  s->hru_cn_day(1) = 20.0f;
-  s->hru_sw_start(1) = 21.0f;
-  s->hru_irr_shallow(1) = 23.0f;
-  s->hru_irr_deep(1) = 24.0f;
-  s->pet_day = 25.0f;
-  s->graze_n_day = 26.0f;
-  s->graze_p_day = 27.0f;
-  s->auto_fert_n_day = 28.0f;
-  s->auto_fert_p_day = 29.0f;
-  s->sol_temp(1, 1) = 99.0f;  // the surface layer is not the one summed
-  s->sol_temp(2, 1) = 30.0f;
+  s->sol_temp(1, 1) = 99.0f;      // the surface layer is not the one summed
+  // Stresses whose stress days (1 - factor) are 0.1 to 0.4 for slots 31 to 34.
   s->hru_stress_water(1) = 0.9f;
   s->hru_stress_temp(1) = 0.8f;
   s->hru_stress_n(1) = 0.7f;
   s->hru_stress_p(1) = 0.6f;
-  s->hru_sed_orgn(1) = 35.0f;
-  s->hru_sed_orgp(1) = 36.0f;
-  s->hru_surq_no3(1) = 37.0f;
-  s->hru_lat_no3(1) = 38.0f;
-  s->hru_surq_solp(1) = 39.0f;
-  s->hru_n_uptake(1) = 40.0f;
-  s->hru_no3_perc(1) = 41.0f;
-  s->hru_p_uptake(1) = 42.0f;
-  s->p_sol_to_act_day = 43.0f;
-  s->p_act_to_sta_day = 44.0f;
-  s->fert_n_day = 45.0f;
-  s->fert_p_day = 46.0f;
-  s->n_fixed_day = 47.0f;
-  s->denitrif_day = 48.0f;
-  s->minn_humus_day = 49.0f;
-  s->n_act_to_sta_day = 50.0f;
-  s->minp_humus_day = 51.0f;
-  s->minn_fresh_day = 52.0f;
-  s->minp_fresh_day = 53.0f;
-  s->rain_no3_day = 54.0f;
-  s->hru_tmax(1) = 55.0f;
-  s->hru_tmin(1) = 56.0f;
-  s->hru_tmean(1) = 57.0f;
-  s->hru_solar_rad(1) = 58.0f;
-  s->usle_soil_loss_day = 61.0f;
+  // Pairs that slots 63, 64 and 67 sum: 60 + 3, 60 + 4 and 60 + 7.
   s->bact_p_surq_day = 60.0f;
   s->bact_p_sed_day = 3.0f;
   s->bact_lp_surq_day = 60.0f;
   s->bact_lp_sed_day = 4.0f;
-  s->hru_no3_gwq(1) = 65.0f;
-  s->hru_solp_gwq(1) = 66.0f;
   s->hru_sed_stable_minp(1) = 60.0f;
   s->hru_sed_active_minp(1) = 7.0f;
-  // Impoundments: m3 and t over 2500 m3/mm and 250 ha, potholes in mm.
-  s->pnd_evap_day = 2500.0f;
-  s->pnd_seep_day = 5000.0f;
-  s->pnd_precip_day = 7500.0f;
-  s->pnd_inflow_day = 10000.0f;
-  s->pnd_sed_in_day = 1250.0f;
-  s->pnd_outflow_day = 15000.0f;
-  s->pnd_sed_out_day = 1750.0f;
-  s->wet_precip_day = 20000.0f;
-  s->wet_inflow_day = 22500.0f;
-  s->wet_sed_in_day = 2500.0f;
-  s->wet_evap_day = 27500.0f;
-  s->wet_seep_day = 30000.0f;
-  s->wet_outflow_day = 32500.0f;
-  s->wet_sed_out_day = 3500.0f;
-  s->pot_precip_day = 15.0f;
-  s->pot_evap_day = 16.0f;
-  s->pot_seep_day = 17.0f;
-  s->pot_outflow_day = 18.0f;
-  s->hru_pot_inflow(1) = 47500.0f;
-  s->hru_pot_sed_in(1) = 5000.0f;
-  s->pot_sed_out_day = 5250.0f;
+  // Impoundment slot n: n mm of water as m3 over the HRU's 2500 m3/mm (potholes already in
+  // mm), or n t/ha of sediment as t over its 250 ha.
+  constexpr real water = 2500.0f, sediment = 250.0f, pothole_mm = 1.0f;
+  const std::tuple<integer, real*, real> impoundment[] = {
+      {1, &s->pnd_evap_day, water},         {2, &s->pnd_seep_day, water},
+      {3, &s->pnd_precip_day, water},       {4, &s->pnd_inflow_day, water},
+      {5, &s->pnd_sed_in_day, sediment},    {6, &s->pnd_outflow_day, water},
+      {7, &s->pnd_sed_out_day, sediment},   {8, &s->wet_precip_day, water},
+      {9, &s->wet_inflow_day, water},       {10, &s->wet_sed_in_day, sediment},
+      {11, &s->wet_evap_day, water},        {12, &s->wet_seep_day, water},
+      {13, &s->wet_outflow_day, water},     {14, &s->wet_sed_out_day, sediment},
+      {15, &s->pot_precip_day, pothole_mm}, {16, &s->pot_evap_day, pothole_mm},
+      {17, &s->pot_seep_day, pothole_mm},   {18, &s->pot_outflow_day, pothole_mm},
+      {19, &s->hru_pot_inflow(1), water},   {20, &s->hru_pot_sed_in(1), sediment},
+      {21, &s->pot_sed_out_day, sediment}};
+  for (const auto& [n, value, unit] : impoundment) *value = static_cast<real>(n) * unit;
+  // Values of the basin record and the forecast balance only.
   s->pnd_sed_settled_day = 0.5f;
   s->wet_sed_settled_day = 0.25f;
   s->sublimation_day = 0.75f;
@@ -297,52 +265,21 @@ TEST(Sumv, EverySlotOfTheImpoundmentMonthHoldsItsOwnValue) {
 TEST(Sumv, EverySlotOfTheBasinDayHoldsItsOwnValue) {
   auto s = distinct_day_values();
   sumv(*s);
+  // Basin slots that take a quarter of the HRU's value, and those that take it whole; slot 35,
+  // the soil water at the end of the day, is 0 here.
+  const std::pair<integer, double> quarter_of[] = {
+      {1, 1.0},   {3, 4.0 + 13.0}, {4, 5.0},    {5, 11.0},  {6, 10.0},  {7, 12.0},  {8, 55.0},
+      {9, 56.0},  {36, 3.0},       {37, 0.75},  {38, 13.0}, {39, 2.0},  {40, 35.0}, {41, 36.0},
+      {42, 37.0}, {43, 39.0},      {44, 40.0},  {45, 38.0}, {46, 41.0}, {104, 6.0}, {105, 7.0},
+      {106, 8.0}, {107, 9.0},      {108, 25.0}, {109, 1.5}, {110, 65.0}};
+  const std::pair<integer, double> whole[] = {
+      {12, 3500.0},  {13, 1250.0},  {14, 1750.0},           {15, 0.5},     {16, 2500.0},
+      {17, 3500.0},  {18, 0.25},    {19, 2500.0},           {20, 5000.0},  {21, 7500.0},
+      {22, 10000.0}, {23, 15000.0}, {24, 27500.0},          {25, 30000.0}, {26, 20000.0},
+      {27, 22500.0}, {28, 32500.0}, {33, 10000.0 - 15000.0}};
   double expected[113] = {};
-  expected[1] = 0.25 * 1.0;
-  expected[3] = 0.25 * (4.0 + 13.0);
-  expected[4] = 0.25 * 5.0;
-  expected[5] = 0.25 * 11.0;
-  expected[6] = 0.25 * 10.0;
-  expected[7] = 0.25 * 12.0;
-  expected[8] = 0.25 * 55.0;
-  expected[9] = 0.25 * 56.0;
-  expected[12] = 3500.0;
-  expected[13] = 1250.0;
-  expected[14] = 1750.0;
-  expected[15] = 0.5;
-  expected[16] = 2500.0;
-  expected[17] = 3500.0;
-  expected[18] = 0.25;
-  expected[19] = 2500.0;
-  expected[20] = 5000.0;
-  expected[21] = 7500.0;
-  expected[22] = 10000.0;
-  expected[23] = 15000.0;
-  expected[24] = 27500.0;
-  expected[25] = 30000.0;
-  expected[26] = 20000.0;
-  expected[27] = 22500.0;
-  expected[28] = 32500.0;
-  expected[33] = 10000.0 - 15000.0;
-  expected[35] = 0.0;  // the soil water at the end of the day, below
-  expected[36] = 0.25 * 3.0;
-  expected[37] = 0.25 * 0.75;
-  expected[38] = 0.25 * 13.0;
-  expected[39] = 0.25 * 2.0;
-  expected[40] = 0.25 * 35.0;
-  expected[41] = 0.25 * 36.0;
-  expected[42] = 0.25 * 37.0;
-  expected[43] = 0.25 * 39.0;
-  expected[44] = 0.25 * 40.0;
-  expected[45] = 0.25 * 38.0;
-  expected[46] = 0.25 * 41.0;
-  expected[104] = 0.25 * 6.0;
-  expected[105] = 0.25 * 7.0;
-  expected[106] = 0.25 * 8.0;
-  expected[107] = 0.25 * 9.0;
-  expected[108] = 0.25 * 25.0;
-  expected[109] = 0.25 * 1.5;
-  expected[110] = 0.25 * 65.0;
+  for (const auto& [slot, value] : quarter_of) expected[slot] = 0.25 * value;
+  for (const auto& [slot, value] : whole) expected[slot] = value;
   for (integer slot = 1; slot <= 112; ++slot)
     EXPECT_NEAR(s->out_bsn_day(slot), expected[slot],
                 1e-6 * std::max(1.0, std::abs(expected[slot])))
