@@ -30,21 +30,16 @@ void pond(ModelState& s, integer j) {
   const real c0 = s.pnd_sed_conc(j);
   const real area = surface_area(s.pnd_area_coef(j), v0, s.pnd_area_exp(j));
 
-  // m3 over the pond's surface: 1 mm over 1 ha is 10 m3; evaporation at 0.6 of the PET.
-  s.pnd_evap_day = 6.0f * s.pet_day * area;
-  s.pnd_seep_day = 240.0f * s.pnd_bottom_k(j) * area;
-  s.pnd_precip_day = 10.0f * s.hru_precip(j) * area;
+  const SurfaceFluxes fluxes = surface_fluxes(s.pet_day, s.hru_precip(j), s.pnd_bottom_k(j), area);
+  s.pnd_evap_day = fluxes.evap;
+  s.pnd_seep_day = fluxes.seep;
+  s.pnd_precip_day = fluxes.precip;
 
   real volume = v0 - s.pnd_seep_day - s.pnd_evap_day + s.pnd_precip_day + s.pnd_inflow_day;
 
   if (volume < 0.001f) {
-    // Dry: the remainder goes to seepage, a deficit beyond it to evaporation. What came in
-    // with the water today leaves with it, not counted as settled.
-    s.pnd_seep_day += volume;
-    if (s.pnd_seep_day < 0.0f) {
-      s.pnd_evap_day += s.pnd_seep_day;
-      s.pnd_seep_day = 0.0f;
-    }
+    // What came in with the water today leaves with it, not counted as settled.
+    dry_out(volume, s.pnd_seep_day, s.pnd_evap_day);
     s.pnd_volume(j) = 0.0f;
     s.pnd_sed_conc(j) = 0.0f;
     clear(pond_pools(s, j));
@@ -80,9 +75,7 @@ void pond(ModelState& s, integer j) {
   s.pnd_outflow_day = outflow;
   s.pnd_volume(j) = volume;
 
-  // Suspended sediment above equilibrium settles but for the HRU's settling factor.
-  const real normal_conc = s.pnd_sed_normal_conc(j);
-  if (conc > normal_conc) conc = (conc - normal_conc) * s.hru_sed_settle_frac(j) + normal_conc;
+  conc = settled_concentration(conc, s.pnd_sed_normal_conc(j), s.hru_sed_settle_frac(j));
   s.pnd_sed_conc(j) = conc;
   s.pnd_sed_out_day = outflow * conc;
   s.pnd_sed_settled_day = c0 * v0 + s.pnd_sed_in_day - s.pnd_sed_out_day - conc * volume;
@@ -109,12 +102,7 @@ void hrupond(ModelState& s) {
     const real cnv = 10.0f * area_ha;  // m3 per mm over the HRU
     const real surface = surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j));
 
-    // The drained area less the pond's own surface, on which the pond counts the rain. A
-    // surface larger than the drained area takes nothing in (it cannot drain the pond).
-    s.pnd_inflow_day = std::max(0.0f, (area_ha * drain - surface) * s.hru_wyld(j) * 10.0f);
-    s.hru_wyld(j) = s.hru_wyld(j) - s.hru_wyld(j) * drain;
-    s.pnd_sed_in_day = std::max(0.0f, (drain - surface / area_ha) * s.hru_sed_yield(j));
-    s.hru_sed_yield(j) = s.hru_sed_yield(j) - s.hru_sed_yield(j) * drain;
+    drain_yields(s, j, drain, surface, s.pnd_inflow_day, s.pnd_sed_in_day);
 
     const Pools pools = pond_pools(s, j);
     clear_below(pools, 1e-6f);
@@ -131,12 +119,10 @@ void hrupond(ModelState& s) {
       s.pnd_chla(j) = s.pnd_chla(j) * (1.0f - share);  // leaves with no load to carry it
     }
 
-    s.hru_shallow_aq(j) += s.pnd_seep_day / cnv;
-    s.pnd_seep_to_aq = s.pnd_seep_day / cnv;
+    s.pnd_seep_to_aq = seep_to_aquifer(s, j, s.pnd_seep_day);
   }
 
-  if (s.hru_wyld(j) < 0.0f) s.hru_wyld(j) = 0.0f;
-  if (s.hru_sed_yield(j) < 0.0f) s.hru_sed_yield(j) = 0.0f;
+  impoundment::clamp_yields(s, j);
 }
 
 }  // namespace vorn

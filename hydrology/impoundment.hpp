@@ -26,7 +26,7 @@ struct Pools {
   real& no3_gw;
 };
 
-// Pools below `floor` kg are emptied; a floor above every pool empties them all.
+// Pools below `floor` kg are emptied.
 inline void clear_below(const Pools& p, real floor) {
   for (real* pool :
        {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw, &p.orgp, &p.minp_sed, &p.solp_surq, &p.solp})
@@ -36,6 +36,55 @@ inline void clear(const Pools& p) {
   for (real* pool :
        {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw, &p.orgp, &p.minp_sed, &p.solp_surq, &p.solp})
     *pool = 0.0f;
+}
+
+// The day's evaporation, seepage and rain over the water surface of `area_ha`, m3: 1 mm over
+// 1 ha is 10 m3, evaporation at 0.6 of the PET, seepage over 24 h.
+struct SurfaceFluxes {
+  real evap, seep, precip;
+};
+inline SurfaceFluxes surface_fluxes(real pet, real precip, real bottom_k, real area_ha) {
+  return {6.0f * pet * area_ha, 240.0f * bottom_k * area_ha, 10.0f * precip * area_ha};
+}
+
+// The drained share of HRU j's water and sediment yields leaves the HRU; the impoundment takes
+// in what fell on the drained area less its own surface, on which it counts the rain itself. A
+// surface larger than the drained area takes nothing in (it cannot drain the impoundment).
+inline void drain_yields(ModelState& s, integer j, real drain, real surface_ha, real& inflow,
+                         real& sed_in) {
+  const real area_ha = s.hru_area_ha(j);
+  inflow = std::max(0.0f, (area_ha * drain - surface_ha) * s.hru_wyld(j) * 10.0f);
+  s.hru_wyld(j) = s.hru_wyld(j) - s.hru_wyld(j) * drain;
+  sed_in = std::max(0.0f, (drain - surface_ha / area_ha) * s.hru_sed_yield(j));
+  s.hru_sed_yield(j) = s.hru_sed_yield(j) - s.hru_sed_yield(j) * drain;
+}
+
+// An impoundment left with `volume` below 0.001 m3 dries: the remainder goes to seepage, a
+// deficit beyond the seepage to evaporation.
+inline void dry_out(real volume, real& seep, real& evap) {
+  seep += volume;
+  if (seep < 0.0f) {
+    evap += seep;
+    seep = 0.0f;
+  }
+}
+
+// Suspended sediment above equilibrium settles but for the HRU's settling factor, t/m3.
+inline real settled_concentration(real conc, real normal_conc, real settle_frac) {
+  return conc > normal_conc ? (conc - normal_conc) * settle_frac + normal_conc : conc;
+}
+
+// Seepage (m3) into HRU j's shallow aquifer; returns it as mm over the HRU.
+inline real seep_to_aquifer(ModelState& s, integer j, real seep_m3) {
+  const real cnv = 10.0f * s.hru_area_ha(j);  // m3 per mm over the HRU
+  s.hru_shallow_aq(j) += seep_m3 / cnv;
+  return seep_m3 / cnv;
+}
+
+// Neither yield of HRU j leaves the day negative.
+inline void clamp_yields(ModelState& s, integer j) {
+  if (s.hru_wyld(j) < 0.0f) s.hru_wyld(j) = 0.0f;
+  if (s.hru_sed_yield(j) < 0.0f) s.hru_sed_yield(j) = 0.0f;
 }
 
 // The loads (kg/ha) drained from `drained_ha` of HRU j join the pools; the HRU keeps the

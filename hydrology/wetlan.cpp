@@ -2,8 +2,6 @@
 // enters its share of the subbasin's wetlands, which release a tenth of the water above their
 // normal level a day and spill what exceeds their maximum level; the outflow with its sediment
 // and nutrient share returns to the HRU's yields, the seepage to the shallow aquifer.
-#include <algorithm>
-
 #include "hydrology/hydrology.hpp"
 #include "hydrology/impoundment.hpp"
 
@@ -21,17 +19,13 @@ void wetlan(ModelState& s) {
     const real c0 = s.wet_sed_conc(j);
     const real surface = surface_area(s.wet_area_coef(j), v0, s.wet_area_exp(j));
 
-    // m3 over the wetland's surface: 1 mm over 1 ha is 10 m3; evaporation at 0.6 of the PET.
-    s.wet_evap_day = 6.0f * s.pet_day * surface;
-    s.wet_seep_day = 240.0f * s.wet_bottom_k(j) * surface;
-    s.wet_precip_day = 10.0f * s.hru_precip(j) * surface;
+    const SurfaceFluxes fluxes =
+        surface_fluxes(s.pet_day, s.hru_precip(j), s.wet_bottom_k(j), surface);
+    s.wet_evap_day = fluxes.evap;
+    s.wet_seep_day = fluxes.seep;
+    s.wet_precip_day = fluxes.precip;
 
-    // The drained area less the wetland's own surface, on which its rain is counted. A
-    // surface larger than the drained area takes nothing in (it cannot drain the wetland).
-    s.wet_inflow_day = std::max(0.0f, (area_ha * drain - surface) * s.hru_wyld(j) * 10.0f);
-    s.hru_wyld(j) = s.hru_wyld(j) - s.hru_wyld(j) * drain;
-    s.wet_sed_in_day = std::max(0.0f, (drain - surface / area_ha) * s.hru_sed_yield(j));
-    s.hru_sed_yield(j) = s.hru_sed_yield(j) - s.hru_sed_yield(j) * drain;
+    drain_yields(s, j, drain, surface, s.wet_inflow_day, s.wet_sed_in_day);
 
     const Pools pools{s.wet_solp_surq(j), s.wet_minp_sed(j), s.wet_orgp(j),     s.wet_solp(j),
                       s.wet_orgn(j),      s.wet_no3_surq(j), s.wet_no3_latq(j), s.wet_no3_gw(j)};
@@ -40,13 +34,8 @@ void wetlan(ModelState& s) {
     real volume = v0 - s.wet_seep_day - s.wet_evap_day + s.wet_precip_day + s.wet_inflow_day;
 
     if (volume < 0.001f) {
-      // Dry: the remainder goes to seepage, a deficit beyond it to evaporation. What came in
-      // with the water today leaves with it, not counted as settled.
-      s.wet_seep_day += volume;
-      if (s.wet_seep_day < 0.0f) {
-        s.wet_evap_day += s.wet_seep_day;
-        s.wet_seep_day = 0.0f;
-      }
+      // What came in with the water today leaves with it, not counted as settled.
+      dry_out(volume, s.wet_seep_day, s.wet_evap_day);
       s.wet_volume(j) = 0.0f;
       s.wet_sed_conc(j) = 0.0f;
       clear(pools);
@@ -71,9 +60,7 @@ void wetlan(ModelState& s) {
       s.wet_volume(j) = volume;
       s.hru_wyld(j) += outflow / cnv;
 
-      // Suspended sediment above equilibrium settles but for the HRU's settling factor.
-      const real normal_conc = s.wet_sed_normal_conc(j);
-      if (conc > normal_conc) conc = (conc - normal_conc) * s.hru_sed_settle_frac(j) + normal_conc;
+      conc = settled_concentration(conc, s.wet_sed_normal_conc(j), s.hru_sed_settle_frac(j));
       s.wet_sed_conc(j) = conc;
       s.wet_sed_out_day = outflow * conc;
       s.hru_sed_yield(j) += s.wet_sed_out_day;
@@ -101,12 +88,10 @@ void wetlan(ModelState& s) {
       s.wet_chla(j) = s.wet_chla(j) * (1.0f - share);  // leaves with no load to carry it
     }
 
-    s.hru_shallow_aq(j) += s.wet_seep_day / cnv;
-    s.wet_seep_to_aq = s.wet_seep_day / cnv;
+    s.wet_seep_to_aq = seep_to_aquifer(s, j, s.wet_seep_day);
   }
 
-  if (s.hru_wyld(j) < 0.0f) s.hru_wyld(j) = 0.0f;
-  if (s.hru_sed_yield(j) < 0.0f) s.hru_sed_yield(j) = 0.0f;
+  impoundment::clamp_yields(s, j);
 }
 
 }  // namespace vorn
