@@ -139,9 +139,7 @@ void etact(ModelState& s) {
     }
   }
 
-  real profile = 0.0f;
-  for (integer ly = 1; ly <= layers; ++ly) profile += s.sol_water(ly, j);
-  s.hru_soil_water(j) = profile;
+  sum_soil_water(s, j);
 
   // What the soil demand lost to sublimation and to the layers; sublimation included.
   const real evaporated = soil_max - soil_demand;

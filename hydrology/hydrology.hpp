@@ -90,6 +90,13 @@ void percmicro(ModelState& s, integer layer);
 // Water above saturation in soil layer `layer`: pushed down, or up from the bottom layer.
 void sat_excess(ModelState& s, integer layer);
 
+// hru_soil_water(j): the water of HRU j's soil layers summed from the top, mm.
+inline void sum_soil_water(ModelState& s, integer j) {
+  real profile = 0.0f;
+  for (integer ly = 1; ly <= s.hru_layer_count(j); ++ly) profile += s.sol_water(ly, j);
+  s.hru_soil_water(j) = profile;
+}
+
 // The two sides of the HRU-day's water balance, mm: the change of the water held in the
 // HRU's stores over the day and the day's net gain from its inflows and outflows.
 struct HruWaterBalance {

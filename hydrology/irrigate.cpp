@@ -26,9 +26,7 @@ void irrigate(ModelState& s, integer hru, real& amount) {
   }
   s.hru_irr_day(hru) = entered;
 
-  real profile = 0.0f;
-  for (integer ly = 1; ly <= layers; ++ly) profile += s.sol_water(ly, hru);
-  s.hru_soil_water(hru) = profile;
+  sum_soil_water(s, hru);
 
   // Every application counts, also one that found the profile full.
   if (s.year_index > s.skip_years) {
@@ -38,17 +36,6 @@ void irrigate(ModelState& s, integer hru, real& amount) {
   }
 }
 
-namespace {
-
-// The subbasin whose aquifers supply HRU j (sources 3 and 4), or 0 when the number names
-// no subbasin of the watershed.
-integer source_subbasin(const ModelState& s, integer j) {
-  const integer sub = s.hru_irr_source_id(j);
-  return sub >= 1 && sub <= s.subbasin_count ? sub : 0;
-}
-
-}  // namespace
-
 IrrigationSupply irrigation_supply(const ModelState& s, integer j) {
   IrrigationSupply supply;
   const integer source = s.hru_irr_source(j);
@@ -56,16 +43,17 @@ IrrigationSupply irrigation_supply(const ModelState& s, integer j) {
     supply.depth = s.hru_soil_fc(j);
     return supply;
   }
-  if (source != 3 && source != 4) return supply;
-  const integer sub = source_subbasin(s, j);
-  if (sub == 0) return supply;
+  // Sources 3 and 4 name a subbasin; a number that names none gives nothing.
+  const integer sub = s.hru_irr_source_id(j);
+  if ((source != 3 && source != 4) || sub < 1 || sub > s.subbasin_count) return supply;
 
   // The HRUs of a subbasin are numbered consecutively. Aquifer depths in mm, 10 m3 per mm-ha.
   const auto& aquifer = source == 3 ? s.hru_shallow_aq : s.hru_deep_aq;
-  const integer first = s.sub_first_hru(sub);
-  const integer last = first + s.sub_hru_count(sub) - 1;
+  supply.first_hru = s.sub_first_hru(sub);
+  supply.last_hru = supply.first_hru + s.sub_hru_count(sub) - 1;
   real volume = 0.0f;
-  for (integer k = first; k <= last; ++k) volume += 10.0f * s.hru_area_ha(k) * aquifer(k);
+  for (integer k = supply.first_hru; k <= supply.last_hru; ++k)
+    volume += 10.0f * s.hru_area_ha(k) * aquifer(k);
   supply.aquifer_m3 = volume;
   const real depth = volume / (10.0f * s.hru_area_ha(j));
   supply.depth = depth < s.hru_soil_fc(j) ? depth : s.hru_soil_fc(j);
@@ -74,17 +62,11 @@ IrrigationSupply irrigation_supply(const ModelState& s, integer j) {
 
 void withdraw_irrigation(ModelState& s, integer j, const IrrigationSupply& supply, real volume_m3,
                          real floor_m3) {
-  const integer source = s.hru_irr_source(j);
-  if (source != 3 && source != 4) return;
-  const integer sub = source_subbasin(s, j);
-  if (sub == 0) return;
-  auto& aquifer = source == 3 ? s.hru_shallow_aq : s.hru_deep_aq;
-  auto& taken = source == 3 ? s.hru_irr_shallow : s.hru_irr_deep;
-
-  const integer first = s.sub_first_hru(sub);
-  const integer last = first + s.sub_hru_count(sub) - 1;
+  const bool shallow = s.hru_irr_source(j) == 3;
+  auto& aquifer = shallow ? s.hru_shallow_aq : s.hru_deep_aq;
+  auto& taken = shallow ? s.hru_irr_shallow : s.hru_irr_deep;
   const real stored = supply.aquifer_m3;
-  for (integer k = first; k <= last; ++k) {
+  for (integer k = supply.first_hru; k <= supply.last_hru; ++k) {
     // Each aquifer's share of the volume, as a depth over its own HRU.
     real share = stored > floor_m3 ? aquifer(k) * volume_m3 / stored : 0.0f;
     aquifer(k) -= share;

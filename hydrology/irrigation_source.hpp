@@ -9,8 +9,11 @@ namespace vorn {
 struct IrrigationSupply {
   // Depth the HRU may take, mm over j; 0 when the source gives nothing.
   real depth = 0;
-  // Water held in the aquifers of the source subbasin, m3 (sources 3 and 4 only).
+  // Water held in the aquifers of the source subbasin, m3 (sources 3 and 4 only), and the
+  // HRUs of that subbasin (none for any other source).
   real aquifer_m3 = 0;
+  integer first_hru = 1;
+  integer last_hru = 0;
 };
 
 // The supply of HRU j by its source code: the source subbasin's aquifer water spread over j,

@@ -94,9 +94,7 @@ void percmain(ModelState& s) {
 
   tile_drainage(s, j, layers, profile_water_at_entry);
 
-  real profile_water = 0.0f;
-  for (integer ly = 1; ly <= layers; ++ly) profile_water += s.sol_water(ly, j);
-  s.hru_soil_water(j) = profile_water;
+  sum_soil_water(s, j);
 }
 
 void percmacro(ModelState& s) {

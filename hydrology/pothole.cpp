@@ -123,10 +123,7 @@ void pothole(ModelState& s) {
     volume -= seep_m3;
     s.sol_water(1, j) += seep_m3 / cnv;
     saturation_cascade(s, j);
-    real profile_mm = 0.0f;
-    for (integer layer = 1; layer <= s.hru_layer_count(j); ++layer)
-      profile_mm += s.sol_water(layer, j);
-    s.hru_soil_water(j) = profile_mm;
+    sum_soil_water(s, j);
 
     // Evaporation from the open water (half the potential rate), shaded out by the crop.
     if (s.hru_lai(j) < s.bsn_evap_lai_limit) {
