@@ -135,7 +135,8 @@ void readhru(ModelState& s) {
        "a maximum daily tile outflow of the pothole of 0 or more (mm)"},
       {s.pot_volume_max(h), read_at(s.pot_volume_max(h)),
        "a maximum volume of the pothole of 0 or more (mm)"},
-      {s.pot_volume(h), read_at(s.pot_volume(h)), "an initial volume of the pothole of 0 or more (mm)"},
+      {s.pot_volume(h), read_at(s.pot_volume(h)),
+       "an initial volume of the pothole of 0 or more (mm)"},
       {s.pot_sed_normal_conc(h), read_at(s.pot_sed_normal_conc(h)),
        "a normal sediment concentration of the pothole of 0 or more (mg/l)"},
   };
@@ -146,6 +147,12 @@ void readhru(ModelState& s) {
                             "the fraction of the HRU's surface runoff draining into the pothole",
                             "the pothole would take more runoff, sediment and nutrients than the "
                             "HRU yields, or give back what it never took");
+  // A share of the pothole's nitrate, lost each day.
+  if (const int decay_line = read_at(s.pot_no3_decay(h)); decay_line > 0)
+    refuse_outside_fraction(s.pot_no3_decay(h), at_line(f, decay_line),
+                            "the fraction of pothole nitrate lost per day",
+                            "the pothole would hold negative nitrate and pass it on to the "
+                            "HRU's runoff, or gain nitrate from nothing");
   // Runoff routed into a pothole needs a pothole HRU to hold it: only the ordinary HRUs of a
   // subbasin whose pothole HRU line is given drain into one.
   if (s.hru_pothole_hru(h) == 0 && s.hru_pot_frac(h) > 0.0f)

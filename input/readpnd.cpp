@@ -47,9 +47,12 @@ struct Impoundments {
   int pond_line = 0, wetland_line = 0;
 };
 
-// What a value may be. Sizes reach logarithms in the impoundment set-up, drainage shares
-// split an area, months are compared with the month of the year (0: not given).
-enum class Allowed { any, share, size, month };
+// What a value may be. Sizes reach logarithms in the impoundment set-up. Amounts cannot be
+// negative either: a negative concentration is negative sediment or nutrient mass, a negative
+// bottom conductivity would draw the aquifer up into the impoundment, and a negative settling
+// rate would grow the nutrient pools every day until they overflow. Drainage shares split an
+// area, months are compared with the month of the year (0: not given).
+enum class Allowed { any, share, size, amount, month };
 
 // One line of the file: a heading (no target), a real or an integer.
 struct Line {
@@ -72,6 +75,7 @@ void check(const InputFile& f, const Line& line) {
       found = real_text(*line.r);
       break;
     case Allowed::size:
+    case Allowed::amount:
       ok = *line.r >= 0.0f;
       expected = "0 or more";
       found = real_text(*line.r);
@@ -105,35 +109,35 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
        Allowed::size},
       {&v.pnd_volume, nullptr, "the initial pond volume (10^4 m3)", Allowed::size},
       {&v.pnd_sed_conc, nullptr, "the initial sediment concentration of the ponds (mg/l)",
-       Allowed::any},
+       Allowed::amount},
       {&v.pnd_sed_normal_conc, nullptr, "the normal sediment concentration of the ponds (mg/l)",
-       Allowed::any},
+       Allowed::amount},
       {&v.pnd_bottom_k, nullptr, "the hydraulic conductivity of the pond bottom (mm/h)",
-       Allowed::any},
+       Allowed::amount},
       {nullptr, &v.pnd_nonflood_begin_mon, "the first month bound of the non-flood season",
        Allowed::month},
       {nullptr, &v.pnd_nonflood_end_mon, "the second month bound of the non-flood season",
        Allowed::month},
       {nullptr, &v.pnd_target_days, "the days to reach the target storage", Allowed::any},
       {&v.pnd_p_settle_rate[0], nullptr,
-       "the P settling rate of the ponds in the settling season (m/year)", Allowed::any},
+       "the P settling rate of the ponds in the settling season (m/year)", Allowed::amount},
       {&v.pnd_p_settle_rate[1], nullptr,
-       "the P settling rate of the ponds in the other months (m/year)", Allowed::any},
+       "the P settling rate of the ponds in the other months (m/year)", Allowed::amount},
       {&v.pnd_n_settle_rate[0], nullptr,
-       "the N settling rate of the ponds in the settling season (m/year)", Allowed::any},
+       "the N settling rate of the ponds in the settling season (m/year)", Allowed::amount},
       {&v.pnd_n_settle_rate[1], nullptr,
-       "the N settling rate of the ponds in the other months (m/year)", Allowed::any},
+       "the N settling rate of the ponds in the other months (m/year)", Allowed::amount},
       {&v.pnd_chla_coef, nullptr, "the chlorophyll-a production coefficient of the ponds",
        Allowed::any},
       {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds", Allowed::any},
       {&v.pnd_no3_surq, nullptr, "the initial nitrate concentration of the ponds (mg N/l)",
-       Allowed::any, &v.nutrient_line[0]},
+       Allowed::amount, &v.nutrient_line[0]},
       {&v.pnd_solp_surq, nullptr, "the initial soluble P concentration of the ponds (mg P/l)",
-       Allowed::any, &v.nutrient_line[1]},
+       Allowed::amount, &v.nutrient_line[1]},
       {&v.pnd_orgn, nullptr, "the initial organic N concentration of the ponds (mg N/l)",
-       Allowed::any, &v.nutrient_line[2]},
+       Allowed::amount, &v.nutrient_line[2]},
       {&v.pnd_orgp, nullptr, "the initial organic P concentration of the ponds (mg P/l)",
-       Allowed::any, &v.nutrient_line[3]},
+       Allowed::amount, &v.nutrient_line[3]},
       {nullptr, nullptr, "the heading of the settling season", Allowed::any},
       {nullptr, &v.pnd_settle_begin_mon, "the first month of the settling season", Allowed::month},
       {nullptr, &v.pnd_settle_end_mon, "the last month of the settling season", Allowed::month},
@@ -150,30 +154,30 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
        Allowed::size},
       {&v.wet_volume, nullptr, "the initial wetland volume (10^4 m3)", Allowed::size},
       {&v.wet_sed_conc, nullptr, "the initial sediment concentration of the wetlands (mg/l)",
-       Allowed::any},
+       Allowed::amount},
       {&v.wet_sed_normal_conc, nullptr, "the normal sediment concentration of the wetlands (mg/l)",
-       Allowed::any},
+       Allowed::amount},
       {&v.wet_bottom_k, nullptr, "the hydraulic conductivity of the wetland bottom (mm/h)",
-       Allowed::any},
+       Allowed::amount},
       {&v.wet_p_settle_rate[0], nullptr,
-       "the P settling rate of the wetlands in the settling season (m/year)", Allowed::any},
+       "the P settling rate of the wetlands in the settling season (m/year)", Allowed::amount},
       {&v.wet_p_settle_rate[1], nullptr,
-       "the P settling rate of the wetlands in the other months (m/year)", Allowed::any},
+       "the P settling rate of the wetlands in the other months (m/year)", Allowed::amount},
       {&v.wet_n_settle_rate[0], nullptr,
-       "the N settling rate of the wetlands in the settling season (m/year)", Allowed::any},
+       "the N settling rate of the wetlands in the settling season (m/year)", Allowed::amount},
       {&v.wet_n_settle_rate[1], nullptr,
-       "the N settling rate of the wetlands in the other months (m/year)", Allowed::any},
+       "the N settling rate of the wetlands in the other months (m/year)", Allowed::amount},
       {&v.wet_chla_coef, nullptr, "the chlorophyll-a production coefficient of the wetlands",
        Allowed::any},
       {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands", Allowed::any},
       {&v.wet_no3_surq, nullptr, "the initial nitrate concentration of the wetlands (mg N/l)",
-       Allowed::any, &v.nutrient_line[4]},
+       Allowed::amount, &v.nutrient_line[4]},
       {&v.wet_solp_surq, nullptr, "the initial soluble P concentration of the wetlands (mg P/l)",
-       Allowed::any, &v.nutrient_line[5]},
+       Allowed::amount, &v.nutrient_line[5]},
       {&v.wet_orgn, nullptr, "the initial organic N concentration of the wetlands (mg N/l)",
-       Allowed::any, &v.nutrient_line[6]},
+       Allowed::amount, &v.nutrient_line[6]},
       {&v.wet_orgp, nullptr, "the initial organic P concentration of the wetlands (mg P/l)",
-       Allowed::any, &v.nutrient_line[7]},
+       Allowed::amount, &v.nutrient_line[7]},
   };
   for (const Line& line : lines) {
     const std::string what = std::string(line.n ? "an integer for " : "a number for ") + line.what;
@@ -206,8 +210,9 @@ void readpnd(ModelState& s) {
   // A blank name in the subbasin file means no ponds or wetlands; a name of a file that is
   // not there leaves the subbasin without them, which should not pass unseen.
   if (f.missing() && !f.name().empty())
-    input_warning(s, file_label(f) + ": the pond and wetland file cannot be opened (" + f.open_error() +
-                         "); subbasin " + std::to_string(i) + " has no ponds or wetlands");
+    input_warning(s, file_label(f) + ": the pond and wetland file cannot be opened (" +
+                         f.open_error() + "); subbasin " + std::to_string(i) +
+                         " has no ponds or wetlands");
 
   Impoundments v;
   read_lines(s, f, v);
@@ -250,8 +255,7 @@ void readpnd(ModelState& s) {
   // The concentrations stay as read: the storage can still change in the impoundment set-up
   // (a wetland read without storage starts at its normal level), which forms the masses.
   for (std::size_t k = 0; k < std::size(masses); ++k)
-    check_nutrient_mass(*masses[k].value, masses[k].volume, f, v.nutrient_line[k],
-                        masses[k].what);
+    check_nutrient_mass(*masses[k].value, masses[k].volume, f, v.nutrient_line[k], masses[k].what);
 
   for (integer j = 0; j < count; ++j) {
     const integer h = first + j;

@@ -337,6 +337,18 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
       {"no runoff routed and no pothole", "field.hru", 0, 0, "", 0, ""},
       // The pothole HRU may route its own runoff into its pothole.
       {"a pothole HRU routing its own runoff", "pot.hru", 2, 15, "0.5", 0, ""},
+      // Its nitrate decays by a share of what it holds: all of it at most, and never grows.
+      {"a pothole losing all its nitrate each day", "pot.hru", 2, 23, "1.000", 0, ""},
+      {"a pothole losing more nitrate than it holds", "pot.hru", 2, 23, "1.5", 0,
+       "pot.hru line 23: the fraction of pothole nitrate lost per day 1.5 is outside 0 to 1: "
+       "the pothole would hold negative nitrate and pass it on to the HRU's runoff, or gain "
+       "nitrate from nothing"},
+      {"a pothole gaining nitrate", "pot.hru", 2, 23, "-0.05", 0,
+       "pot.hru line 23: the fraction of pothole nitrate lost per day -0.05 is outside 0 to 1: "
+       "the pothole would hold negative nitrate and pass it on to the HRU's runoff, or gain "
+       "nitrate from nothing"},
+      // The pothole lines of an HRU that is not the pothole are text.
+      {"a nitrate loss beyond 1 on an HRU that is no pothole", "crop.hru", 1, 23, "1.5", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

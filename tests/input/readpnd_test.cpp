@@ -258,6 +258,32 @@ TEST_F(PondFile, ValuesOutOfTheirRangeStopTheRunNamingTheLine) {
       {12, "-1",
        "ponds.pnd line 12: expected a month from 1 to 12 (0: not given) for the first "
        "month bound of the non-flood season, found -1"},
+      // Negative sediment or nutrient mass, an aquifer drawn up into the impoundment, or
+      // pools that a negative settling rate grows every day until they overflow.
+      {9, "-50",
+       "ponds.pnd line 9: expected 0 or more for the initial sediment concentration of the "
+       "ponds (mg/l), found -50"},
+      {36, "-1",
+       "ponds.pnd line 36: expected 0 or more for the normal sediment concentration of the "
+       "wetlands (mg/l), found -1"},
+      {11, "-0.5",
+       "ponds.pnd line 11: expected 0 or more for the hydraulic conductivity of the pond "
+       "bottom (mm/h), found -0.5"},
+      {37, "-0.5",
+       "ponds.pnd line 37: expected 0 or more for the hydraulic conductivity of the wetland "
+       "bottom (mm/h), found -0.5"},
+      {16, "-10",
+       "ponds.pnd line 16: expected 0 or more for the P settling rate of the ponds in the "
+       "other months (m/year), found -10"},
+      {40, "-10",
+       "ponds.pnd line 40: expected 0 or more for the N settling rate of the wetlands in the "
+       "settling season (m/year), found -10"},
+      {24, "-2",
+       "ponds.pnd line 24: expected 0 or more for the initial organic P concentration of the "
+       "ponds (mg P/l), found -2"},
+      {44, "-1",
+       "ponds.pnd line 44: expected 0 or more for the initial nitrate concentration of the "
+       "wetlands (mg N/l), found -1"},
       // A mass beyond single precision would end the run with an overflow trap.
       {21, "1e38",
        "ponds.pnd line 21: the initial pond nitrate (mg/l x 10^4 m3) (1e+38 x 4) is "
