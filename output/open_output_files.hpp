@@ -28,15 +28,6 @@ inline constexpr UnitId kOutput2RchUnit = 20;  // "output2.rch", second pass onl
 inline constexpr UnitId kOutput2HruUnit = 21;  // "output2.hru", second pass only
 inline constexpr UnitId kOutput2RsvUnit = 22;  // "output2.rsv", second pass only
 
-// The file a table line of the current pass goes to, for the tables that have a second-pass
-// copy: the first pass writes `first`, a later pass `second` when the second output is on;
-// any other pass (forecast passes) writes no line (nullptr).
-inline OutputFile* pass_output(ModelState& s, UnitId first, UnitId second) {
-  if (s.current_run == 1) return &s.units.out(first);
-  if (s.second_output_flag == 1) return &s.units.out(second);
-  return nullptr;
-}
-
 // Heading line of "watqual.out": 18 blanks and 22 labels with nothing between them.
 extern const char* const kWatqualHeading;
 
@@ -44,5 +35,17 @@ extern const char* const kWatqualHeading;
 // second-pass files only when second_output_flag is 1, and writes the heading of
 // "watqual.out". A unit that already holds its file (a rerun) keeps it as it is.
 void open_output_files(ModelState& s);
+
+}  // namespace vorn
+
+namespace vorn {
+
+// The file that a table line of the current pass goes to: `first` in the first pass,
+// `second` in a later pass when the second output is on, none (nullptr) in any other pass.
+inline OutputFile* pass_output_file(ModelState& s, UnitId first, UnitId second) {
+  if (s.current_run == 1) return &s.units.out(first);
+  if (s.second_output_flag == 1) return &s.units.out(second);
+  return nullptr;
+}
 
 }  // namespace vorn

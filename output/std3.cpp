@@ -7,7 +7,7 @@
 namespace vorn {
 
 void std3(ModelState& s) {
-  OutputFile* target = pass_output(s, kOutputStdUnit, kOutput2StdUnit);
+  OutputFile* target = pass_output_file(s, kOutputStdUnit, kOutput2StdUnit);
   if (target == nullptr) return;
   OutputFile& out = *target;
 

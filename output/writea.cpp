@@ -20,7 +20,7 @@ void writea(ModelState& s) {
   yr(8) = yr(8) / 12.0f;
   yr(9) = yr(9) / 12.0f;
 
-  if (OutputFile* out = pass_output(s, kOutputStdUnit, kOutput2StdUnit)) {
+  if (OutputFile* out = pass_output_file(s, kOutputStdUnit, kOutput2StdUnit)) {
     static const Layout line("(/,I5,15F7.2,1X,4F8.2,/,/)");
     write_fmt(*out, line, s.calendar_year, yr(1), yr(3), yr(4), yr(104), yr(5), yr(109),
               s.out_bsn_day(35), yr(7), yr(108), yr(6), yr(12), yr(42), yr(45), yr(46), yr(44),
@@ -50,7 +50,7 @@ void writea(ModelState& s) {
     // Days simulated in this year: fewer than a whole year in a partial first or last year.
     const real days = static_cast<real>(s.sim_day - (s.year_first_day - 1));
     constexpr integer kMeanSlots[] = {1, 2, 5, 15, 16, 36, 37, 38, 39, 40, 41};
-    OutputFile* out = pass_output(s, kOutputRsvUnit, kOutput2RsvUnit);
+    OutputFile* out = pass_output_file(s, kOutputRsvUnit, kOutput2RsvUnit);
     static const Layout res_line("('RES   ',I8,1X,I4,41E12.4)");
     for (integer i = 1; i <= s.reservoir_count; ++i) {
       for (integer slot : kMeanSlots) s.out_res_yr(slot, i) = s.out_res_yr(slot, i) / days;

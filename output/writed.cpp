@@ -30,7 +30,7 @@ void writed(ModelState& s) {
   const Array1<real>& day = s.out_bsn_day;
 
   if (s.print_code == 1) {
-    if (OutputFile* out = pass_output(s, kOutputStdUnit, kOutput2StdUnit)) {
+    if (OutputFile* out = pass_output_file(s, kOutputStdUnit, kOutput2StdUnit)) {
       static const Layout line("(I5,13F7.2,2F5.2,1X,4F8.2)");
       write_fmt(*out, line, s.day_of_year, day(1), day(3), day(4), day(104), day(5), day(109),
                 day(35), day(7), day(108), day(6), day(12) / s.bsn_area_ha, day(42), day(45),

@@ -41,7 +41,7 @@ void writem(ModelState& s) {
   mon(9) = mon(9) / days;
 
   if (s.print_code != 2 && s.year_index > s.skip_years) {
-    if (OutputFile* out = pass_output(s, kOutputStdUnit, kOutput2StdUnit)) {
+    if (OutputFile* out = pass_output_file(s, kOutputStdUnit, kOutput2StdUnit)) {
       static const Layout line("(I5,15F7.2,1X,4F8.2)");
       // The soil water is the state of the month's last day, not a sum.
       write_fmt(*out, line, month, mon(1), mon(3), mon(4), mon(104), mon(5), mon(109),
@@ -54,7 +54,7 @@ void writem(ModelState& s) {
     static const Layout pest_line("(1X,I4,1X,I4,1X,I3,1X,250(E16.4,1X))");
     write_hru_pest_records(s, s.out_hru_pest_mon, pest_line, &month);
 
-    if (OutputFile* out = pass_output(s, kOutputRsvUnit, kOutput2RsvUnit)) {
+    if (OutputFile* out = pass_output_file(s, kOutputRsvUnit, kOutput2RsvUnit)) {
       static const Layout res_line("('RES   ',I8,1X,I4,41E12.4)");
       for (integer i = 1; i <= s.reservoir_count; ++i) {
         const bool operating =
