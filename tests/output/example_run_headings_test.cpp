@@ -49,12 +49,18 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
 
   // The title block opens output.std and each table file; the column titles follow.
   // output.std: the 8-line header, then for each of the 3 simulated years its yearly heading
-  // (6 title lines, the year line and a blank, 3 lines of column titles).
+  // (6 title lines, the year line and a blank, 3 lines of column titles). After the warm-up
+  // year each heading is followed by the year's 12 monthly lines and, after a blank, its
+  // yearly line.
   const Lines standard = file_lines("output.std");
-  ASSERT_EQ(standard.size(), 8u + 3u * 11u);
+  ASSERT_EQ(standard.size(), 8u + 3u * 11u + 2u * (12u + 2u));
+  const std::size_t heading_start[] = {8, 8 + 11, 8 + 11 + 11 + 14};
   for (int year = 1; year <= 3; ++year)
-    EXPECT_EQ(standard[8 + 11 * (year - 1) + 6],
+    EXPECT_EQ(standard[heading_start[year - 1] + 6],
               "Annual Summary for Watershed in year    " + std::to_string(year) + " of simulation");
+  EXPECT_EQ(standard[30].substr(0, 5), "    1");
+  EXPECT_EQ(standard[43].substr(0, 5), " 2002");
+  EXPECT_EQ(standard[68].substr(0, 5), " 2003");
   const struct {
     const char* file;
     const char* fixed;
@@ -67,13 +73,16 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   };
   for (const auto& t : tables) {
     const Lines lines = file_lines(t.file);
-    ASSERT_EQ(lines.size(), 9u) << t.file;
+    // The reservoir file also holds, for each of the 2 printed years, 12 monthly records
+    // and a yearly one.
+    ASSERT_EQ(lines.size(), std::string(t.file) == "output.rsv" ? 9u + 2u * 13u : 9u) << t.file;
     EXPECT_EQ(lines[0], "1") << t.file;
     EXPECT_EQ(lines[8].rfind(t.fixed, 0), 0u) << t.file << ": " << lines[8];
   }
   // Pesticide output is on: three pesticides in use.
   const Lines pst = file_lines("output.pst");
-  ASSERT_EQ(pst.size(), 11u);
+  // The heading, then the average annual records of the 4 HRUs with pesticides.
+  ASSERT_EQ(pst.size(), 11u + 1u + 4u);
   EXPECT_EQ(pst[10].size(), 34u * 3 + 13);
   // The column maps of the full selection.
   EXPECT_EQ(file_lines("hru.dat").size(), 68u);
@@ -81,7 +90,8 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   EXPECT_EQ(file_lines("rch.dat").size(), 42u);
   EXPECT_EQ(file_lines("rsv.dat").size(), 18u);
   EXPECT_EQ(file_lines("chan.deg").size(), 3u + 4u);
-  EXPECT_EQ(file_lines("hyd.out").size(), 1u);
+  // Its heading and one line per command of the configuration (14).
+  EXPECT_EQ(file_lines("hyd.out").size(), 1u + 14u);
 }
 
 }  // namespace
