@@ -49,8 +49,7 @@ real year_share_averaged(const ModelState& s) {
   if (y <= s.skip_years) return 0.0f;
   // The run's year count measures partial years in days of the run's last year.
   const integer last_not_leap =
-      y == s.sim_years ? s.not_leap_year
-                       : (leap_year(s.calendar_year + (s.sim_years - y)) ? 0 : 1);
+      y == s.sim_years ? s.not_leap_year : (leap_year(s.calendar_year + (s.sim_years - y)) ? 0 : 1);
   const integer year_length = 366 - last_not_leap;
   const integer forecast_days = s.forecast_day_count;
   if (y == 1 && s.sim_start_day >= 1)

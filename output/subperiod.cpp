@@ -10,8 +10,8 @@ namespace {
 
 // Slot of the period sums that each column reads; column 5, the soil water, is the state of
 // the period's last simulated day instead.
-constexpr std::array<integer, kSubColumns> kSlotOfColumn = {1,  2,  5,  6,  0,  13, 3,  12, 4,
-                                                            7,  8,  9,  10, 11, 14, 15, 16};
+constexpr std::array<integer, kSubColumns> kSlotOfColumn = {1, 2, 5, 6,  0,  13, 3,  12, 4,
+                                                            7, 8, 9, 10, 11, 14, 15, 16};
 
 // One line per subbasin from the period's sums, as they stand (sums, no means).
 void write_period_lines(ModelState& s, const Array2<real>& sums, const Layout& layout,

@@ -79,8 +79,10 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
     const char* file;
     std::size_t lines;
   } counts[] = {
-      {"output.hru", 9 + 2 * 13 * 13 + 13}, {"output.sub", 9 + 2 * 13 * 4 + 4},
-      {"output.rch", 9 + 2 * 13 * 4 + 4},   {"output.rsv", 9 + 2 * 13},
+      {"output.hru", 9 + 2 * 13 * 13 + 13},
+      {"output.sub", 9 + 2 * 13 * 4 + 4},
+      {"output.rch", 9 + 2 * 13 * 4 + 4},
+      {"output.rsv", 9 + 2 * 13},
       {"output.wtr", 9},
   };
   for (const auto& t : tables) {
@@ -111,7 +113,8 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
     for (std::size_t year = 0; year < 2; ++year) {
       const std::size_t block = 9 + year * 13 * 4;
       double volume = 0.0;
-      for (std::size_t m = 0; m < 12; ++m) volume += flow_out(block + m * 4 + reach) * month_days[m];
+      for (std::size_t m = 0; m < 12; ++m)
+        volume += flow_out(block + m * 4 + reach) * month_days[m];
       yearly[year] = flow_out(block + 12 * 4 + reach);
       EXPECT_NEAR(yearly[year], volume / 365.0, 1e-3 * yearly[year] + 1e-9) << reach << year;
     }

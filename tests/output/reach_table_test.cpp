@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -350,9 +349,9 @@ void route_day(ModelState& s) {
   s.cmd_real_arg = 0.0f;
   s.hyd_day.fill(0.0f);
   s.hyd_day(2, 1) = 86400.0f * (2.0f + 0.5f * d);  // flow in, m3
-  s.hyd_day(3, 1) = 10.0f + d;                      // sediment in, t
-  s.hyd_day(4, 1) = 3.0f * d;                       // organic N in, kg
-  s.hyd_day(20, 1) = 0.25f * d;                     // metal 1, kg
+  s.hyd_day(3, 1) = 10.0f + d;                     // sediment in, t
+  s.hyd_day(4, 1) = 3.0f * d;                      // organic N in, kg
+  s.hyd_day(20, 1) = 0.25f * d;                    // metal 1, kg
   const real flow_out = s.year_index == 1 ? 3.0f : 1.5f;
   s.rch_outflow_m3 = 86400.0f * flow_out;
   s.rch_evap_loss = 8640.0f * (1.0f + 0.125f * d);  // 0.1 m3/s and more

@@ -53,8 +53,8 @@ void new_day(ModelState& s) {
 
 // What the land phase leaves for one HRU-day, the values the subbasin line reads.
 struct HruDay {
-  real precip, snowmelt, pet, et, soil_water, perc, runoff, gwq, wyld, sed_t, orgn, orgp,
-      no3_surq, solp_surq, sedp_stable, sedp_active, latq, no3_latq;
+  real precip, snowmelt, pet, et, soil_water, perc, runoff, gwq, wyld, sed_t, orgn, orgp, no3_surq,
+      solp_surq, sedp_stable, sedp_active, latq, no3_latq;
 };
 
 // A watershed of 1000 ha with one subbasin of two HRUs, 100 and 300 ha (a tenth and three
@@ -122,9 +122,9 @@ TEST_F(SubbasinTable, DailyLineOfTheLandPhaseFieldByField) {
   // Each HRU weighs by its share of the subbasin, 1/4 and 3/4: precipitation (4 + 3 x 8)/4.
   // Sediment: 20 t over 400 ha. Mineral P on sediment: stable and active, 0.1 + 0.2.
   EXPECT_EQ(field(line, 0), "BIGSUB   1      501   45.40000E+01");
-  const char* expected[kColumns] = {"7.000",  "5.000", "4.000", "2.500", "175.000", "1.000",
-                                    "5.000",  "0.500", "17.500", "0.050", "0.700",  "0.200",
-                                    "1.750",  "0.070", "0.300", "3.000", "1.250"};
+  const char* expected[kColumns] = {"7.000", "5.000", "4.000",  "2.500", "175.000", "1.000",
+                                    "5.000", "0.500", "17.500", "0.050", "0.700",   "0.200",
+                                    "1.750", "0.070", "0.300",  "3.000", "1.250"};
   for (std::size_t k = 1; k <= kColumns; ++k)
     EXPECT_EQ(field(line, k), testing::right(expected[k - 1], 10)) << "column " << k;
   EXPECT_EQ(line.size(), kFixedWidth + 10u * kColumns);
@@ -151,8 +151,8 @@ TEST_F(SubbasinTable, MonthlyLineFromTheDailyLines) {
     s.day_of_year = 31 + day;
     const real d = static_cast<real>(day);
     new_day(s);
-    hru_day(1, {2 * d, 0.5f, 3, 1 + d, 150 + d, 0.25f * d, d, 0.5f, 4 * d, d, 0.1f * d, 0.05f,
-                0.2f, 0.01f * d, 0.02f, 0.03f, 1, 0.1f});
+    hru_day(1, {2 * d, 0.5f, 3, 1 + d, 150 + d, 0.25f * d, d, 0.5f, 4 * d, d, 0.1f * d, 0.05f, 0.2f,
+                0.01f * d, 0.02f, 0.03f, 1, 0.1f});
     hru_day(2, {d, 0.25f * d, 4, 2, 250 - d, 0.5f, 2 * d, 1.5f, 2 + d, 3 * d, 0.3f, 0.1f * d,
                 0.4f * d, 0.02f, 0.01f * d, 0.04f, 2 * d, 0.3f * d});
   }
@@ -228,9 +228,7 @@ TEST_F(SubbasinPeriods, SelectedColumnsInListOrder) {
 
 TEST_F(SubbasinPeriods, EveryPassWritesToOutputSub) {
   ModelState& s = *s_;
-  const struct {
-    integer run, second_output;
-  } cases[] = {{1, 0}, {1, 1}, {2, 1}, {2, 0}, {3, 0}};
+  const struct { integer run, second_output; } cases[] = {{1, 0}, {1, 1}, {2, 1}, {2, 0}, {3, 0}};
   for (const auto& c : cases) {
     s.current_run = c.run;
     s.second_output_flag = c.second_output;
