@@ -37,3 +37,15 @@ extern const char* const kWatqualHeading;
 void open_output_files(ModelState& s);
 
 }  // namespace vorn
+
+namespace vorn {
+
+// The file that a table line of the current pass goes to: `first` in the first pass,
+// `second` in a later pass when the second output is on, none (nullptr) in any other pass.
+inline OutputFile* pass_output_file(ModelState& s, UnitId first, UnitId second) {
+  if (s.current_run == 1) return &s.units.out(first);
+  if (s.second_output_flag == 1) return &s.units.out(second);
+  return nullptr;
+}
+
+}  // namespace vorn

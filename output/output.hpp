@@ -37,6 +37,9 @@ void rchday(ModelState& s);
 void rchmon(ModelState& s, integer days);
 void rchyr(ModelState& s);
 void rchaa(ModelState& s, real years);
+// The share of the current year that the run's year count (years_averaged) gives it: 1 for a
+// whole year, the fraction counted for a first year started or a last year ended mid-year.
+real year_share_averaged(const ModelState& s);
 // Period lines of the subbasin table.
 void submon(ModelState& s);
 void subyr(ModelState& s);

@@ -7,14 +7,9 @@
 namespace vorn {
 
 void std3(ModelState& s) {
-  UnitId unit;
-  if (s.current_run == 1)
-    unit = kOutputStdUnit;
-  else if (s.second_output_flag == 1)
-    unit = kOutput2StdUnit;
-  else
-    return;
-  OutputFile& out = s.units.out(unit);
+  OutputFile* target = pass_output_file(s, kOutputStdUnit, kOutput2StdUnit);
+  if (target == nullptr) return;
+  OutputFile& out = *target;
 
   static const Layout title("('1',/,T5,A80,/,/,T5,20A4,/,T5,20A4,/,T5,20A4)");
   static const Layout year("('Annual Summary for Watershed in year ',I4,' of simulation',/)");

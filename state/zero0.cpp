@@ -111,6 +111,9 @@ void zero0(ModelState& s) {
   s.bsn_line82_value = 0.0f;
   s.bsn_line83_value = 0.0f;
   s.bsn_line84_value = 0.0f;
+  // Output periods of the pass.
+  s.years_averaged = 0.0f;
+  s.cal_month_end_flag = 0;
 }
 
 }  // namespace vorn

@@ -148,6 +148,7 @@ void zeroini(ModelState& s) {
   // Counts, counters and other run state.
   s.crack_vol_extra = 0.0f;
   s.day30_slot = 0;
+  s.days_in_month = 0;
   s.days_simulated = 0;
   s.hru_count = 0;
   s.months_elapsed = 0;

@@ -49,12 +49,18 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
 
   // The title block opens output.std and each table file; the column titles follow.
   // output.std: the 8-line header, then for each of the 3 simulated years its yearly heading
-  // (6 title lines, the year line and a blank, 3 lines of column titles).
+  // (6 title lines, the year line and a blank, 3 lines of column titles). After the warm-up
+  // year each heading is followed by the year's 12 monthly lines and, after a blank, its
+  // yearly line.
   const Lines standard = file_lines("output.std");
-  ASSERT_EQ(standard.size(), 8u + 3u * 11u);
+  ASSERT_EQ(standard.size(), 8u + 3u * 11u + 2u * (12u + 2u));
+  const std::size_t heading_start[] = {8, 8 + 11, 8 + 11 + 11 + 14};
   for (int year = 1; year <= 3; ++year)
-    EXPECT_EQ(standard[8 + 11 * (year - 1) + 6],
+    EXPECT_EQ(standard[heading_start[year - 1] + 6],
               "Annual Summary for Watershed in year    " + std::to_string(year) + " of simulation");
+  EXPECT_EQ(standard[30].substr(0, 5), "    1");
+  EXPECT_EQ(standard[43].substr(0, 5), " 2002");
+  EXPECT_EQ(standard[68].substr(0, 5), " 2003");
   const struct {
     const char* file;
     const char* fixed;
@@ -65,15 +71,60 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
       {"output.rsv", "           RES  MON    VOLUMEm3"},
       {"output.wtr", "LULC HRU      GIS  SUB  MGT  MON   AREAkm2  PNDPCPmm"},
   };
+  // After the 9 heading lines, monthly printing writes for each of the 2 printed years 12
+  // monthly blocks and a yearly one, then the average annual block: one line per HRU (13),
+  // subbasin (4) and reach (4) in each block, one per reservoir in the monthly and yearly
+  // blocks only. The impoundment lines come later.
+  const struct {
+    const char* file;
+    std::size_t lines;
+  } counts[] = {
+      {"output.hru", 9 + 2 * 13 * 13 + 13},
+      {"output.sub", 9 + 2 * 13 * 4 + 4},
+      {"output.rch", 9 + 2 * 13 * 4 + 4},
+      {"output.rsv", 9 + 2 * 13},
+      {"output.wtr", 9},
+  };
   for (const auto& t : tables) {
     const Lines lines = file_lines(t.file);
-    ASSERT_EQ(lines.size(), 9u) << t.file;
+    const auto count = std::find_if(std::begin(counts), std::end(counts),
+                                    [&](const auto& c) { return std::string(c.file) == t.file; });
+    ASSERT_EQ(lines.size(), count->lines) << t.file;
     EXPECT_EQ(lines[0], "1") << t.file;
     EXPECT_EQ(lines[8].rfind(t.fixed, 0), 0u) << t.file << ": " << lines[8];
   }
+  // The first line under each heading is January of 2002 for the first unit, the last is the
+  // run average (2 years) of the last unit.
+  const Lines hru = file_lines("output.hru");
+  EXPECT_EQ(hru[9].substr(4, 4) + hru[9].substr(28, 4), "   1   1");
+  EXPECT_EQ(hru.back().substr(4, 4) + hru.back().substr(28, 4), "  13 2.0");
+  const Lines sub = file_lines("output.sub");
+  EXPECT_EQ(sub[9].substr(0, 10) + sub[9].substr(19, 5), "BIGSUB   1    1");
+  EXPECT_EQ(sub.back().substr(0, 10) + sub.back().substr(19, 5), "BIGSUB   4  2.0");
+  const Lines rch = file_lines("output.rch");
+  EXPECT_EQ(rch[9].substr(0, 10) + rch[9].substr(19, 6), "REACH    1     1");
+  EXPECT_EQ(rch.back().substr(0, 10) + rch.back().substr(19, 6), "REACH    4   2.0");
+  // Each reach's mean flow out: the year's is the monthly means weighted by the days of each
+  // month (2002 and 2003 are common years), the run average the mean of the two whole years.
+  const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  auto flow_out = [&rch](std::size_t i) { return std::strtod(rch[i].substr(49, 12).c_str(), 0); };
+  for (std::size_t reach = 0; reach < 4; ++reach) {
+    double yearly[2];
+    for (std::size_t year = 0; year < 2; ++year) {
+      const std::size_t block = 9 + year * 13 * 4;
+      double volume = 0.0;
+      for (std::size_t m = 0; m < 12; ++m)
+        volume += flow_out(block + m * 4 + reach) * month_days[m];
+      yearly[year] = flow_out(block + 12 * 4 + reach);
+      EXPECT_NEAR(yearly[year], volume / 365.0, 1e-3 * yearly[year] + 1e-9) << reach << year;
+    }
+    const double average = flow_out(9 + 2 * 13 * 4 + reach);
+    EXPECT_NEAR(average, (yearly[0] + yearly[1]) / 2.0, 1e-3 * average + 1e-9) << reach;
+  }
   // Pesticide output is on: three pesticides in use.
   const Lines pst = file_lines("output.pst");
-  ASSERT_EQ(pst.size(), 11u);
+  // The heading, then the average annual records of the 4 HRUs with pesticides.
+  ASSERT_EQ(pst.size(), 11u + 1u + 4u);
   EXPECT_EQ(pst[10].size(), 34u * 3 + 13);
   // The column maps of the full selection.
   EXPECT_EQ(file_lines("hru.dat").size(), 68u);
@@ -81,7 +132,8 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   EXPECT_EQ(file_lines("rch.dat").size(), 42u);
   EXPECT_EQ(file_lines("rsv.dat").size(), 18u);
   EXPECT_EQ(file_lines("chan.deg").size(), 3u + 4u);
-  EXPECT_EQ(file_lines("hyd.out").size(), 1u);
+  // Its heading and one line per command of the configuration (14).
+  EXPECT_EQ(file_lines("hyd.out").size(), 1u + 14u);
 }
 
 }  // namespace
