@@ -239,7 +239,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
                        "only a target above 0.01 kg/ha steers the growth");
       const integer c = ++crop_;
       need_slot(s.sched_plant_code, y, c + 1, r, "planting");
-      need_slot(s.sched_cn2, y, c, r, "planting");
+      need_slot(s.sched_plant_cn2, y, c, r, "planting");
       s.sched_plant_code(y, c, h) = r.i1;
       s.sched_plant_code(y, c + 1, h) = r.i1;
       plant_ = r.i1;
@@ -253,7 +253,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       real hu = r.hu;
       if (hu > 0.5f) hu = 0.15f;
       if (hu > 0.0f) s.sched_plant_hu_frac(y, c, h) = hu;
-      s.sched_cn2(y, c, h) = r.r6;
+      s.sched_plant_cn2(y, c, h) = r.r6;
       s.hru_tree_age(h) = r.i3;
       s.sched_hi_target(y, c, h) = r.r4;
       s.sched_bio_target(y, c, h) =  // t/ha to kg/ha
@@ -307,7 +307,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       const integer c = crop_;
       const integer k = ++harvkill_;
       need_slot(s.sched_harvkill_day, y, std::max(c + 1, k), r, "harvest-and-kill");
-      need_slot(s.sched_cn2, y, c, r, "harvest-and-kill");
+      need_slot(s.sched_harvkill_cn2, y, c, r, "harvest-and-kill");
       s.sched_harvkill_day(y, c, h) = day;
       if (k >= 2 && s.sched_harvkill_day(y, k - 1, h) <= 0)
         s.sched_harvkill_day(y, k - 1, h) = s.sched_harvkill_day(y, k, h);
@@ -315,7 +315,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
         s.sched_harvkill_hu_frac(y, c, h) = r.hu;
         s.sched_harvkill_hu_frac(y, c + 1, h) = r.hu;
       }
-      s.sched_cn2(y, c, h) = r.r1;
+      s.sched_harvkill_cn2(y, c, h) = r.r1;
       break;
     }
     case 6: {
@@ -324,7 +324,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       const integer n =
           take_slot(till_, s.sched_till_day, s.sched_till_hu_frac, y, day, r, "tillage");
       s.sched_till_id(y, n, h) = r.i1;
-      s.sched_cn2(y, n, h) = r.r1;
+      s.sched_till_cn2(y, n, h) = r.r1;
       break;
     }
     case 7: {

@@ -4,20 +4,49 @@
 
 namespace vorn {
 
+// --- Plant cycle and growth ---------------------------------------------------------------
+// Heat units, scheduled plant operations, water uptake and plant growth.
+void crpmd(ModelState& s);
+// One day of growth of the current HRU's plant (called by crpmd).
+void grow(ModelState& s);
+// Temperature stress of the day (called by grow).
+void tstr(ModelState& s);
+// Plant water uptake by layer, the water stress and the aeration stress.
+void swu(ModelState& s);
+// Nitrogen and phosphorus uptake, nitrogen fixation by legumes.
+void nup(ModelState& s);
+void npup(ModelState& s);
+void nfix(ModelState& s);
+// Nutrient stress factor (0..1) from the actual and the optimal content, set in place.
+void nuts(real actual, real optimal, real& stress);
+// Start and end of dormancy.
+void dormant(ModelState& s);
+// Automatic nitrogen fertilisation on nitrogen stress.
+void anfert(ModelState& s);
+
+// --- Management operations -----------------------------------------------------------------
+// The operation scheduler: every operation of the current slots that falls due today.
+void operatn(ModelState& s);
+void plantop(ModelState& s);
+void harvkillop(ModelState& s);
+void harvestop(ModelState& s);
+void killop(ModelState& s);
+
+// --- Soil operations -------------------------------------------------------------------------
+// Mixes the soil of HRU j with the mixing efficiency (fraction) down to at most 300 mm;
+// with an efficiency of 1e-6 or less, as the HRU's next scheduled tillage mixes it.
+void tillmix(ModelState& s, integer j, real efficiency);
+// Complementary error function by a four-coefficient approximation.
+real erfc(real x);
 // Fertiliser operation at the HRU's fertiliser pointer; advances the pointer.
 void fert(ModelState& s);
 // Continuous fertilisation on the days of an active period.
 void confert(ModelState& s);
+// Pesticide operation at the HRU's pesticide pointer; advances the pointer.
+void apply(ModelState& s);
 // Continuous pesticide application on the days of an active period.
 void conapply(ModelState& s);
 // Grazing on the days of an active grazing period.
 void graze(ModelState& s);
-// Heat units, scheduled plant operations, water uptake and plant growth.
-void crpmd(ModelState& s);
-// Pesticide operation at the HRU's pesticide pointer; advances the pointer.
-void apply(ModelState& s);
-// Mixes the soil of HRU j with the mixing efficiency (fraction) down to at most 300 mm;
-// with an efficiency of 1e-6 or less, as the HRU's next scheduled tillage mixes it.
-void tillmix(ModelState& s, integer j, real efficiency);
 
 }  // namespace vorn

@@ -38,7 +38,8 @@ void zero0(ModelState& s) {
                s.fert_min_n_frac, s.fert_min_p_frac, s.fert_nh4_frac, s.fert_org_n_frac,
                s.fert_org_p_frac, s.urb_curb_density, s.urb_dirt_max, s.urb_imp_frac);
   // Management schedule.
-  clear_arrays(s.sched_auto_irr_thresh, s.sched_cfrt_days, s.sched_cfrt_amount, s.sched_cn2,
+  clear_arrays(s.sched_auto_irr_thresh, s.sched_cfrt_days, s.sched_cfrt_amount, s.sched_plant_cn2,
+               s.sched_harvkill_cn2, s.sched_till_cn2,
                s.sched_fert_amount, s.sched_fert_surf_frac, s.sched_auto_fert_day,
                s.sched_auto_irr_day, s.sched_cfrt_day, s.sched_cpst_day, s.sched_till_id,
                s.sched_auto_irr_trigger, s.sched_fert_day, s.sched_cfrt_freq, s.sched_fert_id,
