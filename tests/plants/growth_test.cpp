@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "plants/plants.hpp"
+#include "sim/simulate.hpp"
+#include "sim/varinit.hpp"
 #include "tests/plants/growth_support.hpp"
 #include "tests/support/expect_values.hpp"
 #include "tests/support/fp_flags.hpp"
@@ -325,14 +327,6 @@ TEST(Crpmd, WithoutPlantOnlyHeatUnitsAndCover) {
   }
 }
 
-// Starts an HRU-day as the daily resets do for the values the plant step reads.
-void start_day(ModelState& s) {
-  s.hru_stress_water(1) = s.hru_stress_temp(1) = s.hru_stress_n(1) = s.hru_stress_p(1) = 1.0f;
-  s.hru_n_uptake(1) = s.hru_p_uptake(1) = 0.0f;
-  s.plant_bio_increment = s.plant_root_depth = s.plant_n_demand = s.n_fixed_day = 0.0f;
-  s.transpiration_day = s.auto_fert_n_day = s.auto_fert_p_day = 0.0f;
-}
-
 // A season of a warm-season annual from planting, day by day through crpmd, with weather that
 // changes daily: every day the water, nitrate and soluble P that the soil loses is exactly what
 // the plant transpires or holds, and the plant develops (roots, leaf area, biomass) without
@@ -361,8 +355,11 @@ TEST(Crpmd, SeasonConservesWaterNitrogenAndPhosphorus) {
   testing::TrappedFlags flags;
   real transpired = 0.0f;
   for (int day = 1; day <= 90; ++day) {
-    start_day(*s);
+    // The driver's resets of the day and of the HRU-day, then the day's weather and demand.
+    sim_initday(*s);
+    varinit(*s);
     s->hru_tmean(1) = 16.0f + 8.0f * std::sin(0.21f * static_cast<real>(day));
+    s->hru_tmin(1) = s->hru_tmean(1) - 6.0f;
     s->hru_solar_rad(1) = 12.0f + 0.1f * static_cast<real>(day % 30);
     s->transp_max_day = 0.05f * static_cast<real>(day % 70);
     s->sol_water(1, 1) = 3.0f;  // the day's rain tops up the surface layer
