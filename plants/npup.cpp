@@ -1,7 +1,39 @@
+#include <algorithm>
+
+#include "plants/nutrient_uptake.hpp"
 #include "plants/plants.hpp"
 
 namespace vorn {
 
-void npup(ModelState& s) { (void)s; }
+// Phosphorus uptake of the day: soluble P from the root zone up to the demand of the optimal
+// plant content (with luxury uptake), and the phosphorus stress.
+void npup(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
+  const real h = s.hru_phu_frac(j);
+  const real p_maturity = s.crop_p_frac_curve(3, plant);  // kg P/kg
+
+  s.hru_plant_p_opt(j) =
+      optimal_fraction(s.crop_p_frac_curve(1, plant), p_maturity, s.crop_p_curve_shape1(plant),
+                       s.crop_p_curve_shape2(plant), h);
+  const real optimal_p = std::max(s.hru_plant_p_opt(j) * s.hru_biomass(j), s.hru_plant_p(j));
+
+  // Demand, kg P/ha: the deficit, capped by four times the maturity content of today's growth,
+  // and half as much again taken up as luxury.
+  const real demand =
+      1.5f * std::min(optimal_p - s.hru_plant_p(j), 4.0f * p_maturity * s.plant_bio_increment);
+
+  s.hru_stress_p(j) = 1.0f;
+  if (demand < 1e-6f) return;
+
+  uptake_by_layer(s, j, s.sol_solp, demand, s.bsn_p_uptake_dist, s.bsn_p_uptake_norm,
+                  s.hru_p_uptake(j));
+  if (s.hru_p_uptake(j) < 0.0f) s.hru_p_uptake(j) = 0.0f;
+  s.hru_plant_p(j) += s.hru_p_uptake(j);
+
+  nuts(s.hru_plant_p(j), optimal_p, s.hru_stress_p(j));
+
+  if (s.year_index > s.skip_years) s.out_bsn_p_uptake += s.hru_p_uptake(j) * s.hru_area_frac(j);
+}
 
 }  // namespace vorn

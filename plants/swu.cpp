@@ -1,7 +1,70 @@
+#include <cmath>
+
+#include "hydrology/hydrology.hpp"
 #include "plants/plants.hpp"
 
 namespace vorn {
 
-void swu(ModelState& s) { (void)s; }
+// Plant water uptake of the day: the rooting depth, the waterlogging factor, the transpiration
+// taken from the soil layers down to the root tip, and the water stress.
+void swu(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
+  const integer crop_class = s.crop_class(plant);
+
+  // Annuals root deeper as they develop (at least 10 mm); perennials and trees use the profile.
+  const real root_max = s.hru_root_depth_max(j);  // mm
+  real root = root_max;
+  if (crop_class == 1 || crop_class == 2 || crop_class == 4 || crop_class == 5) {
+    root = 2.5f * s.hru_phu_frac(j) * root_max;
+    if (root > root_max) root = root_max;
+    if (root < 10.0f) root = 10.0f;
+  }
+  s.plant_root_depth = root;
+
+  const real demand = s.transp_max_day;  // mm
+  if (demand <= 0.01f) {
+    s.hru_stress_water(j) = 1.0f;
+    return;
+  }
+
+  // Waterlogging: the share of the profile's drainable pore space that is filled. A profile
+  // without drainable pore space (saturation at field capacity) is taken as saturated.
+  if (s.hru_soil_water(j) > s.hru_soil_fc(j)) {
+    const real drainable = s.hru_soil_sat(j) - s.hru_soil_fc(j);
+    const real filled = drainable > 0.0f ? (s.hru_soil_water(j) - s.hru_soil_fc(j)) / drainable
+                                         : 1.0f;
+    s.hru_stress_aeration(j) = 1.0f - filled / (filled + std::exp(0.176f - 4.544f * filled));
+  } else {
+    s.hru_stress_aeration(j) = 1.0f;
+  }
+
+  // Layers from the top to the root tip; each supplies its share of the potential uptake plus
+  // the compensated part of what the layers above failed to supply.
+  const real dist = s.bsn_water_uptake_dist;
+  const real norm = s.bsn_water_uptake_norm;
+  const real comp = s.hru_plant_uptake_comp(j);
+  real potential_above = 0.0f;  // cumulative potential uptake, mm
+  real actual_above = 0.0f;     // cumulative actual uptake, mm
+  for (integer ly = 1; ly <= s.hru_layer_count(j); ++ly) {
+    const bool root_tip = root <= s.sol_depth(ly, j);
+    const real depth = root_tip ? root : s.sol_depth(ly, j);
+    const real potential = root <= 0.01f
+                               ? demand / norm
+                               : demand * (1.0f - std::exp(-dist * depth / root)) / norm;
+    const real layer_demand =
+        (potential - potential_above) + comp * (potential_above - actual_above);
+    potential_above = potential;
+    real& water = s.sol_water(ly, j);
+    const real uptake = layer_demand < water ? layer_demand : water;
+    water = water - uptake > 1e-6f ? water - uptake : 1e-6f;
+    actual_above += uptake;
+    if (root_tip) break;
+  }
+
+  sum_soil_water(s, j);
+  s.hru_stress_water(j) = actual_above * s.hru_stress_aeration(j) / demand;
+  s.transpiration_day = actual_above;
+}
 
 }  // namespace vorn

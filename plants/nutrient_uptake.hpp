@@ -1,0 +1,38 @@
+#pragma once
+// The layered uptake of a soil nutrient pool by the roots, shared by nitrogen and phosphorus
+// uptake.
+#include <cmath>
+
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// Takes up to `demand` (kg/ha) from pool(layer, j) of the layers down to the root tip, the
+// share available down to depth d being (1 - exp(-dist d / R)) / norm of the demand; what a
+// layer cannot supply passes on whole to the layers below. Adds the uptake to `uptake` and
+// takes it from the pool. A root of 0.01 mm or less draws on layer 1 alone, with the whole
+// demand available there (a rooting depth of 0 would make the shares 0/0).
+template <class Pool>
+void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dist, real norm,
+                     real& uptake) {
+  const real root = s.plant_root_depth;  // mm
+  for (integer ly = 1; ly <= s.hru_layer_count(j); ++ly) {
+    const bool root_tip = root <= s.sol_depth(ly, j);
+    const real depth = root_tip ? root : s.sol_depth(ly, j);
+    const real potential =
+        root <= 0.01f ? demand / norm : (1.0f - std::exp(-dist * depth / root)) * demand / norm;
+    real taken = potential - uptake;
+    if (pool(ly, j) < taken) taken = pool(ly, j);
+    uptake += taken;
+    pool(ly, j) -= taken;
+    if (root_tip) break;
+  }
+}
+
+// Optimal nutrient fraction of the biomass (kg/kg) at heat-unit fraction h: falls along an
+// S-curve from the emergence value to the maturity value.
+inline real optimal_fraction(real emergence, real maturity, real shape1, real shape2, real h) {
+  return (emergence - maturity) * (1.0f - h / (h + std::exp(shape1 - shape2 * h))) + maturity;
+}
+
+}  // namespace vorn
