@@ -70,17 +70,10 @@ void hrumon(ModelState& s) {
   // Means over the days of the month that were simulated (a month cut short by the start
   // or the end of the run counts only its own days); the calendar length should the count
   // be missing.
-  integer days = s.days_in_month;
-  if (days < 1) {
-    switch (s.previous_day_month) {
-      case 4:
-      case 6:
-      case 9:
-      case 11: days = 30; break;
-      case 2: days = 29 - s.not_leap_year; break;
-      default: days = 31;
-    }
-  }
+  const integer month = s.previous_day_month;
+  const integer days = s.days_in_month >= 1
+                           ? s.days_in_month
+                           : month_last_day(s, month) - month_first_day(s, month) + 1;
   write_period_lines(s, s.out_hru_mon, static_cast<real>(days), hru_line_layout(),
                      s.previous_day_month, [&s](integer j) {
                        const real biomass = s.hru_biomass(j) / 1000.0f;  // kg/ha into t/ha
@@ -93,10 +86,9 @@ void hrumon(ModelState& s) {
 
 void hruyr(ModelState& s) {
   // Means over the days simulated in the year, fewer in a partial first or last year.
-  const integer days = std::max(s.sim_day - s.year_first_day + 1, 1);
   write_period_lines(
-      s, s.out_hru_yr, static_cast<real>(days), hru_line_layout(), s.calendar_year,
-      [&s](integer j) {
+      s, s.out_hru_yr, static_cast<real>(year_days_simulated(s)), hru_line_layout(),
+      s.calendar_year, [&s](integer j) {
         return PlantColumns{s.hru_bio_year(j), s.out_hru_laimx_yr(j), s.hru_yield_year(j)};
       });
 }

@@ -37,8 +37,19 @@ void rchday(ModelState& s);
 void rchmon(ModelState& s, integer days);
 void rchyr(ModelState& s);
 void rchaa(ModelState& s, real years);
-// The share of the current year that the run's year count (years_averaged) gives it: 1 for a
-// whole year, the fraction counted for a first year started or a last year ended mid-year.
+// Day of year on which month `month` (1-12) of the current year begins and ends
+// (not_leap_year: every day after February one lower in a common year).
+integer month_first_day(const ModelState& s, integer month);
+integer month_last_day(const ModelState& s, integer month);
+// Days simulated in the current year up to the day just simulated (sim_day - year_first_day
+// + 1): fewer than the year's length in a partial first or last year; at least 1.
+integer year_days_simulated(const ModelState& s);
+// The share of simulated year y that the run's year count (years_averaged) gives it: 0 for a
+// skipped year, 1 for a whole year, the fraction counted for a first year started or a last
+// year ended mid-year, measured in years of `year_length` days.
+real year_share(const ModelState& s, integer y, integer year_length);
+// year_share of the current year, measured in days of the run's last year as years_averaged
+// measures every year.
 real year_share_averaged(const ModelState& s);
 // Period lines of the subbasin table.
 void submon(ModelState& s);

@@ -3,7 +3,6 @@
 
 #include "output/output.hpp"
 #include "output/rch_sub_line.hpp"
-#include "sim/calendar.hpp"
 
 namespace vorn {
 
@@ -44,21 +43,6 @@ integer reach_lines(const ModelState& s, const Array2<real>& sums) {
 
 }  // namespace
 
-real year_share_averaged(const ModelState& s) {
-  const integer y = s.year_index;
-  if (y <= s.skip_years) return 0.0f;
-  // The run's year count measures partial years in days of the run's last year.
-  const integer last_not_leap =
-      y == s.sim_years ? s.not_leap_year : (leap_year(s.calendar_year + (s.sim_years - y)) ? 0 : 1);
-  const integer year_length = 366 - last_not_leap;
-  const integer forecast_days = s.forecast_day_count;
-  if (y == 1 && s.sim_start_day >= 1)
-    return static_cast<real>(year_length - (s.sim_start_day - 1 - forecast_days)) /
-           static_cast<real>(year_length);
-  if (s.sim_end_day <= 0 || y != s.sim_years) return 1.0f;
-  return static_cast<real>(s.sim_end_day - forecast_days) / static_cast<real>(year_length);
-}
-
 void rchmon(ModelState& s, integer days) {
   OutputFile* out = reach_table_file(s);
   if (out == nullptr) return;
@@ -72,7 +56,7 @@ void rchmon(ModelState& s, integer days) {
 void rchyr(ModelState& s) {
   OutputFile* out = reach_table_file(s);
   // Days simulated in the year, fewer in a partial first or last year.
-  const real days = static_cast<real>(std::max(s.sim_day - s.year_first_day + 1, 1));
+  const real days = static_cast<real>(year_days_simulated(s));
   // The run total gets each yearly mean weighted by the share of a year that the run's year
   // count gives this year, so the average annual line is the mean over the years counted.
   const real share = year_share_averaged(s);

@@ -48,7 +48,7 @@ void writea(ModelState& s) {
     rchyr(s);
 
     // Days simulated in this year: fewer than a whole year in a partial first or last year.
-    const real days = static_cast<real>(s.sim_day - (s.year_first_day - 1));
+    const real days = static_cast<real>(year_days_simulated(s));
     constexpr integer kMeanSlots[] = {1, 2, 5, 15, 16, 36, 37, 38, 39, 40, 41};
     OutputFile* out = pass_output_file(s, kOutputRsvUnit, kOutput2RsvUnit);
     static const Layout res_line("('RES   ',I8,1X,I4,41E12.4)");

@@ -10,23 +10,12 @@
 namespace vorn {
 namespace {
 
-// Years the run totals cover: whole years count 1, a first year started on sim_start_day and
-// a last year ended on sim_end_day their share of a year of the last year's length. The
-// forecast days are added to the first year and taken off the last.
+// Years the run totals cover: each year's share, partial years measured in days of the run's
+// last year.
 real count_years_averaged(const ModelState& s) {
   const integer year_length = 366 - s.not_leap_year;
-  const integer forecast_days = s.forecast_day_count;
   real years = 0.0f;
-  for (integer y = 1; y <= s.sim_years; ++y) {
-    if (y <= s.skip_years) continue;
-    if (y == 1 && s.sim_start_day >= 1)
-      years += static_cast<real>(year_length - (s.sim_start_day - 1 - forecast_days)) /
-               static_cast<real>(year_length);
-    else if (s.sim_end_day <= 0 || y != s.sim_years)
-      years += 1.0f;
-    else
-      years += static_cast<real>(s.sim_end_day - forecast_days) / static_cast<real>(year_length);
-  }
+  for (integer y = 1; y <= s.sim_years; ++y) years += year_share(s, y, year_length);
   return years;
 }
 

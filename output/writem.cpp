@@ -13,9 +13,8 @@ namespace {
 // or from the run's first day when the run started in it, to its last day, or to the run's
 // last day when the run ends in it; both can hold for a run shorter than a month.
 integer month_day_count(const ModelState& s, integer month, bool run_last_day) {
-  // Day-of-year bounds in a leap year, every day after February one lower in a common year.
-  integer first = s.month_cum_days(month) + 1 - (month >= 3 ? s.not_leap_year : 0);
-  integer last = s.month_cum_days(month + 1) - (month >= 2 ? s.not_leap_year : 0);
+  integer first = month_first_day(s, month);
+  integer last = month_last_day(s, month);
   if (s.months_elapsed == 1 && s.year_index == 1 && s.sim_start_day >= 1 && s.sim_start_day > first)
     first = s.sim_start_day;
   if (run_last_day && s.sim_day < last) last = s.sim_day;

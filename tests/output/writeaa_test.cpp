@@ -87,6 +87,45 @@ TEST_F(Writeaa, YearsAveraged) {
   }
 }
 
+// The share each year end gives its year (the reach means weigh the run totals by it) must
+// add up to the year count of the end of the run, the partial years measured in days of the
+// run's last year whatever year they lie in.
+TEST_F(Writeaa, YearSharesAddUpToTheYearsAveraged) {
+  struct Case {
+    const char* what;
+    integer first_year, years, skip, start_day, end_day, forecast_days;
+    double expected;
+  };
+  const Case cases[] = {
+      {"three whole years", 2001, 3, 0, 0, 0, 0, 3.0},
+      {"from day 182 of 2003 into leap 2004", 2003, 2, 0, 182, 0, 0, 1 + 185.0 / 366},
+      {"from day 100 of 2003 to day 90 of 2005", 2003, 3, 0, 100, 90, 0, 1 + 356.0 / 365},
+      {"first year skipped, to day 200 of 2004", 2002, 3, 1, 50, 200, 0, 1 + 200.0 / 366},
+      {"one leap year from day 60", 2004, 1, 0, 60, 90, 0, 307.0 / 366},
+      {"ten forecast days", 2003, 2, 0, 182, 90, 10, 275.0 / 366},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    ModelState& s = *s_;
+    s.sim_years = c.years;
+    s.skip_years = c.skip;
+    s.sim_start_day = c.start_day;
+    s.sim_end_day = c.end_day;
+    s.forecast_day_count = c.forecast_days;
+    double shares = 0.0;
+    for (integer y = 1; y <= c.years; ++y) {
+      s.year_index = y;
+      s.calendar_year = c.first_year + y - 1;
+      s.not_leap_year = s.calendar_year % 4 == 0 ? 0 : 1;
+      shares += year_share_averaged(s);
+    }
+    EXPECT_NEAR(shares, c.expected, 1e-6);
+    run();
+    EXPECT_NEAR(s.years_averaged, c.expected, 1e-6);
+  }
+}
+
 TEST_F(Writeaa, RunTotalsBecomeAverageAnnualValues) {
   ModelState& s = *s_;
   // Three years, the last a leap year ending on day 183: 2.5 years.
