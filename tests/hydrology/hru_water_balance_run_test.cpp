@@ -472,8 +472,8 @@ void exercise_every_kind(ModelState& s) {
   }
 
   // The irrigated corn draws on the shallow aquifers of its own subbasin (its own among them),
-  // also by a scheduled application.
-  s.hru_irr_source_id(kShallowIrrigatedHru) = 4;
+  // the default of its source number, also by a scheduled application.
+  require(s.hru_irr_source_id(kShallowIrrigatedHru) == 4, "HRU 13 draws on subbasin 4");
   for (integer y = 1; y <= s.hru_rotation_years(kShallowIrrigatedHru); ++y) {
     s.sched_irr_day(y, 1, kShallowIrrigatedHru) = 170;
     s.sched_irr_amount(y, 1, kShallowIrrigatedHru) = 20.0f;
