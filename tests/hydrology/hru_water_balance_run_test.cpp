@@ -434,6 +434,8 @@ void exercise_every_kind(ModelState& s) {
   require(s.hru_count >= kShallowIrrigatedHru, "13 HRUs");
   require(s.sched_irr_day.extent(2) >= 3, "room for two irrigation operations a year");
   require(s.hru_pothole_hru(kPotholeHru) == kPotholeHru, "HRU 11 is the pothole HRU");
+  require(s.hru_pot_frac(kPotholeHru) > 0.0f, "HRU 11 routes a share of its runoff");
+  require(s.pot_volume(kPotholeHru) > 0.0f, "the pothole starts with water");
   require(s.hru_pot_frac(kDrainingHru) > 0.0f, "HRU 12 drains into the pothole");
   require(s.hru_irr_source(kShallowIrrigatedHru) == 3, "HRU 13 irrigates from an aquifer");
   for (integer j : {kDeepIrrigatedHru, kOutsideAutoHru, kPotholeHru, kShallowIrrigatedHru})
