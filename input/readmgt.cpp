@@ -107,11 +107,10 @@ void check_irrigation_source(const ModelState& s, const InputFile& f, const MgtH
     default: return;
   }
   if (id >= 1 && id <= last) return;
+  const char* defaulted = source >= 3 ? " (no number given: the HRU's own subbasin)"
+                                      : " (no number given: the HRU's own number)";
   fatal(at_line(f, hd.source_id_line) + ": irrigation source " + std::to_string(source) +
-        " draws on " + item + " " + std::to_string(id) +
-        (hd.source_id_given ? std::string()
-                            : source >= 3 ? " (no number given: the HRU's own subbasin)"
-                                          : " (no number given: the HRU's own number)") +
+        " draws on " + item + " " + std::to_string(id) + (hd.source_id_given ? "" : defaulted) +
         ", but the watershed has " + items + " 1 to " + std::to_string(last) +
         "; expected the number of one of them");
 }
@@ -207,10 +206,9 @@ void readmgt(ModelState& s) {
   if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), at_line(f, hd.urban_line));
   s.hru_irr_source(h) = with_default(s, s.hru_irr_source(h), s.hru_irr_source(h) < 1, 5,
                                      at_line(f, hd.source_line), "the irrigation source");
-  s.hru_irr_source_id(h) =
-      with_default(s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1,
-                   default_irrigation_source_id(s, h),
-                   at_line(f, hd.source_id_line), "the irrigation source number");
+  s.hru_irr_source_id(h) = with_default(
+      s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, default_irrigation_source_id(s, h),
+      at_line(f, hd.source_id_line), "the irrigation source number");
   if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
   if (s.hru_irr_min_flow(h) < 0.0f) {
     const std::string text = at_line(f, hd.min_flow_line) +

@@ -266,9 +266,8 @@ void subbasin_with_balance(ModelState& s) {
       // the pothole that covers the surface does (its rain on the water is part of them then).
       // Ponds and wetlands, and a pothole beside the running surface processes, catch their
       // rain besides.
-      const double impounded_rain =
-          (static_cast<double>(s.pnd_precip_day) + s.wet_precip_day) / c +
-          (surface_ran ? s.pot_precip_day : 0.0f);
+      const double impounded_rain = (static_cast<double>(s.pnd_precip_day) + s.wet_precip_day) / c +
+                                    (surface_ran ? s.pot_precip_day : 0.0f);
       if (!surface_ran) log.pothole_covered_rain += s.hru_precip(j) * c;
       w.in[j] += s.hru_precip(j) + runon + impounded_rain;
 
