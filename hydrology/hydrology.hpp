@@ -90,6 +90,14 @@ void percmicro(ModelState& s, integer layer);
 // Water above saturation in soil layer `layer`: pushed down, or up from the bottom layer.
 void sat_excess(ModelState& s, integer layer);
 
+// Whether HRU j runs its surface processes today: only while its pothole holds less than
+// 0.001 m3 and its own pothole state in force is release (1). On other days a pothole covers
+// the HRU's surface, and the pothole HRU's rain runs into it (pothole).
+inline bool surface_runs(const ModelState& s, integer j) {
+  return s.pot_volume(j) < 0.001f &&
+         s.sched_pot_action(s.hru_rot_year(j), s.hru_pothole_index(j), j) == 1;
+}
+
 // hru_soil_water(j): the water of HRU j's soil layers summed from the top, mm.
 inline void sum_soil_water(ModelState& s, integer j) {
   real profile = 0.0f;

@@ -1,5 +1,6 @@
 // Potholes: the cone-shaped depression of a subbasin's pothole HRU stores part of the surface
-// runoff of the subbasin's HRUs, gains rain on its water surface, loses water by seepage into
+// runoff of the subbasin's HRUs (and, while it covers its HRU's surface, all the rain and run-on
+// of that HRU), gains rain on its water surface, loses water by seepage into
 // the pothole HRU's soil, by evaporation, by tiles and by spilling, and lets its sediment
 // settle toward an equilibrium concentration. Volumes in m3, water surface in ha, sediment in
 // t, nitrate in kg N; 1 mm over 1 ha is 10 m3.
@@ -90,6 +91,9 @@ void pothole(ModelState& s) {
   real evap_m3 = 0.0f;
   real seep_m3 = 0.0f;
   real outflow_m3 = 0.0f;
+  // On the pothole HRU's days without surface processes the depression, the HRU's low point,
+  // collects all the water reaching the HRU's surface: told before the routing can fill it.
+  const bool collects_land_water = k == j && !surface_runs(s, j);
 
   // The state in force (0 impound, 1 release) is read from the pothole HRU's action table at
   // this HRU's own rotation year and pointer.
@@ -98,12 +102,21 @@ void pothole(ModelState& s) {
   // The pothole's own day, on the pothole HRU. It goes on in the release state too: the
   // stored water keeps draining, seeping and evaporating until the release empties it.
   real& volume = s.pot_volume(j);
-  if (volume > 0.0f) {
+  const real land_water_mm = collects_land_water ? s.hru_precip(j) + s.hru_runon(j) : 0.0f;
+  if (volume > 0.0f || land_water_mm > 0.0f) {
     real& surface_ha = s.pot_surface_area(j);
     surface_ha = cone_surface_ha(volume, s.hru_slope(j), area_ha);
 
     rain_m3 = 10.0f * s.hru_precip(j) * surface_ha;
     volume += rain_m3;
+    if (collects_land_water) {
+      // The rain on the HRU's land around the water, and the run-on, run into the pothole: no
+      // surface process takes them up today.
+      const real run_in_m3 =
+          10.0f * s.hru_precip(j) * (area_ha - surface_ha) + s.hru_runon(j) * cnv;
+      volume += run_in_m3;
+      s.hru_pot_inflow(j) += run_in_m3;
+    }
 
     // Spill above the largest volume, with sediment and nitrate at the full pothole's
     // concentration.

@@ -79,34 +79,48 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
 }
 
 // The number of the irrigation source: a reach or a reservoir of the watershed, or the
-// HRU whose aquifer is drawn. Source 5 (outside the watershed) needs none.
+// subbasin whose HRUs' aquifers are drawn (sources 3 and 4). Source 5 (outside the
+// watershed) needs none.
 void check_irrigation_source(const ModelState& s, const InputFile& f, const MgtHeader& hd,
                              integer h) {
   const integer source = s.hru_irr_source(h);
   const integer id = s.hru_irr_source_id(h);
   integer last = 0;
-  std::string item;
+  std::string item, items;
   switch (source) {
     case 1:
       last = std::min(s.max_subbasins - 1, s.max_reaches);
       item = "reach";
+      items = "reaches";
       break;
     case 2:
       last = s.max_reservoirs;
       item = "reservoir";
+      items = "reservoirs";
       break;
     case 3:
     case 4:
-      last = s.hru_cn2.extent();
-      item = "HRU";
+      last = s.max_subbasins;
+      item = "the aquifers of subbasin";
+      items = "subbasins";
       break;
     default: return;
   }
   if (id >= 1 && id <= last) return;
+  const char* defaulted = source >= 3 ? " (no number given: the HRU's own subbasin)"
+                                      : " (no number given: the HRU's own number)";
   fatal(at_line(f, hd.source_id_line) + ": irrigation source " + std::to_string(source) +
-        " draws on " + item + " " + std::to_string(id) +
-        (hd.source_id_given ? std::string() : " (no number given: the HRU's own)") +
-        ", but the watershed has " + item + "s 1 to " + std::to_string(last));
+        " draws on " + item + " " + std::to_string(id) + (hd.source_id_given ? "" : defaulted) +
+        ", but the watershed has " + items + " 1 to " + std::to_string(last) +
+        "; expected the number of one of them");
+}
+
+// Source number of an HRU that gives none: for the aquifer sources the HRU's own subbasin,
+// whose aquifers its own belong to (the subbasin reader holds the number of the subbasin
+// whose files it reads in sim_day); for the others the HRU's own number.
+integer default_irrigation_source_id(const ModelState& s, integer h) {
+  const integer source = s.hru_irr_source(h);
+  return (source == 3 || source == 4) ? s.sim_day : h;
 }
 
 // Filter strip of width w (m): share of bacteria that pass and of sediment and nutrients
@@ -192,9 +206,9 @@ void readmgt(ModelState& s) {
   if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), at_line(f, hd.urban_line));
   s.hru_irr_source(h) = with_default(s, s.hru_irr_source(h), s.hru_irr_source(h) < 1, 5,
                                      at_line(f, hd.source_line), "the irrigation source");
-  s.hru_irr_source_id(h) =
-      with_default(s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, h,
-                   at_line(f, hd.source_id_line), "the irrigation source number");
+  s.hru_irr_source_id(h) = with_default(
+      s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, default_irrigation_source_id(s, h),
+      at_line(f, hd.source_id_line), "the irrigation source number");
   if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
   if (s.hru_irr_min_flow(h) < 0.0f) {
     const std::string text = at_line(f, hd.min_flow_line) +

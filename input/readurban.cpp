@@ -1,5 +1,6 @@
 #include "input/dbrecords.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
 
 namespace vorn {
 
@@ -47,6 +48,26 @@ void readurban(ModelState& s) {
       db.skip(line + 1, number, line2.problem());
       continue;
     }
+
+    // The loads washed off are the solids times these concentrations (organic N is total N
+    // less nitrate): a negative concentration, or more nitrate than total nitrogen, would
+    // make negative loads or nitrogen from nothing.
+    const auto refuse_negative = [&](int col, float value, const char* what, const char* unit) {
+      if (value >= 0.0f) return;
+      fatal(db.where(line + 1) + ", columns " + std::to_string(col) + "-" +
+            std::to_string(col + 7) + ": " + what + " of urban land type " +
+            std::to_string(number) + " is " + real_text(value) + " " + unit +
+            "; expected 0 or more, as a negative one would wash off negative loads");
+    };
+    refuse_negative(37, tn, "the total nitrogen concentration", "mg N/kg");
+    refuse_negative(45, tp, "the total phosphorus concentration", "mg P/kg");
+    refuse_negative(53, no3, "the nitrate concentration", "mg N/kg");
+    if (no3 > tn)
+      fatal(db.where(line + 1) + ", columns 53-60: the nitrate concentration of urban land type " +
+            std::to_string(number) + " is " + real_text(no3) +
+            " mg N/kg, above its total nitrogen concentration " + real_text(tn) +
+            " mg N/kg (columns 37-44); expected at most the total nitrogen, as the organic "
+            "nitrogen washed off (total less nitrate) would be negative");
 
     // Defaults for values not given; a fraction must stay below 1.
     if (imp <= 0.0f) imp = 0.05f;

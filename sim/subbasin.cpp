@@ -88,7 +88,7 @@ void hru_day(ModelState& s) {
   solt(s);
 
   // Surface processes only while the pothole is empty and released.
-  if (s.pot_volume(j) < 0.001f && s.sched_pot_action(y, s.hru_pothole_index(j), j) == 1) {
+  if (surface_runs(s, j)) {
     surface(s);
     const real infiltration = s.precip_day - s.hru_surq(j);
     s.infiltration_day = infiltration > 0.0f ? infiltration : 0.0f;
@@ -147,7 +147,9 @@ void hru_day(ModelState& s) {
   bacteria(s);
 
   if (s.hru_urban_method(j) >= 1) urban(s);
-  if (s.hru_pot_frac(j) > 0.0f) pothole(s);
+  // The pothole HRU is visited whatever its own routing fraction: its pothole takes its rain
+  // while it covers the surface, and drains.
+  if (s.hru_pot_frac(j) > 0.0f || s.hru_pothole_hru(j) == j) pothole(s);
 
   // Pothole release/impound pointer: by date, else by heat units.
   {

@@ -94,7 +94,7 @@ struct RunLog {
   double impounded = 0;          // m3 that entered ponds and wetlands
   double surface_loss = 0;       // m3 of drained yield that fell on the impoundments' surface
   double lowest_inflow = 0;      // m3, the smallest daily pond or wetland inflow
-  double pothole_land_rain = 0;  // m3 of rain on an impounding pothole HRU, not simulated
+  double pothole_covered_rain = 0;  // m3 of rain on HRUs whose pothole covered the surface
   double largest_store = 0;      // mm, the largest whole-HRU store seen
   double from_network = 0;       // m3 that reaches and reservoirs put into HRUs
 };
@@ -139,11 +139,6 @@ double held_water(const ModelState& s, integer j) {
          s.hru_subsurf_lag(1, j) + s.hru_subsurf_lag(3, j) +
          (static_cast<double>(s.pnd_volume(j)) + s.wet_volume(j) + s.pot_volume(j)) /
              m3_per_mm(s, j);
-}
-
-bool runs_surface(const ModelState& s, integer j) {
-  return s.pot_volume(j) < 0.001f &&
-         s.sched_pot_action(s.hru_rot_year(j), s.hru_pothole_index(j), j) == 1;
 }
 
 // Water use takes its demand, or what the store holds when that is less; the water is consumed
@@ -192,7 +187,7 @@ void subbasin_with_balance(ModelState& s) {
     const double tile_lag0 = s.hru_subsurf_lag(3, j);
     const double runon = s.hru_runon(j);
     const integer y = s.hru_rot_year(j);
-    const bool surface_runs = runs_surface(s, j);
+    const bool surface_ran = surface_runs(s, j);
     const integer irr_slot = s.hru_irr_index(j);
     const double pond0 = s.pnd_volume(j);
     const double shallow0 = s.hru_shallow_aq(j);
@@ -205,11 +200,9 @@ void subbasin_with_balance(ModelState& s) {
       w.pre_deep[k] = s.hru_irr_deep(k);
       w.pre_pot_inflow[k] = s.hru_pot_inflow(k);
     }
-    // An impounding pothole takes the HRU's rain before the soil does: its store is not part
-    // of the soil column.
-    const bool pothole = !(s.pot_volume(j) < 0.001f) ||
-                         s.sched_pot_action(y, s.hru_pothole_index(j), j) != 1 ||
-                         s.hru_pot_frac(j) > 0.0f;
+    // A pothole that covers the HRU takes its rain before the soil does, and a pothole's
+    // seepage feeds the soil: its store is not part of the soil column.
+    const bool pothole = !surface_ran || s.hru_pot_frac(j) > 0.0f || s.hru_pothole_hru(j) == j;
 
     hru_day(s);
 
@@ -269,11 +262,14 @@ void subbasin_with_balance(ModelState& s) {
       ++log.open_water_days;
     } else {
       w.counted[j] = 1;
-      const double impounded_rain =
-          (static_cast<double>(s.pnd_precip_day) + s.wet_precip_day) / c + s.pot_precip_day;
-      const double rain = surface_runs ? s.hru_precip(j) + runon : 0.0;
-      if (!surface_runs) log.pothole_land_rain += (s.hru_precip(j) - s.pot_precip_day) * c;
-      w.in[j] += rain + impounded_rain;
+      // The rain and the run-on reach the HRU every day: the surface processes take them, or
+      // the pothole that covers the surface does (its rain on the water is part of them then).
+      // Ponds and wetlands, and a pothole beside the running surface processes, catch their
+      // rain besides.
+      const double impounded_rain = (static_cast<double>(s.pnd_precip_day) + s.wet_precip_day) / c +
+                                    (surface_ran ? s.pot_precip_day : 0.0f);
+      if (!surface_ran) log.pothole_covered_rain += s.hru_precip(j) * c;
+      w.in[j] += s.hru_precip(j) + runon + impounded_rain;
 
       const double loss = impoundment_surface_loss(s, j, log.acting);
       log.surface_loss += loss * c;
@@ -431,12 +427,14 @@ constexpr integer kDrainingHru = 12;      // drains into the pothole
 constexpr integer kShallowIrrigatedHru = 13;
 
 // The example basin irrigates only automatically from the shallow aquifer and takes water for
-// use only from ponds and shallow aquifers; its pothole HRU routes none of its own runoff, so
-// its pothole is never simulated. The run gives every kind of irrigation and water use a turn.
+// use only from ponds and shallow aquifers. The run gives every kind of irrigation and water
+// use a turn.
 void exercise_every_kind(ModelState& s) {
   require(s.hru_count >= kShallowIrrigatedHru, "13 HRUs");
   require(s.sched_irr_day.extent(2) >= 3, "room for two irrigation operations a year");
   require(s.hru_pothole_hru(kPotholeHru) == kPotholeHru, "HRU 11 is the pothole HRU");
+  require(s.hru_pot_frac(kPotholeHru) > 0.0f, "HRU 11 routes a share of its runoff");
+  require(s.pot_volume(kPotholeHru) > 0.0f, "the pothole starts with water");
   require(s.hru_pot_frac(kDrainingHru) > 0.0f, "HRU 12 drains into the pothole");
   require(s.hru_irr_source(kShallowIrrigatedHru) == 3, "HRU 13 irrigates from an aquifer");
   for (integer j : {kDeepIrrigatedHru, kOutsideAutoHru, kPotholeHru, kShallowIrrigatedHru})
@@ -446,9 +444,10 @@ void exercise_every_kind(ModelState& s) {
       require(s.sched_auto_irr_hu_frac(y, 1, j) > 1.0f, "an open auto-irrigation slot 1");
     }
 
-  // The pothole HRU routes half its own runoff into its pothole, so the pothole's water balance
-  // runs, and gets a scheduled irrigation from outside the watershed, which fills the pothole.
-  s.hru_pot_frac(kPotholeHru) = 0.5f;
+  // The pothole HRU routes none of its own runoff: it is visited all the same, so that its
+  // pothole drains and takes the HRU's rain while it covers the surface. It gets a scheduled
+  // irrigation from outside the watershed, which fills the pothole.
+  s.hru_pot_frac(kPotholeHru) = 0.0f;
   s.hru_irr_source(kPotholeHru) = 5;
   s.sched_irr_day(1, 1, kPotholeHru) = 200;
   s.sched_irr_amount(1, 1, kPotholeHru) = 25.0f;
@@ -474,8 +473,8 @@ void exercise_every_kind(ModelState& s) {
   }
 
   // The irrigated corn draws on the shallow aquifers of its own subbasin (its own among them),
-  // also by a scheduled application.
-  s.hru_irr_source_id(kShallowIrrigatedHru) = 4;
+  // the default of its source number, also by a scheduled application.
+  require(s.hru_irr_source_id(kShallowIrrigatedHru) == 4, "HRU 13 draws on subbasin 4");
   for (integer y = 1; y <= s.hru_rotation_years(kShallowIrrigatedHru); ++y) {
     s.sched_irr_day(y, 1, kShallowIrrigatedHru) = 170;
     s.sched_irr_amount(y, 1, kShallowIrrigatedHru) = 20.0f;
@@ -579,17 +578,20 @@ TEST_F(HruWaterBalance, EveryWholeHruClosesEveryDayOfTheExampleBasin) {
   }
   if (log.acting.water_use) EXPECT_GT(log.water_use, 0.0);
   if (log.acting.wetland || log.acting.pond) EXPECT_GT(log.impounded, 0.0);
+  // The pothole covered its HRU on rainy days, and the other HRUs drained into it.
+  EXPECT_GT(log.pothole_covered_rain, 0.0);
+  EXPECT_GT(log.routed_to_pothole, 0.0);
   std::printf(
       "whole HRU: largest daily residual %s over %ld HRU-days; stores up to %.0f mm\n"
       "  acting: wetland %d, pond %d, irrigation %d, water use %d\n"
       "  m3: irrigated %.0f, into the pothole %.0f, withdrawn %.0f, water use %.0f,\n"
       "  routed to the pothole %.0f, into ponds and wetlands %.0f, lost on their surface %.0f,\n"
-      "  rain on the impounding pothole HRU outside its water %.0f, from reaches %.0f;\n"
+      "  rain on HRUs covered by their pothole %.0f, from reaches %.0f;\n"
       "  irrigation against its withdrawals: largest %s\n",
       where(log.whole).c_str(), log.hru_days, log.largest_store, log.acting.wetland,
       log.acting.pond, log.acting.irrigation, log.acting.water_use, log.irrigated,
       log.pothole_irrigated, log.withdrawn, log.water_use, log.routed_to_pothole, log.impounded,
-      log.surface_loss, log.pothole_land_rain, log.from_network,
+      log.surface_loss, log.pothole_covered_rain, log.from_network,
       where(log.irrigation_source).c_str());
 }
 

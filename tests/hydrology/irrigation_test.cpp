@@ -219,6 +219,27 @@ TEST(Irrsub, FromEachSource) {
   }
 }
 
+// The source number of the aquifer sources is a subbasin: an HRU that draws on its own
+// subbasin (the reader's default) takes from every HRU of it, its own aquifer among them.
+// HRU 3 (30 m3 per mm) is given 10 mm, 300 m3, of the 1000 m3 of subbasin 2: HRU 2 gives
+// 40 x 300 / 1000 = 12 mm (120 m3), HRU 3 itself 20 x 0.3 = 6 mm (180 m3), HRU 4 nothing.
+TEST(Irrsub, OwnSubbasinsAquifersIncludeTheHrusOwn) {
+  auto s = irrigated_basin();
+  s->current_hru = 3;
+  s->sched_irr_amount(1, 1, 3) = 10.0f;
+  const BasinWater before = basin_water(*s);
+  irrsub(*s);
+  expect_values({{"layer 1", s->sol_water(1, 3), 20.0},
+                 {"entered", s->hru_irr_day(3), 10.0},
+                 {"aquifer 2", s->hru_shallow_aq(2), 28.0},
+                 {"aquifer 3", s->hru_shallow_aq(3), 14.0},
+                 {"taken from 2", s->hru_irr_shallow(2), 12.0},
+                 {"taken from 3", s->hru_irr_shallow(3), 6.0},
+                 {"taken from 4", s->hru_irr_shallow(4), 0.0}});
+  EXPECT_EQ(s->hru_irr_index(3), 2);
+  expect_conserved(before, basin_water(*s));
+}
+
 TEST(Irrsub, EmptySourceLeavesTheOperationPending) {
   auto s = irrigated_basin();
   for (integer k = 2; k <= 4; ++k) s->hru_shallow_aq(k) = 0.0f;

@@ -142,7 +142,8 @@ TEST(Pothole, PotholeHruFillsFromItselfBeforeItsDay) {
 // --- cone, rain and spill ---------------------------------------------------------------
 
 // Surface of the cone, 3.1416 (3 V / (3.1416 slope))^0.66666 m2, at most the HRU; the rain
-// it catches is 10 x mm x ha m3, pot_precip_day that over the HRU's 100 m3/mm.
+// it catches is 10 x mm x ha m3, pot_precip_day that over the HRU's 100 m3/mm. The rain on the
+// rest of the impounding HRU runs in too: the pothole gains the 10 mm over all 10 ha.
 TEST(Pothole, ConeSurfaceCatchesTheRain) {
   struct Case {
     real volume_m3, slope, surface_ha;
@@ -161,8 +162,51 @@ TEST(Pothole, ConeSurfaceCatchesTheRain) {
     s->hru_precip(1) = 10.0f;
     pothole(*s);
     EXPECT_NEAR(s->pot_surface_area(1), c.surface_ha, 2e-6f * c.surface_ha);
-    EXPECT_NEAR(s->pot_volume(1), c.volume_m3 + 100.0f * c.surface_ha, 1e-3f);
+    EXPECT_NEAR(s->pot_volume(1), c.volume_m3 + 1000.0f, 1e-3f);
     EXPECT_NEAR(s->pot_precip_day, c.surface_ha, 2e-6f * c.surface_ha);
+    EXPECT_NEAR(s->hru_pot_inflow(1), 100.0f * (10.0f - c.surface_ha), 2e-4f);
+  }
+}
+
+// While the pothole covers the HRU's surface (it impounds, or it still holds 0.001 m3 or more)
+// no surface process runs, and the depression, the HRU's low point, collects all the water
+// reaching the surface: the rain on its water as rain, the rain on the land around it and
+// the run-on as inflow. Once released and empty, the surface processes take the rain and the
+// pothole nothing. 10 mm on the 10 ha HRU is 1000 m3; 10 m3 at slope 0.0002 have a water
+// surface of 0.4134407 ha, which catches 41.34407 m3.
+TEST(Pothole, CoveredHruSendsAllItsRainIntoThePothole) {
+  struct Case {
+    const char* about;
+    integer action;
+    real volume_m3, runon_mm;
+    real rain_m3, run_in_m3;
+  };
+  const Case cases[] = {
+      {"impounding", 0, 10.0f, 0.0f, 41.34407f, 958.65593f},
+      {"impounding, empty", 0, 0.0f, 0.0f, 0.0f, 1000.0f},
+      {"impounding, empty, 4 mm of run-on", 0, 0.0f, 4.0f, 0.0f, 1400.0f},
+      {"released, still holding water", 1, 10.0f, 0.0f, 41.34407f, 958.65593f},
+      // A surface of 3.1416 (0.003 / 0.00062832)^0.66666 = 8.907805 m2.
+      {"released at the limit of 0.001 m3", 1, 0.001f, 0.0f, 0.08907805f, 999.91092f},
+      {"released and empty", 1, 0.0f, 4.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    auto s = pothole_state();
+    s->sched_pot_action(1, 1, 1) = c.action;
+    s->pot_volume(1) = c.volume_m3;
+    s->hru_precip(1) = 10.0f;
+    s->hru_runon(1) = c.runon_mm;
+    pothole(*s);
+    const real rain_tolerance = 2e-6f * c.rain_m3 + 1e-6f;
+    EXPECT_NEAR(s->pot_precip_day * 100.0f, c.rain_m3, rain_tolerance);
+    EXPECT_NEAR(s->hru_pot_inflow(1), c.run_in_m3, 3e-4f);
+    EXPECT_NEAR(s->pot_volume(1), c.volume_m3 + c.rain_m3 + c.run_in_m3, 3e-4f);
+    // The water stays in the pothole: nothing reaches the soil, the channel or the air.
+    EXPECT_EQ(s->runoff_to_channel, 0.0f);
+    EXPECT_EQ(s->pot_outflow_day, 0.0f);
+    EXPECT_EQ(s->pot_seep_day, 0.0f);
+    EXPECT_FLOAT_EQ(s->hru_soil_water(1), 60.0f);
   }
 }
 

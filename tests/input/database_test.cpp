@@ -73,11 +73,12 @@ std::string fert_line(const std::string& number, const std::string& min_n = "0.4
          right("0.0", 10) + right("0.00", 10) + "\n";
 }
 std::string urban_entry(const std::string& number, const std::string& curb = "0.240",
-                        const std::string& tn = "550.000") {
+                        const std::string& tn = "550.000", const std::string& tp = "223.000",
+                        const std::string& no3 = "7.200") {
   return right(number, 3) + " URHD" + pad(" Residential-High Density", 56) + right("0.600", 8) +
          right("0.440", 8) + "\n" + "    " + right(curb, 8) + right("0.180", 8) +
-         right("225.000", 8) + right("0.750", 8) + right(tn, 8) + right("223.000", 8) +
-         right("7.200", 8) + right("98.0", 6) + "\n";
+         right("225.000", 8) + right("0.750", 8) + right(tn, 8) + right(tp, 8) + right(no3, 8) +
+         right("98.0", 6) + "\n";
 }
 
 // One database for the table-driven tests: how to write an entry, a value every stored
@@ -769,7 +770,7 @@ TEST(Readurban, StoresBothLinesAndAppliesTheDefaults) {
                           // Blank or 0: impervious 0.05, half days 1, build-up 1000, curve number
                           // 98; "550" without a point is 0.550.
                           "  3 UCOM" + desc + "           0.000\n" +
-                          "       0.240   0.180           0.000     550 196.000   6.000\n",
+                          "       0.240   0.180           0.000     550 196.000   0.500\n",
                       3);
   ModelState& s = *st;
   readurban(s);
@@ -794,6 +795,48 @@ TEST(Readurban, StoresBothLinesAndAppliesTheDefaults) {
   EXPECT_EQ(s.urb_imp_cn2(3), 98.0f);
   EXPECT_EQ(s.urb_imp_frac(2), 0.0f);
   EXPECT_TRUE(st.input_std().empty());
+}
+
+// The solids washed off carry total N, total P and nitrate at these concentrations, and the
+// organic N is total N less nitrate: a negative concentration, or nitrate above total N, stops
+// the run naming the entry's second line. Entry 1 is sound; entry 2 (lines 3 and 4) varies.
+TEST(Readurban, RefusesNegativeConcentrationsAndNitrateAboveTotalNitrogen) {
+  struct Case {
+    const char* about;
+    const char *tn, *tp, *no3;
+    const char* says;  // "" when the entry is stored
+  };
+  const Case cases[] = {
+      {"negative total nitrogen", "-550.000", "223.000", "0.000",
+       "urban.dat line 4, columns 37-44: the total nitrogen concentration of urban land type 2 "
+       "is -550 mg N/kg; expected 0 or more"},
+      {"negative total phosphorus", "550.000", "-1.500", "7.200",
+       "urban.dat line 4, columns 45-52: the total phosphorus concentration of urban land type 2 "
+       "is -1.5 mg P/kg; expected 0 or more"},
+      {"negative nitrate", "550.000", "223.000", "-0.100",
+       "urban.dat line 4, columns 53-60: the nitrate concentration of urban land type 2 is -0.1 "
+       "mg N/kg; expected 0 or more"},
+      {"nitrate above total nitrogen", "550.000", "223.000", "600.000",
+       "urban.dat line 4, columns 53-60: the nitrate concentration of urban land type 2 is 600 "
+       "mg N/kg, above its total nitrogen concentration 550 mg N/kg (columns 37-44); expected "
+       "at most the total nitrogen"},
+      {"nitrate without total nitrogen", "", "223.000", "7.200",
+       "urban.dat line 4, columns 53-60: the nitrate concentration of urban land type 2 is 7.2 "
+       "mg N/kg, above its total nitrogen concentration 0 mg N/kg"},
+      {"all nitrogen as nitrate", "550.000", "223.000", "550.000", ""},
+      {"no nutrients", "0.000", "0.000", "0.000", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    const ReadResult r =
+        read_database(kUrban, urban_entry("1") + urban_entry("2", "0.300", c.tn, c.tp, c.no3), 2);
+    if (*c.says == '\0') {
+      EXPECT_EQ(r.fatal, "");
+      EXPECT_EQ(r.stored, (std::set<int>{1, 2}));
+    } else {
+      EXPECT_NE(r.fatal.find(c.says), std::string::npos) << r.fatal;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -129,6 +129,23 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
        {{"source", [](const ModelState& s) { return s.hru_irr_source(h); }},
         {"number", [](const ModelState& s) { return s.hru_irr_source_id(h); }}},
        {1, 2}},
+      // The aquifer sources name a subbasin; without a number the HRU's own, subbasin 3 here
+      // (not the HRU's number 2).
+      {"irrigation from the deep aquifers of subbasin 1",
+       {{19, "4"}, {20, "1"}},
+       {{"source", [](const ModelState& s) { return s.hru_irr_source(h); }},
+        {"number", [](const ModelState& s) { return s.hru_irr_source_id(h); }}},
+       {4, 1}},
+      {"shallow aquifer source without a number: the HRU's own subbasin",
+       {{19, "3"}},
+       {{"source", [](const ModelState& s) { return s.hru_irr_source(h); }},
+        {"number", [](const ModelState& s) { return s.hru_irr_source_id(h); }}},
+       {3, 3}},
+      {"deep aquifer source with a negative number: the HRU's own subbasin",
+       {{19, "4"}, {20, "-1"}},
+       {{"source", [](const ModelState& s) { return s.hru_irr_source(h); }},
+        {"number", [](const ModelState& s) { return s.hru_irr_source_id(h); }}},
+       {4, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +161,7 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
     s->urb_imp_frac(2) = 0.5f;
     s->urb_conn_imp_frac(2) = 0.1f;
     s->urb_imp_cn2(2) = 98.0f;
+    s->sim_day = 3;  // the subbasin whose files are read
     testing::subhru::open_input_std(*s);
     read_mgt_file(*s, "every_op.mgt", h);
     std::vector<Expected> values;
@@ -265,12 +283,23 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
       {"irrigation from a reach the watershed lacks",
        19,
        {value_line("1"), value_line("7")},
-       "every_op.mgt line 20: irrigation source 1 draws on reach 7, but the watershed has reachs "
-       "1 to 2"},
+       "every_op.mgt line 20: irrigation source 1 draws on reach 7, but the watershed has "
+       "reaches 1 to 2; expected the number of one of them"},
+      {"irrigation from the aquifers of a subbasin the watershed lacks",
+       19,
+       {value_line("3"), value_line("4")},
+       "every_op.mgt line 20: irrigation source 3 draws on the aquifers of subbasin 4, but the "
+       "watershed has subbasins 1 to 3; expected the number of one of them"},
+      {"irrigation from the deep aquifers of subbasin 9",
+       19,
+       {value_line("4"), value_line("9")},
+       "every_op.mgt line 20: irrigation source 4 draws on the aquifers of subbasin 9, but the "
+       "watershed has subbasins 1 to 3"},
       {"irrigation from the HRU's own number as a reservoir",
        19,
        {value_line("2")},
-       "irrigation source 2 draws on reservoir 2 (no number given: the HRU's own)"},
+       "irrigation source 2 draws on reservoir 2 (no number given: the HRU's own number), but "
+       "the watershed has reservoirs 1 to 1"},
       {"irrigation source 6",
        19,
        {value_line("6")},
@@ -933,9 +962,11 @@ TEST(ManagementFile, ExampleBasinSchedulesReadCleanly) {
   EXPECT_GT(s.sched_fert_hu_frac(1, 1, 6), 0.0f);
   EXPECT_LT(s.sched_fert_hu_frac(1, 1, 6), 1.0f);
   EXPECT_EQ(s.sched_fert_day(1, 1, 6), 0);
-  // HRU 13, cornsoyi.mgt: irrigated automatically from its own shallow aquifer.
+  // HRU 13, cornsoyi.mgt: irrigated automatically from the shallow aquifers of its own
+  // subbasin, 4, the default of its source number.
   EXPECT_EQ(s.hru_irr_mark(13), "x");
   EXPECT_EQ(s.hru_irr_source(13), 3);
+  EXPECT_EQ(s.hru_irr_source_id(13), 4);
   EXPECT_GT(s.sched_auto_irr_thresh(1, 2, 13), 0.0f);
 }
 
