@@ -198,12 +198,11 @@ constexpr std::string_view kSurfaceShareHarm =
     "the top 10 mm would receive more fertiliser than was applied, and the layers below a "
     "negative amount";
 
-// A duration below 1 day is never reached by the day count of a running operation.
+// A duration below 1 day runs the operation for one day only.
 void warn_endless(ModelState& s, integer days, const std::string& where, std::string_view what) {
   if (days < 1)
     input_warning(s, where + ": " + std::string(what) + " of " + std::to_string(days) +
-                         " days is never reached by the operation's day count; the operation "
-                         "would not end");
+                         " days counts as 1 day: the operation ends on the day it starts");
 }
 
 }  // namespace

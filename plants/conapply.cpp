@@ -1,7 +1,48 @@
-#include "plants/plants.hpp"
+#include "plants/ground_cover.hpp"
 
 namespace vorn {
 
-void conapply(ModelState& s) { (void)s; }
+// Continuous pesticide application of the current HRU: an operation starts on or after its day,
+// or once the plant's heat units pass its trigger, and sprays every few days for its duration.
+// A running operation keeps the rotation year and slot it started with, also past the year end,
+// where the yearly reset already moved the pointer back to 1.
+void conapply(ModelState& s) {
+  const integer j = s.current_hru;
+  integer y = 0;
+  integer k = 0;
+  if (s.hru_cpst_active(j) == 1) {
+    ++s.hru_cpst_days(j);
+    y = s.hru_cpst_op_year(j);
+    k = s.hru_cpst_op_slot(j);
+  } else {
+    y = s.hru_rot_year(j);
+    k = s.hru_cpst_index(j);
+    const integer day = s.sched_cpst_day(y, k, j);
+    const bool due = (day >= 1 && s.day_of_year >= day) ||
+                     s.hru_phu_frac(j) > s.sched_cpst_hu_frac(y, k, j);
+    if (!due) return;
+    s.hru_cpst_active(j) = 1;
+    s.hru_cpst_days(j) = 1;
+    s.hru_cpst_days_since(j) = s.sched_cpst_freq(y, k, j);
+    s.hru_cpst_op_year(j) = y;
+    s.hru_cpst_op_slot(j) = k;
+    s.hru_cpst_op_start(j) = s.year_index;
+  }
+
+  if (s.hru_cpst_days_since(j) != s.sched_cpst_freq(y, k, j)) {
+    ++s.hru_cpst_days_since(j);
+  } else {
+    s.hru_cpst_days_since(j) = 1;
+    spray_pesticide(s, j, s.sched_cpst_id(y, k, j), s.sched_cpst_amount(y, k, j));
+  }
+
+  if (operation_over(s.hru_cpst_days(j), s.sched_cpst_days(y, k, j))) {
+    s.hru_cpst_active(j) = 0;
+    s.hru_cpst_days(j) = 0;
+    s.hru_cpst_days_since(j) = 0;
+    // An operation carried over from an earlier year leaves the new year at its first slot.
+    if (s.hru_cpst_op_start(j) == s.year_index) ++s.hru_cpst_index(j);
+  }
+}
 
 }  // namespace vorn

@@ -74,6 +74,10 @@ void zero0(ModelState& s) {
       s.hru_mgt_code, s.hru_rotation_years, s.hru_lai_init, s.hru_biomass_init, s.hru_deep_aq_init,
       s.hru_plant_growing_init, s.hru_overland_n, s.hru_no3_recharge, s.hru_drain_time,
       s.hru_tile_lag_frac);
+  // Running continuous and grazing operations: their slot of origin and day counters.
+  clear_arrays(s.hru_cfrt_op_year, s.hru_cfrt_op_slot, s.hru_cfrt_op_start, s.hru_cpst_op_year,
+               s.hru_cpst_op_slot, s.hru_cpst_op_start, s.hru_graze_op_year, s.hru_graze_op_slot,
+               s.hru_graze_op_start, s.hru_cpst_days, s.hru_cpst_days_since);
   // HRU tables, HRU pesticide accumulators and the HRU output selection.
   clear_arrays(s.hru_subsurf_lag, s.out_hru_pest_aa, s.out_hru_pest_mon, s.out_hru_pest_yr,
                s.print_hru_cols, s.pesticide_db_index);

@@ -759,8 +759,8 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
       {"negative grazing days",
        39,
        {every_op(39, {{kInt2, "-10"}})},
-       "every_op.mgt line 39, columns 25-27: a grazing of -10 days is never reached by the "
-       "operation's day count; the operation would not end",
+       "every_op.mgt line 39, columns 25-27: a grazing of -10 days counts as 1 day: the "
+       "operation ends on the day it starts",
        [](const ModelState& s) { return s.sched_graze_days(1, 1, h); },
        -10},
       {"negative water stress indicator",
@@ -821,8 +821,8 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
       {"negative continuous fertilisation days",
        43,
        {every_op(43, {{kInt2, "-30"}})},
-       "every_op.mgt line 43, columns 25-27: a continuous fertilisation of -30 days is never "
-       "reached",
+       "every_op.mgt line 43, columns 25-27: a continuous fertilisation of -30 days counts as "
+       "1 day",
        [](const ModelState& s) { return s.sched_cfrt_days(1, 1, h); },
        -30},
       {"negative continuous fertilisation frequency",
@@ -842,8 +842,8 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
       {"no continuous pesticide days",
        44,
        {every_op(44, {{kInt2, ""}})},
-       "every_op.mgt line 44, columns 25-27: a continuous pesticide application of 0 days is "
-       "never reached",
+       "every_op.mgt line 44, columns 25-27: a continuous pesticide application of 0 days "
+       "counts as 1 day",
        [](const ModelState& s) { return s.sched_cpst_days(1, 1, h); },
        0},
   };

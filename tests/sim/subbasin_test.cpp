@@ -75,6 +75,7 @@ TEST(Subbasin, SecondSubbasinRunsItsOwnHrus) {
     s->hru_gwq(j) = static_cast<real>(j - 2);
     s->hru_wyld(j) = -1.0f;
     s->sched_fert_day(1, 1, j) = 100;
+    s->sched_fert_id(1, 1, j) = 1;
   }
   subbasin(*s);
   EXPECT_EQ(s->current_hru, 5);
@@ -120,6 +121,7 @@ TEST(Subbasin, OpenWaterShortCut) {
     s->hru_wyld(1) = 4.0f;
     s->sched_auto_irr_day(1, 1, 1) = 100;
     s->sched_fert_day(1, 1, 1) = 100;
+    s->sched_fert_id(1, 1, 1) = 1;
     s->pet_method = 3;  // land takes the measured PET, none this day: 0 unless open water
     subbasin(*s);
     if (c.water) {
@@ -197,6 +199,12 @@ TEST(Subbasin, FertiliserAndPesticidePointers) {
     s->sched_pest_day(1, 1, 1) = c.day1;
     s->sched_pest_day(1, 2, 1) = c.day2 == 0 ? 400 : c.day2;
     s->sched_pest_hu_frac(1, 3, 1) = c.frac_at_3;
+    // Fertiliser and pesticide 1 of the databases, pesticide 1 simulated as number 1.
+    for (integer k = 1; k <= 3; ++k) {
+      s->sched_fert_id(1, k, 1) = 1;
+      s->sched_pest_id(1, k, 1) = 1;
+    }
+    s->pest_sim_index(1) = 1;
     subbasin(*s);
     EXPECT_EQ(s->hru_fert_index(1), c.fert);
     EXPECT_EQ(s->hru_pest_index(1), c.pest);
