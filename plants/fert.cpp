@@ -18,8 +18,12 @@ void fert(ModelState& s) {
   const real org_n_half = 0.5f * mass * s.fert_org_n_frac(f);
   const real min_p = mass * s.fert_min_p_frac(f);
   const real org_p_half = 0.5f * mass * s.fert_org_p_frac(f);
-  for (integer layer = 1; layer <= 2; ++layer) {
-    const real x = layer == 1 ? surface : 1.0f - surface;
+  // A profile of one layer (a single thin layer gets no separate surface layer) takes the
+  // lower share in layer 1 too: there is no layer 2 to hold it.
+  const integer lower = s.hru_layer_count(j) >= 2 ? 2 : 1;
+  for (integer part = 1; part <= 2; ++part) {
+    const integer layer = part == 1 ? 1 : lower;
+    const real x = part == 1 ? surface : 1.0f - surface;
     s.sol_no3(layer, j) += x * nitrate;
     s.sol_orgn_fresh(layer, j) += x * org_n_half;
     s.sol_orgn_active(layer, j) += x * org_n_half;

@@ -104,6 +104,28 @@ TEST(Fert, SplitsBetweenTheTopTenMillimetresAndTheLayerBelowConservingNAndP) {
   }
 }
 
+// A profile of one layer keeps the whole application in that layer: nothing is written to a
+// layer the HRU does not simulate.
+TEST(Fert, OneLayerProfileTakesTheWholeApplication) {
+  auto s = testing::soil_operations_state();
+  s->hru_layer_count(kHru) = 1;
+  testing::set_fertiliser(*s, 1, mixed_fertiliser());
+  schedule_fertiliser(*s, 1, 100.0f, 0.2f);
+  fert(*s);
+  // The two shares of the first case above, 0.2 and 0.8 of the bag, both in layer 1.
+  testing::expect_values({
+      {"no3", s->sol_no3(1, kHru), 15},
+      {"nh4", s->sol_nh4(1, kHru), 15},
+      {"orgn_fresh", s->sol_orgn_fresh(1, kHru), 2},
+      {"solp", s->sol_solp(1, kHru), 10},
+      {"orgp", s->sol_orgp(1, kHru), 1},
+      {"layer 2 no3 untouched", s->sol_no3(2, kHru), 0},
+      {"layer 2 solp untouched", s->sol_solp(2, kHru), 0},
+  });
+  EXPECT_NEAR(testing::soil_n(*s), 34.0, 1e-4);
+  EXPECT_NEAR(testing::soil_p(*s), 12.0, 1e-4);
+}
+
 TEST(Fert, TwoOperationsAddUpAndMoveThePointerTwice) {
   auto s = testing::soil_operations_state();
   testing::set_fertiliser(*s, 1, mixed_fertiliser());
