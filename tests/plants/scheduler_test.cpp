@@ -257,6 +257,8 @@ TEST(Operatn, SlotArithmeticAndSameDayOrder) {
     grow_crop(m, crop);
     m.sched_harvest_eff(2, 1, kHru) = 1.0f;
     m.sched_hi_target(2, 2, kHru) = 0.4f;
+    // A planting record names its plant: the reader puts it in the slot it opens.
+    m.sched_plant_code(2, 3, kHru) = kGrain;
     if (!c.growing) {
       m.hru_plant_growing(kHru) = 0;
       m.hru_phu_frac(kHru) = 0.0f;
