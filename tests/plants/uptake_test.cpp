@@ -268,6 +268,7 @@ TEST(Nfix, FixationFactors) {
       {"middle stage, moist, 200 kg/ha nitrate", 0.4f, 200.0f, 90.0f, 100.0f, 4.0f, 4.0f},
       {"limit of 6 kg/ha", 0.4f, 200.0f, 90.0f, 100.0f, 10.0f, 6.0f},
       {"250 kg/ha nitrate: factor 1.375, taken as 1", 0.4f, 250.0f, 90.0f, 100.0f, 4.0f, 4.0f},
+      {"300 kg/ha nitrate: factor 1.35, taken as 1", 0.4f, 300.0f, 90.0f, 100.0f, 4.0f, 4.0f},
       {"above 300 kg/ha nitrate", 0.4f, 301.0f, 90.0f, 100.0f, 4.0f, 0.0f},
       {"at 0.15 of the heat units", 0.15f, 50.0f, 90.0f, 100.0f, 4.0f, 0.0f},
       {"early stage", 0.2f, 50.0f, 90.0f, 100.0f, 4.0f, (6.67f * 0.2f - 1.0f) * 4.0f},
@@ -383,6 +384,47 @@ TEST(Uptake, RootlessProfileDrawsOnTheFirstLayer) {
                {"hru_p_uptake", s->hru_p_uptake(1), 2.4f},
                {"sol_solp 1", s->sol_solp(1, 1), 2.6f},
                {"sol_solp 2", s->sol_solp(2, 1), 5.0f}});
+}
+
+// The rootless plant takes just its demand from layer 1 whatever the distribution parameters:
+// with parameters of 2 (normaliser 1 - exp(-2) = 0.8646647) nitrate and soluble P still give
+// the capped demands, not the demands / 0.8646647. At a day's increase of 200 kg/ha: N 4 x 0.01
+// x 200 = 8 (not 9.252), P 1.5 x 4 x 0.002 x 200 = 2.4 (not 2.776); at 75 kg/ha: N 3, P 0.9.
+TEST(Uptake, RootlessPlantTakesNoMoreThanItsDemand) {
+  struct Case {
+    std::string name;
+    real increment, n_uptake, p_uptake;
+  };
+  const std::vector<Case> cases = {{"increase 200", 200.0f, 8.0f, 2.4f},
+                                   {"increase 75", 75.0f, 3.0f, 0.9f}};
+  for (const Case& c : cases) {
+    auto s = one_plant(6);
+    s->bsn_n_uptake_dist = 2.0f;
+    s->bsn_n_uptake_norm = 0.8646647f;
+    s->bsn_p_uptake_dist = 2.0f;
+    s->bsn_p_uptake_norm = 0.8646647f;
+    s->plant_root_depth = 0.0f;
+    s->hru_phu_frac(1) = 0.2f;
+    s->hru_biomass(1) = 2000.0f;
+    s->hru_plant_n(1) = 60.0f;
+    s->hru_plant_p(1) = 7.0f;
+    s->plant_bio_increment = c.increment;
+    for (integer ly = 1; ly <= 3; ++ly) {
+      s->sol_no3(ly, 1) = 20.0f;
+      s->sol_solp(ly, 1) = 5.0f;
+    }
+    nup(*s);
+    npup(*s);
+    SCOPED_TRACE(c.name);
+    kHandValues({{"hru_n_uptake", s->hru_n_uptake(1), c.n_uptake},
+                 {"hru_plant_n", s->hru_plant_n(1), 60.0f + c.n_uptake},
+                 {"sol_no3 1", s->sol_no3(1, 1), 20.0f - c.n_uptake},
+                 {"sol_no3 2", s->sol_no3(2, 1), 20.0f},
+                 {"hru_p_uptake", s->hru_p_uptake(1), c.p_uptake},
+                 {"hru_plant_p", s->hru_plant_p(1), 7.0f + c.p_uptake},
+                 {"sol_solp 1", s->sol_solp(1, 1), 5.0f - c.p_uptake},
+                 {"sol_solp 2", s->sol_solp(2, 1), 5.0f}});
+  }
 }
 
 }  // namespace
