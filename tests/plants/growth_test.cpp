@@ -193,8 +193,8 @@ TEST(Grow, EdgesOfHeatUnitsStagesAndTarget) {
       {"h 0.6", 1000.0f, 0.6f, 8.0f, 0.0f, 0.6f, 4000.0f, 3.0f, 3.0f, 12.5f, 0.28f, kKeep},
       {"heat units to maturity 0.1", 0.1f, 0.3f, 20.0f, 0.0f, 0.3f, kKeep, kKeep, kKeep, 10.0f,
        0.34f, kKeep},
-      {"heat units to maturity 0.11", 0.11f, 0.3f, 20.0f, 0.0f, 0.3f + 12.0f / 0.11f, 4000.0f,
-       3.0f, 2.0f, 10.0f, 0.33f, kKeep},
+      {"heat units to maturity 0.11", 0.11f, 0.3f, 20.0f, 0.0f, 0.3f + 12.0f / 0.11f, 4000.0f, 3.0f,
+       2.0f, 10.0f, 0.33f, kKeep},
       {"target 0.01 kg/ha", 1000.0f, 0.3f, 8.0f, 0.01f, 0.3f, 4000.0f, kKeep, kKeep, 10.0f, 0.34f,
        kKeep},
       {"target 0.02 kg/ha", 1000.0f, 0.3f, 8.0f, 0.02f, 0.3f, 0.0f, kKeep, kKeep, 10.0f, 0.34f,
@@ -240,9 +240,9 @@ TEST(Grow, EfficiencyFromCo2AndVapourPressureDeficit) {
     real co2, vpd, decline, efficiency;
   };
   const std::vector<Case> cases = {
-      {330.0f, 0.8f, 10.0f, 30.0f},  {300.0f, 0.8f, 10.0f, 30.0f}, {330.0f, 1.0f, 10.0f, 30.0f},
-      {330.0f, 1.5f, 2.0f, 29.0f},   {330.0f, 3.0f, 10.0f, 10.0f}, {330.0f, 4.0f, 10.0f, 8.1f},
-      {660.0f, 0.5f, 10.0f, 40.0f},  {660.0f, 2.0f, 5.0f, 35.0f},  {660.0f, 6.0f, 10.0f, 8.1f},
+      {330.0f, 0.8f, 10.0f, 30.0f}, {300.0f, 0.8f, 10.0f, 30.0f}, {330.0f, 1.0f, 10.0f, 30.0f},
+      {330.0f, 1.5f, 2.0f, 29.0f},  {330.0f, 3.0f, 10.0f, 10.0f}, {330.0f, 4.0f, 10.0f, 8.1f},
+      {660.0f, 0.5f, 10.0f, 40.0f}, {660.0f, 2.0f, 5.0f, 35.0f},  {660.0f, 6.0f, 10.0f, 8.1f},
   };
   const double b = std::log(770.0 / 990.0) / 330.0;
   const double a = std::log(770.0) + 330.0 * b;
@@ -267,7 +267,8 @@ TEST(Grow, ColdDayAndTargetBiomass) {
   struct Case {
     real target, biomass;
   };
-  const std::vector<Case> cases = {{0.0f, 4000.0f}, {5000.0f, 4029.678878f}, {3000.0f, 3950.535203f}};
+  const std::vector<Case> cases = {
+      {0.0f, 4000.0f}, {5000.0f, 4029.678878f}, {3000.0f, 3950.535203f}};
   for (const Case& c : cases) {
     auto s = one_plant(4);
     s->hru_tmean(1) = 8.0f;
@@ -332,19 +333,20 @@ TEST(Tstr, TemperatureStressTable) {
     real tmean, tmin, stress;
   };
   const std::vector<Case> cases = {
-      {8.0f, 5.0f, 0.0f},           // at the base
-      {5.0f, 0.0f, 0.0f},           // below it
-      {20.0f, 12.0f, 1.0f},         // optimum
-      {14.0f, 10.0f, 0.8999645f},   // g 6, r 1
-      {26.0f, 18.0f, 0.8999645f},   // mirrored: g 6, r 1
-      {11.0f, 5.0f, 0.3872831f},    // g 3, r 9
-      {30.0f, 20.0f, 0.0717192f},   // g 2, r 25
-      {31.0f, 20.0f, 2.8925e-6f},   // g 1, r 121
-      {31.5f, 20.0f, 0.0f},         // g 0.5, r 529 > 200
-      {32.0f, 20.0f, 0.0f},         // g 0
-      {35.0f, 20.0f, 0.0f},         // g -3
-      {20.0f, -5.0f, 0.0f},         // minimum at the annual mean - 15
-      {20.0f, -4.9f, 1.0f},         // just above it
+      {8.0f, 5.0f, 0.0f},          // at the base
+      {5.0f, 0.0f, 0.0f},          // below it
+      {20.0f, 12.0f, 1.0f},        // optimum
+      {14.0f, 10.0f, 0.8999645f},  // g 6, r 1
+      {26.0f, 18.0f, 0.8999645f},  // mirrored: g 6, r 1
+      {20.5f, 12.0f, 0.9998008f},  // mirrored just above the optimum: g 11.5, not 12.5
+      {11.0f, 5.0f, 0.3872831f},   // g 3, r 9
+      {30.0f, 20.0f, 0.0717192f},  // g 2, r 25
+      {31.0f, 20.0f, 2.8925e-6f},  // g 1, r 121
+      {31.5f, 20.0f, 0.0f},        // g 0.5, r 529 > 200
+      {32.0f, 20.0f, 0.0f},        // g 0
+      {35.0f, 20.0f, 0.0f},        // g -3
+      {20.0f, -5.0f, 0.0f},        // minimum at the annual mean - 15
+      {20.0f, -4.9f, 1.0f},        // just above it
   };
   for (const Case& c : cases) {
     auto s = one_plant(4);
@@ -356,6 +358,21 @@ TEST(Tstr, TemperatureStressTable) {
     EXPECT_NEAR(s->hru_stress_temp(1), c.stress, 2e-6 * std::max(1.0f, c.stress) + 1e-10f)
         << "T " << c.tmean << " tmin " << c.tmin;
   }
+}
+
+// The curve ends where the ratio passes 200: at 31.2 deg C (g 0.8, r 196) the factor is
+// exp(-0.1054 x 196) = 1.0670e-9, still above 0; at 31.25 deg C (g 0.75, r 225) it is exactly 0.
+TEST(Tstr, CurveEndsWhereTheRatioPasses200) {
+  auto warm = one_plant(4);
+  warm->hru_tmean(1) = 31.2f;
+  tstr(*warm);
+  EXPECT_NEAR(warm->hru_stress_temp(1), 1.0670e-9f, 1e-12f);
+
+  auto hot = one_plant(4);
+  hot->hru_tmean(1) = 31.25f;
+  hot->hru_stress_temp(1) = 0.5f;
+  tstr(*hot);
+  EXPECT_EQ(hot->hru_stress_temp(1), 0.0f);
 }
 
 // Without a schedule and without a plant the day changes only the base-zero heat units (12 /
