@@ -11,7 +11,8 @@ namespace vorn {
 // share available down to depth d being (1 - exp(-dist d / R)) / norm of the demand; what a
 // layer cannot supply passes on whole to the layers below. Adds the uptake to `uptake` and
 // takes it from the pool. A root of 0.01 mm or less draws on layer 1 alone, with the whole
-// demand available there (a rooting depth of 0 would make the shares 0/0).
+// demand available there and no more (a rooting depth of 0 would make the shares 0/0, and
+// demand / norm would take more than the plant asks for when norm < 1).
 template <class Pool>
 void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dist, real norm,
                      real& uptake) {
@@ -20,7 +21,7 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
     const bool root_tip = root <= s.sol_depth(ly, j);
     const real depth = root_tip ? root : s.sol_depth(ly, j);
     const real potential =
-        root <= 0.01f ? demand / norm : (1.0f - std::exp(-dist * depth / root)) * demand / norm;
+        root <= 0.01f ? demand : (1.0f - std::exp(-dist * depth / root)) * demand / norm;
     real taken = potential - uptake;
     if (pool(ly, j) < taken) taken = pool(ly, j);
     uptake += taken;

@@ -164,6 +164,72 @@ TEST(Grow, DormantPlantDoesNothing) {
   EXPECT_EQ(s->plant_bio_increment, 0.0f);
 }
 
+// The edges of the day's thresholds, on days at the base temperature (8 deg C: no heat units,
+// temperature stress 0, so biomass and leaf area do not grow) unless said. Leaf area 3 with 2 at
+// the start of decline, biomass 4000 kg/ha, late-stage sums 10 and 20 mm, the day's
+// transpiration 2, soil evaporation 0.5 and PET 6 mm.
+//   h exactly 1 still counts as a growing day: roots 0.4 - 0.2 = 0.2, harvest index 0.5 x 100 /
+//   (100 + exp(1.1)) = 0.4854173, leaf area 2 x (1 - 1) / 0.3 = 0 in the decline phase;
+//   at h exactly 0.5 and exactly at the decline fraction 0.7 the late-stage sums stay and the
+//   leaf area is in its development phase (stays 3 and becomes the start of decline); at 0.6
+//   the sums grow by 2.5 and 6 mm;
+//   heat units to maturity of 0.1 add no heat units even on a warm day (20 deg C); 0.11 add 12 /
+//   0.11 = 109.0909 and the plant is past maturity;
+//   a target biomass of 0.01 kg/ha does not steer (biomass stays 4000); one of 0.02 does, and
+//   the biomass falls to the target's floor of 0.
+TEST(Grow, EdgesOfHeatUnitsStagesAndTarget) {
+  struct Case {
+    std::string name;
+    real phu, h, tmean, target;
+    real h_after, biomass, lai, decline_start, et_sum, root_frac, harvest_index;
+  };
+  constexpr real kKeep = -1.0f;  // not checked
+  const std::vector<Case> cases = {
+      {"h exactly 1", 1000.0f, 1.0f, 8.0f, 0.0f, 1.0f, 4000.0f, 0.0f, 2.0f, 10.0f, 0.2f,
+       0.4854173f},
+      {"h exactly 0.5", 1000.0f, 0.5f, 8.0f, 0.0f, 0.5f, 4000.0f, 3.0f, 3.0f, 10.0f, 0.3f, kKeep},
+      {"h at the decline fraction", 1000.0f, 0.7f, 8.0f, 0.0f, 0.7f, 4000.0f, 3.0f, 3.0f, 10.0f,
+       0.26f, kKeep},
+      {"h 0.6", 1000.0f, 0.6f, 8.0f, 0.0f, 0.6f, 4000.0f, 3.0f, 3.0f, 12.5f, 0.28f, kKeep},
+      {"heat units to maturity 0.1", 0.1f, 0.3f, 20.0f, 0.0f, 0.3f, kKeep, kKeep, kKeep, 10.0f,
+       0.34f, kKeep},
+      {"heat units to maturity 0.11", 0.11f, 0.3f, 20.0f, 0.0f, 0.3f + 12.0f / 0.11f, 4000.0f, 3.0f,
+       2.0f, 10.0f, 0.33f, kKeep},
+      {"target 0.01 kg/ha", 1000.0f, 0.3f, 8.0f, 0.01f, 0.3f, 4000.0f, kKeep, kKeep, 10.0f, 0.34f,
+       kKeep},
+      {"target 0.02 kg/ha", 1000.0f, 0.3f, 8.0f, 0.02f, 0.3f, 0.0f, kKeep, kKeep, 10.0f, 0.34f,
+       kKeep},
+  };
+  for (const Case& c : cases) {
+    auto s = one_plant(4);
+    s->sched_phu(1, 1, 1) = c.phu;
+    s->sched_bio_target(1, 1, 1) = c.target;
+    s->hru_phu_frac(1) = c.h;
+    s->hru_tmean(1) = c.tmean;
+    s->hru_lai(1) = 3.0f;
+    s->hru_lai_decline_start(1) = 2.0f;
+    s->hru_lai_dev_frac(1) = 0.5f;
+    s->hru_biomass(1) = 4000.0f;
+    s->hru_root_frac(1) = 0.33f;
+    s->hru_harvest_index(1) = 0.1f;
+    s->hru_et_since_plant(1) = 10.0f;
+    s->hru_pet_since_plant(1) = 20.0f;
+    s->transpiration_day = 2.0f;
+    s->soil_evap_day = 0.5f;
+    s->pet_day = 6.0f;
+    grow(*s);
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(s->hru_phu_frac(1), c.h_after, 2e-6 * std::max(1.0f, c.h_after));
+    EXPECT_NEAR(s->hru_root_frac(1), c.root_frac, 1e-6);
+    EXPECT_NEAR(s->hru_et_since_plant(1), c.et_sum, 1e-5);
+    EXPECT_NEAR(s->hru_pet_since_plant(1), 20.0f + (c.et_sum - 10.0f) / 2.5f * 6.0f, 1e-5);
+    if (c.biomass != kKeep) EXPECT_NEAR(s->hru_biomass(1), c.biomass, 1e-3);
+    if (c.lai != kKeep) EXPECT_NEAR(s->hru_lai(1), c.lai, 1e-6);
+    if (c.decline_start != kKeep) EXPECT_NEAR(s->hru_lai_decline_start(1), c.decline_start, 1e-6);
+    if (c.harvest_index != kKeep) EXPECT_NEAR(s->hru_harvest_index(1), c.harvest_index, 1e-6);
+  }
+}
+
 // Radiation-use efficiency: the crop's 30 at ambient CO2 (330 ppm or below); above it the CO2
 // curve, here fitted through (330, 30) and (660, 40): with b = ln(770 / 990) / 330 and
 // a = ln 770 + 330 b, 100 x 660 / (660 + exp(a - 660 b)) = 100 x 660 / (660 + 990) = 40.
@@ -174,9 +240,9 @@ TEST(Grow, EfficiencyFromCo2AndVapourPressureDeficit) {
     real co2, vpd, decline, efficiency;
   };
   const std::vector<Case> cases = {
-      {330.0f, 0.8f, 10.0f, 30.0f},  {300.0f, 0.8f, 10.0f, 30.0f}, {330.0f, 1.0f, 10.0f, 30.0f},
-      {330.0f, 1.5f, 2.0f, 29.0f},   {330.0f, 3.0f, 10.0f, 10.0f}, {330.0f, 4.0f, 10.0f, 8.1f},
-      {660.0f, 0.5f, 10.0f, 40.0f},  {660.0f, 2.0f, 5.0f, 35.0f},  {660.0f, 6.0f, 10.0f, 8.1f},
+      {330.0f, 0.8f, 10.0f, 30.0f}, {300.0f, 0.8f, 10.0f, 30.0f}, {330.0f, 1.0f, 10.0f, 30.0f},
+      {330.0f, 1.5f, 2.0f, 29.0f},  {330.0f, 3.0f, 10.0f, 10.0f}, {330.0f, 4.0f, 10.0f, 8.1f},
+      {660.0f, 0.5f, 10.0f, 40.0f}, {660.0f, 2.0f, 5.0f, 35.0f},  {660.0f, 6.0f, 10.0f, 8.1f},
   };
   const double b = std::log(770.0 / 990.0) / 330.0;
   const double a = std::log(770.0) + 330.0 * b;
@@ -201,7 +267,8 @@ TEST(Grow, ColdDayAndTargetBiomass) {
   struct Case {
     real target, biomass;
   };
-  const std::vector<Case> cases = {{0.0f, 4000.0f}, {5000.0f, 4029.678878f}, {3000.0f, 3950.535203f}};
+  const std::vector<Case> cases = {
+      {0.0f, 4000.0f}, {5000.0f, 4029.678878f}, {3000.0f, 3950.535203f}};
   for (const Case& c : cases) {
     auto s = one_plant(4);
     s->hru_tmean(1) = 8.0f;
@@ -266,19 +333,20 @@ TEST(Tstr, TemperatureStressTable) {
     real tmean, tmin, stress;
   };
   const std::vector<Case> cases = {
-      {8.0f, 5.0f, 0.0f},           // at the base
-      {5.0f, 0.0f, 0.0f},           // below it
-      {20.0f, 12.0f, 1.0f},         // optimum
-      {14.0f, 10.0f, 0.8999645f},   // g 6, r 1
-      {26.0f, 18.0f, 0.8999645f},   // mirrored: g 6, r 1
-      {11.0f, 5.0f, 0.3872831f},    // g 3, r 9
-      {30.0f, 20.0f, 0.0717192f},   // g 2, r 25
-      {31.0f, 20.0f, 2.8925e-6f},   // g 1, r 121
-      {31.5f, 20.0f, 0.0f},         // g 0.5, r 529 > 200
-      {32.0f, 20.0f, 0.0f},         // g 0
-      {35.0f, 20.0f, 0.0f},         // g -3
-      {20.0f, -5.0f, 0.0f},         // minimum at the annual mean - 15
-      {20.0f, -4.9f, 1.0f},         // just above it
+      {8.0f, 5.0f, 0.0f},          // at the base
+      {5.0f, 0.0f, 0.0f},          // below it
+      {20.0f, 12.0f, 1.0f},        // optimum
+      {14.0f, 10.0f, 0.8999645f},  // g 6, r 1
+      {26.0f, 18.0f, 0.8999645f},  // mirrored: g 6, r 1
+      {20.5f, 12.0f, 0.9998008f},  // mirrored just above the optimum: g 11.5, not 12.5
+      {11.0f, 5.0f, 0.3872831f},   // g 3, r 9
+      {30.0f, 20.0f, 0.0717192f},  // g 2, r 25
+      {31.0f, 20.0f, 2.8925e-6f},  // g 1, r 121
+      {31.5f, 20.0f, 0.0f},        // g 0.5, r 529 > 200
+      {32.0f, 20.0f, 0.0f},        // g 0
+      {35.0f, 20.0f, 0.0f},        // g -3
+      {20.0f, -5.0f, 0.0f},        // minimum at the annual mean - 15
+      {20.0f, -4.9f, 1.0f},        // just above it
   };
   for (const Case& c : cases) {
     auto s = one_plant(4);
@@ -290,6 +358,21 @@ TEST(Tstr, TemperatureStressTable) {
     EXPECT_NEAR(s->hru_stress_temp(1), c.stress, 2e-6 * std::max(1.0f, c.stress) + 1e-10f)
         << "T " << c.tmean << " tmin " << c.tmin;
   }
+}
+
+// The curve ends where the ratio passes 200: at 31.2 deg C (g 0.8, r 196) the factor is
+// exp(-0.1054 x 196) = 1.0670e-9, still above 0; at 31.25 deg C (g 0.75, r 225) it is exactly 0.
+TEST(Tstr, CurveEndsWhereTheRatioPasses200) {
+  auto warm = one_plant(4);
+  warm->hru_tmean(1) = 31.2f;
+  tstr(*warm);
+  EXPECT_NEAR(warm->hru_stress_temp(1), 1.0670e-9f, 1e-12f);
+
+  auto hot = one_plant(4);
+  hot->hru_tmean(1) = 31.25f;
+  hot->hru_stress_temp(1) = 0.5f;
+  tstr(*hot);
+  EXPECT_EQ(hot->hru_stress_temp(1), 0.0f);
 }
 
 // Without a schedule and without a plant the day changes only the base-zero heat units (12 /

@@ -79,6 +79,7 @@ TEST(Swu, LayerDistributionAndCompensationOnADryDay) {
     const real taken = 0.05f + c.layer2 + c.layer3;
     const std::string at = "compensation " + std::to_string(c.comp);
     SCOPED_TRACE(at);
+    EXPECT_EQ(s->sol_water(1, 1), 1e-6f);  // the layer's floor, not 0
     kHandValues({{"sol_water 1", s->sol_water(1, 1), 1e-6f},
                  {"sol_water 2", s->sol_water(2, 1), 40.0f - c.layer2},
                  {"sol_water 3", s->sol_water(3, 1), 100.0f - c.layer3},
@@ -231,27 +232,31 @@ TEST(Nup, NoDemandNoUptake) {
 // A legume (class 1) at h = 0.4, optimal fraction (0.05) x (1 - 0.4 / (0.4 + exp(0.2))) + 0.01
 // = 0.0476650, demand capped at 8: the soil gives 0.5 + 1, the unmet 6.5 is fixed up to the
 // 6 kg/ha limit (soil water above 0.85 of field capacity, no nitrate left, stage factor 1).
-// Legumes are never N-stressed. What the plant gains is what the soil lost plus what it fixed.
+// Legumes (classes 1, 2 and 3) are never N-stressed. What the plant gains is what the soil lost
+// plus what it fixed.
 TEST(Nup, LegumeFixesWhatTheSoilCannotSupply) {
-  auto s = one_plant(1);
-  s->hru_phu_frac(1) = 0.4f;
-  s->hru_biomass(1) = 2000.0f;
-  s->hru_plant_n(1) = 60.0f;
-  s->plant_bio_increment = 200.0f;
-  s->plant_root_depth = 300.0f;
-  s->sol_no3(1, 1) = 0.5f;
-  s->sol_no3(2, 1) = 1.0f;
-  s->hru_soil_fc(1) = 100.0f;
-  s->hru_soil_water(1) = 90.0f;
-  s->hru_area_frac(1) = 0.5f;
-  nup(*s);
-  kHandValues({{"hru_plant_n_opt", s->hru_plant_n_opt(1), 0.0476650f},
-               {"n_fixed_day", s->n_fixed_day, 6.0f},
-               {"hru_n_uptake", s->hru_n_uptake(1), 7.5f},
-               {"hru_plant_n", s->hru_plant_n(1), 67.5f},
-               {"soil nitrate", s->sol_no3(1, 1) + s->sol_no3(2, 1), 0.0f},
-               {"hru_stress_n", s->hru_stress_n(1), 1.0f},
-               {"out_bsn_n_fixed", s->out_bsn_n_fixed, 3.0f}});
+  for (integer crop_class : {1, 2, 3}) {
+    SCOPED_TRACE("class " + std::to_string(crop_class));
+    auto s = one_plant(crop_class);
+    s->hru_phu_frac(1) = 0.4f;
+    s->hru_biomass(1) = 2000.0f;
+    s->hru_plant_n(1) = 60.0f;
+    s->plant_bio_increment = 200.0f;
+    s->plant_root_depth = 300.0f;
+    s->sol_no3(1, 1) = 0.5f;
+    s->sol_no3(2, 1) = 1.0f;
+    s->hru_soil_fc(1) = 100.0f;
+    s->hru_soil_water(1) = 90.0f;
+    s->hru_area_frac(1) = 0.5f;
+    nup(*s);
+    kHandValues({{"hru_plant_n_opt", s->hru_plant_n_opt(1), 0.0476650f},
+                 {"n_fixed_day", s->n_fixed_day, 6.0f},
+                 {"hru_n_uptake", s->hru_n_uptake(1), 7.5f},
+                 {"hru_plant_n", s->hru_plant_n(1), 67.5f},
+                 {"soil nitrate", s->sol_no3(1, 1) + s->sol_no3(2, 1), 0.0f},
+                 {"hru_stress_n", s->hru_stress_n(1), 1.0f},
+                 {"out_bsn_n_fixed", s->out_bsn_n_fixed, 3.0f}});
+  }
 }
 
 // Fixation of an unmet demand of 4 kg/ha (demand 5, soil uptake 1): min(6, factor x 4) with the
@@ -268,9 +273,12 @@ TEST(Nfix, FixationFactors) {
       {"middle stage, moist, 200 kg/ha nitrate", 0.4f, 200.0f, 90.0f, 100.0f, 4.0f, 4.0f},
       {"limit of 6 kg/ha", 0.4f, 200.0f, 90.0f, 100.0f, 10.0f, 6.0f},
       {"250 kg/ha nitrate: factor 1.375, taken as 1", 0.4f, 250.0f, 90.0f, 100.0f, 4.0f, 4.0f},
+      {"300 kg/ha nitrate: factor 1.35, taken as 1", 0.4f, 300.0f, 90.0f, 100.0f, 4.0f, 4.0f},
       {"above 300 kg/ha nitrate", 0.4f, 301.0f, 90.0f, 100.0f, 4.0f, 0.0f},
       {"at 0.15 of the heat units", 0.15f, 50.0f, 90.0f, 100.0f, 4.0f, 0.0f},
       {"early stage", 0.2f, 50.0f, 90.0f, 100.0f, 4.0f, (6.67f * 0.2f - 1.0f) * 4.0f},
+      {"h 0.3: stage factor 1.001, no more than the unmet 4", 0.3f, 50.0f, 90.0f, 100.0f, 4.0f,
+       4.0f},
       {"late stage", 0.65f, 50.0f, 90.0f, 100.0f, 4.0f, (3.75f - 5.0f * 0.65f) * 4.0f},
       {"past 0.75", 0.76f, 50.0f, 90.0f, 100.0f, 4.0f, 0.0f},
       {"half the water factor", 0.4f, 50.0f, 42.5f, 100.0f, 4.0f, 2.0f},
@@ -337,9 +345,9 @@ TEST(Nuts, StressFromContent) {
     real actual, optimal, stress;
   };
   const std::vector<Case> cases = {
-      {50.0f, 100.0f, 0.0f},        {40.0f, 100.0f, 0.0f},       {60.0f, 100.0f, 0.4950310f},
-      {81.0f, 100.0f, 0.9004530f},  {99.5f, 100.0f, 0.9741975f}, {99.6f, 100.0f, 1.0f},
-      {100.0f, 100.0f, 1.0f},       {130.0f, 100.0f, 1.0f},      {5.0f, 0.0f, 1.0f},
+      {50.0f, 100.0f, 0.0f},       {40.0f, 100.0f, 0.0f},       {60.0f, 100.0f, 0.4950310f},
+      {81.0f, 100.0f, 0.9004530f}, {99.5f, 100.0f, 0.9741975f}, {99.6f, 100.0f, 1.0f},
+      {100.0f, 100.0f, 1.0f},      {130.0f, 100.0f, 1.0f},      {5.0f, 0.0f, 1.0f},
       {0.0f, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
@@ -383,6 +391,74 @@ TEST(Uptake, RootlessProfileDrawsOnTheFirstLayer) {
                {"hru_p_uptake", s->hru_p_uptake(1), 2.4f},
                {"sol_solp 1", s->sol_solp(1, 1), 2.6f},
                {"sol_solp 2", s->sol_solp(2, 1), 5.0f}});
+}
+
+// The rootless plant takes just its demand from layer 1 whatever the distribution parameters:
+// with parameters of 2 (normaliser 1 - exp(-2) = 0.8646647) nitrate and soluble P still give
+// the capped demands, not the demands / 0.8646647. At a day's increase of 200 kg/ha: N 4 x 0.01
+// x 200 = 8 (not 9.252), P 1.5 x 4 x 0.002 x 200 = 2.4 (not 2.776); at 75 kg/ha: N 3, P 0.9.
+TEST(Uptake, RootlessPlantTakesNoMoreThanItsDemand) {
+  struct Case {
+    std::string name;
+    real increment, n_uptake, p_uptake;
+  };
+  const std::vector<Case> cases = {{"increase 200", 200.0f, 8.0f, 2.4f},
+                                   {"increase 75", 75.0f, 3.0f, 0.9f}};
+  for (const Case& c : cases) {
+    auto s = one_plant(6);
+    s->bsn_n_uptake_dist = 2.0f;
+    s->bsn_n_uptake_norm = 0.8646647f;
+    s->bsn_p_uptake_dist = 2.0f;
+    s->bsn_p_uptake_norm = 0.8646647f;
+    s->plant_root_depth = 0.0f;
+    s->hru_phu_frac(1) = 0.2f;
+    s->hru_biomass(1) = 2000.0f;
+    s->hru_plant_n(1) = 60.0f;
+    s->hru_plant_p(1) = 7.0f;
+    s->plant_bio_increment = c.increment;
+    for (integer ly = 1; ly <= 3; ++ly) {
+      s->sol_no3(ly, 1) = 20.0f;
+      s->sol_solp(ly, 1) = 5.0f;
+    }
+    nup(*s);
+    npup(*s);
+    SCOPED_TRACE(c.name);
+    kHandValues({{"hru_n_uptake", s->hru_n_uptake(1), c.n_uptake},
+                 {"hru_plant_n", s->hru_plant_n(1), 60.0f + c.n_uptake},
+                 {"sol_no3 1", s->sol_no3(1, 1), 20.0f - c.n_uptake},
+                 {"sol_no3 2", s->sol_no3(2, 1), 20.0f},
+                 {"hru_p_uptake", s->hru_p_uptake(1), c.p_uptake},
+                 {"hru_plant_p", s->hru_plant_p(1), 7.0f + c.p_uptake},
+                 {"sol_solp 1", s->sol_solp(1, 1), 5.0f - c.p_uptake},
+                 {"sol_solp 2", s->sol_solp(2, 1), 5.0f}});
+  }
+}
+
+// In a skipped year (year 1 of one skipped) the plant takes up and fixes as in any other, but
+// the basin sums of fixation and P uptake stay 0.
+TEST(Uptake, SkippedYearLeavesTheBasinSums) {
+  auto legume = one_plant(1);
+  legume->year_index = 1;
+  legume->hru_phu_frac(1) = 0.4f;
+  legume->plant_n_demand = 5.0f;
+  legume->hru_n_uptake(1) = 1.0f;
+  legume->hru_soil_fc(1) = 100.0f;
+  legume->hru_soil_water(1) = 90.0f;
+  nfix(*legume);
+  EXPECT_NEAR(legume->n_fixed_day, 4.0f, 2e-6);
+  EXPECT_EQ(legume->out_bsn_n_fixed, 0.0f);
+
+  auto plant = one_plant(4);
+  plant->year_index = 1;
+  plant->hru_phu_frac(1) = 0.2f;
+  plant->hru_biomass(1) = 2000.0f;
+  plant->hru_plant_p(1) = 7.0f;
+  plant->plant_bio_increment = 200.0f;
+  plant->plant_root_depth = 300.0f;
+  plant->sol_solp(2, 1) = 5.0f;
+  npup(*plant);
+  EXPECT_NEAR(plant->hru_p_uptake(1), 2.4f, 5e-6);
+  EXPECT_EQ(plant->out_bsn_p_uptake, 0.0f);
 }
 
 }  // namespace
