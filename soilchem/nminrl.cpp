@@ -27,7 +27,6 @@ void nminrl(ModelState& s) {
   const real area_frac = s.hru_area_frac(j);
   // A profile of one layer has no layer below its surface layer: it drives itself.
   const integer surface_factor_layer = layers >= 2 ? 2 : 1;
-  const real decomp_coef = residue_decomp_coef(s, j);  // 1/day
   const real stable_per_active = 1.0f / s.bsn_active_n_frac - 1.0f;
 
   for (integer k = 1; k <= layers; ++k) {
@@ -101,7 +100,7 @@ void nminrl(ModelState& s) {
       }
       real ca = cprf < 1.0f ? cprf : 1.0f;
       if (cnrf < ca) ca = cnrf;
-      real decr = decomp_coef * ca * csf;  // 1/day
+      real decr = residue_decomp_coef(s, j) * ca * csf;  // 1/day
       if (decr < 0.0001f) decr = 0.0001f;
       if (decr > 1.0f) decr = 1.0f;
 

@@ -10,6 +10,8 @@ namespace vorn {
 void solt(ModelState& s) {
   const integer j = s.current_hru;
   const integer layers = s.hru_layer_count(j);
+  // A profile without layers has no temperatures to keep.
+  if (layers < 1) return;
   const real bd = s.hru_soil_bd_avg(j);  // Mg/m3
   // Weights of yesterday's temperature and of today's target.
   constexpr real kLag = 0.8f;

@@ -158,5 +158,13 @@ TEST(Solt, ProfileOfOneLayerIsCoveredTowardItsOwnTemperature) {
   EXPECT_EQ(s->sol_temp(2, kColumn), 0.0f);
 }
 
+TEST(Solt, HruWithoutSoilLayersKeepsNoTemperature) {
+  auto s = warm_day(0.0f);
+  s->hru_layer_count(kColumn) = 0;
+  solt(*s);
+  EXPECT_EQ(s->sol_temp(1, kColumn), 10.0f);
+  EXPECT_EQ(s->sol_temp(2, kColumn), 8.0f);
+}
+
 }  // namespace
 }  // namespace vorn
