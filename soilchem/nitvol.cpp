@@ -1,7 +1,62 @@
+#include <cmath>
+
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
 
-void nitvol(ModelState& s) { (void)s; }
+// Nitrification of ammonium to nitrate and volatilisation of ammonia in each soil layer of the
+// HRU: both grow with temperature above 5 deg C; nitrification needs water, volatilisation
+// fades with the depth of the layer's centre.
+void nitvol(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer layers = s.hru_layer_count(j);
+  const bool summed = s.year_index > s.skip_years;
+  const real area_frac = s.hru_area_frac(j);
+  // Weight of the volatilisation rate, a constant of the model.
+  constexpr real kVolatilisationFactor = 0.15f;
+
+  for (integer k = 1; k <= layers; ++k) {
+    real& nh4 = s.sol_nh4(k, j);  // kg N/ha
+    const real tf = 0.41f * (s.sol_temp(k, j) - 5.0f) / 10.0f;
+    if (tf < 0.001f || nh4 <= 0.0f) continue;
+
+    // Water factor: full from a quarter of the field-capacity water above wilting point.
+    const real wp = s.sol_wp_water(k, j);  // mm
+    const real sw25 = wp + 0.25f * s.sol_fc_water(k, j);
+    const real swwp = wp + s.sol_water(k, j);
+    real wf = 1.0f;
+    if (swwp < sw25) wf = sw25 > wp ? (swwp - wp) / (sw25 - wp) : 0.0f;
+
+    // Depth factor at the centre of the layer, mm below the surface.
+    const real top = k > 1 ? s.sol_depth(k - 1, j) : 0.0f;
+    const real dmid = (top + s.sol_depth(k, j)) / 2.0f;
+    const real dpf = 1.0f - dmid / (dmid + std::exp(4.706f - 0.0305f * dmid));
+
+    const real akn = tf * wf;
+    const real akv = tf * dpf * kVolatilisationFactor;
+    const real rnv = nh4 * (1.0f - std::exp(-(akn + akv)));  // kg N/ha lost from ammonium
+    real rnit = 1.0f - std::exp(-akn);
+    real rvol = 1.0f - std::exp(-akv);
+
+    if (rnit + rvol > 1.0e-6f) {
+      // The combined loss split in proportion to the two first-order fractions.
+      rvol = rnv * rvol / (rvol + rnit);
+      rnit = rnv - rvol;
+      if (rnit < 0.0f) rnit = 0.0f;
+    }
+    // Below 1e-6 the fractions themselves are the amounts moved; the nitrified amount leaves
+    // the ammonium in either case.
+    nh4 -= rnit;
+    if (nh4 < 1.0e-6f) nh4 = 1.0e-6f;
+    s.sol_no3(k, j) += rnit;
+    nh4 -= rvol;
+    if (nh4 < 1.0e-6f) nh4 = 1.0e-6f;
+
+    if (summed) {
+      s.out_bsn_volat += rvol * area_frac;
+      s.out_bsn_nitrif += rnit * area_frac;
+    }
+  }
+}
 
 }  // namespace vorn

@@ -1,7 +1,147 @@
+#include <cmath>
+
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
 
-void nminrl(ModelState& s) { (void)s; }
+namespace {
+
+// Residue decomposition coefficient (1/day) of the HRU's current crop: the basin default when
+// the crop slot names no plant of the plant database (an HRU without a schedule, or a slot
+// that holds no plant).
+real residue_decomp_coef(const ModelState& s, integer j) {
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
+  if (plant < 1 || plant > s.crop_residue_decomp.extent()) return s.bsn_residue_decomp_coef;
+  return s.crop_residue_decomp(plant);
+}
+
+}  // namespace
+
+// Humus exchange and mineralisation, residue decay and denitrification in each soil layer of
+// the HRU. Rates are driven by a temperature and a water factor; the thin surface layer takes
+// those of the layer below it, whose temperature and water are the better measure.
+void nminrl(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer layers = s.hru_layer_count(j);
+  const bool summed = s.year_index > s.skip_years;
+  const real area_frac = s.hru_area_frac(j);
+  // A profile of one layer has no layer below its surface layer: it drives itself.
+  const integer surface_factor_layer = layers >= 2 ? 2 : 1;
+  const real stable_per_active = 1.0f / s.bsn_active_n_frac - 1.0f;
+
+  for (integer k = 1; k <= layers; ++k) {
+    const integer kk = k == 1 ? surface_factor_layer : k;
+    const real temp_c = s.sol_temp(kk, j);
+    // Frozen soil: nothing moves.
+    if (temp_c <= 0.0f) continue;
+
+    // Water factor: water over field capacity, at least 0.05.
+    real sut = s.sol_water(kk, j) / (s.sol_fc_water(kk, j) + 1e-10f);
+    if (sut < 0.05f) sut = 0.05f;
+    // Temperature factor, at least 0.1.
+    real cdg = 0.9f * temp_c / (temp_c + std::exp(9.93f - 0.312f * temp_c)) + 0.1f;
+    if (cdg < 0.1f) cdg = 0.1f;
+    real combined = cdg * sut;
+    if (combined > 1.0e6f) combined = 1.0e6f;
+    const real csf = std::sqrt(combined);
+
+    real& active = s.sol_orgn_active(k, j);  // kg N/ha
+    real& stable = s.sol_orgn_stable(k, j);  // kg N/ha
+    real& no3 = s.sol_no3(k, j);
+    real& orgp = s.sol_orgp(k, j);
+    real& solp = s.sol_solp(k, j);
+
+    // Exchange between the humus pools toward the active share bsn_active_n_frac; positive
+    // from active to stable.
+    real rwn = 1.0e-5f * (active * stable_per_active - stable);
+    if (rwn > 0.0f) {
+      if (rwn > active) rwn = active;
+    } else {
+      const real back = -rwn;
+      rwn = -(back < stable ? back : stable);
+    }
+    stable += rwn;
+    if (stable < 1.0e-6f) stable = 1.0e-6f;
+    active -= rwn;
+    if (active < 1.0e-6f) active = 1.0e-6f;
+
+    // Mineralisation of active humus N, and of humus P in proportion to it.
+    real hmn = csf * s.bsn_humus_min_rate * active;
+    if (hmn > active) hmn = active;
+    const real humus_n = stable + active;
+    real hmp = humus_n > 1.0e-6f ? 1.4f * hmn * orgp / humus_n : 0.0f;
+    if (hmp > orgp) hmp = orgp;
+    active -= hmn;
+    if (active < 1.0e-6f) active = 1.0e-6f;
+    no3 += hmn;
+    orgp -= hmp;
+    solp += hmp;
+
+    // Residue decay in the top two layers; 80 % of its N and P is mineralised, 20 % goes to
+    // humus.
+    real rmn1 = 0.0f;
+    real rmp = 0.0f;
+    if (k <= 2) {
+      real& residue = s.sol_residue(k, j);  // kg/ha
+      real& orgn_fresh = s.sol_orgn_fresh(k, j);
+      real& orgp_fresh = s.sol_orgp_fresh(k, j);
+      const real residue_c = 0.58f * residue;  // kg C/ha
+      real cnrf = 1.0f;
+      if (orgn_fresh + no3 > 1.0e-4f) {
+        real cnr = residue_c / (orgn_fresh + no3);
+        if (cnr > 500.0f) cnr = 500.0f;
+        cnrf = std::exp(0.693f * (25.0f - cnr) / 25.0f);
+      }
+      real cprf = 1.0f;
+      if (orgp_fresh + solp > 1.0e-4f) {
+        real cpr = residue_c / (orgp_fresh + solp);
+        if (cpr > 5000.0f) cpr = 5000.0f;
+        cprf = std::exp(0.693f * (200.0f - cpr) / 200.0f);
+      }
+      real ca = cprf < 1.0f ? cprf : 1.0f;
+      if (cnrf < ca) ca = cnrf;
+      real decr = residue_decomp_coef(s, j) * ca * csf;  // 1/day
+      if (decr < 0.0001f) decr = 0.0001f;
+      if (decr > 1.0f) decr = 1.0f;
+
+      if (residue < 1.0e-6f) residue = 1.0e-6f;
+      residue -= decr * residue;
+      // The N released is taken from the pool before its floor, the P after it.
+      rmn1 = decr * orgn_fresh;
+      if (orgp_fresh < 1.0e-6f) orgp_fresh = 1.0e-6f;
+      rmp = decr * orgp_fresh;
+      orgp_fresh -= rmp;
+      if (orgn_fresh < 1.0e-6f) orgn_fresh = 1.0e-6f;
+      orgn_fresh -= rmn1;
+
+      no3 += 0.8f * rmn1;
+      active += 0.2f * rmn1;
+      solp += 0.8f * rmp;
+      orgp += 0.2f * rmp;
+    }
+
+    // Denitrification where the soil is wet enough, faster with more organic carbon (%).
+    real wdn = 0.0f;
+    if (sut >= s.bsn_denit_sw_threshold) {
+      wdn = no3 * (1.0f - std::exp(-s.bsn_denit_rate_coef * cdg * s.sol_org_carbon(k, j)));
+    }
+    no3 -= wdn;
+
+    if (summed) {
+      s.out_bsn_humus_min_n += hmn * area_frac;
+      s.out_bsn_act_to_sta_n += rwn * area_frac;
+      s.out_bsn_humus_min_p += hmp * area_frac;
+      s.out_bsn_minn_fresh += rmn1 * area_frac;
+      s.out_bsn_minp_fresh += rmp * area_frac;
+      s.out_bsn_denitrif += wdn * area_frac;
+      s.minn_humus_day += hmn;
+      s.n_act_to_sta_day += rwn;
+      s.minp_humus_day += hmp;
+      s.minn_fresh_day += rmn1;
+      s.minp_fresh_day += rmp;
+      s.denitrif_day += wdn;
+    }
+  }
+}
 
 }  // namespace vorn

@@ -1,0 +1,315 @@
+// Mineralisation of a soil column: humus exchange and mineralisation, residue decay and
+// denitrification in warm layers against values worked out from the rate equations, nothing in
+// frozen ones, the surface layer driven by the layer below, and the column's N and P kept
+// apart from the nitrate denitrified.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/soilchem/transformation_support.hpp"
+#include "tests/support/expect_values.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::Expected;
+using testing::kColumn;
+using testing::LayerPools;
+
+// Fluxes of a few 1e-4 kg/ha and pools of hundreds, each within a few single-precision
+// roundings of its own size.
+constexpr testing::ValueCheck expect_close{2e-6, 1e-9};
+
+// Rate factors of a layer at 20 deg C with 30 mm of water over 25 mm at field capacity:
+// water factor 1.2, temperature factor 0.9 x 20 / (20 + exp(3.69)) + 0.1 = 0.39977593,
+// csf = sqrt(1.2 x 0.39977593) = 0.69262625. At 15 deg C with 20 mm over 40 mm: 0.5,
+// 0.9 x 15 / (15 + exp(5.25)) + 0.1 = 0.16567225, csf = 0.28781266.
+
+TEST(Nminrl, WarmWetLayerMineralisesAndDenitrifiesWhileFrozenLayersRest) {
+  auto s = testing::soil_column();
+  // Layer 1 is warm but driven by layer 2, which is frozen.
+  testing::set_climate(*s, 1, 25.0f, 5.0f, 5.0f);
+  testing::set_climate(*s, 2, -1.0f, 30.0f, 25.0f);
+  testing::set_climate(*s, 3, 20.0f, 30.0f, 25.0f);
+  const LayerPools top{.no3 = 4.0f,
+                       .orgn_active = 1.0f,
+                       .orgn_stable = 60.0f,
+                       .orgn_fresh = 3.0f,
+                       .orgp = 12.0f,
+                       .orgp_fresh = 0.5f,
+                       .solp = 2.0f,
+                       .residue = 1500.0f};
+  const LayerPools frozen{.no3 = 9.0f,
+                          .orgn_active = 5.0f,
+                          .orgn_stable = 100.0f,
+                          .orgn_fresh = 1.0f,
+                          .orgp = 20.0f,
+                          .orgp_fresh = 0.2f,
+                          .solp = 3.0f,
+                          .residue = 400.0f};
+  testing::set_pools(*s, 1, top);
+  testing::set_pools(*s, 2, frozen);
+  testing::set_pools(
+      *s, 3,
+      {.no3 = 20.0f, .orgn_active = 3.0f, .orgn_stable = 140.0f, .orgp = 50.0f, .solp = 5.0f});
+  for (integer k = 1; k <= 3; ++k) s->sol_org_carbon(k, kColumn) = 1.5f;
+
+  nminrl(*s);
+
+  EXPECT_TRUE(testing::pools(*s, 1) == top);
+  EXPECT_TRUE(testing::pools(*s, 2) == frozen);
+  // Layer 3: exchange 1e-5 x (3 x 49 - 140) = 7e-5 to the stable pool; mineralised N
+  // 0.69262625 x 0.0003 x 2.99993 = 6.2334908e-4, P 1.4 x that x 50 / 143 = 3.0513591e-4;
+  // denitrified (20 + 6.2334908e-4) x (1 - exp(-1.4 x 0.39977593 x 1.5)) = 11.36207994.
+  const LayerPools l3 = testing::pools(*s, 3);
+  expect_close({
+      {"stable", l3.orgn_stable, 140.00007},
+      {"active", l3.orgn_active, 2.99930665092},
+      {"nitrate", l3.no3, 8.63854341060},
+      {"humus P", l3.orgp, 49.99969486409},
+      {"soluble P", l3.solp, 5.00030513591},
+      {"minn_humus_day", s->minn_humus_day, 6.2334908e-4},
+      {"n_act_to_sta_day", s->n_act_to_sta_day, 7.0e-5},
+      {"minp_humus_day", s->minp_humus_day, 3.0513591e-4},
+      {"denitrif_day", s->denitrif_day, 11.36207994},
+      {"out_bsn_humus_min_n", s->out_bsn_humus_min_n, 0.5 * 6.2334908e-4},
+      {"out_bsn_act_to_sta_n", s->out_bsn_act_to_sta_n, 0.5 * 7.0e-5},
+      {"out_bsn_humus_min_p", s->out_bsn_humus_min_p, 0.5 * 3.0513591e-4},
+      {"out_bsn_denitrif", s->out_bsn_denitrif, 0.5 * 11.36207994},
+  });
+  EXPECT_EQ(s->minn_fresh_day, 0.0f);
+  EXPECT_EQ(s->minp_fresh_day, 0.0f);
+  EXPECT_EQ(s->out_bsn_minn_fresh, 0.0f);
+}
+
+TEST(Nminrl, ResidueDecaysInTheTopTwoLayersWithTheSurfaceDrivenByTheLayerBelow) {
+  auto s = testing::soil_column();
+  // Layer 1 is frozen and dry itself, but takes layer 2's 15 deg C and water factor 0.5 (below
+  // the denitrification threshold). Layer 3 at exactly 0 deg C is frozen.
+  testing::set_climate(*s, 1, -3.0f, 0.0f, 5.0f);
+  testing::set_climate(*s, 2, 15.0f, 20.0f, 40.0f);
+  testing::set_climate(*s, 3, 0.0f, 200.0f, 100.0f);
+  // Layer 1 without residue: the residue and fresh P pools are raised to 1e-6 and decay from
+  // there, the fresh N released is taken before its floor (none).
+  const LayerPools common{
+      .no3 = 10.0f, .orgn_active = 2.0f, .orgn_stable = 120.0f, .orgp = 30.0f, .solp = 4.0f};
+  LayerPools l2 = common;
+  l2.residue = 2000.0f;
+  l2.orgn_fresh = 10.0f;
+  l2.orgp_fresh = 1.5f;
+  testing::set_pools(*s, 1, common);
+  testing::set_pools(*s, 2, l2);
+  const LayerPools deep{
+      .no3 = 30.0f, .orgn_active = 4.0f, .orgn_stable = 300.0f, .orgp = 40.0f, .solp = 6.0f};
+  testing::set_pools(*s, 3, deep);
+  for (integer k = 1; k <= 3; ++k) s->sol_org_carbon(k, kColumn) = 1.0f;
+
+  nminrl(*s);
+
+  // Both layers: exchange 1e-5 x (2 x 49 - 120) = -2.2e-4 (stable to active), mineralised N
+  // 0.28781266 x 0.0003 x 2.00022 = 1.7270659e-4 and P 1.4 x that x 30 / 122 = 5.9456367e-5.
+  // Layer 2: residue carbon 1160 kg/ha; C:N 1160 / 20.00017 = 57.9995, factor 0.40061832;
+  // C:P 1160 / 5.50006 = 210.907, factor 0.96291311; decay rate 0.05 x 0.40061832 x
+  // 0.28781266 = 0.0057651512.
+  // Layer 1: C:N and C:P 0, both factors 1.99971, decay rate 0.05 x 0.28781266.
+  const double decr1 = 0.05 * 0.28781265873;
+  const LayerPools l1 = testing::pools(*s, 1);
+  const LayerPools r2 = testing::pools(*s, 2);
+  testing::expect_values({
+      {"layer 1 stable", l1.orgn_stable, 119.99978},
+      {"layer 1 active", l1.orgn_active, 2.00004729341},
+      {"layer 1 nitrate", l1.no3, 10.00017270659},
+      {"layer 1 humus P", l1.orgp, 29.99994054651},
+      {"layer 1 soluble P", l1.solp, 4.00005946788},
+      {"layer 2 active", r2.orgn_active, 2.01157759589},
+      {"layer 2 nitrate", r2.no3, 10.04629391652},
+      {"layer 2 humus P", r2.orgp, 30.00167008901},
+      {"layer 2 soluble P", r2.solp, 4.00697763786},
+      {"layer 2 residue", r2.residue, 1988.46969751705},
+      {"layer 2 fresh N", r2.orgn_fresh, 9.94234848759},
+      {"layer 2 fresh P", r2.orgp_fresh, 1.49135227314},
+  });
+  expect_close({
+      {"layer 1 residue", l1.residue, 1e-6 * (1.0 - decr1)},
+      {"layer 1 fresh N", l1.orgn_fresh, 1e-6},
+      {"layer 1 fresh P", l1.orgp_fresh, 1e-6 * (1.0 - decr1)},
+      {"minn_fresh_day", s->minn_fresh_day, 0.0576515124},
+      {"minp_fresh_day", s->minp_fresh_day, 0.0086477269 + 1e-6 * decr1},
+      {"minn_humus_day", s->minn_humus_day, 2.0 * 1.7270659e-4},
+      {"n_act_to_sta_day", s->n_act_to_sta_day, 2.0 * -2.2e-4},
+      {"minp_humus_day", s->minp_humus_day, 2.0 * 5.9456367e-5},
+      {"out_bsn_minn_fresh", s->out_bsn_minn_fresh, 0.5 * 0.0576515124},
+  });
+  EXPECT_EQ(s->denitrif_day, 0.0f);
+  EXPECT_TRUE(testing::pools(*s, 3) == deep);
+}
+
+TEST(Nminrl, SurfaceLayerDenitrifiesWithTheWaterBelowAndItsOwnCarbon) {
+  auto s = testing::soil_column();
+  // Layer 1 is dry, layer 2 wet (water factor 1.2 at 20 deg C); layer 3 dry mineralises at the
+  // floor water factor 0.05 and does not denitrify.
+  testing::set_climate(*s, 1, 20.0f, 0.0f, 5.0f);
+  testing::set_climate(*s, 2, 20.0f, 30.0f, 25.0f);
+  testing::set_climate(*s, 3, 20.0f, 0.0f, 100.0f);
+  testing::set_pools(
+      *s, 1, {.no3 = 8.0f, .orgn_active = 1.0f, .orgn_stable = 60.0f, .orgp = 12.0f, .solp = 2.0f});
+  testing::set_pools(*s, 2,
+                     {.no3 = 10.0f,
+                      .orgn_active = 2.0f,
+                      .orgn_stable = 120.0f,
+                      .orgn_fresh = 3.0f,
+                      .orgp = 30.0f,
+                      .orgp_fresh = 0.6f,
+                      .solp = 4.0f,
+                      .residue = 500.0f});
+  testing::set_pools(
+      *s, 3, {.no3 = 6.0f, .orgn_active = 1.5f, .orgn_stable = 80.0f, .orgp = 20.0f, .solp = 3.0f});
+  s->sol_org_carbon(1, kColumn) = 2.0f;
+  s->sol_org_carbon(2, kColumn) = 0.5f;
+  s->sol_org_carbon(3, kColumn) = 0.4f;
+
+  nminrl(*s);
+
+  // Layer 1 keeps (8 + 2.0781073e-4) x exp(-1.4 x 0.39977593 x 2.0) of its nitrate, layer 2
+  // (10 + 4.1562146e-4 + 0.8 x 0.10389394) x exp(-1.4 x 0.39977593 x 0.5).
+  // Layer 3: csf = sqrt(0.05 x 0.39977593) = 0.14138174; mineralised 0.14138174 x 0.0003 x
+  // 1.500065 = 6.362454e-5.
+  testing::expect_values({
+      {"layer 1 nitrate", s->sol_no3(1, kColumn), 2.61194435123},
+      {"layer 2 nitrate", s->sol_no3(2, kColumn), 7.62216403403},
+      {"layer 2 residue", s->sol_residue(2, kColumn), 482.68434380342},
+      {"layer 3 nitrate", s->sol_no3(3, kColumn), 6.00006362454},
+      {"layer 3 active", s->sol_orgn_active(3, kColumn), 1.50000137546},
+  });
+  expect_close({{"denitrif_day", s->denitrif_day, 5.38826345950 + 2.46136673717}});
+}
+
+TEST(Nminrl, ResidueDecayCoefficientOfTheCropOrTheBasinDefault) {
+  struct Case {
+    const char* what;
+    integer rotation_years;
+    integer plant;
+    double coefficient;  // 1/day
+  };
+  const std::vector<Case> cases = {
+      {"plant 1 of the schedule", 1, 1, 0.05},
+      {"HRU without a schedule", 0, 0, 0.03},
+      {"crop slot without a plant", 1, 0, 0.03},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = testing::soil_column();
+    s->bsn_residue_decomp_coef = 0.03f;
+    s->hru_rotation_years(kColumn) = c.rotation_years;
+    s->sched_plant_code(1, 1, kColumn) = c.plant;
+    for (integer k = 1; k <= 3; ++k) testing::set_climate(*s, k, 15.0f, 20.0f, 40.0f);
+    // Narrow C:N and C:P ratios: no nutrient limit, the rate is coefficient x csf.
+    testing::set_pools(*s, 2,
+                       {.no3 = 10.0f,
+                        .orgn_active = 2.0f,
+                        .orgn_stable = 120.0f,
+                        .orgn_fresh = 10.0f,
+                        .orgp = 30.0f,
+                        .orgp_fresh = 1.0f,
+                        .solp = 4.0f,
+                        .residue = 100.0f});
+    nminrl(*s);
+    testing::expect_values(
+        {{"residue", s->sol_residue(2, kColumn), 100.0 * (1.0 - c.coefficient * 0.28781266)}});
+  }
+}
+
+TEST(Nminrl, ProfileOfOneLayerIsDrivenByItsOwnTemperatureAndWater) {
+  auto s = testing::soil_column();
+  s->hru_layer_count(kColumn) = 1;
+  testing::set_climate(*s, 1, 20.0f, 30.0f, 25.0f);
+  // The layer below the profile is never simulated: frozen and dry here.
+  testing::set_climate(*s, 2, 0.0f, 0.0f, 0.0f);
+  testing::set_pools(
+      *s, 1,
+      {.no3 = 20.0f, .orgn_active = 3.0f, .orgn_stable = 140.0f, .orgp = 50.0f, .solp = 5.0f});
+  s->sol_org_carbon(1, kColumn) = 1.5f;
+
+  nminrl(*s);
+
+  // As layer 3 of the first test, with the residue decay from its 1e-6 floor.
+  expect_close({
+      {"nitrate", s->sol_no3(1, kColumn), 8.63854341060},
+      {"minn_humus_day", s->minn_humus_day, 6.2334908e-4},
+      {"denitrif_day", s->denitrif_day, 11.36207994},
+      {"residue", s->sol_residue(1, kColumn), 1e-6 * (1.0 - 0.05 * 0.69262625)},
+  });
+}
+
+TEST(Nminrl, SkippedYearMovesThePoolsWithoutSums) {
+  auto s = testing::soil_column();
+  s->year_index = 1;
+  for (integer k = 1; k <= 3; ++k) {
+    testing::set_climate(*s, k, 20.0f, 30.0f, 25.0f);
+    testing::set_pools(*s, k,
+                       {.no3 = 20.0f,
+                        .orgn_active = 3.0f,
+                        .orgn_stable = 140.0f,
+                        .orgn_fresh = 2.0f,
+                        .orgp = 50.0f,
+                        .orgp_fresh = 0.4f,
+                        .solp = 5.0f,
+                        .residue = 800.0f});
+    s->sol_org_carbon(k, kColumn) = 1.5f;
+  }
+  nminrl(*s);
+  EXPECT_NEAR(s->sol_no3(3, kColumn), 8.63854341060, 1e-5);
+  for (real v :
+       {s->minn_humus_day, s->n_act_to_sta_day, s->minp_humus_day, s->minn_fresh_day,
+        s->minp_fresh_day, s->denitrif_day, s->out_bsn_humus_min_n, s->out_bsn_act_to_sta_n,
+        s->out_bsn_humus_min_p, s->out_bsn_minn_fresh, s->out_bsn_minp_fresh, s->out_bsn_denitrif})
+    EXPECT_EQ(v, 0.0f);
+}
+
+TEST(Nminrl, ColumnKeepsItsNitrogenApartFromDenitrificationAndAllItsPhosphorus) {
+  auto s = testing::soil_column();
+  for (integer k = 1; k <= 3; ++k) {
+    testing::set_pools(*s, k,
+                       {.no3 = 15.0f,
+                        .nh4 = 1.0f,
+                        .orgn_active = 6.0f,
+                        .orgn_stable = 250.0f,
+                        .orgn_fresh = 12.0f,
+                        .orgp = 40.0f,
+                        .orgp_fresh = 2.5f,
+                        .solp = 6.0f,
+                        .minp_active = 9.0f,
+                        .minp_stable = 36.0f,
+                        .residue = 3000.0f});
+    s->sol_org_carbon(k, kColumn) = 1.2f;
+  }
+  // A fortnight warming from 2 to 28 deg C and wetting from dry to above the denitrification
+  // threshold.
+  for (integer day = 0; day < 14; ++day) {
+    const real temp = 2.0f + 2.0f * static_cast<real>(day);
+    const real water = 5.0f + 3.0f * static_cast<real>(day);
+    for (integer k = 1; k <= 3; ++k) testing::set_climate(*s, k, temp, water, 35.0f);
+    const double n_before = testing::column_n(*s);
+    const double p_before = testing::column_p(*s);
+    const double denitrified_before = s->out_bsn_denitrif;
+    s->minn_humus_day = s->n_act_to_sta_day = s->minp_humus_day = 0.0f;
+    s->minn_fresh_day = s->minp_fresh_day = s->denitrif_day = 0.0f;
+
+    nminrl(*s);
+
+    SCOPED_TRACE(day);
+    const double denitrified = s->denitrif_day;
+    EXPECT_NEAR(testing::column_n(*s), n_before - denitrified, 2e-7 * n_before);
+    EXPECT_NEAR(testing::column_p(*s), p_before, 2e-7 * p_before);
+    EXPECT_NEAR(s->out_bsn_denitrif - denitrified_before, 0.5 * denitrified,
+                1e-6 * (1.0 + denitrified));
+    if (water > 1.1f * 35.0f) {
+      EXPECT_GT(denitrified, 0.0);
+    } else {
+      EXPECT_EQ(denitrified, 0.0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn
