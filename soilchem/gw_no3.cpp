@@ -2,6 +2,47 @@
 
 namespace vorn {
 
-void gw_no3(ModelState& s) { (void)s; }
+// Nitrate of the shallow aquifer, kg N/ha. The nitrate leached below the profile arrives with
+// the same exponential delay as the recharge water; the aquifer's nitrate leaves mixed with
+// the water that leaves it (groundwater flow, revap, deep percolation) and the rest decays.
+void gw_no3(ModelState& s) {
+  const integer j = s.current_hru;
+  const real delay = s.hru_gw_delay_exp(j);
+
+  real previous = s.hru_no3_recharge(j);
+  if (previous < 1.e-6f) previous = 0.0f;
+  s.hru_no3_recharge(j) = (1.0f - delay) * s.hru_no3_perc(j) + delay * previous;
+
+  real& aquifer_no3 = s.hru_shallow_aq_no3(j);
+  aquifer_no3 += s.hru_no3_recharge(j);
+  if (aquifer_no3 < 1.e-6f) aquifer_no3 = 0.0f;
+
+  // Trace water counts as none, for every later reader of the day too.
+  if (s.hru_shallow_aq(j) < 1.e-6f) s.hru_shallow_aq(j) = 0.0f;
+  if (s.hru_gwq(j) < 1.e-6f) s.hru_gwq(j) = 0.0f;
+  if (s.revap_day < 1.e-6f) s.revap_day = 0.0f;
+  if (s.deep_recharge_day < 1.e-6f) s.deep_recharge_day = 0.0f;
+
+  // Nitrate per mm of the aquifer's water and the day's outflows, kg N/ha per mm.
+  const real water_mm = s.hru_shallow_aq(j) + s.hru_gwq(j) + s.revap_day + s.deep_recharge_day;
+  real conc = water_mm > 1.0f ? aquifer_no3 / water_mm : 0.0f;
+  if (conc < 1.e-6f) conc = 0.0f;
+
+  s.hru_no3_gwq(j) = conc * s.hru_gwq(j);
+  // Revap and deep percolation take their nitrate out of the model.
+  real revap_no3 = conc * s.revap_day;
+  if (revap_no3 < 1.e-6f) revap_no3 = 1.e-6f;
+  real deep_no3 = conc * s.deep_recharge_day;
+  if (deep_no3 < 1.e-6f) deep_no3 = 1.e-6f;
+
+  s.gw_revap_no3_day = revap_no3;
+  s.gw_deep_no3_day = deep_no3;
+
+  aquifer_no3 -= s.hru_no3_gwq(j) + revap_no3 + deep_no3;
+  if (aquifer_no3 < 0.0f) aquifer_no3 = 0.0f;
+
+  aquifer_no3 *= s.hru_gw_no3_decay(j);
+  if (aquifer_no3 < 0.0f) aquifer_no3 = 0.0f;
+}
 
 }  // namespace vorn

@@ -1,7 +1,60 @@
+#include <cmath>
+
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
 
-void nlch(ModelState& s) { (void)s; }
+// Nitrate carried out of each layer by the water that leaves it. The concentration of the
+// mobile water is taken once per layer, before any removal; surface runoff and the lateral
+// flow of the top layer carry it diluted by bsn_nitrate_perc_coef, tile flow at the full
+// concentration. What percolates enters the next layer before that layer's own movement, so it
+// can travel further down the same day. Amounts in kg N/ha, water in mm.
+void nlch(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer layers = s.hru_layer_count(j);
+  const integer drain_layer = s.hru_drain_layer(j);
+  real perc_from_above = 0.0f;  // kg N/ha
+
+  for (integer k = 1; k <= layers; ++k) {
+    s.sol_no3(k, j) += perc_from_above;
+
+    const real runoff_mm = k == 1 ? s.hru_surq(j) : 0.0f;
+    const real mobile_mm = runoff_mm + s.sol_perc(k, j) + s.sol_lat_flow(k, j) + 1.e-10f;
+    // Pore water that anions reach, mm. Without any (all excluded, or a layer that holds no
+    // water at saturation) the mobile water mixes with the whole layer's nitrate: the limit
+    // of the exponential below.
+    const real anion_pore_mm = (1.0f - s.hru_anion_excl(j)) * s.sol_sat_water(k, j);
+    const real mobile_no3 = anion_pore_mm > 0.0f
+                                ? s.sol_no3(k, j) * (1.0f - std::exp(-mobile_mm / anion_pore_mm))
+                                : s.sol_no3(k, j);
+    real conc = mobile_no3 / mobile_mm;  // kg N/ha per mm
+    if (conc < 0.0f) conc = 0.0f;
+    const real conc_surface = s.bsn_nitrate_perc_coef * conc;
+
+    if (k == 1) {
+      real runoff_no3 = conc_surface * s.hru_surq(j);
+      if (runoff_no3 > s.sol_no3(1, j)) runoff_no3 = s.sol_no3(1, j);
+      s.hru_surq_no3(j) = runoff_no3;
+      s.sol_no3(1, j) -= runoff_no3;
+    }
+
+    real lateral_no3;
+    if (k == 1)
+      lateral_no3 = conc_surface * s.sol_lat_flow(1, j);
+    else if (k == drain_layer)
+      lateral_no3 = conc * (s.tile_flow_day + s.sol_lat_flow(k, j));
+    else
+      lateral_no3 = conc * s.sol_lat_flow(k, j);
+    if (lateral_no3 > s.sol_no3(k, j)) lateral_no3 = s.sol_no3(k, j);
+    s.hru_lat_no3(j) += lateral_no3;
+    s.sol_no3(k, j) -= lateral_no3;
+
+    perc_from_above = conc * s.sol_perc(k, j);
+    if (perc_from_above > s.sol_no3(k, j)) perc_from_above = s.sol_no3(k, j);
+    s.sol_no3(k, j) -= perc_from_above;
+  }
+
+  s.hru_no3_perc(j) = perc_from_above;
+}
 
 }  // namespace vorn

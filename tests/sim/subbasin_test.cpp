@@ -40,13 +40,16 @@ TEST(Subbasin, RunsEachHruOnceAndEndsPastTheLast) {
   s->hru_latq(1) = 2.0f;
   s->hru_gwq(1) = 3.0f;
   s->hru_latq(2) = 3.0f;
-  s->hru_gwq(2) = -10.0f;  // terms that sum below 0 yield nothing
+  // A groundwater flow below 1e-6 mm counts as none (the aquifer nitrate step sets it to 0
+  // before the water yield is formed): HRU 2 yields its 3 mm of lateral flow.
+  s->hru_gwq(2) = -10.0f;
   subbasin(*s);
   EXPECT_EQ(s->current_hru, 3);
   EXPECT_EQ(s->hru_pos_in_sub, 3);
   expect_values({{"HRU 1 yield", s->hru_wyld(1), 5.0},
-                 {"HRU 2 yield", s->hru_wyld(2), 0.0},
-                 {"record water", s->hyd_day(2, 2), 100.0 * 5.0 * 10.0}});
+                 {"HRU 2 yield", s->hru_wyld(2), 3.0},
+                 {"HRU 2 groundwater flow", s->hru_gwq(2), 0.0},
+                 {"record water", s->hyd_day(2, 2), (100.0 * 5.0 + 300.0 * 3.0) * 10.0}});
   EXPECT_EQ(s->surq_fraction_day, 0.0f);
 }
 

@@ -40,7 +40,9 @@ const char* const kCleared[] = {
     "wet_precip_day", "wet_inflow_day", "wet_outflow_day", "wet_evap_day", "wet_seep_day",
     "wet_seep_to_aq", "wet_sed_in_day", "wet_sed_out_day", "wet_sed_settled_day",
     // potholes
-    "pot_precip_day", "pot_outflow_day", "pot_evap_day", "pot_seep_day", "pot_sed_out_day"};
+    "pot_precip_day", "pot_outflow_day", "pot_evap_day", "pot_seep_day", "pot_sed_out_day",
+    // shallow-aquifer nitrate leaving the model
+    "gw_revap_no3_day", "gw_deep_no3_day"};
 
 std::map<std::string, real> hru_day_values(ModelState& s) {
   std::map<std::string, real> out;

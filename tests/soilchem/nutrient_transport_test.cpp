@@ -1,0 +1,207 @@
+// Soluble nutrients moved by water: the N of the day's rain, nitrate leached through a column
+// of three layers with the percolate handed down within the day, and soluble P washed off and
+// leached from the surface layer; nitrate and P found again in the loads and the pools.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "soilchem/soilchem.hpp"
+#include "tests/soilchem/transport_support.hpp"
+#include "tests/support/expect_values.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::expect_values;
+using testing::transport::column;
+using testing::transport::kHru;
+using testing::transport::kSub;
+
+double profile_no3(const ModelState& s) {
+  double total = 0.0;
+  for (integer k = 1; k <= s.hru_layer_count(kHru); ++k) total += s.sol_no3(k, kHru);
+  return total;
+}
+
+TEST(Nrain, RainNitrogenIntoTheSurfaceLayerAndTheBasinSumAfterTheSkippedYears) {
+  struct Case {
+    real precip_mm;
+    integer skip_years;
+    double no3_kg_ha, nh4_kg_ha, basin_sum;
+  };
+  // 1.5 mg/L nitrate and 0.8 mg/L ammonium: 20 mm give 0.01 x 1.5 x 20 = 0.3 and 0.16 kg/ha;
+  // the basin sum takes the nitrate times the HRU's 0.25 of the basin, 0.075.
+  const std::vector<Case> cases = {
+      {20.0f, 0, 0.3, 0.16, 0.075},
+      {20.0f, 1, 0.3, 0.16, 0.0},  // a skipped year: the soil gets it, the sum does not
+      {0.0f, 0, 0.0, 0.0, 0.0},    // all intercepted or stored as snow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.precip_mm);
+    auto s = column(2);
+    s->skip_years = c.skip_years;
+    s->hru_area_frac(kHru) = 0.25f;
+    s->sub_rain_no3_conc(kSub) = 1.5f;
+    s->sub_rain_nh4_conc(kSub) = 0.8f;
+    s->sol_no3(1, kHru) = 2.0f;
+    s->sol_nh4(1, kHru) = 1.0f;
+    s->sol_no3(2, kHru) = 7.0f;
+    s->precip_day = c.precip_mm;
+    nrain(*s);
+    expect_values({{"rain_no3_day", s->rain_no3_day, c.no3_kg_ha},
+                   {"sol_no3(1)", s->sol_no3(1, kHru), 2.0 + c.no3_kg_ha},
+                   {"sol_nh4(1)", s->sol_nh4(1, kHru), 1.0 + c.nh4_kg_ha},
+                   {"sol_no3(2)", s->sol_no3(2, kHru), 7.0},
+                   {"out_bsn_no3_rain", s->out_bsn_no3_rain, c.basin_sum}});
+  }
+}
+
+// Layers of 10, 300 and 600 mm holding 4, 100 and 200 mm at saturation, half of the pores
+// closed to anions, the tile drain in layer 2.
+std::unique_ptr<ModelState> leaching_column() {
+  auto s = column(3);
+  s->hru_anion_excl(kHru) = 0.5f;
+  s->bsn_nitrate_perc_coef = 0.2f;
+  s->hru_drain_layer(kHru) = 2;
+  const real sat[] = {4.0f, 100.0f, 200.0f};
+  const real no3[] = {10.0f, 20.0f, 5.0f};
+  for (integer k = 1; k <= 3; ++k) {
+    s->sol_sat_water(k, kHru) = sat[k - 1];
+    s->sol_no3(k, kHru) = no3[k - 1];
+  }
+  return s;
+}
+
+TEST(Nlch, NitrateLeachesThroughThreeLayersWithThePercolateHandedDownTheSameDay) {
+  auto s = leaching_column();
+  s->hru_surq(kHru) = 5.0f;
+  s->tile_flow_day = 4.0f;
+  const real perc[] = {2.0f, 10.0f, 8.0f};
+  const real lat[] = {1.0f, 3.0f, 0.0f};
+  for (integer k = 1; k <= 3; ++k) {
+    s->sol_perc(k, kHru) = perc[k - 1];
+    s->sol_lat_flow(k, kHru) = lat[k - 1];
+  }
+  const double start = profile_no3(*s);
+  nlch(*s);
+
+  // Layer 1: 8 mm of mobile water over 2 mm of anion pores: 10 (1 - e^-4) = 9.8168436 kg/ha
+  // mobile, 1.2271055 kg/ha per mm; runoff and lateral flow at 0.2 of it: 5 x 0.2454211 and
+  // 1 x 0.2454211; percolate 2 x 1.2271055 = 2.4542109.
+  // Layer 2: 20 + 2.4542109 kg/ha, 13 mm over 50 mm: 22.454211 (1 - e^-0.26) = 5.1408560
+  // mobile, 0.3954505 per mm; tile and lateral flow 7 mm at the full concentration, 2.7681532;
+  // percolate 10 mm, 3.9545046.
+  // Layer 3: 5 + 3.9545046, 8 mm over 100 mm: 8.9545046 (1 - e^-0.08) = 0.6884550, all of it
+  // with the 8 mm of percolate.
+  expect_values({{"hru_surq_no3", s->hru_surq_no3(kHru), 1.2271055},
+                 {"hru_lat_no3", s->hru_lat_no3(kHru), 0.2454211 + 2.7681532},
+                 {"hru_no3_perc", s->hru_no3_perc(kHru), 0.6884550},
+                 {"sol_no3(1)", s->sol_no3(1, kHru), 6.0732626},
+                 {"sol_no3(2)", s->sol_no3(2, kHru), 15.7315531},
+                 {"sol_no3(3)", s->sol_no3(3, kHru), 8.2660496}});
+
+  // Conservation: runoff, lateral and tile flow, percolation out of the profile and the
+  // profile's change.
+  const double out = s->hru_surq_no3(kHru) + s->hru_lat_no3(kHru) + s->hru_no3_perc(kHru);
+  EXPECT_NEAR(out + profile_no3(*s) - start, 0.0, 4e-6 * start);
+}
+
+TEST(Nlch, NoWaterMovingMovesNoNitrate) {
+  auto s = leaching_column();
+  nlch(*s);
+  expect_values({{"hru_surq_no3", s->hru_surq_no3(kHru), 0.0},
+                 {"hru_lat_no3", s->hru_lat_no3(kHru), 0.0},
+                 {"hru_no3_perc", s->hru_no3_perc(kHru), 0.0},
+                 {"sol_no3(1)", s->sol_no3(1, kHru), 10.0},
+                 {"sol_no3(2)", s->sol_no3(2, kHru), 20.0},
+                 {"sol_no3(3)", s->sol_no3(3, kHru), 5.0}});
+}
+
+// No pore water open to anions (all excluded, or a layer without water at saturation): the
+// mobile water mixes with all of the layer's nitrate, and each removal is limited to what the
+// layer still holds, lateral and tile flow before percolation.
+TEST(Nlch, WithoutPoresOpenToAnionsTheWholeLayerNitrateIsMobile) {
+  struct Case {
+    const char* name;
+    real anion_excl;
+    real sat_mm;
+  };
+  const std::vector<Case> cases = {{"all anions excluded", 1.0f, 50.0f},
+                                   {"no water at saturation", 0.5f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = column(2);
+    s->bsn_nitrate_perc_coef = 0.2f;
+    s->hru_anion_excl(kHru) = c.anion_excl;
+    s->hru_drain_layer(kHru) = 2;
+    s->sol_sat_water(1, kHru) = c.sat_mm;
+    s->sol_sat_water(2, kHru) = c.sat_mm;
+    s->sol_no3(1, kHru) = 6.0f;
+    s->sol_no3(2, kHru) = 10.0f;
+    s->hru_surq(kHru) = 4.0f;
+    s->sol_perc(1, kHru) = 2.0f;
+    s->sol_perc(2, kHru) = 6.0f;
+    s->tile_flow_day = 30.0f;
+    nlch(*s);
+    // Layer 1: 6 kg/ha in 6 mm, 1 kg/ha per mm: runoff 0.2 x 4, percolate 2. Layer 2: 12 kg/ha
+    // in the 6 mm of percolate, 2 kg/ha per mm: the 30 mm of tile flow would take 60, so it
+    // takes all 12 and nothing is left to percolate.
+    expect_values({{"hru_surq_no3", s->hru_surq_no3(kHru), 0.8},
+                   {"hru_lat_no3", s->hru_lat_no3(kHru), 12.0},
+                   {"hru_no3_perc", s->hru_no3_perc(kHru), 0.0},
+                   {"sol_no3(1)", s->sol_no3(1, kHru), 3.2},
+                   {"sol_no3(2)", s->sol_no3(2, kHru), 0.0}});
+  }
+}
+
+TEST(Solp, RunoffAndLeachingTakeSurfaceLayerPhosphorus) {
+  struct Case {
+    const char* name;
+    integer layers;
+    real surq_mm, perc_mm;
+    double runoff_p, leached_p;
+  };
+  // 10 kg/ha of soluble P in 10 mm at 1.3 Mg/m3 with a partitioning coefficient of 175: 20 mm
+  // of runoff take 10 x 20 / 2275 = 0.0879121; 15 mm of percolate leach 9.9120879 x 15 /
+  // (130 t/ha x 10) = 0.1143702; 1000 mm would leach 7.62, held to half of what is left.
+  const std::vector<Case> cases = {
+      {"runoff and leaching", 2, 20.0f, 15.0f, 0.0879121, 0.1143702},
+      {"at most half leached", 2, 20.0f, 1000.0f, 0.0879121, 4.9560440},
+      {"no runoff", 2, 0.0f, 15.0f, 0.0, 10.0 * 15.0 / 1300.0},
+      {"one layer: the leached P leaves the soil", 1, 20.0f, 15.0f, 0.0879121, 0.1143702},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = column(c.layers);
+    s->hru_area_frac(kHru) = 0.5f;
+    s->bsn_p_partition_coef = 175.0f;
+    s->bsn_p_perc_coef = 10.0f;
+    s->sol_solp(1, kHru) = 10.0f;
+    s->sol_solp(2, kHru) = 3.0f;
+    s->hru_surq(kHru) = c.surq_mm;
+    s->sol_perc(1, kHru) = c.perc_mm;
+    solp(*s);
+    const double layer2 = c.layers >= 2 ? 3.0 + c.leached_p : 3.0;
+    expect_values({{"hru_surq_solp", s->hru_surq_solp(kHru), c.runoff_p},
+                   {"sol_solp(1)", s->sol_solp(1, kHru), 10.0 - c.runoff_p - c.leached_p},
+                   {"sol_solp(2)", s->sol_solp(2, kHru), layer2},
+                   {"out_bsn_p_leached", s->out_bsn_p_leached, 0.5 * c.leached_p}});
+  }
+}
+
+TEST(Solp, RunoffNeverTakesMoreThanTheLayerHolds) {
+  auto s = column(2);
+  s->bsn_p_partition_coef = 1.0f;
+  s->bsn_p_perc_coef = 10.0f;
+  s->sol_solp(1, kHru) = 2.0f;
+  s->hru_surq(kHru) = 100.0f;  // 2 x 100 / 13 = 15.4 kg/ha asked of 2
+  s->sol_perc(1, kHru) = 50.0f;
+  solp(*s);
+  expect_values({{"hru_surq_solp", s->hru_surq_solp(kHru), 2.0},
+                 {"sol_solp(1)", s->sol_solp(1, kHru), 0.0},
+                 {"sol_solp(2)", s->sol_solp(2, kHru), 0.0}});
+}
+
+}  // namespace
+}  // namespace vorn
