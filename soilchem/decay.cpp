@@ -1,3 +1,4 @@
+#include "soilchem/flushed_product.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -18,13 +19,13 @@ void decay(ModelState& s) {
     for (integer layer = 1; layer <= layers; ++layer) {
       const real before = s.sol_pst(k, j, layer);
       if (before < 0.0001f) continue;
-      const real after = before * soil_survival;
+      const real after = flushed_product(before, soil_survival);
       if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
       s.sol_pst(k, j, layer) = after;
     }
     const real before = s.hru_pst_foliage(k, j);
     if (before >= 0.0001f) {
-      const real after = before * s.pest_foliage_decay(n);
+      const real after = flushed_product(before, s.pest_foliage_decay(n));
       if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
       s.hru_pst_foliage(k, j) = after;
     }

@@ -38,8 +38,11 @@ void pestlch(ModelState& s) {
       real pool_kg_ha = s.sol_pst(k, j, layer);
       if (mobile_mm <= 0.0f || pool_kg_ha < 0.0001f) continue;
 
+      // Beyond 20 layer volumes of water exp(-v) is below half a unit in the last place of
+      // 1: everything dissolves (and exp does not underflow).
+      const real volumes = mobile_mm / (capacity_mm + 1.0e-6f);
       const real dissolved_kg_ha =
-          pool_kg_ha * (1.0f - std::exp(-mobile_mm / (capacity_mm + 1.0e-6f)));
+          volumes > 20.0f ? pool_kg_ha : pool_kg_ha * (1.0f - std::exp(-volumes));
       // Concentration in the mobile water, kg/ha per mm.
       real conc = layer == 1
                       ? dissolved_kg_ha / ((runoff_mm + lat_mm) * surface_ratio + perc_mm + 1.0e-6f)

@@ -4,6 +4,7 @@
 // The two groups never exchange bacteria.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,30 @@ TEST(Bacteria, TheWarmUpYearsChangeThePoolsButBookNothing) {
   EXPECT_EQ(s->out_bsn_bactlp_dieoff_sed, 0.0f);
   EXPECT_EQ(s->out_bsn_bactp_incorp, 0.0f);
   EXPECT_EQ(s->out_bsn_bactlp_incorp, 0.0f);
+}
+
+// Without a minimum loss a pool shrinks by a factor a day for ever. Long before its count
+// would need subnormal numbers it is empty, and nothing underflows on the way (the run would
+// report an underflow).
+TEST(Bacteria, APoolDyingOffWithoutMinimumLossEndsAtZeroWithoutUnderflow) {
+  auto s = bacteria_land();
+  set_pools(*s, {1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f});
+  s->bsn_bact_p_net_fol = s->bsn_bact_p_net_sol = s->bsn_bact_p_net_sorb = 0.5f;
+  s->bsn_bact_lp_net_fol = s->bsn_bact_lp_net_sol = s->bsn_bact_lp_net_sorb = 2.0f;
+  s->hru_surq(kHru) = 1.0f;
+  s->sol_perc(1, kHru) = 1.0f;
+  s->sed_enrich_ratio = 1.0f;
+  s->hru_sed_yield(kHru) = 0.01f;
+  s->precip_day = 10.0f;
+  s->bsn_bact_p_washoff = s->bsn_bact_lp_washoff = 0.1f;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  // 1e9 x exp(-0.5 x 200) is 3.7e-35 per m2; the less-persistent group is gone much sooner.
+  for (int day = 0; day < 200; ++day) bacteria(*s);
+  EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
+  EXPECT_EQ(s->hru_bact_p_foliage(kHru) + s->hru_bact_p_sol(kHru) + s->hru_bact_p_sorbed(kHru),
+            0.0f);
+  EXPECT_EQ(s->hru_bact_lp_foliage(kHru) + s->hru_bact_lp_sol(kHru) + s->hru_bact_lp_sorbed(kHru),
+            0.0f);
 }
 
 }  // namespace

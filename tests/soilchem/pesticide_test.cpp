@@ -4,6 +4,7 @@
 // sediment. Every kilogram is found again in a pool or in a booked loss.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <memory>
 #include <vector>
 
@@ -263,6 +264,28 @@ TEST(Pestlch, ATraceInLayerOneStaysWhileLowerLayersStillMove) {
   // Layer 3 alone: 0.1 (1 - exp(-3 / 312)) = 0.000956930 percolates.
   EXPECT_NEAR(s->pst_perc_day(1), 0.000956930, 2e-8);
   EXPECT_NEAR(s->sol_pst(1, kHru, 3), 0.1 - 0.000956930, 2e-8);
+}
+
+// A flood through a thin layer without sorption dissolves the whole pool (exp(-v) is far
+// below the rounding of 1), and a pesticide gone within hours leaves nothing: neither step
+// underflows.
+TEST(PesticideSteps, ExtremeWaterAndDecayLeaveNoSubnormalAmounts) {
+  auto s = pesticide_soil();
+  s->sol_pst_kd(1, kHru, 1) = 0.0f;
+  s->sol_sat_water(1, kHru) = 0.5f;
+  s->hru_surq(kHru) = 200.0f;
+  s->sol_pst(1, kHru, 1) = 2.0f;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  pestlch(*s);
+  // All 2 kg/ha in solution, at 2 / (200 x 0.5) = 0.02 kg/ha per mm of percolate; the runoff
+  // takes 0.5 x 0.02 x 200.
+  EXPECT_NEAR(s->hru_solpst_surq(1, kHru), 2.0, 1e-6);
+  EXPECT_EQ(s->sol_pst(1, kHru, 1), 0.0f);
+  s->sol_pst(1, kHru, 2) = 0.0002f;
+  s->pest_soil_decay(2) = 1.0e-36f;  // a half-life of about 0.008 days
+  decay(*s);
+  EXPECT_EQ(s->sol_pst(1, kHru, 2), 0.0f);
+  EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
 }
 
 // Sorbed concentration 100 x kd x p / capacity = 100 x 2 x 2 / 30 = 13.3333 g/t of soil; 5 t
