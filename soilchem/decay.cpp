@@ -1,7 +1,35 @@
+#include "soilchem/flushed_product.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
 
-void decay(ModelState& s) { (void)s; }
+// First-order decay of the pesticide in every soil layer and on the foliage. The basin sum
+// counts, like the applied amount, only after the warm-up years, so the two compare.
+void decay(ModelState& s) {
+  const integer j = s.current_hru;
+  if (s.hru_has_pesticide(j) == 0) return;
+  const bool booked = s.year_index > s.skip_years;
+  const real area_frac = s.hru_area_frac(j);
+  const integer layers = s.hru_layer_count(j);
+  for (integer k = 1; k <= s.pesticide_count; ++k) {
+    const integer n = s.pesticide_db_index(k);
+    if (n < 1) continue;
+    // Traces below 0.0001 kg/ha are left as they are.
+    const real soil_survival = s.pest_soil_decay(n);
+    for (integer layer = 1; layer <= layers; ++layer) {
+      const real before = s.sol_pst(k, j, layer);
+      if (before < 0.0001f) continue;
+      const real after = flushed_product(before, soil_survival);
+      if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
+      s.sol_pst(k, j, layer) = after;
+    }
+    const real before = s.hru_pst_foliage(k, j);
+    if (before >= 0.0001f) {
+      const real after = flushed_product(before, s.pest_foliage_decay(n));
+      if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
+      s.hru_pst_foliage(k, j) = after;
+    }
+  }
+}
 
 }  // namespace vorn

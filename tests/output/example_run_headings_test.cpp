@@ -123,9 +123,15 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   }
   // Pesticide output is on: three pesticides in use.
   const Lines pst = file_lines("output.pst");
-  // The heading, then the average annual records of the 4 HRUs with pesticides.
-  ASSERT_EQ(pst.size(), 11u + 1u + 4u);
+  // The heading, the monthly and yearly records of the HRUs whose pesticide left them in
+  // the period, then the average annual records of the 4 HRUs with pesticides.
+  ASSERT_GT(pst.size(), 11u + 1u + 4u);
   EXPECT_EQ(pst[10].size(), 34u * 3 + 13);
+  EXPECT_EQ(pst[pst.size() - 5], "Average Annual Loadings");
+  // Every record as wide as an average annual one: HRU, year and month, then a soluble and a
+  // sorbed load of each pesticide.
+  for (std::size_t i = 11; i < pst.size(); ++i)
+    if (i != pst.size() - 5) EXPECT_EQ(pst[i].size(), pst.back().size()) << i;
   // The column maps of the full selection.
   EXPECT_EQ(file_lines("hru.dat").size(), 68u);
   EXPECT_EQ(file_lines("sub.dat").size(), 17u);
