@@ -236,6 +236,16 @@ void readbsn(ModelState& s) {
     fatal(read_error_message(f, line, "a Muskingum weighting factor of 1 or less for bsn_msk_x",
                              real_text(s.bsn_msk_x)));
   }
+  // The availability index is the share of added soluble P that stays in solution: above 1
+  // the active pool a soil starts with, soluble P x (1 - index) / index, would be negative.
+  if (s.bsn_p_avail_index > 1.0f) {
+    int line = 0;
+    for (std::size_t i = 0; i < required.size(); ++i)
+      if (required[i].real == &s.bsn_p_avail_index) line = line_of[i + 1];
+    fatal(read_error_message(f, line,
+                             "a phosphorus availability index of 1 or less for bsn_p_avail_index",
+                             real_text(s.bsn_p_avail_index)));
+  }
   if (s.instream_wq_code < 0 || s.instream_wq_code > 2) {
     fatal(read_error_message(f, line_of_code(s.instream_wq_code),
                              "an in-stream water-quality code of 0 to 2 for instream_wq_code",

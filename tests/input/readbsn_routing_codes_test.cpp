@@ -1,5 +1,6 @@
 // The basin file's routing method and in-stream water-quality code: a value without a
-// routine stops the run at its line, as does a Muskingum weighting factor above 1; code 2 with hourly routing is warned of.
+// routine stops the run at its line, as do a Muskingum weighting factor above 1 and a
+// phosphorus availability index above 1; code 2 with hourly routing is warned of.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,6 +56,10 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
       {"Muskingum X above 1", 61, "1.5",
        "basin.bsn line 61: expected a Muskingum weighting factor of 1 or less for bsn_msk_x, "
        "found \"1.5\""},
+      // Line 33: more than all added soluble P staying in solution.
+      {"P availability index above 1", 33, "           1.010    | P availability index",
+       "basin.bsn line 33: expected a phosphorus availability index of 1 or less for "
+       "bsn_p_avail_index, found \"1.01\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
