@@ -28,10 +28,17 @@ inline real harvest_index(const ModelState& s, integer j, integer p, real overri
 }
 
 // Yield of a cut with harvest index h from biomass b (kg/ha, roots included) whose root
-// fraction is r, kg/ha.
+// fraction is r, kg/ha. A share-of-shoot cut takes at most the whole shoot: an overridden
+// index above 1 would otherwise remove, and return as clippings, mass the plant never had.
 inline real yield(const ModelState& s, integer p, real h, real b, real r) {
-  real y = s.crop_harvest_index(p) > kRelativeYieldIndex ? b * (1.0f - 1.0f / (1.0f + h))
-                                                         : (1.0f - r) * b * h;
+  real y = 0.0f;
+  if (s.crop_harvest_index(p) > kRelativeYieldIndex) {
+    y = b * (1.0f - 1.0f / (1.0f + h));
+  } else {
+    const real shoot = (1.0f - r) * b;
+    y = shoot * h;
+    if (y > shoot) y = shoot;
+  }
   if (y < 0.0f) y = 0.0f;
   return y;
 }

@@ -5,7 +5,7 @@ namespace vorn {
 
 namespace {
 
-// Mixing of the soil of HRU j down to depth `depth` mm (above 10 mm, at most the profile)
+// Mixing of the soil of HRU j down to depth `depth` mm (at most the profile, above 0)
 // with efficiency `eff`: each pool gives the share eff of what lies within the depth, and the
 // mixed amount goes back over the depth in proportion to the thickness within it.
 struct MixingDepth {
@@ -66,8 +66,9 @@ void tillmix(ModelState& s, integer j, real efficiency) {
     depth = profile < 300.0f ? profile : 300.0f;
   }
   // An implement reaching below the profile mixes the whole profile; spreading the mixed
-  // amounts over the deeper depth would lose the share below the profile.
-  if (depth > profile) depth = profile;
+  // amounts over the deeper depth would lose the share below the profile. The implement's own
+  // depth still decides whether it works the soil at all (bacteria, residue burial).
+  const real mix_depth = depth > profile ? profile : depth;  // mm
 
   if (depth > 10.0f) {
     s.hru_bact_p_sol(j) *= 1.0f - eff;
@@ -75,9 +76,10 @@ void tillmix(ModelState& s, integer j, real efficiency) {
     s.hru_bact_lp_sol(j) *= 1.0f - eff;
     s.hru_bact_lp_sorbed(j) *= 1.0f - eff;
 
-    MixingDepth m{s, j, depth};
-    for (integer l = 2; l <= layers; ++l)
-      if (m.fraction(l) > 0.0f) m.last_layer = l;
+    MixingDepth m{s, j, mix_depth};
+    if (mix_depth > 0.0f)
+      for (integer l = 2; l <= layers; ++l)
+        if (m.fraction(l) > 0.0f) m.last_layer = l;
 
     // The pools in turn; each is mixed on its own, so the order of the pools does not matter.
     const auto mix = [&](auto& pool) {

@@ -136,6 +136,10 @@ TEST(Harvkillop, WhatLeavesThePlantArrivesInYieldOrSoil) {
       {"tuber, target 1.2", kTuber, 1.2f, 0.0f, 0.0f, 2200.0f, 0.3f, 30.0f, 4.0f, 1200.0f, 1.0f},
       // Forage: computed index 0.9 (the minimum is 0.9 too): 0.75 x 4000 x 0.9 = 2700.
       {"forage", kForage, 0.0f, 300.0f, 400.0f, 4000.0f, 0.25f, 50.0f, 6.0f, 2700.0f, 0.9f},
+      // A target of 1.5 would yield 0.8 x 5000 x 1.5 = 6000 of a 4000 kg/ha shoot: the yield is
+      // the whole shoot, no residue; yield N min(80, 60) is all the plant's N.
+      {"grain, target above 1", kGrain, 1.5f, 0.0f, 0.0f, 5000.0f, 0.2f, 60.0f, 8.0f, 4000.0f,
+       1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,6 +189,9 @@ TEST(Harvkillop, WaterDeficitHarvestIndex) {
   } cases[] = {
       // Under 10 mm of potential ET, w = 100.
       {"ET 5 of 8 mm", 5.0f, 8.0f, 0.45f, 0.0f, 0.4498321f},
+      // From 10 mm of potential ET on the ratio counts: w = 50,
+      // 0.25 x 50 / (50 + e^1.715) + 0.2.
+      {"ET 5 of exactly 10 mm", 5.0f, 10.0f, 0.45f, 0.0f, 0.4249955f},
       // No ET at all: the water-stressed minimum.
       {"no ET of 20 mm", 0.0f, 20.0f, 0.45f, 0.0f, 0.2f},
       // w = 75: 0.25 x 75 / (75 + e^-0.4925) + 0.2.
@@ -349,6 +356,9 @@ TEST(Harvestop, WhatLeavesThePlantArrivesInYieldOrSoil) {
       // The yield wants 0.015 x 960 = 14.4 kg N of the plant's 10: it takes all, clippings none.
       {"yield takes more N than the plant holds", 0.4f, 0.6f, 10.0f, 1600.0f},
       {"override, efficiency 0.6", 0.4f, 0.6f, 60.0f, 1600.0f},
+      // 0.8 x 5000 x 1.5 = 6000 is more than the 4000 kg/ha shoot: the cut is the shoot, 2400
+      // yield and 1600 clippings; the roots stay.
+      {"override above 1 cuts the whole shoot", 1.5f, 0.6f, 60.0f, 4000.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,11 +406,11 @@ TEST(Harvestop, WhatLeavesThePlantArrivesInYieldOrSoil) {
 TEST(Harvestop, CuttingThatLeavesNothingKeepsTheRootFraction) {
   struct Case {
     const char* name;
-    real biomass, override_index;
+    real biomass, override_index, root_frac;
   } cases[] = {
-      // Cut 0.8 x 5000 x 1.5 = 6000, more than the plant.
-      {"override 1.5 cuts everything", 5000.0f, 1.5f},
-      {"a plant of 0.001 kg/ha", 0.001f, 0.4f},
+      // Cut 1 x 5000 x 1 = 5000: a plant without roots is cut whole.
+      {"override 1 of a plant without roots", 5000.0f, 1.0f, 0.0f},
+      {"a plant of 0.001 kg/ha", 0.001f, 0.4f, 0.2f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,6 +418,7 @@ TEST(Harvestop, CuttingThatLeavesNothingKeepsTheRootFraction) {
     ModelState& m = *s;
     Crop crop;
     crop.biomass = c.biomass;
+    crop.root_frac = c.root_frac;
     grow_crop(m, crop);
     m.hru_plant_n_opt(kHru) = 0.015f;
     m.hru_plant_p_opt(kHru) = 0.002f;
@@ -417,7 +428,7 @@ TEST(Harvestop, CuttingThatLeavesNothingKeepsTheRootFraction) {
     EXPECT_EQ(m.hru_biomass(kHru), 0.0f);
     EXPECT_EQ(m.hru_lai(kHru), 0.0f);
     EXPECT_EQ(m.hru_phu_frac(kHru), 0.0f);
-    EXPECT_EQ(m.hru_root_frac(kHru), 0.2f);
+    EXPECT_EQ(m.hru_root_frac(kHru), c.root_frac);
     EXPECT_TRUE(std::isfinite(m.hru_plant_n(kHru)));
     EXPECT_GE(m.hru_plant_n(kHru), 0.0f);
     EXPECT_EQ(m.hru_harv_index(kHru), 2);

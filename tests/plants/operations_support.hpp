@@ -1,8 +1,8 @@
 #pragma once
 // The field of the operation tests: HRU 2 of two (HRU 1 must stay untouched) in subbasin 1,
 // a two-year rotation with room for 4 crop slots, 4 operation slots and 3 harvest slots, two
-// simulated pesticides and three plants, on long days (no dormancy, no forced harvest), in a
-// year after the skipped ones.
+// simulated pesticides, three plants and room for three tillage implements, on long days (no
+// dormancy, no forced harvest), in a year after the skipped ones.
 #include <memory>
 
 #include "tests/support/sized_state.hpp"
@@ -26,6 +26,7 @@ inline std::unique_ptr<ModelState> operations_state() {
     d.max_crop_db = 3;
     d.max_pesticide_db = 2;
     d.max_pesticides_used = 2;
+    d.max_tillage_db = 3;
   });
   ModelState& m = *s;
   m.current_hru = kHru;

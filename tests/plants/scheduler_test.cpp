@@ -1,8 +1,9 @@
 // The operation scheduler and planting: which operations of the current slots fall due on
 // which day over two rotation years (dates are equalities, heat-unit triggers strict, a slot
 // that never falls due holds back its sequence), the crop-slot arithmetic (planting opens slot
-// c + 1, harvest and kill end slot c), the forced harvest of annuals at dormancy, and what a
-// planting sets. Tillage slots are left to the tillage tests: the pointer is tillmix's.
+// c + 1, harvest and kill end slot c), the forced harvest of annuals at dormancy, what a
+// planting sets, and the tillage slots run through tillmix (whose call moves the pointer), on
+// one day and over two years with the year-end biological mixing.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "plants/plants.hpp"
+#include "sim/simulate.hpp"
 #include "tests/plants/operations_support.hpp"
 
 namespace vorn {
@@ -335,6 +337,213 @@ TEST(Operatn, ForcedHarvestOfAnnualsAtDormancy) {
     EXPECT_EQ(m.hru_plant_growing(kHru), c.harvested ? 0 : 1);
     EXPECT_EQ(m.sched_harvest_count(1, 2, kHru), c.harvested ? 1 : 0);
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tillage slots
+
+// HRU 2 on two soil layers ending at 10 and 300 mm, tillage slot k of both rotation years
+// with implement k; implements 1 to 3 reach 150 mm and mix 0.1, 0.2 and 0.4 of each pool, so
+// the sum of the efficiencies applied tells which slots ran. CN3 starts as a marker of 33.
+void tillable_field(ModelState& m) {
+  const integer j = kHru;
+  m.hru_layer_count(j) = 2;
+  m.sol_depth(1, j) = 10.0f;
+  m.sol_depth(2, j) = 300.0f;
+  const real efficiency[] = {0.1f, 0.2f, 0.4f};
+  for (integer i = 1; i <= 3; ++i) {
+    m.till_mix_efficiency(i) = efficiency[i - 1];
+    m.till_depth(i) = 150.0f;
+    for (integer y = 1; y <= 2; ++y) m.sched_till_id(y, i, j) = i;
+  }
+  m.hru_cn3(j) = 33.0f;
+}
+
+// CN3 = CN2 exp(0.006729 (100 - CN2)) for the tillage curve numbers 60 and 75.
+constexpr double kCn3Of60 = 78.5319;
+constexpr double kCn3Of75 = 88.7402;
+
+// Day 150 of rotation year 1, base-zero heat units 0.3, with or without a growing plant: which
+// tillage slots run (the pointer after them, the efficiencies applied) and whose curve number
+// the HRU keeps.
+TEST(Operatn, TillageSlotsOfOneDay) {
+  struct Case {
+    const char* name;
+    bool growing;
+    real phu_frac;  // of the growing plant
+    void (*set)(ModelState&);
+    integer expect_index;
+    double expect_eff;
+    double expect_cn3;
+  } cases[] = {
+      {"three tillages dated today run in slot order; the empty fourth slot ends the loop", false,
+       0.0f,
+       [](ModelState& m) {
+         for (integer k = 1; k <= 3; ++k) m.sched_till_day(1, k, kHru) = 150;
+         m.sched_till_cn2(1, 1, kHru) = 60.0f;
+         m.sched_till_cn2(1, 3, kHru) = 75.0f;
+       },
+       4, 0.7, kCn3Of75},
+      {"a slot dated another day stops the loop; a later slot dated today waits", false, 0.0f,
+       [](ModelState& m) {
+         m.sched_till_day(1, 1, kHru) = 150;
+         m.sched_till_cn2(1, 1, kHru) = 60.0f;
+         m.sched_till_day(1, 2, kHru) = 151;
+         m.sched_till_day(1, 3, kHru) = 150;
+         m.sched_till_cn2(1, 3, kHru) = 75.0f;
+       },
+       2, 0.1, kCn3Of60},
+      {"a first slot dated another day holds every tillage", false, 0.0f,
+       [](ModelState& m) {
+         m.sched_till_day(1, 1, kHru) = 151;
+         m.sched_till_day(1, 2, kHru) = 150;
+       },
+       1, 0.0, 33.0},
+      {"a dated slot of the other rotation year is not read", false, 0.0f,
+       [](ModelState& m) { m.sched_till_day(2, 1, kHru) = 150; }, 1, 0.0, 33.0},
+      {"without a plant a trigger below the base-zero fraction (0.25 < 0.3)", false, 0.0f,
+       [](ModelState& m) { m.sched_till_hu_frac(1, 1, kHru) = 0.25f; }, 2, 0.1, 33.0},
+      {"a trigger equal to the base-zero fraction waits", false, 0.0f,
+       [](ModelState& m) { m.sched_till_hu_frac(1, 1, kHru) = 0.3f; }, 1, 0.0, 33.0},
+      {"with a plant its own fraction counts (0.2 < 0.25), not the base-zero one", true, 0.2f,
+       [](ModelState& m) { m.sched_till_hu_frac(1, 1, kHru) = 0.25f; }, 1, 0.0, 33.0},
+      {"with a plant past the trigger (0.6 > 0.5)", true, 0.6f,
+       [](ModelState& m) { m.sched_till_hu_frac(1, 1, kHru) = 0.5f; }, 2, 0.1, 33.0},
+      {"a slot with a later day runs today on its passed trigger", false, 0.0f,
+       [](ModelState& m) {
+         m.sched_till_day(1, 1, kHru) = 200;
+         m.sched_till_hu_frac(1, 1, kHru) = 0.25f;
+       },
+       2, 0.1, 33.0},
+      {"a dated slot, then a heat-unit slot on the same day", false, 0.0f,
+       [](ModelState& m) {
+         m.sched_till_day(1, 1, kHru) = 150;
+         m.sched_till_hu_frac(1, 2, kHru) = 0.25f;
+       },
+       3, 0.3, 33.0},
+      // A harvest and kill earlier in the day leaves no plant: the base-zero fraction 0.3
+      // counts, neither the plant's 0.6 before the harvest nor its 0 after it.
+      {"after a harvest and kill a trigger above the base-zero fraction waits", true, 0.6f,
+       [](ModelState& m) {
+         m.sched_harvkill_day(1, 2, kHru) = 150;
+         m.sched_till_hu_frac(1, 1, kHru) = 0.5f;
+       },
+       1, 0.0, 33.0},
+      {"after a harvest and kill a trigger below the base-zero fraction runs", true, 0.6f,
+       [](ModelState& m) {
+         m.sched_harvkill_day(1, 2, kHru) = 150;
+         m.sched_till_hu_frac(1, 1, kHru) = 0.25f;
+       },
+       2, 0.1, 33.0},
+      {"a first slot with neither a day nor a trigger above 0 holds the tillages", false, 0.0f,
+       [](ModelState& m) {
+         m.sched_till_hu_frac(1, 1, kHru) = 0.0f;
+         m.sched_till_day(1, 2, kHru) = 150;
+       },
+       1, 0.0, 33.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = operations_state();
+    ModelState& m = *s;
+    m.day_of_year = 150;
+    m.hru_base_hu_frac(kHru) = 0.3f;
+    tillable_field(m);
+    if (c.growing) {
+      Crop crop;
+      crop.phu_frac = c.phu_frac;
+      grow_crop(m, crop);
+    }
+    c.set(m);
+
+    operatn(m);
+
+    EXPECT_EQ(m.hru_till_index(kHru), c.expect_index);
+    EXPECT_NEAR(m.out_hru_mixeff_aa(kHru), c.expect_eff, 1e-6);
+    EXPECT_NEAR(m.hru_cn3(kHru), c.expect_cn3, 1e-3);
+    EXPECT_EQ(m.hru_till_index(1), 1);
+  }
+}
+
+// What the pass of two years (2001 and 2002, 365 days each) shows of the tillages of HRU 2,
+// filled in by the stand-ins of the day's commands and of the year-end mixing below.
+std::vector<std::string>* g_tillage_log = nullptr;
+
+std::string cn3_text(const ModelState& m) {
+  return "cn3 " + std::to_string(static_cast<int>(m.hru_cn3(kHru) * 100.0f + 0.5f));
+}
+
+// The day's commands as far as the tillage schedule sees them: 1/256 of the year's base-zero
+// heat units each day, then the scheduler of HRU 2.
+void schedule_day(ModelState& m) {
+  m.current_hru = kHru;
+  m.hru_base_hu_frac(kHru) += 1.0f / 256.0f;
+  const integer before = m.hru_till_index(kHru);
+  operatn(m);
+  const integer after = m.hru_till_index(kHru);
+  if (after != before)
+    g_tillage_log->push_back("y" + std::to_string(m.year_index) + " d" +
+                             std::to_string(m.day_of_year) + " slots " + std::to_string(before) +
+                             "-" + std::to_string(after - 1) + " " + cn3_text(m));
+}
+
+void logged_tillmix(ModelState& m, integer j, real efficiency) {
+  const integer before = m.hru_till_index(j);
+  tillmix(m, j, efficiency);
+  g_tillage_log->push_back("y" + std::to_string(m.year_index) + " HRU " + std::to_string(j) +
+                           " mixed at index " + std::to_string(before) + ", then " +
+                           std::to_string(m.hru_till_index(j)) + " " + cn3_text(m));
+}
+
+// Year 1: slot 1 dated day 100; slot 2 dated day 366, never simulated in a common year, with
+// curve number 60; slot 3 dated day 120 waits behind it. The year-end mixing (0.05) runs at
+// index 2, moves it to 3 and leaves the curve number of slot 2 alone. Year 2: slot 1 dated
+// day 50 with curve number 75; slot 2 by heat units past 0.5 (128/256 on day 128 equals it),
+// slot 3 dated day 129, so both run on day 129; the empty slot 4 ends the loop.
+TEST(Operatn, TillageSlotsOverTwoYearsWithTheYearEndMixing) {
+  auto s = operations_state();
+  ModelState& m = *s;
+  const integer j = kHru;
+  m.hru_count = 2;
+  m.subbasin_count = 1;
+  m.current_run = 1;
+  m.calendar_year = 2001;
+  m.sim_years = 2;
+  m.skip_years = 0;
+  tillable_field(m);
+  m.hru_biomix_eff(j) = 0.05f;
+  m.sched_till_day(1, 1, j) = 100;
+  m.sched_till_day(1, 2, j) = 366;
+  m.sched_till_cn2(1, 2, j) = 60.0f;
+  m.sched_till_day(1, 3, j) = 120;
+  m.sched_till_day(2, 1, j) = 50;
+  m.sched_till_cn2(2, 1, j) = 75.0f;
+  m.sched_till_hu_frac(2, 2, j) = 0.5f;
+  m.sched_till_day(2, 3, j) = 129;
+
+  PassRoutines r = pass_routines();
+  r.std3 = r.writed = r.writem = r.clicon = r.sim_initday = [](ModelState&) {};
+  r.command = schedule_day;
+  r.tillmix = logged_tillmix;
+  std::vector<std::string> log;
+  g_tillage_log = &log;
+  ::testing::internal::CaptureStdout();
+  run_pass(m, r);
+  (void)::testing::internal::GetCapturedStdout();
+  g_tillage_log = nullptr;
+
+  const std::vector<std::string> expected = {
+      "y1 d100 slots 1-1 cn3 3300",
+      "y1 HRU 2 mixed at index 2, then 3 cn3 3300",
+      "y2 d50 slots 1-1 cn3 8874",
+      "y2 d129 slots 2-3 cn3 8874",
+      "y2 HRU 2 mixed at index 4, then 5 cn3 8874",
+  };
+  EXPECT_EQ(log, expected);
+  // 0.1 + 0.05 in year 1, 0.2 + 0.4 + 0.1 + 0.05 in year 2.
+  EXPECT_NEAR(m.out_hru_mixeff_aa(j), 0.9, 1e-6);
+  EXPECT_EQ(m.hru_till_index(j), 1);
+  EXPECT_EQ(m.hru_rot_year(j), 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -111,6 +111,58 @@ TEST(Tillmix, MixesWithinTheDepthConservingEveryPool) {
   }
 }
 
+// Profiles no deeper than 10 mm (a single thin layer gets no separate surface layer). The
+// implement's depth, not the profile's, decides whether it works the soil; the mixing then
+// reaches the profile's bottom. Three layers ending at 4, 6 and 8 mm at 0.5: mixed 44.5 spread
+// by 4, 2 and 2 of 8 mm: 5 + 22.25, 14.5 + 11.125, 25 + 11.125. One layer cannot be mixed
+// with anything, and the residue an implement of 0.95 buries stays in it: there is no layer 2.
+// The biological mixing reaches only the profile, 8 mm, and does nothing.
+TEST(Tillmix, ProfilesOfTenMillimetresOrLess) {
+  struct ThinCase {
+    const char* name;
+    real efficiency;     // argument: 0 for a tillage with implement 1 (150 mm)
+    real implement_eff;  // implement 1
+    integer layers;
+    std::vector<real> depths;  // bottoms of the layers, mm
+    std::vector<double> mixed;  // layers 1-3 of the pool holding 10, 29, 50
+    double bacteria;            // share of the bacteria left
+    double eff_sum;
+  };
+  const std::vector<ThinCase> cases = {
+      {"three layers within 8 mm", 0.0f, 0.5f, 3, {4, 6, 8}, {27.25, 25.625, 36.125}, 0.5, 0.5},
+      {"one layer of 8 mm, implement of 0.95", 0.0f, 0.95f, 1, {8}, {10, 29, 50}, 0.05, 0.95},
+      {"one layer of 8 mm, biological mixing", 0.2f, 0.5f, 1, {8}, {10, 29, 50}, 1.0, 0.0},
+  };
+  for (const ThinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = testing::soil_operations_state();
+    s->hru_layer_count(kHru) = c.layers;
+    for (std::size_t l = 0; l < c.depths.size(); ++l)
+      s->sol_depth(static_cast<integer>(l + 1), kHru) = c.depths[l];
+    s->hru_has_pesticide(kHru) = 1;
+    s->sched_till_id(1, 1, kHru) = 1;
+    s->till_mix_efficiency(1) = c.implement_eff;
+    s->till_depth(1) = 150.0f;
+    fill_pools(*s);
+    tillmix(*s, kHru, c.efficiency);
+
+    const std::vector<Pool> all = pools();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const double scale = static_cast<double>(i + 1);
+      const std::string name = all[i].name;
+      testing::expect_values({
+          {name + " layer 1", all[i].at(*s, 1), c.mixed[0] * scale},
+          {name + " layer 2", all[i].at(*s, 2), c.mixed[1] * scale},
+          {name + " layer 3", all[i].at(*s, 3), c.mixed[2] * scale},
+      });
+    }
+    EXPECT_FLOAT_EQ(s->hru_bact_p_sol(kHru), static_cast<float>(1000.0 * c.bacteria));
+    EXPECT_FLOAT_EQ(s->hru_bact_lp_sorbed(kHru), static_cast<float>(1000.0 * c.bacteria));
+    EXPECT_FLOAT_EQ(s->out_hru_mixeff_aa(kHru), static_cast<float>(c.eff_sum));
+    EXPECT_EQ(s->hru_till_index(kHru), 2);
+  }
+}
+
 // An implement of 0.95 buries the surface residue: after the mixing (layer 1: 0.5 + 22.8 x
 // 10/150 = 2.02, layer 2: 0.7 + 15 + 21.28 = 36.98) layer 2 holds all 39 kg/ha.
 TEST(Tillmix, ThoroughImplementBuriesTheSurfaceResidue) {
