@@ -178,8 +178,8 @@ struct RunLog {
   long hru_days = 0;
   std::array<std::array<double, kTermCount>, 2> total{};  // kg/ha summed over HRUs and days
   std::array<double, kAqCount> aquifer_total{};
-  double gw_solp = 0;                // P of the groundwater flow, from a fixed concentration
-  Worst step[2], year[2];            // after the booked terms
+  double gw_solp = 0;      // P of the groundwater flow, from a fixed concentration
+  Worst step[2], year[2];  // after the booked terms
   Breach kept;
   long leaf_falls = 0, grazing_days = 0, harvests = 0, killed = 0, auto_fertilised = 0,
        continuous_days = 0, sediment_days = 0;
@@ -188,10 +188,10 @@ struct RunLog {
 // What the observer keeps between the points of one HRU's day and from day to day.
 struct Tracker {
   RunLog* log = nullptr;
-  std::vector<Held> last;          // the store at the previous point of each HRU
+  std::vector<Held> last;                         // the store at the previous point of each HRU
   std::vector<std::array<double, 2>> year_start;  // the store at the HRU's first point of the year
   std::vector<std::array<double, 2>> year_terms;  // booked terms since then
-  std::vector<std::array<double, 2>> mixing;  // year-end mixing since the HRU's last day
+  std::vector<std::array<double, 2>> mixing;      // year-end mixing since the HRU's last day
   // Values saved at one point for the next.
   real sum_volat = 0, sum_yield_n = 0, sum_yield_p = 0, slot_yield = 0;
   real residue1 = 0, plant_n = 0, plant_p = 0, n_opt = 0, p_opt = 0, biomass = 0;
@@ -283,9 +283,10 @@ void observe(ModelState& s, HruStep step, void*) {
         terms[kP][kEaten] = -(static_cast<double>(t.plant_p) - left_p);
         // The trampled mass gives the soil its N and P at the optimal fractions, but the plant
         // loses at most what it held: the difference is created, never lost.
-        kept.push_back({kTrampling,
-                        {0, 0},
-                        {static_cast<double>(trampled) * t.n_opt, static_cast<double>(trampled) * t.p_opt}});
+        kept.push_back(
+            {kTrampling,
+             {0, 0},
+             {static_cast<double>(trampled) * t.n_opt, static_cast<double>(trampled) * t.p_opt}});
       }
       break;
     }
@@ -338,14 +339,12 @@ void observe(ModelState& s, HruStep step, void*) {
       kept.push_back({kNitrificationFloors, {0, 0}, {3e-6 * layers, 0}});
       break;
     }
-    case HruStep::pminrl:
-      kept.push_back({kSorptionClamps, {0, 0}, {0, 0}});
-      break;
+    case HruStep::pminrl: kept.push_back({kSorptionClamps, {0, 0}, {0, 0}}); break;
     case HruStep::sediment:
       terms[kN][kSediment] = -(static_cast<double>(s.hru_sed_orgn(j)) - t.loads[kN]);
-      terms[kP][kSediment] =
-          -((static_cast<double>(s.hru_sed_orgp(j)) + s.hru_sed_active_minp(j) +
-             s.hru_sed_stable_minp(j)) - t.loads[kP]);
+      terms[kP][kSediment] = -((static_cast<double>(s.hru_sed_orgp(j)) + s.hru_sed_active_minp(j) +
+                                s.hru_sed_stable_minp(j)) -
+                               t.loads[kP]);
       if (terms[kN][kSediment] < 0) ++log.sediment_days;
       break;
     case HruStep::nrain:
@@ -357,9 +356,7 @@ void observe(ModelState& s, HruStep step, void*) {
       terms[kN][kLateralAndTile] = -static_cast<double>(s.hru_lat_no3(j));
       terms[kN][kPercolation] = -static_cast<double>(s.hru_no3_perc(j));
       break;
-    case HruStep::solp:
-      terms[kP][kSurfaceRunoff] = -static_cast<double>(s.hru_surq_solp(j));
-      break;
+    case HruStep::solp: terms[kP][kSurfaceRunoff] = -static_cast<double>(s.hru_surq_solp(j)); break;
     case HruStep::groundwater_nutrients: {
       log.gw_solp += s.hru_solp_gwq(j);
       const double gained = aquifer_no3(s, j) - t.aquifer;
@@ -384,8 +381,7 @@ void observe(ModelState& s, HruStep step, void*) {
       for (int k = 0; k < kAqCount; ++k) log.aquifer_total[k] += aq[k];
       break;
     }
-    case HruStep::end:
-      break;
+    case HruStep::end: break;
   }
 
   // The step's residual after its recorded terms; a kept term takes it, within its bound.
@@ -443,14 +439,9 @@ void observe(ModelState& s, HruStep step, void*) {
       t.loads[kN] = s.hru_sed_orgn(j);
       t.loads[kP] = s.hru_sed_orgp(j) + s.hru_sed_active_minp(j) + s.hru_sed_stable_minp(j);
       break;
-    case HruStep::solp:
-      t.aquifer = aquifer_no3(s, j);
-      break;
-    case HruStep::end:
-      ++log.hru_days;
-      break;
-    default:
-      break;
+    case HruStep::solp: t.aquifer = aquifer_no3(s, j); break;
+    case HruStep::end: ++log.hru_days; break;
+    default: break;
   }
 }
 
@@ -515,11 +506,11 @@ void require(bool holds, const std::string& what) {
 }
 
 // HRUs of the example basin (examples/basin/README.md).
-constexpr integer kForestHru = 1;           // deciduous forest: leaf fall
-constexpr integer kCornSoyHru = 4;          // corn killed before its harvest
-constexpr integer kWheatHru = 6;            // continuous manure
-constexpr integer kAutoFertilisedHru = 8;   // corn-soybean no-till
-constexpr integer kFertManure = 20;         // fresh beef manure
+constexpr integer kForestHru = 1;          // deciduous forest: leaf fall
+constexpr integer kCornSoyHru = 4;         // corn killed before its harvest
+constexpr integer kWheatHru = 6;           // continuous manure
+constexpr integer kAutoFertilisedHru = 8;  // corn-soybean no-till
+constexpr integer kFertManure = 20;        // fresh beef manure
 constexpr integer kFertUrea = 4;
 
 // The example basin has no continuous fertiliser, no automatic fertilisation and no kill:
@@ -623,13 +614,12 @@ TEST_F(HruNutrientBalance, EveryStepOfEveryHruDayClosesItsNitrogenAndPhosphorus)
   const auto& p = log.total[kP];
   for (Term k : {kRain, kFertiliser, kContinuousFertiliser, kManure, kAutoFertiliser, kFixation})
     EXPECT_GT(n[k], 0.0) << kTermName[k];
-  for (Term k : {kFertiliser, kContinuousFertiliser, kManure})
-    EXPECT_GT(p[k], 0.0) << kTermName[k];
+  for (Term k : {kFertiliser, kContinuousFertiliser, kManure}) EXPECT_GT(p[k], 0.0) << kTermName[k];
   // Denitrification needs a layer wetter than 1.1 times field capacity, which the example's
   // draining soils do not reach: it is booked but may stay 0.
   EXPECT_LE(n[kDenitrification], 0.0);
-  for (Term k : {kVolatilisation, kYield, kEaten, kSurfaceRunoff,
-                 kLateralAndTile, kPercolation, kSediment})
+  for (Term k :
+       {kVolatilisation, kYield, kEaten, kSurfaceRunoff, kLateralAndTile, kPercolation, kSediment})
     EXPECT_LT(n[k], 0.0) << kTermName[k];
   for (Term k : {kYield, kEaten, kSurfaceRunoff, kSediment}) EXPECT_LT(p[k], 0.0) << kTermName[k];
   EXPECT_GT(log.leaf_falls, 0);
@@ -642,10 +632,11 @@ TEST_F(HruNutrientBalance, EveryStepOfEveryHruDayClosesItsNitrogenAndPhosphorus)
     EXPECT_LE(w.kg, 1e-6 * w.size + 1e-9) << kElement[e] << ": " << w.text();
   }
   EXPECT_EQ(log.kept.what, "") << "a kept gain or loss beyond its process's bound";
-  std::printf("HRU-days %ld; leaf falls %ld, grazing days %ld, harvests %ld, kills %ld,\n"
-              "  automatic fertiliser days %ld, continuous fertiliser days %ld, sediment days %ld\n",
-              log.hru_days, log.leaf_falls, log.grazing_days, log.harvests, log.killed,
-              log.auto_fertilised, log.continuous_days, log.sediment_days);
+  std::printf(
+      "HRU-days %ld; leaf falls %ld, grazing days %ld, harvests %ld, kills %ld,\n"
+      "  automatic fertiliser days %ld, continuous fertiliser days %ld, sediment days %ld\n",
+      log.hru_days, log.leaf_falls, log.grazing_days, log.harvests, log.killed, log.auto_fertilised,
+      log.continuous_days, log.sediment_days);
   for (int e : {kN, kP}) {
     std::printf("%s: largest step residual %s\n", kElement[e], log.step[e].text().c_str());
     std::printf("%s: largest HRU-year residual %s\n", kElement[e], log.year[e].text().c_str());
