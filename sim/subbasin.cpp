@@ -49,11 +49,17 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
+inline void observe(const HruDayObserver* observer, ModelState& s, HruStep step) {
+  if (observer != nullptr) observer->after(s, step, observer->context);
+}
+
 }  // namespace
+
+void hru_day(ModelState& s) { hru_day(s, nullptr); }
 
 // The day of the HRU current_hru. The order of the steps is the behaviour: each process reads
 // what the ones before it left in the state.
-void hru_day(ModelState& s) {
+void hru_day(ModelState& s, const HruDayObserver* observer) {
   const integer j = s.current_hru;
   const integer y = s.hru_rot_year(j);
   // Heat-unit index of the HRU as it stands at each test: the plant's fraction of its heat
@@ -68,6 +74,7 @@ void hru_day(ModelState& s) {
     water_cover_et(s, j);
     sumv(s);
     virtual_sub(s);
+    observe(observer, s, HruStep::end);
     return;
   }
 
@@ -105,21 +112,29 @@ void hru_day(ModelState& s) {
       s.hru_cn_retention(j) +
       s.pet_day * std::exp(-s.bsn_cn_coef * s.hru_cn_retention(j) / s.hru_cn_smax(j)) -
       s.precip_day + s.runoff_to_channel;
+  observe(observer, s, HruStep::hydrology);
 
   // Every fertiliser operation of the day, then at most one whose heat units are passed.
   while (s.day_of_year == s.sched_fert_day(y, s.hru_fert_index(j), j)) fert(s);
   if (heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j)) fert(s);
+  observe(observer, s, HruStep::fertiliser);
 
   confert(s);
+  observe(observer, s, HruStep::confert);
   conapply(s);
   graze(s);
+  observe(observer, s, HruStep::graze);
   crpmd(s);
+  observe(observer, s, HruStep::crpmd);
 
   s.et_day = s.transpiration_day + s.soil_evap_day + s.canopy_evap_day;
 
   nminrl(s);
+  observe(observer, s, HruStep::nminrl);
   nitvol(s);
+  observe(observer, s, HruStep::nitvol);
   pminrl(s);
+  observe(observer, s, HruStep::pminrl);
   gwmod(s);
 
   // Pesticide operations: the heat-unit index is read after plant growth moved it.
@@ -139,10 +154,14 @@ void hru_day(ModelState& s) {
     orgn(s, 0);
     psed(s, 0);
   }
+  observe(observer, s, HruStep::sediment);
 
   nrain(s);
+  observe(observer, s, HruStep::nrain);
   nlch(s);
+  observe(observer, s, HruStep::nlch);
   solp(s);
+  observe(observer, s, HruStep::solp);
   subwq(s);
   bacteria(s);
 
@@ -165,6 +184,7 @@ void hru_day(ModelState& s) {
   latsed(s);
   gwnutr(s);
   gw_no3(s);
+  observe(observer, s, HruStep::groundwater_nutrients);
   surfstor(s);
   substor(s);
 
@@ -197,6 +217,7 @@ void hru_day(ModelState& s) {
   watbal(s);
   sumv(s);
   virtual_sub(s);
+  observe(observer, s, HruStep::end);
 }
 
 void subbasin(ModelState& s) {
