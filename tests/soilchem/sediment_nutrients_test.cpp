@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "soilchem/soilchem.hpp"
@@ -35,13 +36,16 @@ TEST(Enrsb, RatioFallsWithTheSedimentConcentrationOfTheRunoff) {
       {"below 1e-4 t no sediment", 0.00005f, 1.0f, 0.0, 0.0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = column(2);
-    s->hru_sed_yield(kHru) = c.sed_t;
-    s->hru_surq(kHru) = c.surq_mm;
-    enrsb(*s, 0);
-    expect_values({{"hru_sed_yield", s->hru_sed_yield(kHru), c.sed_after},
-                   {"sed_enrich_ratio", s->sed_enrich_ratio, c.ratio}});
+    // A mode of 0 or below is the HRU's own runoff.
+    for (integer mode : {0, -1}) {
+      SCOPED_TRACE(c.name + std::string(", mode ") + std::to_string(mode));
+      auto s = column(2);
+      s->hru_sed_yield(kHru) = c.sed_t;
+      s->hru_surq(kHru) = c.surq_mm;
+      enrsb(*s, mode);
+      expect_values({{"hru_sed_yield", s->hru_sed_yield(kHru), c.sed_after},
+                     {"sed_enrich_ratio", s->sed_enrich_ratio, c.ratio}});
+    }
   }
 }
 
@@ -225,6 +229,7 @@ TEST(SedimentNutrients, SubbasinModeUsesTheSubbasinLayerAndKeepsThePools) {
   s->sub_minp_act_layer1(kSub) = 15.0f;
   s->sub_minp_sta_layer1(kSub) = 60.0f;
   s->hru_er_orgn(kHru) = 3.0f;  // not read in this mode
+  s->hru_er_orgp(kHru) = 3.0f;  // nor this one
   orgn(*s, kSub);
   psed(*s, kSub);
   const double sed_p = 81.0 / 0.13 * kRatioAtOneHundredth * 0.1 * 0.001;
