@@ -177,18 +177,27 @@ TEST(Psed, FilesRatioReplacesTheComputedOneAboveOneThousandth) {
 // Layer-1 P of 0.001 kg/ha or less gives no P loads, even with sediment leaving; the subbasin
 // sums still take the pools.
 TEST(Psed, NoLoadFromAnAlmostEmptyLayer) {
-  auto s = eroding_column();
-  s->sol_orgp(1, kHru) = 0.0004f;
-  s->sol_orgp_fresh(1, kHru) = 0.0f;
-  s->sol_minp_active(1, kHru) = 0.0003f;
-  s->sol_minp_stable(1, kHru) = 0.0003f;
-  psed(*s, 0);
-  expect_values({{"hru_sed_orgp", s->hru_sed_orgp(kHru), 0.0},
-                 {"hru_sed_active_minp", s->hru_sed_active_minp(kHru), 0.0},
-                 {"hru_sed_stable_minp", s->hru_sed_stable_minp(kHru), 0.0},
-                 {"sol_orgp", s->sol_orgp(1, kHru), 0.0004},
-                 {"sub_orgp_layer1", s->sub_orgp_layer1(kSub), 0.0004},
-                 {"sub_minp_act_layer1", s->sub_minp_act_layer1(kSub), 0.0003}});
+  struct Case {
+    const char* name;
+    real humus, active, stable;
+  };
+  const std::vector<Case> cases = {{"spread over the pools", 0.0004f, 0.0003f, 0.0003f},
+                                   {"exactly 0.001 kg/ha", 0.001f, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = eroding_column();
+    s->sol_orgp(1, kHru) = c.humus;
+    s->sol_orgp_fresh(1, kHru) = 0.0f;
+    s->sol_minp_active(1, kHru) = c.active;
+    s->sol_minp_stable(1, kHru) = c.stable;
+    psed(*s, 0);
+    expect_values({{"hru_sed_orgp", s->hru_sed_orgp(kHru), 0.0},
+                   {"hru_sed_active_minp", s->hru_sed_active_minp(kHru), 0.0},
+                   {"hru_sed_stable_minp", s->hru_sed_stable_minp(kHru), 0.0},
+                   {"sol_orgp", s->sol_orgp(1, kHru), c.humus},
+                   {"sub_orgp_layer1", s->sub_orgp_layer1(kSub), c.humus},
+                   {"sub_minp_act_layer1", s->sub_minp_act_layer1(kSub), c.active}});
+  }
 }
 
 // Loads larger than their pools empty them and are cut to what they held, the organic load
