@@ -90,6 +90,10 @@ void sim_initday(ModelState& s) {
   s.sub_water_temp.fill(0.0f);
   s.sub_surq_hourly.fill(0.0f);
   s.sub_water_temp_hr.fill(0.0f);
+  // Area-weighted surface-layer P of the subbasin's eroding HRUs, summed by psed.
+  s.sub_orgp_layer1.fill(0.0f);
+  s.sub_minp_act_layer1.fill(0.0f);
+  s.sub_minp_sta_layer1.fill(0.0f);
 
   // Reach record and basin sums of the day.
   s.out_rch_day.fill(0.0f);

@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -35,11 +37,20 @@ void gw_no3(ModelState& s) {
   real deep_no3 = conc * s.deep_recharge_day;
   if (deep_no3 < 1.e-6f) deep_no3 = 1.e-6f;
 
+  aquifer_no3 -= s.hru_no3_gwq(j) + revap_no3 + deep_no3;
+  if (aquifer_no3 < 0.0f) {
+    // The 1e-6 kg/ha floors asked more than the aquifer held: what did not leave is taken off
+    // the day values, deep percolation first, so that they book only the nitrate that left.
+    real shortfall = -aquifer_no3;
+    aquifer_no3 = 0.0f;
+    for (real* taken : {&deep_no3, &revap_no3}) {
+      const real cut = shortfall < *taken ? shortfall : *taken;
+      *taken -= cut;
+      shortfall -= cut;
+    }
+  }
   s.gw_revap_no3_day = revap_no3;
   s.gw_deep_no3_day = deep_no3;
-
-  aquifer_no3 -= s.hru_no3_gwq(j) + revap_no3 + deep_no3;
-  if (aquifer_no3 < 0.0f) aquifer_no3 = 0.0f;
 
   aquifer_no3 *= s.hru_gw_no3_decay(j);
   if (aquifer_no3 < 0.0f) aquifer_no3 = 0.0f;

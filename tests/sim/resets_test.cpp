@@ -88,7 +88,7 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
       "sub_orgp", "sub_sedp_active", "sub_sedp_stable", "sub_no3_surq", "sub_no3_latq",
       "sub_no3_gwq", "sub_solp_surq", "sub_solp_gwq", "sub_solpst", "sub_sorpst", "sub_chla",
       "sub_cbod", "sub_do", "sub_bact_p", "sub_bact_lp", "sub_water_temp", "sub_surq_hourly",
-      "sub_water_temp_hr",
+      "sub_water_temp_hr", "sub_orgp_layer1", "sub_minp_act_layer1", "sub_minp_sta_layer1",
       // Reach record and basin sums.
       "out_rch_day", "out_bsn_day", "out_bsn_pest_day"};
   const std::set<std::string> no_stress = {"hru_stress_n", "hru_stress_p", "hru_stress_temp",

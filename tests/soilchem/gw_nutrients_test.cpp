@@ -77,6 +77,15 @@ TEST(GwNo3, DelayedRechargeMixesWithTheAquiferAndLeavesWithItsWater) {
        1e-6,
        1e-6,
        (21.2 - 2e-6) * 0.99},
+      // Exactly 1 mm is not more than 1 mm: still no nitrate with the flow.
+      {"exactly 1 mm of water",
+       0.9f,
+       {0.5f, 0.25f, 0.25f, 0.0f},
+       1.2,
+       0.0,
+       1e-6,
+       1e-6,
+       (21.2 - 2e-6) * 0.99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +120,48 @@ TEST(GwNo3, TraceWaterOfTheDayCountsAsNone) {
                  {"deep_recharge_day", s->deep_recharge_day, 0.0},
                  {"hru_no3_gwq", s->hru_no3_gwq(kHru), 0.0},
                  {"hru_shallow_aq_no3", s->hru_shallow_aq_no3(kHru), 5.0 - 2e-6}});
+}
+
+// The small-amount rules of the aquifer: yesterday's recharge below 1e-6 kg/ha is none, an
+// aquifer below 1e-6 kg/ha after the recharge is emptied, and the 1e-6 kg/ha taken for revap and
+// deep percolation come out of what the aquifer holds: the day values book only what left, so
+// that the aquifer's loss is what they and the groundwater flow carry (no water, no decay).
+TEST(GwNo3, SmallAmountsAndTheFloorsOfRevapAndDeepNitrate) {
+  struct Case {
+    const char* name;
+    real aquifer, previous, leached, delay;
+    double recharge, aquifer_after, revap_no3, deep_no3;
+  };
+  const std::vector<Case> cases = {
+      // 10 kg/ha: both floors leave it, 10 - 2e-6 remain.
+      {"ordinary aquifer", 10.0f, 0.0f, 0.0f, 0.5f, 0.0, 10.0 - 2e-6, 1e-6, 1e-6},
+      // 5e-7 of yesterday's recharge counts as 0: 0.5 x 0 + 0.5 x 0 arrives.
+      {"trace recharge of yesterday", 10.0f, 5e-7f, 0.0f, 0.5f, 0.0, 10.0 - 2e-6, 1e-6, 1e-6},
+      // 1.5e-6 kg/ha: revap takes 1e-6, deep percolation the 0.5e-6 left.
+      {"aquifer short of the floors", 1.5e-6f, 0.0f, 0.0f, 0.5f, 0.0, 0.0, 1e-6, 0.5e-6},
+      // An empty aquifer gives nothing.
+      {"empty aquifer", 0.0f, 0.0f, 0.0f, 0.5f, 0.0, 0.0, 0.0, 0.0},
+      // 8e-7 kg/ha arrive without delay into an empty aquifer: below 1e-6, emptied.
+      {"trace arrival", 0.0f, 0.0f, 8e-7f, 0.0f, 8e-7, 0.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = column(2);
+    s->hru_gw_delay_exp(kHru) = c.delay;
+    s->hru_gw_no3_decay(kHru) = 1.0f;
+    s->hru_shallow_aq_no3(kHru) = c.aquifer;
+    s->hru_no3_recharge(kHru) = c.previous;
+    s->hru_no3_perc(kHru) = c.leached;
+    set_aquifer(*s, {0.0f, 0.0f, 0.0f, 0.0f});
+    gw_no3(*s);
+    // Relative to each value, down to the 1e-12 kg/ha of the floors' rounding.
+    const testing::ValueCheck relative_check{1e-5, 1e-12};
+    relative_check({{"hru_no3_recharge", s->hru_no3_recharge(kHru), c.recharge},
+                    {"hru_shallow_aq_no3", s->hru_shallow_aq_no3(kHru), c.aquifer_after},
+                    {"hru_no3_gwq", s->hru_no3_gwq(kHru), 0.0},
+                    {"gw_revap_no3_day", s->gw_revap_no3_day, c.revap_no3},
+                    {"gw_deep_no3_day", s->gw_deep_no3_day, c.deep_no3}});
+  }
 }
 
 // A pulse of leached nitrate spreads over the following days: what has not arrived yet is the

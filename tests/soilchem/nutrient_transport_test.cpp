@@ -3,6 +3,7 @@
 // leached from the surface layer; nitrate and P found again in the loads and the pools.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <vector>
 
@@ -155,6 +156,47 @@ TEST(Nlch, WithoutPoresOpenToAnionsTheWholeLayerNitrateIsMobile) {
   }
 }
 
+// Each removal is limited to what the layer still holds, in the order runoff, lateral flow,
+// percolation; a tile drain in the surface layer carries no nitrate of its own, its layer's
+// lateral flow takes the surface concentration.
+TEST(Nlch, RemovalsInTheirOrderAndTheSurfaceLayerRule) {
+  struct Case {
+    const char* name;
+    real perc_coef, surq_mm, lat_mm, perc_mm;
+    integer drain_layer;
+    double runoff_no3, lateral_no3, perc_no3;
+  };
+  // 8 kg/ha in a layer without pores open to anions: all of it in the mobile water.
+  const std::vector<Case> cases = {
+      // 8 mm mobile, 1 kg/ha per mm, 2 at the surface: runoff asks 8, takes all of it.
+      {"runoff first", 2.0f, 4.0f, 4.0f, 0.0f, 0, 8.0, 0.0, 0.0},
+      // 4 mm lateral flow at 2 kg/ha per mm ask 8 before the percolate's 4.
+      {"lateral flow before percolation", 2.0f, 0.0f, 4.0f, 4.0f, 0, 0.0, 8.0, 0.0},
+      // 0.2 of 1 kg/ha per mm: 0.8 with 4 mm of runoff, 0.4 with 2 mm of lateral flow (the 30 mm
+      // of tile flow of the drain in layer 1 take nothing), 2 mm of percolate 2.
+      {"drain in the surface layer", 0.2f, 4.0f, 2.0f, 2.0f, 1, 0.8, 0.4, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = column(1);
+    s->bsn_nitrate_perc_coef = c.perc_coef;
+    s->hru_anion_excl(kHru) = 1.0f;
+    s->sol_sat_water(1, kHru) = 4.0f;
+    s->hru_drain_layer(kHru) = c.drain_layer;
+    s->tile_flow_day = c.drain_layer == 1 ? 30.0f : 0.0f;
+    s->sol_no3(1, kHru) = 8.0f;
+    s->hru_surq(kHru) = c.surq_mm;
+    s->sol_lat_flow(1, kHru) = c.lat_mm;
+    s->sol_perc(1, kHru) = c.perc_mm;
+    nlch(*s);
+    expect_values({{"hru_surq_no3", s->hru_surq_no3(kHru), c.runoff_no3},
+                   {"hru_lat_no3", s->hru_lat_no3(kHru), c.lateral_no3},
+                   {"hru_no3_perc", s->hru_no3_perc(kHru), c.perc_no3},
+                   {"sol_no3(1)", s->sol_no3(1, kHru),
+                    8.0 - c.runoff_no3 - c.lateral_no3 - c.perc_no3}});
+  }
+}
+
 TEST(Solp, RunoffAndLeachingTakeSurfaceLayerPhosphorus) {
   struct Case {
     const char* name;
@@ -201,6 +243,34 @@ TEST(Solp, RunoffNeverTakesMoreThanTheLayerHolds) {
   expect_values({{"hru_surq_solp", s->hru_surq_solp(kHru), 2.0},
                  {"sol_solp(1)", s->sol_solp(1, kHru), 0.0},
                  {"sol_solp(2)", s->sol_solp(2, kHru), 0.0}});
+}
+
+// Coefficients near the smallest normal float, which the basin reader takes as given: the
+// runoff then takes all the soluble P and the percolate half of what is left, without the
+// overflow of the share (200 / 2.6e-37) that would stop a run.
+TEST(Solp, TinyCoefficientsTakeAllOrHalfWithoutOverflow) {
+  auto s = column(2);
+  s->bsn_p_partition_coef = 2e-38f;
+  s->bsn_p_perc_coef = 2e-38f;
+  s->sol_solp(1, kHru) = 10.0f;
+  s->hru_surq(kHru) = 20.0f;
+  s->sol_perc(1, kHru) = 1000.0f;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  solp(*s);
+  EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
+  expect_values({{"hru_surq_solp", s->hru_surq_solp(kHru), 10.0},
+                 {"sol_solp(1)", s->sol_solp(1, kHru), 0.0},
+                 {"sol_solp(2)", s->sol_solp(2, kHru), 0.0}});
+
+  // 10 kg/ha left after a small runoff: half of it leached.
+  s->sol_solp(1, kHru) = 10.0f;
+  s->hru_surq(kHru) = 0.0f;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  solp(*s);
+  EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
+  expect_values({{"hru_surq_solp", s->hru_surq_solp(kHru), 0.0},
+                 {"sol_solp(1)", s->sol_solp(1, kHru), 5.0},
+                 {"sol_solp(2)", s->sol_solp(2, kHru), 5.0}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "soilchem/soilchem.hpp"
@@ -35,13 +36,16 @@ TEST(Enrsb, RatioFallsWithTheSedimentConcentrationOfTheRunoff) {
       {"below 1e-4 t no sediment", 0.00005f, 1.0f, 0.0, 0.0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = column(2);
-    s->hru_sed_yield(kHru) = c.sed_t;
-    s->hru_surq(kHru) = c.surq_mm;
-    enrsb(*s, 0);
-    expect_values({{"hru_sed_yield", s->hru_sed_yield(kHru), c.sed_after},
-                   {"sed_enrich_ratio", s->sed_enrich_ratio, c.ratio}});
+    // A mode of 0 or below is the HRU's own runoff.
+    for (integer mode : {0, -1}) {
+      SCOPED_TRACE(c.name + std::string(", mode ") + std::to_string(mode));
+      auto s = column(2);
+      s->hru_sed_yield(kHru) = c.sed_t;
+      s->hru_surq(kHru) = c.surq_mm;
+      enrsb(*s, mode);
+      expect_values({{"hru_sed_yield", s->hru_sed_yield(kHru), c.sed_after},
+                     {"sed_enrich_ratio", s->sed_enrich_ratio, c.ratio}});
+    }
   }
 }
 
@@ -173,18 +177,27 @@ TEST(Psed, FilesRatioReplacesTheComputedOneAboveOneThousandth) {
 // Layer-1 P of 0.001 kg/ha or less gives no P loads, even with sediment leaving; the subbasin
 // sums still take the pools.
 TEST(Psed, NoLoadFromAnAlmostEmptyLayer) {
-  auto s = eroding_column();
-  s->sol_orgp(1, kHru) = 0.0004f;
-  s->sol_orgp_fresh(1, kHru) = 0.0f;
-  s->sol_minp_active(1, kHru) = 0.0003f;
-  s->sol_minp_stable(1, kHru) = 0.0003f;
-  psed(*s, 0);
-  expect_values({{"hru_sed_orgp", s->hru_sed_orgp(kHru), 0.0},
-                 {"hru_sed_active_minp", s->hru_sed_active_minp(kHru), 0.0},
-                 {"hru_sed_stable_minp", s->hru_sed_stable_minp(kHru), 0.0},
-                 {"sol_orgp", s->sol_orgp(1, kHru), 0.0004},
-                 {"sub_orgp_layer1", s->sub_orgp_layer1(kSub), 0.0004},
-                 {"sub_minp_act_layer1", s->sub_minp_act_layer1(kSub), 0.0003}});
+  struct Case {
+    const char* name;
+    real humus, active, stable;
+  };
+  const std::vector<Case> cases = {{"spread over the pools", 0.0004f, 0.0003f, 0.0003f},
+                                   {"exactly 0.001 kg/ha", 0.001f, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = eroding_column();
+    s->sol_orgp(1, kHru) = c.humus;
+    s->sol_orgp_fresh(1, kHru) = 0.0f;
+    s->sol_minp_active(1, kHru) = c.active;
+    s->sol_minp_stable(1, kHru) = c.stable;
+    psed(*s, 0);
+    expect_values({{"hru_sed_orgp", s->hru_sed_orgp(kHru), 0.0},
+                   {"hru_sed_active_minp", s->hru_sed_active_minp(kHru), 0.0},
+                   {"hru_sed_stable_minp", s->hru_sed_stable_minp(kHru), 0.0},
+                   {"sol_orgp", s->sol_orgp(1, kHru), c.humus},
+                   {"sub_orgp_layer1", s->sub_orgp_layer1(kSub), c.humus},
+                   {"sub_minp_act_layer1", s->sub_minp_act_layer1(kSub), c.active}});
+  }
 }
 
 // Loads larger than their pools empty them and are cut to what they held, the organic load
@@ -225,6 +238,7 @@ TEST(SedimentNutrients, SubbasinModeUsesTheSubbasinLayerAndKeepsThePools) {
   s->sub_minp_act_layer1(kSub) = 15.0f;
   s->sub_minp_sta_layer1(kSub) = 60.0f;
   s->hru_er_orgn(kHru) = 3.0f;  // not read in this mode
+  s->hru_er_orgp(kHru) = 3.0f;  // nor this one
   orgn(*s, kSub);
   psed(*s, kSub);
   const double sed_p = 81.0 / 0.13 * kRatioAtOneHundredth * 0.1 * 0.001;

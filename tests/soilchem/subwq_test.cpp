@@ -72,6 +72,8 @@ TEST(Subwq, RunoffDayWithAlgaeOxygenDemandAndOxygen) {
       // 3.1622777 / (2 x 0.0578704).
       {"N without P", 1.0f, 0.5f, 0.0f, 0.0f, 27.3220793},
       {"neither", 0.0f, 0.0f, 0.0f, 0.0f, 0.0},
+      // P without N: a ratio N : P of 0 grows no algae.
+      {"P without N", 0.0f, 0.0f, 0.2f, 0.05f, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
