@@ -203,6 +203,23 @@ TEST(Pestlch, DissolvedPesticideMovesWithTheWaterAndPercolateGoesOnDownTheSameDa
   EXPECT_NEAR(total, 2.6, 2.6 * 1e-6);
 }
 
+// A one-layer profile: layer 1 as in the worked day above, its percolate leaves the profile.
+TEST(Pestlch, TheOnlyLayerOfAProfileLeachesOutOfIt) {
+  auto s = pesticide_soil();
+  wet_day(*s);
+  s->hru_layer_count(kHru) = 1;
+  s->sol_pst(1, kHru, 1) = 2.0f;
+  s->sol_pst(1, kHru, 2) = 0.5f;
+  pestlch(*s);
+  testing::expect_values({
+      {"layer 1", s->sol_pst(1, kHru, 1), 1.153899721},
+      {"percolation", s->pst_perc_day(1), 0.393535014},
+      {"runoff", s->hru_solpst_surq(1, kHru), 0.393535014},
+      {"lateral flow", s->pst_latq_day(1), 0.059030252},
+      {"beyond the profile", s->sol_pst(1, kHru, 2), 0.5},
+  });
+}
+
 TEST(Pestlch, SolubilityCapsTheConcentrationOfPercolateRunoffAndLateralFlow) {
   auto s = pesticide_soil();
   wet_day(*s);
