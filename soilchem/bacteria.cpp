@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "soilchem/flushed_product.hpp"
 #include "soilchem/soilchem.hpp"
@@ -8,10 +9,10 @@ namespace vorn {
 
 namespace {
 
-// Below this many bacteria per m2 a pool is empty. A pool dying off without a minimum loss
-// shrinks by a factor each day; it is set to 0 here instead of running into subnormal counts,
-// and its products and differences stay normal numbers or exact zeros.
-constexpr real kNoBacteria = 1.0e-30f;
+// Below the smallest normal float a pool is empty, as the run's flush-to-zero would make it.
+// A pool dying off without a minimum loss shrinks by a factor each day; it is set to 0 here
+// instead of running into subnormal counts, and no count above this bound is changed.
+constexpr real kNoBacteria = std::numeric_limits<real>::min();
 
 // What is left of a pool after `removed` of it is taken.
 real remaining(real pool, real removed) {
@@ -19,11 +20,30 @@ real remaining(real pool, real removed) {
   return left < kNoBacteria ? 0.0f : left;
 }
 
+// Net regrowth (growth rate above die-off) multiplies a pool by a factor each day without
+// end; it stops at this count per m2, far above any count a soil holds, so that years of
+// regrowth neither overflow nor carry counts the subbasin and reach sums cannot hold.
+constexpr real kMostBacteria = 1.0e20f;
+
 // A pool (count/m2) after a day of net die-off at `rate` (1/day, negative for net growth) and
 // the group's minimum daily loss; a pool that would be left below that loss dies out.
 real die_off(real pool, real rate, real min_loss) {
   if (!(pool > 0.0f)) return 0.0f;
-  real left = flushed_product(pool, std::exp(-rate)) - min_loss;
+  const real exponent = -rate;
+  double grown = 0.0;
+  if (exponent >= -87.0f && exponent <= 88.0f) {
+    // exp in single precision stays normal and finite here; the double product of two
+    // floats is exact, rounded once below as the float product would be.
+    grown = static_cast<double>(pool) * static_cast<double>(std::exp(exponent));
+  } else {
+    // Beyond them in double, which neither overflows nor underflows for any pool: a pool
+    // that far out ends up at the cap or below the smallest normal float anyway.
+    const double clipped = exponent > 200.0f ? 200.0 : (exponent < -200.0f ? -200.0 : exponent);
+    grown = static_cast<double>(pool) * std::exp(clipped);
+  }
+  if (grown > static_cast<double>(kMostBacteria)) grown = kMostBacteria;
+  if (grown < static_cast<double>(kNoBacteria)) return 0.0f;
+  real left = static_cast<real>(grown) - min_loss;
   if (left < 0.0f) left = 0.0f;
   if (left < min_loss) left = 0.0f;
   return left < kNoBacteria ? 0.0f : left;

@@ -39,10 +39,13 @@ void pestlch(ModelState& s) {
       if (mobile_mm <= 0.0f || pool_kg_ha < 0.0001f) continue;
 
       // Beyond 20 layer volumes of water exp(-v) is below half a unit in the last place of
-      // 1: everything dissolves (and exp does not underflow).
-      const real volumes = mobile_mm / (capacity_mm + 1.0e-6f);
-      const real dissolved_kg_ha =
-          volumes > 20.0f ? pool_kg_ha : pool_kg_ha * (1.0f - std::exp(-volumes));
+      // 1: everything dissolves (and exp does not underflow). A layer that holds nothing (a
+      // negative Koc in the database) is the limit of a vanishing capacity: all dissolves too.
+      const real holding_mm = capacity_mm + 1.0e-6f;
+      const real volumes = holding_mm > 0.0f ? mobile_mm / holding_mm : 0.0f;
+      const real dissolved_kg_ha = holding_mm <= 0.0f || volumes > 20.0f
+                                       ? pool_kg_ha
+                                       : pool_kg_ha * (1.0f - std::exp(-volumes));
       // Concentration in the mobile water, kg/ha per mm.
       real conc = layer == 1
                       ? dissolved_kg_ha / ((runoff_mm + lat_mm) * surface_ratio + perc_mm + 1.0e-6f)
@@ -50,6 +53,9 @@ void pestlch(ModelState& s) {
       // Solubility in mg/L as kg/ha per mm of water.
       const real solubility = s.pest_solubility(n) / 100.0f;
       if (solubility < conc) conc = solubility;
+      // A negative solubility in the database dissolves nothing: no flow carries pesticide
+      // back into the layer.
+      if (conc < 0.0f) conc = 0.0f;
       const real side_conc = layer == 1 ? conc * surface_ratio : conc;
 
       real perc_kg_ha = conc * perc_mm;

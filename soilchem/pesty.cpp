@@ -17,8 +17,10 @@ void pesty(ModelState& s, integer unit_level) {
     if (pool_kg_ha < 0.0001f) continue;
     // Sorbed concentration of the surface soil, g per t of soil, from layer 1's holding
     // capacity as pestlch left it today.
+    // A partition coefficient of 0 or less (a Koc of 0 or less in the database) sorbs nothing.
+    const real kd = s.sol_pst_kd(k, j, 1);
     const real sorbed_g_t =
-        100.0f * s.sol_pst_kd(k, j, 1) * pool_kg_ha / (s.hru_pst_surf_cap(k, j) + 1.0e-10f);
+        kd > 0.0f ? 100.0f * kd * pool_kg_ha / (s.hru_pst_surf_cap(k, j) + 1.0e-10f) : 0.0f;
     const real enrichment =
         s.hru_pst_enrich_ratio(k, j) > 0.0f ? s.hru_pst_enrich_ratio(k, j) : s.sed_enrich_ratio;
     real sed_kg_ha = 0.001f * sed_t * sorbed_g_t * enrichment / area_ha;

@@ -137,7 +137,13 @@ TEST(Bacteria, MinimumLossAndRegrowth) {
       {"less than the minimum loss", 5.0f, 0.0f, 10.0f, 0.0},
       {"left below the minimum loss", 15.0f, 0.0f, 10.0f, 0.0},
       {"left above the minimum loss", 25.0f, 0.0f, 10.0f, 15.0},
+      {"left at exactly the minimum loss", 20.0f, 0.0f, 10.0f, 10.0},
       {"small pool without minimum loss", 0.001f, 0.1f, 0.0f, 0.001 * 0.904837418},
+      // Any count a float holds as a normal number survives: only the floor at 0 applies.
+      {"tiny pool without minimum loss", 1.0e-35f, 0.1f, 0.0f, 1.0e-35 * 0.904837418},
+      {"just above the smallest normal float", 3.0e-38f, 0.0f, 0.0f, 3.0e-38},
+      // 2e-38 x exp(-1) = 7.4e-39 is below the smallest normal float, 1.18e-38: empty.
+      {"below the smallest normal float", 2.0e-38f, 1.0f, 0.0f, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,8 +151,10 @@ TEST(Bacteria, MinimumLossAndRegrowth) {
     set_pools(*s, {0.0f, c.pool, 0.0f, 0.0f, 0.0f, 0.0f});
     s->bsn_bact_p_net_sol = c.rate;
     s->bsn_bact_p_min_loss = c.min_loss;
+    std::feclearexcept(FE_ALL_EXCEPT);
     bacteria(*s);
-    EXPECT_NEAR(s->hru_bact_p_sol(kHru), c.after, 1e-6 * (c.after + 1e-3));
+    EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
+    EXPECT_NEAR(s->hru_bact_p_sol(kHru), c.after, 1e-6 * c.after);
     EXPECT_EQ(s->hru_bact_lp_sol(kHru), 0.0f);
   }
 }
@@ -228,9 +236,41 @@ TEST(Bacteria, TheWarmUpYearsChangeThePoolsButBookNothing) {
   EXPECT_EQ(s->out_bsn_bactlp_incorp, 0.0f);
 }
 
-// Without a minimum loss a pool shrinks by a factor a day for ever. Long before its count
-// would need subnormal numbers it is empty, and nothing underflows on the way (the run would
-// report an underflow).
+// Growth above die-off multiplies a pool by exp(-rate) a day without end; it stops at 1e20 per
+// m2, far above any count a soil holds, instead of overflowing (a trap that ends the run).
+TEST(Bacteria, RegrowthStopsAtItsCapWithoutOverflow) {
+  struct Case {
+    const char* name;
+    real rate;
+    int days;
+    double after, basin;
+  };
+  const std::vector<Case> cases = {
+      // 1e9 x exp(2) = 7.3890561e9 after one day; the basin sum books growth as a negative
+      // die-off, for half the basin.
+      {"one day of growth", -2.0f, 1, 7.3890561e9, (1.0e9 - 7.3890561e9) * 0.5},
+      // exp(25.33) x 1e9 passes 1e20 on day 26; without the cap it would pass the largest
+      // float, 3.4e38, on day 68.
+      {"a hundred days of growth", -1.0f, 100, 1.0e20, (1.0e9 - 1.0e20) * 0.5},
+      // exp(100) is beyond the largest float itself.
+      {"one day of very fast growth", -100.0f, 1, 1.0e20, (1.0e9 - 1.0e20) * 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = bacteria_land();
+    set_pools(*s, {0.0f, 1.0e9f, 0.0f, 0.0f, 0.0f, 0.0f});
+    s->bsn_bact_p_net_sol = c.rate;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (int day = 0; day < c.days; ++day) bacteria(*s);
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
+    EXPECT_NEAR(s->hru_bact_p_sol(kHru), c.after, 1e-6 * c.after);
+    EXPECT_NEAR(s->out_bsn_bactp_dieoff_sol, c.basin, -1e-5 * c.basin);
+  }
+}
+
+// Without a minimum loss a pool shrinks by a factor a day for ever. Once its count would need
+// a subnormal number it is empty, and nothing underflows on the way (the run would report an
+// underflow).
 TEST(Bacteria, APoolDyingOffWithoutMinimumLossEndsAtZeroWithoutUnderflow) {
   auto s = bacteria_land();
   set_pools(*s, {1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f});
@@ -243,8 +283,9 @@ TEST(Bacteria, APoolDyingOffWithoutMinimumLossEndsAtZeroWithoutUnderflow) {
   s->precip_day = 10.0f;
   s->bsn_bact_p_washoff = s->bsn_bact_lp_washoff = 0.1f;
   std::feclearexcept(FE_ALL_EXCEPT);
-  // 1e9 x exp(-0.5 x 200) is 3.7e-35 per m2; the less-persistent group is gone much sooner.
-  for (int day = 0; day < 200; ++day) bacteria(*s);
+  // 1e9 x exp(-0.5 x 300) is 7e-57 per m2, far below the smallest normal float; the
+  // less-persistent group is gone much sooner.
+  for (int day = 0; day < 300; ++day) bacteria(*s);
   EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
   EXPECT_EQ(s->hru_bact_p_foliage(kHru) + s->hru_bact_p_sol(kHru) + s->hru_bact_p_sorbed(kHru),
             0.0f);

@@ -143,6 +143,22 @@ TEST(Decay, EachPoolKeepsItsSurvivalShareAndTheLossIsBookedAfterTheWarmUp) {
   }
 }
 
+// The 0.0001 kg/ha threshold compared in single precision: a pool of 0.0001f decays (and is
+// booked), one just below it is left as it is.
+TEST(Decay, AmountsFromTheThresholdUpDecay) {
+  auto s = pesticide_soil();
+  s->sol_pst(1, kHru, 1) = 0.0001f;
+  s->sol_pst(1, kHru, 2) = 0.0000999f;
+  s->hru_pst_foliage(1, kHru) = 0.0001f;
+  decay(*s);
+  testing::expect_values({
+      {"layer 1", s->sol_pst(1, kHru, 1), 0.00005},
+      {"layer 2", s->sol_pst(1, kHru, 2), 0.0000999},
+      {"foliage", s->hru_pst_foliage(1, kHru), 0.000025},
+      {"basin decay", s->out_bsn_pest_decay(1), (0.00005 + 0.000075) * 0.25},
+  });
+}
+
 TEST(Decay, LeavesAnHruWithoutPesticidesAlone) {
   auto s = pesticide_soil();
   s->hru_has_pesticide(kHru) = 0;
@@ -185,6 +201,23 @@ TEST(Pestlch, DissolvedPesticideMovesWithTheWaterAndPercolateGoesOnDownTheSameDa
                        s->sol_pst(1, kHru, 3) + s->hru_solpst_surq(1, kHru) + s->pst_latq_day(1) +
                        s->pst_perc_day(1);
   EXPECT_NEAR(total, 2.6, 2.6 * 1e-6);
+}
+
+// A one-layer profile: layer 1 as in the worked day above, its percolate leaves the profile.
+TEST(Pestlch, TheOnlyLayerOfAProfileLeachesOutOfIt) {
+  auto s = pesticide_soil();
+  wet_day(*s);
+  s->hru_layer_count(kHru) = 1;
+  s->sol_pst(1, kHru, 1) = 2.0f;
+  s->sol_pst(1, kHru, 2) = 0.5f;
+  pestlch(*s);
+  testing::expect_values({
+      {"layer 1", s->sol_pst(1, kHru, 1), 1.153899721},
+      {"percolation", s->pst_perc_day(1), 0.393535014},
+      {"runoff", s->hru_solpst_surq(1, kHru), 0.393535014},
+      {"lateral flow", s->pst_latq_day(1), 0.059030252},
+      {"beyond the profile", s->sol_pst(1, kHru, 2), 0.5},
+  });
 }
 
 TEST(Pestlch, SolubilityCapsTheConcentrationOfPercolateRunoffAndLateralFlow) {
@@ -266,6 +299,22 @@ TEST(Pestlch, ATraceInLayerOneStaysWhileLowerLayersStillMove) {
   EXPECT_NEAR(s->sol_pst(1, kHru, 3), 0.1 - 0.000956930, 2e-8);
 }
 
+// 0.0001 kg/ha, the threshold compared in single precision, moves: x = 0.0001 (1 - exp(-16.5 /
+// 30)) = 0.0000423050190, of which percolate and runoff take 5 / 10.75 each, lateral flow
+// 0.75 / 10.75.
+TEST(Pestlch, AnAmountAtTheThresholdMoves) {
+  auto s = pesticide_soil();
+  wet_day(*s);
+  s->sol_pst(1, kHru, 1) = 0.0001f;
+  pestlch(*s);
+  constexpr testing::ValueCheck tiny{1e-5, 1e-6};
+  tiny({
+      {"runoff", s->hru_solpst_surq(1, kHru), 0.0000423050190 * 5.0 / 10.75},
+      // Layer 2 receives less than 0.0001 kg/ha and keeps it: all lateral flow is layer 1's.
+      {"lateral flow", s->pst_latq_day(1), 0.0000423050190 * 0.75 / 10.75},
+  });
+}
+
 // A flood through a thin layer without sorption dissolves the whole pool (exp(-v) is far
 // below the rounding of 1), and a pesticide gone within hours leaves nothing: neither step
 // underflows.
@@ -286,6 +335,73 @@ TEST(PesticideSteps, ExtremeWaterAndDecayLeaveNoSubnormalAmounts) {
   decay(*s);
   EXPECT_EQ(s->sol_pst(1, kHru, 2), 0.0f);
   EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
+}
+
+// The pesticide database takes negative numbers as they are. None of them may move pesticide
+// the wrong way, make a pool negative or create pesticide.
+// Wet day with 2 kg/ha in layer 1, 0.5 in layer 2, 1.5 on the foliage, 25 mm of rain and 5 t
+// of sediment.
+TEST(PesticideSteps, NegativeDatabaseValuesNeitherReverseAFlowNorCreatePesticide) {
+  struct Case {
+    const char* name;
+    real washoff, solubility, layer1_kd;
+    double foliage, layer1, runoff, capacity, sediment;
+  };
+  const std::vector<Case> cases = {
+      // Nothing washes off; the rest of the day as in the worked wet day of pestlch, with
+      // 2.0 kg/ha left in layer 1 before the water moves.
+      {"negative wash-off fraction", -0.5f, 1000.0f, 2.0f, 1.5, -1.0, 0.393535014, 30.0, -1.0},
+      // 0.4 x 1.5 = 0.6 kg/ha washes onto layer 1, which then holds 2.6 kg/ha; a
+      // solubility below 0 dissolves nothing, so no water carries any of it.
+      {"negative solubility", 0.4f, -5.0f, 2.0f, 0.9, -1.0, 0.0, 30.0, -1.0},
+      // Capacity 4 - 1 x 1.3 x 10 = -9 mm: a layer that holds nothing lets all 2.6 kg/ha
+      // dissolve, at 2.6 / ((10 + 1.5) 0.5 + 5) = 0.241860465 kg/ha per mm: 5 mm of percolate
+      // and 10 mm of runoff at half of it take 1.209302326 each, the lateral flow the
+      // remaining 0.181395349. Nothing is sorbed with the sediment.
+      {"negative Koc", 0.4f, 1000.0f, -1.0f, 0.9, 0.0, 1.209302326, -9.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = pesticide_soil();
+    wet_day(*s);
+    s->precip_day = 25.0f;
+    s->pest_soil_decay(2) = 1.0f;
+    s->pest_foliage_decay(2) = 1.0f;
+    s->pest_washoff_frac(2) = c.washoff;
+    s->pest_solubility(2) = c.solubility;
+    s->sol_pst_kd(1, kHru, 1) = c.layer1_kd;
+    s->hru_pst_foliage(1, kHru) = 1.5f;
+    s->sol_pst(1, kHru, 1) = 2.0f;
+    s->sol_pst(1, kHru, 2) = 0.5f;
+    s->hru_sed_yield(kHru) = 5.0f;
+    s->sed_enrich_ratio = 1.5f;
+    washp(*s);
+    decay(*s);
+    pestlch(*s);
+    pesty(*s, 0);
+    EXPECT_NEAR(s->hru_pst_foliage(1, kHru), c.foliage, 1e-6);
+    EXPECT_NEAR(s->hru_solpst_surq(1, kHru), c.runoff, 1e-6);
+    EXPECT_NEAR(s->hru_pst_surf_cap(1, kHru), c.capacity, 1e-5);
+    if (c.layer1 >= 0.0) EXPECT_NEAR(s->sol_pst(1, kHru, 1), c.layer1, 1e-6);
+    if (c.sediment >= 0.0) EXPECT_EQ(s->hru_sorpst_sed(1, kHru), c.sediment);
+    double total = static_cast<double>(s->hru_pst_foliage(1, kHru)) + s->hru_solpst_surq(1, kHru) +
+                   s->hru_sorpst_sed(1, kHru) + s->pst_latq_day(1) + s->pst_perc_day(1);
+    for (integer l = 1; l <= 3; ++l) {
+      EXPECT_GE(s->sol_pst(1, kHru, l), 0.0f) << l;
+      total += s->sol_pst(1, kHru, l);
+    }
+    EXPECT_GE(s->hru_sorpst_sed(1, kHru), 0.0f);
+    EXPECT_GE(s->pst_latq_day(1), 0.0f);
+    EXPECT_GE(s->pst_perc_day(1), 0.0f);
+    EXPECT_NEAR(total, 4.0, 4.0 * 1e-6);
+    if (c.layer1_kd < 0.0f) {
+      // Layer 1 emptied by the water; refilled, it still sorbs nothing onto the sediment.
+      s->sol_pst(1, kHru, 1) = 2.0f;
+      pesty(*s, 0);
+      EXPECT_EQ(s->hru_sorpst_sed(1, kHru), 0.0f);
+      EXPECT_EQ(s->sol_pst(1, kHru, 1), 2.0f);
+    }
+  }
 }
 
 // Sorbed concentration 100 x kd x p / capacity = 100 x 2 x 2 / 30 = 13.3333 g/t of soil; 5 t
