@@ -30,7 +30,11 @@ void nitvol(ModelState& s) {
     // Depth factor at the centre of the layer, mm below the surface.
     const real top = k > 1 ? s.sol_depth(k - 1, j) : 0.0f;
     const real dmid = (top + s.sol_depth(k, j)) / 2.0f;
-    const real dpf = 1.0f - dmid / (dmid + std::exp(4.706f - 0.0305f * dmid));
+    // Below a centre of about 3 m the exponential falls under the smallest normal float: the
+    // factor is 0 there in any case, so take it without an underflowing exp.
+    const real depth_exponent = 4.706f - 0.0305f * dmid;
+    const real dpf =
+        depth_exponent < -87.0f ? 0.0f : 1.0f - dmid / (dmid + std::exp(depth_exponent));
 
     const real akn = tf * wf;
     const real akv = tf * dpf * kVolatilisationFactor;

@@ -219,6 +219,122 @@ TEST(Nminrl, ResidueDecayCoefficientOfTheCropOrTheBasinDefault) {
   }
 }
 
+TEST(Nminrl, HumusNitrogenExchangesTowardItsActiveShare) {
+  struct Case {
+    const char* what;
+    real active, stable;  // kg N/ha before
+    double exchanged;     // active to stable, kg N/ha
+  };
+  // Exchange 1e-5 x (49 active - stable), taken before the mineralisation of the active pool.
+  const std::vector<Case> cases = {
+      {"active share at 2 %", 2.0f, 98.0f, 0.0},
+      {"no active humus N", 0.0f, 100.0f, -1.0e-3},
+      {"active share above 2 %", 10.0f, 90.0f, 4.0e-3},
+      {"no stable humus N", 5.0f, 0.0f, 2.45e-3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = testing::soil_column();
+    // Only layer 3 is warm (20 deg C, water factor 1.2, csf 0.69262625); no carbon, so no
+    // denitrification.
+    testing::set_climate(*s, 2, -1.0f, 30.0f, 25.0f);
+    testing::set_climate(*s, 3, 20.0f, 30.0f, 25.0f);
+    testing::set_pools(*s, 3, {.orgn_active = c.active, .orgn_stable = c.stable});
+    nminrl(*s);
+    // The active pool after the exchange mineralises 0.69262625 x 0.0003 of itself.
+    const double active = (c.active - c.exchanged) * (1.0 - 0.69262625 * 0.0003);
+    expect_close({
+        {"n_act_to_sta_day", s->n_act_to_sta_day, c.exchanged},
+        {"stable", s->sol_orgn_stable(3, kColumn), c.stable + c.exchanged},
+        {"active", s->sol_orgn_active(3, kColumn), active},
+        {"nitrate", s->sol_no3(3, kColumn), c.active - c.exchanged - active},
+    });
+  }
+}
+
+TEST(Nminrl, ResidueDecayRateStaysBetweenItsFloorAndAWholeDay) {
+  struct Case {
+    const char* what;
+    real coefficient;  // 1/day, of plant 1
+    LayerPools start;
+    double decay_rate;  // 1/day
+  };
+  const std::vector<Case> cases = {
+      // C:N 58000 / 0.01, capped at 500: factor exp(-13.167) = 1.9e-6, so 0.05 x 1.9e-6 x
+      // csf is raised to 1e-4 a day.
+      {"nitrogen-poor residue",
+       0.05f,
+       {.orgn_active = 2.0f,
+        .orgn_stable = 98.0f,
+        .orgn_fresh = 0.01f,
+        .orgp_fresh = 10.0f,
+        .solp = 40.0f,
+        .residue = 100000.0f},
+       1.0e-4},
+      // Narrow C:N (2.9) and C:P (11.6): 2 x csf = 1.385 is cut to the whole residue.
+      {"fast-decaying residue",
+       2.0f,
+       {.no3 = 10.0f,
+        .orgn_active = 2.0f,
+        .orgn_stable = 98.0f,
+        .orgn_fresh = 10.0f,
+        .orgp_fresh = 1.0f,
+        .solp = 4.0f,
+        .residue = 100.0f},
+       1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = testing::soil_column();
+    s->crop_residue_decomp(1) = c.coefficient;
+    // Layer 2 at 20 deg C and water factor 1.2 (csf 0.69262625) drives layers 1 and 2; no
+    // carbon, so no denitrification.
+    testing::set_climate(*s, 2, 20.0f, 30.0f, 25.0f);
+    testing::set_climate(*s, 3, -1.0f, 30.0f, 25.0f);
+    testing::set_pools(*s, 2, c.start);
+    nminrl(*s);
+    const double fresh_n = c.start.orgn_fresh * c.decay_rate;
+    const double fresh_p = c.start.orgp_fresh * c.decay_rate;
+    expect_close({
+        {"residue", s->sol_residue(2, kColumn), c.start.residue * (1.0 - c.decay_rate)},
+        {"fresh N", s->sol_orgn_fresh(2, kColumn), c.start.orgn_fresh - fresh_n},
+        {"fresh P", s->sol_orgp_fresh(2, kColumn), c.start.orgp_fresh - fresh_p},
+        // Layer 1 holds no fresh N: only layer 2's release.
+        {"minn_fresh_day", s->minn_fresh_day, fresh_n},
+        {"soluble P", s->sol_solp(2, kColumn), c.start.solp + 0.8 * fresh_p},
+        {"humus P", s->sol_orgp(2, kColumn), 0.2 * fresh_p},
+    });
+  }
+}
+
+TEST(Nminrl, DenitrifiesFromTheThresholdWaterFactorOn) {
+  struct Case {
+    real water_mm;  // over 10 mm at field capacity
+    double nitrate;
+    double denitrified;
+  };
+  // Layer 3 at 20 deg C with 10 kg/ha of nitrate and 1 % organic carbon. At 11 mm the water
+  // factor is 1.1, the threshold itself: csf = sqrt(0.39977593 x 1.1) = 0.66313915, 3.9788349e-4
+  // mineralised, and the nitrate kept is exp(-1.4 x 0.39977593) of it. Just below, none goes.
+  const std::vector<Case> cases = {
+      {11.0f, 5.71411011540, 4.28628776809},
+      {10.99f, 10.00039770259, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.water_mm);
+    auto s = testing::soil_column();
+    testing::set_climate(*s, 2, -1.0f, 30.0f, 25.0f);
+    testing::set_climate(*s, 3, 20.0f, c.water_mm, 10.0f);
+    testing::set_pools(*s, 3, {.no3 = 10.0f, .orgn_active = 2.0f, .orgn_stable = 98.0f});
+    s->sol_org_carbon(3, kColumn) = 1.0f;
+    nminrl(*s);
+    expect_close({
+        {"nitrate", s->sol_no3(3, kColumn), c.nitrate},
+        {"denitrif_day", s->denitrif_day, c.denitrified},
+    });
+  }
+}
+
 TEST(Nminrl, ProfileOfOneLayerIsDrivenByItsOwnTemperatureAndWater) {
   auto s = testing::soil_column();
   s->hru_layer_count(kColumn) = 1;

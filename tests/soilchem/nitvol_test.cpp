@@ -3,6 +3,7 @@
 // 1e-6 floor, and the column's N kept apart from what volatilises.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <vector>
 
@@ -109,6 +110,28 @@ TEST(Nitvol, SlowNitrificationBelowTheSplitLimitLeavesTheAmmonium) {
   EXPECT_NEAR(nitrate, rnit, 6e-8);
   EXPECT_NEAR(s->sol_nh4(3, kColumn), 0.5 - nitrate, 6e-8);
   EXPECT_NEAR(s->out_bsn_nitrif, 0.5 * nitrate, 1e-6 * nitrate);
+}
+
+TEST(Nitvol, DeepLayerNitrifiesWithoutVolatilisingOrUnderflowing) {
+  // Layer 3 from 300 to 7000 mm, centre 3650 mm: the depth factor is 0 (exp(-106.6) is below
+  // the smallest float), so at 15 deg C and wet the ammonium only nitrifies, 8 x (1 -
+  // exp(-0.41)) = 2.6907980 kg/ha. The layers above are too cold to act.
+  auto s = testing::soil_column();
+  s->sol_depth(3, kColumn) = 7000.0f;
+  s->sol_temp(1, kColumn) = 2.0f;
+  s->sol_temp(2, kColumn) = 2.0f;
+  s->sol_temp(3, kColumn) = 15.0f;
+  set_water(*s, 3, 400.0f, 300.0f, 900.0f);
+  testing::set_pools(*s, 3, {.no3 = 10.0f, .nh4 = 8.0f});
+  std::feclearexcept(FE_ALL_EXCEPT);
+  nitvol(*s);
+  EXPECT_FALSE(std::fetestexcept(FE_UNDERFLOW));
+  testing::expect_values({
+      {"nitrate", s->sol_no3(3, kColumn), 12.69079799891},
+      {"ammonium", s->sol_nh4(3, kColumn), 5.30920200109},
+      {"out_bsn_nitrif", s->out_bsn_nitrif, 0.5 * 2.69079799891},
+  });
+  EXPECT_EQ(s->out_bsn_volat, 0.0f);
 }
 
 TEST(Nitvol, AmmoniumNeverFallsBelowTheFloor) {

@@ -112,7 +112,9 @@ TEST(Pminrl, PoolsApproachBothBalancesWithoutCreatingPhosphorus) {
       // <= 1; a larger rto overshoots once into a surplus, which then sorbs away.
       const double gap = std::abs(solp - rto * active);
       const double active_stable_flow = std::abs(stable - stable_before);
-      if (rto <= 1.0) EXPECT_LE(gap, sorption_gap + rto * active_stable_flow + 1e-6 * total);
+      if (rto <= 1.0) {
+        EXPECT_LE(gap, sorption_gap + rto * active_stable_flow + 1e-6 * total);
+      }
       sorption_gap = gap;
       stable_gap = std::abs(4.0 * active - stable);
     }
