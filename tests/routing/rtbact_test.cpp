@@ -62,7 +62,7 @@ TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
   auto s = reach_basin();
   feed(*s);
   s->rain_runoff_route_opt = 3;
-  s->hru_tmean(kReach) = 20.0f;  // water at 25 degrees
+  s->hru_tmean(kReach) = 28.0f;  // water at 5 + 0.75 x 28 = 26 degrees
   s->rch_travel_time = 12.0f;
   for (integer h = 1; h <= 24; ++h) {
     s->hyd_hour(2, kInflow, h) = 100.0f;
@@ -75,7 +75,7 @@ TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
   s->rch_hr_storage_start(8) = 0.5f;  // under 1 m3: none
   rtbact(*s);
 
-  const double kp = std::exp(-(1.0 / 24.0) * std::pow(1.07, 5.0));
+  const double kp = std::exp(-(1.0 / 24.0) * std::pow(1.07, 6.0));
   double conc = 20.0;
   for (integer h = 1; h <= 24; ++h) {
     const double in = h == 8 ? 0.0 : 100.0;
@@ -86,7 +86,7 @@ TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
   }
   EXPECT_EQ(s->rch_hr_bact_p(8), 0.0f);
   // The day is worked from the day's totals, whatever the hours gave.
-  const double day = 120000.0 * std::exp(-std::pow(1.07, 5.0) * 0.5) / 2000.0;
+  const double day = 120000.0 * std::exp(-std::pow(1.07, 6.0) * 0.5) / 2000.0;
   EXPECT_NEAR(s->rch_bact_p(kReach), day, 2e-6 * day);
 }
 
