@@ -57,7 +57,7 @@ inline void set_water_quality(ModelState& s, float per_step = 1.0f) {
 
   // Air at 20 degrees C gives water at 5 + 0.75 x 20 = 20 degrees C; 20 MJ/m2 of sun over
   // 12 hours on the first HRU of the subbasin.
-  for (integer h = 1; h <= 3; ++h) s.hru_tmean(h) = 20.0f;
+  for (integer h = 1; h <= s.hru_tmean.extent(1); ++h) s.hru_tmean(h) = 20.0f;
   s.hru_solar_rad(1) = 20.0f;
   s.hru_day_length(1) = 12.0f;
   s.rch_water_temp(j) = 20.0f;

@@ -209,6 +209,43 @@ TEST_F(DailyKinetics, ZeroDepthAndUnlitReach) {
   }
 }
 
+// Reach 3 of a basin whose third subbasin has no HRUs (two HRUs in all): there is no HRU 3
+// to take the air temperature from, so the last HRU's (20 degrees C, saturation 9.092517 mg/L)
+// serves, and the reach has no light; the kinetics run without reading past the HRUs.
+TEST(ReachWithoutHrus, TakesTheLastHrusAirAndNoLight) {
+  for (void (*routine)(ModelState&) : {watqual, hhwatqual}) {
+    TempBasinDir dir;
+    auto s = sized_state([](Dimensions& d) {
+      d.max_subbasins = d.max_reaches = 3;
+      d.max_hrus = 2;
+      d.max_hyd_storage = 4;
+    });
+    set_water_quality(*s);
+    s->units.open_write(kWatqualUnit, "watqual.out");
+    s->hru_count = 2;
+    s->subbasin_count = 3;
+    s->sub_first_hru(1) = 1;
+    s->sub_first_hru(2) = 2;
+    s->sub_first_hru(3) = 0;
+    s->hru_tmean(1) = -10.0f;
+    s->cmd_arg1 = 3;
+    s->cmd_arg2 = kInflow;
+    s->cmd_hyd_out = kOutflow;
+    s->rch_storage_start = 10000.0f;
+    s->rch_outflow_m3 = 10000.0f;
+    s->rch_flow_depth = 0.5f;
+    s->hyd_day(2, kInflow) = 10000.0f;
+    s->hyd_hour(2, kInflow, 1) = 10000.0f;
+    s->rch_hr_storage_start(1) = 10000.0f;
+    s->rch_hr_outflow(1) = 10000.0f;
+    s->rch_hr_depth(1) = 0.5f;
+    // Hourly, the saturation of the last hour that ran kinetics stands: make it hour 24.
+    s->rch_hr_outflow(24) = 10000.0f;
+    routine(*s);
+    expect_kinetics({{"oxygen saturation", s->oxygen_saturation, 9.09251697}});
+  }
+}
+
 // The line of the steady day: "REACH", the reach in 4 characters, a 0 in 5, then air
 // temperature, inflow and reach values of chlorophyll-a, organic N, ammonium, nitrite,
 // nitrate, organic P, mineral P and CBOD, the oxygen saturation, inflow and reach oxygen,
