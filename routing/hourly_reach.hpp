@@ -9,17 +9,17 @@ namespace vorn {
 // The main channel of a reach for the day's 24 hours, read once: a trapezoid of bottom
 // width b and side slope c up to bankfull, a floodplain of floor 5 W and sides 4:1 above.
 struct HourlyChannel {
-  real bottom;           // b, m
-  real side_slope;       // c, horizontal per vertical
-  real side_factor;      // sqrt(c^2 + 1)
-  real bankfull_area;    // m2
-  real bankfull_depth;   // m
-  real top_width;        // W, m
-  real manning_n;
-  real slope;            // m/m
-  real length_km;
-  real seepage_m3_per_h; // bed conductivity (mm/h) x length (km): m3 per m of wetted perimeter
-  real evap_m3_per_h;    // evaporation (mm/h) x length (km): m3 per m of top width
+  real bottom;            // b, m
+  real side_slope;        // c, horizontal per vertical
+  real side_factor;       // sqrt(c^2 + 1)
+  real bankfull_area;     // m2
+  real bankfull_depth;    // m
+  real top_width;         // W, m
+  real manning_n;         // Manning roughness
+  real slope;             // m/m
+  real length_km;         // reach length
+  real seepage_m3_per_h;  // bed conductivity (mm/h) x length (km): m3 per m of wetted perimeter
+  real evap_m3_per_h;     // evaporation (mm/h) x length (km): m3 per m of top width
 };
 HourlyChannel hourly_channel(const ModelState& s, integer reach);
 

@@ -32,8 +32,7 @@ void rthmusk(ModelState& s) {
       const real stored = s.rch_storage(reach);
       outflow = c1 * flow.inflow + c2 * stored + c3 * stored + c4;
     } else {
-      outflow = c1 * flow.inflow + c2 * s.rch_musk_prev_in(reach) +
-                c3 * s.rch_musk_prev_out(reach);
+      outflow = c1 * flow.inflow + c2 * s.rch_musk_prev_in(reach) + c3 * s.rch_musk_prev_out(reach);
     }
     if (outflow < 0.0f) outflow = 0.0f;
 

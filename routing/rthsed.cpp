@@ -25,8 +25,8 @@ void rthsed(ModelState& s) {
     } else {
       // A section of less than 0.01 m2 moves sediment as at 1 cm/s.
       const bool slow = !(area >= 0.01f);
-      const SedimentStep step = transport_step(s, reach, outflow, storage,
-                                               s.rch_hr_flow_rate(h), area, slow, sed_in, held);
+      const SedimentStep step = transport_step(s, reach, outflow, storage, s.rch_hr_flow_rate(h),
+                                               area, slow, sed_in, held);
       s.rch_hr_sed_storage(h) = step.stored;
       s.rch_hr_sed_out(h) = step.out;
       s.rch_sed_out += step.out;

@@ -103,8 +103,7 @@ TEST(Rthmusk, AReleaseBeyondTheWaterHeldTakesOnlyThatWater) {
     EXPECT_EQ(s->rch_hr_storage(1), 0.0f);
     EXPECT_EQ(s->rch_hr_outflow(2), 0.0f);
     if (hyd_cond > 0.0) EXPECT_FLOAT_EQ(s->rch_trans_loss, 100.0f);
-    EXPECT_NEAR(s->rch_outflow_m3 + s->rch_storage(kReach) + s->rch_trans_loss +
-                    s->rch_evap_loss,
+    EXPECT_NEAR(s->rch_outflow_m3 + s->rch_storage(kReach) + s->rch_trans_loss + s->rch_evap_loss,
                 100.0, 1e-4);
     EXPECT_EQ(s->rch_musk_prev_out(kReach), 0.0f);
   }
@@ -152,8 +151,7 @@ TEST(Rthmusk, WaterClosesEveryDayWithLosses) {
     expect_close({{"hours", s->rch_outflow_m3, hours}});
     EXPECT_GT(s->rch_trans_loss, 0.0f);
     EXPECT_NEAR(24000.0 + start,
-                s->rch_outflow_m3 + s->rch_storage(kReach) + s->rch_trans_loss +
-                    s->rch_evap_loss,
+                s->rch_outflow_m3 + s->rch_storage(kReach) + s->rch_trans_loss + s->rch_evap_loss,
                 1e-6 * (24000.0 + start));
   }
 }

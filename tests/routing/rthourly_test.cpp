@@ -4,8 +4,8 @@
 // balance); an hour whose section carries no flow; the route command's hourly records.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "routing/routing.hpp"
 #include "tests/routing/reach_fixture.hpp"
@@ -32,9 +32,9 @@ void feed_hours(ModelState& s, double per_hour) {
 struct HourCase {
   const char* about;
   double length_km;
-  double volume;  // m3, all entering in hour 1 into an empty reach
-  double area;    // volume / (length x 1000), m2
-  double depth;   // m
+  double volume;                // m3, all entering in hour 1 into an empty reach
+  double area;                  // volume / (length x 1000), m2
+  double depth;                 // m
   double perimeter, top_width;  // m
 };
 
@@ -74,14 +74,14 @@ TEST(Rthourly, AnHoursSectionFlowTravelTimeAndLossesByHand) {
     const double released = coefficient * c.volume;
     const double bed = 2.0 * c.length_km * c.perimeter * loss_hours;
     const double surface = 0.1 * c.length_km * c.top_width * loss_hours;
-    expect_close({{"area", s->rch_hr_flow_area(1), c.area},
-                  {"depth", s->rch_hr_depth(1), c.depth},
-                  {"flow rate", s->rch_hr_flow_rate(1), rate},
-                  {"travel time", s->rch_hr_travel_time(1), travel},
-                  {"outflow", s->rch_hr_outflow(1), released - bed - surface},
-                  {"storage", s->rch_hr_storage(1), c.volume - released},
-                  {"storage at the start of hour 2", s->rch_hr_storage_start(2),
-                   c.volume - released}});
+    expect_close(
+        {{"area", s->rch_hr_flow_area(1), c.area},
+         {"depth", s->rch_hr_depth(1), c.depth},
+         {"flow rate", s->rch_hr_flow_rate(1), rate},
+         {"travel time", s->rch_hr_travel_time(1), travel},
+         {"outflow", s->rch_hr_outflow(1), released - bed - surface},
+         {"storage", s->rch_hr_storage(1), c.volume - released},
+         {"storage at the start of hour 2", s->rch_hr_storage_start(2), c.volume - released}});
     // Hour 1's losses, and those of the hours after it that drain what it kept.
     EXPECT_GE(s->rch_trans_loss, bed * (1.0 - 1e-6));
     EXPECT_GE(s->rch_evap_loss, surface * (1.0 - 1e-6));

@@ -163,8 +163,8 @@ TEST(Rthsed, AReachFedByItsOwnLocationPassesFlowingHoursAndKeepsDryOnes) {
   route(*s);
   for (integer h = 1; h <= 6; ++h) EXPECT_EQ(s->rch_hr_sed_out(h), 0.0f) << h;
   for (integer h = 7; h <= 24; ++h) EXPECT_FLOAT_EQ(s->rch_hr_sed_out(h), 0.4f) << h;
-  expect_values({{"out", s->rch_sed_out, 18 * 0.4}, {"stored", s->rch_sed_storage(kReach),
-                                                    3.0 + 6 * 0.4}});
+  expect_values(
+      {{"out", s->rch_sed_out, 18 * 0.4}, {"stored", s->rch_sed_storage(kReach), 3.0 + 6 * 0.4}});
 }
 
 // Whole routed days with hourly routing and sediment that neither settles nor erodes (a
