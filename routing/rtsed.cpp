@@ -4,22 +4,12 @@
 
 #include "input/channel.hpp"
 #include "routing/routing.hpp"
+#include "routing/sediment_transport.hpp"
 
 namespace vorn {
 
-namespace {
-
-// What one transport step leaves: sediment stored in the reach and sediment leaving it, t.
-struct SedimentStep {
-  real stored = 0;
-  real out = 0;
-};
-
-// One step over a volume O + S of water (m3) that carries the entering sediment E and the
-// stored sediment B (t), at a mean flow rate Q (m3/s) through a flow area A (m2). The caller
-// has checked that there is outflow, depth and water to carry the sediment.
 SedimentStep transport_step(ModelState& s, integer reach, real outflow, real storage,
-                            real flow_rate, real flow_area, real depth, real sed_in,
+                            real flow_rate, real flow_area, bool slow, real sed_in,
                             real sed_stored) {
   const real volume = outflow + storage;
   const real sed_in_water = sed_in + sed_stored;
@@ -27,9 +17,8 @@ SedimentStep transport_step(ModelState& s, integer reach, real outflow, real sto
   // Channel peak rate, kept for the day in the land phase's peak-rate scalar.
   const real peak_rate = s.bsn_ch_peak_rate_adj * flow_rate;
   s.peak_runoff_rate = peak_rate;
-  // Peak velocity, m/s; a barely wet channel moves sediment as at 1 cm/s.
-  real velocity = 0.01f;
-  if (depth >= 0.01f && flow_area > 0.0f) velocity = peak_rate / flow_area;
+  // Peak velocity, m/s.
+  real velocity = slow ? 0.01f : peak_rate / flow_area;
   if (velocity > 5.0f) velocity = 5.0f;
 
   // Concentrations carried in and carried at most, t/m3.
@@ -57,9 +46,8 @@ SedimentStep transport_step(ModelState& s, integer reach, real outflow, real sto
   return step;
 }
 
-// The channel cuts down on a day of large flow until it has deepened by the fall of the
-// reach: deeper, as wide as its width/depth ratio makes it, and flatter.
-void downcut(ModelState& s, integer reach, real volume, real depth) {
+// Deeper, as wide as its width/depth ratio makes it, and flatter.
+void channel_downcut(ModelState& s, integer reach, real volume, real depth) {
   if (s.channel_degradation_code != 1) return;
   const real fall = s.ch_slope_init(reach) * s.ch_length_init(reach) * 1000.0f;
   if (!(fall > s.ch_depth(reach) - s.ch_depth_init(reach))) return;
@@ -73,8 +61,6 @@ void downcut(ModelState& s, integer reach, real volume, real depth) {
   ttcoef(s, reach);
 }
 
-}  // namespace
-
 void rtsed(ModelState& s) {
   const integer reach = s.cmd_arg1;
   const real outflow = s.rch_outflow_m3;
@@ -86,18 +72,20 @@ void rtsed(ModelState& s) {
 
   // Without outflow, depth or water nothing moves: the entering sediment settles in the
   // reach with what it held.
-  if (!(outflow > 0.0f) || !(depth > 0.0f) || !(volume > 0.01f)) {
+  if (!sediment_moves(outflow, depth, volume)) {
     s.rch_sed_storage(reach) = sed_in + sed_stored;
     s.rch_sed_out = 0.0f;
     return;
   }
 
+  // A barely wet channel moves sediment as at 1 cm/s.
+  const bool slow = !(depth >= 0.01f && s.rch_flow_area > 0.0f);
   const SedimentStep step = transport_step(s, reach, outflow, storage, s.rch_flow_rate,
-                                           s.rch_flow_area, depth, sed_in, sed_stored);
+                                           s.rch_flow_area, slow, sed_in, sed_stored);
   s.rch_sed_storage(reach) = step.stored;
   s.rch_sed_out = step.out;
 
-  downcut(s, reach, volume, depth);
+  channel_downcut(s, reach, volume, depth);
 }
 
 }  // namespace vorn

@@ -1,0 +1,230 @@
+#pragma once
+// What the in-stream kinetics of a reach share (daily, daily at the reach water temperature,
+// hourly): the nine mixed constituents, the inflow concentrations of a hydrograph record,
+// mixing by volume, the temperature factors, oxygen saturation, the light and nutrient
+// limits of algal growth.
+#include <cmath>
+
+#include "soilchem/theta.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn::kinetics {
+
+// Concentrations of the reach water, mg/L (algae as biomass, not as chlorophyll-a).
+struct Constituents {
+  real algae = 0, orgn = 0, nh4 = 0, no2 = 0, no3 = 0, orgp = 0, solp = 0, cbod = 0, dox = 0;
+};
+
+// Inflow concentrations of a record whose loads (kg) `load(slot)` returns, of which the
+// share `kept_frac` enters `v_in` m3; none below 0.001 m3 of inflow. chla is the inflow
+// chlorophyll-a (mg/L), from which the inflow algae follow.
+struct Inflow {
+  Constituents conc;
+  real chla = 0;
+};
+
+template <class Load>
+Inflow inflow_concentrations(const ModelState& s, Load&& load, real kept_frac, real v_in) {
+  Inflow in;
+  if (!(v_in > 0.001f)) return in;
+  // kg x 1000 / m3 = mg/L
+  auto conc = [&](integer slot) { return 1000.0f * kept_frac * load(slot) / v_in; };
+  in.chla = conc(13);
+  in.conc.algae = 1000.0f * in.chla / s.wq_chla_algae_ratio;
+  in.conc.orgn = conc(4);
+  in.conc.nh4 = conc(14);
+  in.conc.no2 = conc(15);
+  in.conc.no3 = conc(6);
+  in.conc.orgp = conc(5);
+  in.conc.solp = conc(7);
+  in.conc.cbod = conc(16);
+  in.conc.dox = conc(17);
+  return in;
+}
+
+// Concentrations below this (mg/L) count as none: far below anything measurable, and it
+// keeps the products of the kinetics and the outflow loads clear of subnormal numbers.
+inline constexpr real kTraceConc = 1e-12f;
+
+inline Constituents without_traces(Constituents c) {
+  for (real* v : {&c.algae, &c.orgn, &c.nh4, &c.no2, &c.no3, &c.orgp, &c.solp, &c.cbod, &c.dox})
+    if (*v < kTraceConc) *v = 0.0f;
+  return c;
+}
+
+// The concentrations held by reach j from the previous day.
+inline Constituents held_by_reach(const ModelState& s, integer j) {
+  return {s.rch_algae(j), s.rch_orgn(j), s.rch_nh4(j),  s.rch_no2(j), s.rch_no3(j),
+          s.rch_orgp(j),  s.rch_solp(j), s.rch_cbod(j), s.rch_do(j)};
+}
+
+inline void store_in_reach(ModelState& s, integer j, const Constituents& c) {
+  s.rch_algae(j) = c.algae;
+  s.rch_orgn(j) = c.orgn;
+  s.rch_nh4(j) = c.nh4;
+  s.rch_no2(j) = c.no2;
+  s.rch_no3(j) = c.no3;
+  s.rch_orgp(j) = c.orgp;
+  s.rch_solp(j) = c.solp;
+  s.rch_cbod(j) = c.cbod;
+  s.rch_do(j) = c.dox;
+  s.rch_chla(j) = s.wq_chla_algae_ratio * c.algae / 1000.0f;
+}
+
+// The concentrations of hour h of the current reach.
+inline Constituents held_in_hour(const ModelState& s, integer h) {
+  return {s.rch_hr_algae(h), s.rch_hr_orgn(h), s.rch_hr_nh4(h),  s.rch_hr_no2(h), s.rch_hr_no3(h),
+          s.rch_hr_orgp(h),  s.rch_hr_solp(h), s.rch_hr_cbod(h), s.rch_hr_do(h)};
+}
+
+inline void store_in_hour(ModelState& s, integer h, const Constituents& c) {
+  s.rch_hr_algae(h) = c.algae;
+  s.rch_hr_orgn(h) = c.orgn;
+  s.rch_hr_nh4(h) = c.nh4;
+  s.rch_hr_no2(h) = c.no2;
+  s.rch_hr_no3(h) = c.no3;
+  s.rch_hr_orgp(h) = c.orgp;
+  s.rch_hr_solp(h) = c.solp;
+  s.rch_hr_cbod(h) = c.cbod;
+  s.rch_hr_do(h) = c.dox;
+  s.rch_hr_chla(h) = s.wq_chla_algae_ratio * c.algae / 1000.0f;
+}
+
+// The day's ten reach concentrations become those of hour 24.
+inline void reach_takes_hour_24(ModelState& s, integer j) {
+  store_in_reach(s, j, held_in_hour(s, 24));
+}
+
+// v_held m3 at `held` mixed with v_in m3 at `in`; without inflow, or without any water, the
+// reach keeps what it held (nothing is divided by an empty volume).
+inline Constituents mix(const Constituents& held, real v_held, const Constituents& in, real v_in) {
+  const real v_total = v_in + v_held;
+  if (!(v_in > 0.0f) || !(v_total > 0.0f)) return held;
+  auto m = [&](real c_held, real c_in) { return (v_held * c_held + v_in * c_in) / v_total; };
+  return {m(held.algae, in.algae), m(held.orgn, in.orgn), m(held.nh4, in.nh4),
+          m(held.no2, in.no2),     m(held.no3, in.no3),   m(held.orgp, in.orgp),
+          m(held.solp, in.solp),   m(held.cbod, in.cbod), m(held.dox, in.dox)};
+}
+
+// Temperature coefficients of the rates (per degree away from 20 degrees C).
+inline constexpr real kGrowthCoef = 1.047f;
+inline constexpr real kRespCoef = 1.047f;
+inline constexpr real kAlgaeSettleCoef = 1.024f;
+inline constexpr real kBenthicPCoef = 1.074f;
+inline constexpr real kBenthicNH4Coef = 1.074f;
+inline constexpr real kOrgNSettleCoef = 1.024f;
+inline constexpr real kOrgPSettleCoef = 1.024f;
+inline constexpr real kNH4OxidCoef = 1.083f;
+inline constexpr real kNO2OxidCoef = 1.047f;
+inline constexpr real kOrgNHydrolCoef = 1.047f;
+inline constexpr real kOrgPMineralCoef = 1.047f;
+inline constexpr real kCBODDeoxCoef = 1.047f;
+inline constexpr real kReaerationCoef = 1.024f;
+inline constexpr real kCBODSettleCoef = 1.024f;
+inline constexpr real kSedO2DemandCoef = 1.060f;
+
+// The reach's rates at water temperature T (per day, or per hour as the readers store them
+// with hourly routing), all but the growth and nitrification rates, which depend on the
+// water of the step.
+struct ReachRates {
+  real resp, algae_settling, benthic_p, benthic_nh4, orgn_settling, orgp_settling;
+  real orgn_hydrol, orgp_mineral, cbod_deox, reaeration, cbod_settling, sed_o2_demand;
+};
+
+inline ReachRates reach_rates(const ModelState& s, integer j, real temp_c) {
+  return {theta(s.wq_algae_resp_rate, kRespCoef, temp_c),
+          theta(s.ch_algae_settling(j), kAlgaeSettleCoef, temp_c),
+          theta(s.ch_benthic_p_source(j), kBenthicPCoef, temp_c),
+          theta(s.ch_benthic_nh4_source(j), kBenthicNH4Coef, temp_c),
+          theta(s.ch_orgn_settling(j), kOrgNSettleCoef, temp_c),
+          theta(s.ch_orgp_settling(j), kOrgPSettleCoef, temp_c),
+          theta(s.ch_orgn_hydrol_rate(j), kOrgNHydrolCoef, temp_c),
+          theta(s.ch_orgp_mineral_rate(j), kOrgPMineralCoef, temp_c),
+          theta(s.ch_cbod_deox_rate(j), kCBODDeoxCoef, temp_c),
+          theta(s.ch_reaeration_rate(j), kReaerationCoef, temp_c),
+          theta(s.ch_cbod_settling(j), kCBODSettleCoef, temp_c),
+          theta(s.ch_sed_o2_demand(j), kSedO2DemandCoef, temp_c)};
+}
+
+// Dissolved-oxygen saturation (mg/L) of fresh water at temp_c degrees C (APHA). Worked in
+// double: its terms of about 900 cancel to about 2, which single precision (constants
+// included) would leave uncertain in the fourth digit.
+inline real oxygen_saturation_at(real temp_c) {
+  const double tk = static_cast<double>(temp_c) + 273.15;
+  return static_cast<real>(std::exp(-139.3441 + 1.575701e5 / tk - 6.642308e7 / (tk * tk) +
+                                    1.2438e10 / (tk * tk * tk) -
+                                    8.621949e11 / (tk * tk * tk * tk)));
+}
+
+// Air temperature (degrees C) that sets the water temperature of reach j: that of the HRU
+// numbered like the reach. A reach numbered beyond the HRUs (subbasins without HRUs) takes
+// the first HRU of its subbasin, else the last HRU.
+inline real reach_air_temperature(const ModelState& s, integer j) {
+  integer hru = j;
+  if (hru > s.hru_count) hru = s.sub_first_hru(j) > 0 ? s.sub_first_hru(j) : s.hru_count;
+  return hru >= 1 ? s.hru_tmean(hru) : 0.0f;
+}
+
+// Water temperature of the reach from the air temperature, never below 0.1 degrees C.
+inline real water_temperature(real air_c) {
+  const real water_c = 5.0f + 0.75f * air_c;
+  return water_c <= 0.0f ? 0.1f : water_c;
+}
+
+// Flow depth (m) that the settling, benthic and light terms divide by: a depth of 0 or less
+// counts as 0.01 m, the least depth daily routing gives flowing water.
+inline real kinetic_depth(real depth_m) { return depth_m > 0.0f ? depth_m : 0.01f; }
+
+// Light extinction (1/m): the water's own, plus algal self-shading of the chlorophyll-a.
+inline real light_extinction(const ModelState& s, real algae) {
+  const real chla = s.wq_chla_algae_ratio * algae;
+  if (!(chla > 1e-6f)) return s.wq_light_ext_base;
+  return s.wq_light_ext_base + s.wq_light_ext_linear * chla +
+         s.wq_light_ext_nonlinear * std::pow(chla, 0.66667f);
+}
+
+// Light factor of algal growth averaged over depth d (m) under the surface intensity
+// `light` (MJ/m2/h), extinction `extinction` (1/m).
+inline real light_factor(const ModelState& s, real extinction, real depth_m, real light) {
+  const real k = s.wq_light_half_sat;
+  const real ld = extinction * depth_m;
+  // No light reaches the bottom of a column more than 80 extinction lengths deep.
+  const real at_bottom = ld < 80.0f ? light * std::exp(-ld) : 0.0f;
+  return (1.0f / ld) * std::log((k + light) / (k + at_bottom));
+}
+
+// Share of the full nitrification rates that the dissolved oxygen (mg/L) allows; above
+// 40 mg/L it is 1 to single precision.
+inline real nitrification_factor(real dox) {
+  return dox > 40.0f ? 1.0f : 1.0f - std::exp(-0.6f * dox);
+}
+
+// Nitrogen and phosphorus limits of algal growth.
+inline real nitrogen_factor(const ModelState& s, real nh4, real no3) {
+  return (nh4 + no3) / (nh4 + no3 + s.wq_n_half_sat);
+}
+inline real phosphorus_factor(const ModelState& s, real solp) {
+  return solp / (solp + s.wq_p_half_sat);
+}
+
+// Specific algal growth rate (per step) by algae_growth_method from the light factor of the
+// step and the two nutrient factors; an unknown method grows nothing.
+inline real algal_growth_rate(const ModelState& s, real light, real fn, real fp) {
+  const real max_rate = s.wq_algae_max_growth;
+  switch (s.algae_growth_method) {
+    case 1: return max_rate * light * fn * fp;
+    case 2: return max_rate * light * (fn < fp ? fn : fp);
+    case 3:
+      if (fn > 1e-6f && fp > 1e-6f) return 2.0f * max_rate * light / (1.0f / fp + 1.0f / fn);
+      return 0.0f;
+    default: return 0.0f;
+  }
+}
+
+// Share of the algal nitrogen uptake taken as ammonium, the rest as nitrate.
+inline real ammonium_uptake_share(const ModelState& s, real nh4, real no3) {
+  const real pref = s.wq_nh4_preference;
+  return pref * nh4 / ((1.0f - pref) * no3 + pref * nh4 + 1e-6f);
+}
+
+}  // namespace vorn::kinetics

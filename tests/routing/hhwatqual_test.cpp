@@ -1,0 +1,143 @@
+// Hourly in-stream kinetics: one hour worked by hand with the rates per hour, the slow hours
+// that mix instead of emptying the reach (N and P kept over the day), the reach keeping the
+// state of hour 24, and the guards on depth, light and an hour whose water is all bank
+// return.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/routing/kinetics_fixture.hpp"
+#include "tests/support/expect_values.hpp"
+
+namespace vorn {
+namespace {
+
+using namespace testing;
+
+constexpr ValueCheck expect_kinetics{5e-6, 1.0};
+
+// Reach 1 under hourly routing, its rates per hour as the readers store them, holding
+// `held` m3 at held_conc at the start of the day; no hour carries water until a test says.
+std::unique_ptr<ModelState> hourly_reach(real held, const Conc9& held_conc) {
+  auto s = reach_basin();
+  s->rain_runoff_route_opt = 3;
+  s->instream_wq_code = 1;
+  set_water_quality(*s, 24.0f);
+  hold_in_reach(*s, held_conc);
+  s->rch_storage_start = held;
+  for (integer h = 1; h <= 24; ++h) s->rch_hr_storage_start(h) = held;
+  return s;
+}
+
+// Hour 1: 10000 m3 of river water held and 10000 m3 of it entering, 10000 m3 leaving at
+// 0.5 m; a tenth of the day's 20 MJ/m2 falls in it. The other hours neither receive nor
+// release. Hour 1 by hand at 20 degrees C with every rate / 24:
+//   I = 0.1 x 20 x 0.5 = 1 MJ/m2/h; extinction 5.163413 (self-shading not limited);
+//   FL = (1 / 2.581706) ln(1.045 / (0.045 + e^-2.581706)) = 0.836238, used as it is;
+//   mu = 2/24 x FL x min(0.992063, 0.8) = 0.0557492 per hour;
+//   algae 2 + 2 (0.0557492 - 0.0125 - 0.1/24 / 0.5) = 2.069832;
+//   CBOD 4 - 4 (0.25 / 24) = 3.958333;
+//   oxygen 7 + 0.5/24 (9.092517 - 7) + (1.6 x 0.0557492 - 2 x 0.0125) 2 - 0.2/24 x 4
+//     - 2/24 / 500 - 3.5 x 0.3/24 (1 - e^-4.2) 0.5 - 1.07 x 0.6/24 (1 - e^-4.2) 0.1 = 7.114310;
+//   organic N 1 + 0.08 x 0.0125 x 2 - 0.26/24 = 0.991167;
+//   ammonium 0.5 + 0.21/24 - 0.3/24 (1 - e^-4.2) 0.5 + 0.5/24/500 - 0.2 x 0.08 x mu x 2
+//     = 0.500851; nitrite 0.103694; nitrate 1.995327;
+//   organic P 0.2 + 0.015 x 0.0125 x 2 - 0.4/24 x 0.2 = 0.197042; mineral P 0.101248.
+// The still hours keep that water as it is, and the reach ends the day with it.
+TEST(Hhwatqual, OneHourOfKineticsByHand) {
+  auto s = hourly_reach(10000.0f, kRiverWater);
+  s->hru_rad_hour_frac(1, 1) = 0.1f;
+  hourly_inflow(*s, 1, 10000.0f, kRiverWater);
+  s->rch_hr_outflow(1) = 10000.0f;
+  s->rch_hr_depth(1) = 0.5f;
+  hhwatqual(*s);
+  const double expected[9] = {2.06983175,  0.991166667, 0.500851416, 0.103693767, 1.99532661,
+                              0.197041667, 0.101248357, 3.95833333,  7.11430972};
+  for (integer h : {1, 2, 24}) {
+    SCOPED_TRACE(h);
+    for (int i = 0; i < 9; ++i)
+      expect_kinetics({{kConstituentNames[i], hour_conc(*s, i, h), expected[i]}});
+    expect_kinetics({{"chlorophyll-a", s->rch_hr_chla(h), 0.103491588}});
+  }
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(reach_conc(*s, i), hour_conc(*s, i, 24)) << kConstituentNames[i];
+  EXPECT_EQ(s->rch_chla(1), s->rch_hr_chla(24));
+  // Hour 24 ran no kinetics, so no saturation stands.
+  EXPECT_EQ(s->oxygen_saturation, 0.0f);
+}
+
+// Mass (g) of constituent i over the day: what the reach held at the start and every hour's
+// inflow, against what left hour by hour and what the reach holds at the end.
+void expect_day_mass_kept(ModelState& s, const Conc9& held_conc, real held, const Conc9& in_conc) {
+  for (int i = 0; i < 9; ++i) {
+    double before = held * static_cast<double>(held_conc[i]);
+    double left = 0.0;
+    for (integer h = 1; h <= 24; ++h) {
+      if (s.hyd_hour(2, kInflow, h) > 0.001f) before += s.hyd_hour(2, kInflow, h) * in_conc[i];
+      left += s.rch_hr_outflow(h) * static_cast<double>(hour_conc(s, i, h));
+    }
+    const double end_water = static_cast<double>(s.rch_hr_storage_start(24)) +
+                             s.hyd_hour(2, kInflow, 24) - s.rch_hr_outflow(24);
+    const double after = left + end_water * reach_conc(s, i);
+    EXPECT_NEAR(after, before, 2e-6 * before) << kConstituentNames[i];
+  }
+}
+
+// Hours releasing 36 m3 or less (0.01 m3/s) run no kinetics but mix the hour's inflow with
+// the water held, so that over the day every constituent, N and P among them, is what was
+// held plus what came in, less what left at each hour's mixture.
+TEST(Hhwatqual, SlowHoursMixAndKeepNitrogenAndPhosphorus) {
+  const Conc9 held_conc = {1.0f, 0.5f, 0.25f, 0.05f, 1.0f, 0.1f, 0.05f, 2.0f, 3.5f};
+  auto s = hourly_reach(1000.0f, held_conc);
+  s->hru_rad_hour_frac(1, 12) = 0.2f;
+  real water = 1000.0f;
+  for (integer h = 1; h <= 24; ++h) {
+    s->rch_hr_storage_start(h) = water;
+    const real inflow = h == 7 ? 0.0f : 20.0f;  // hour 7 receives nothing
+    hourly_inflow(*s, h, inflow, kRiverWater);
+    s->rch_hr_outflow(h) = h % 2 == 0 ? 36.0f : 30.0f;
+    s->rch_hr_depth(h) = 0.2f;
+    water += inflow - s->rch_hr_outflow(h);
+  }
+  hhwatqual(*s);
+  expect_day_mass_kept(*s, held_conc, 1000.0f, kRiverWater);
+  // Hour 7 keeps the mixture of hour 6.
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(hour_conc(*s, i, 7), hour_conc(*s, i, 6)) << kConstituentNames[i];
+  EXPECT_EQ(s->oxygen_saturation, 0.0f);
+}
+
+// An hour at depth 0 computes as at 0.01 m; a subbasin without HRUs lights the reach as a
+// night hour does; an hour whose outflow is all bank return (no water held, none entering)
+// runs its kinetics on the water of the hour before. Nothing is divided by 0.
+TEST(Hhwatqual, ZeroDepthUnlitReachAndAnHourOfBankReturnOnly) {
+  auto hour_one = [](real depth, integer first_hru, real sun_share, real held) {
+    auto s = hourly_reach(held, kRiverWater);
+    s->sub_first_hru(1) = first_hru;
+    s->hru_rad_hour_frac(1, 1) = sun_share;
+    hourly_inflow(*s, 1, held > 0.0f ? 10000.0f : 0.0f, kRiverWater);
+    s->rch_hr_outflow(1) = 10000.0f;
+    s->rch_hr_depth(1) = depth;
+    hhwatqual(*s);
+    Conc9 c;
+    for (int i = 0; i < 9; ++i) c[i] = hour_conc(*s, i, 1);
+    return c;
+  };
+  const Conc9 at_zero = hour_one(0.0f, 1, 0.1f, 10000.0f);
+  const Conc9 at_cm = hour_one(0.01f, 1, 0.1f, 10000.0f);
+  const Conc9 unlit = hour_one(0.5f, 0, 0.1f, 10000.0f);
+  const Conc9 night = hour_one(0.5f, 1, 0.0f, 10000.0f);
+  const Conc9 bank_only = hour_one(0.0f, 1, 0.1f, 0.0f);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(kConstituentNames[i]);
+    EXPECT_EQ(at_zero[i], at_cm[i]);
+    EXPECT_EQ(unlit[i], night[i]);
+    EXPECT_TRUE(std::isfinite(bank_only[i]));
+    // With nothing to mix, the held river water goes through the kinetics: the same hour as
+    // at depth 0 with river water mixed into river water.
+    EXPECT_FLOAT_EQ(bank_only[i], at_zero[i]);
+  }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,314 @@
+// Daily in-stream kinetics: one day of a river reach worked by hand, the temperature the
+// rates run at, the low-flow days that mix instead of emptying the reach (N and P kept), the
+// depth and light guards, and the line of "watqual.out".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "output/open_output_files.hpp"
+#include "tests/routing/kinetics_fixture.hpp"
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/expect_values.hpp"
+#include "tests/support/input_std.hpp"
+
+namespace vorn {
+namespace {
+
+using namespace testing;
+
+// A few single-precision operations on values near 10 (the oxygen balance).
+constexpr ValueCheck expect_kinetics{5e-6, 1.0};
+
+// Reach 1 of the fixture with its water-quality parameters, in a temporary directory that
+// holds "watqual.out".
+class DailyKinetics : public ::testing::Test {
+ protected:
+  DailyKinetics() : s_(reach_basin()) {
+    set_water_quality(*s_);
+    s_->instream_wq_code = 1;
+    s_->units.open_write(kWatqualUnit, "watqual.out");
+  }
+
+  // A day on which the reach held `held` m3 at held_conc, receives `inflow` m3 at in_conc and
+  // releases `outflow` m3 at a depth of `depth` m.
+  void day(real held, const Conc9& held_conc, real inflow, const Conc9& in_conc, real outflow,
+           real depth = 0.5f) {
+    s_->rch_storage_start = held;
+    s_->rch_outflow_m3 = outflow;
+    s_->rch_flow_depth = depth;
+    hold_in_reach(*s_, held_conc);
+    daily_inflow(*s_, inflow, in_conc);
+  }
+
+  std::vector<std::string> watqual_lines() {
+    s_->units.close_all();
+    return file_lines("watqual.out");
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+};
+
+// A reach at steady state: it held 10000 m3 of the water that flows in, 10000 m3 enter and
+// leave, 0.5 m deep, at 20 degrees C (every temperature factor 1). The mixture is the river
+// water, and one day of kinetics from it, worked by hand:
+//   light: extinction limited to the base 1/m; I = 0.5 x 20 / 12 = 0.8333 MJ/m2/h;
+//   FL = (1 / 0.5) ln((0.045 + 0.8333) / (0.045 + 0.8333 e^-0.5)) = 0.934608;
+//   FLd = 0.92 x 12/24 x FL = 0.429920; FN = 2.5 / 2.52 = 0.992063, FP = 0.1 / 0.125 = 0.8;
+//   mu = 2 x FLd x min(FN, FP) = 0.687872 per day;
+//   algae 2 + 2 (0.687872 - 0.3 - 0.1 / 0.5) = 2.375744;
+//   CBOD 4 - 4 (0.2 + 0.05) = 3;
+//   oxygen 7 + 0.5 (9.092517 - 7) + (1.6 x 0.687872 - 2 x 0.3) 2 - 0.2 x 4 - 2 / 500
+//     - 3.5 x 0.3 (1 - e^-4.2) 0.5 - 1.07 x 0.6 (1 - e^-4.2) 0.1 = 7.663084, towards
+//     saturation;
+//   organic N 1 + 0.08 x 0.3 x 2 - 0.21 - 0.05 = 0.788;
+//   F1 = 0.5 x 0.5 / (0.5 x 2 + 0.5 x 0.5 + 1e-6) = 0.2; algal N uptake 0.08 x 0.687872 x 2;
+//   ammonium 0.5 + 0.21 - 0.3 (1 - e^-4.2) 0.5 + 0.5 / 500 - 0.2 x uptake = 0.541237;
+//   nitrite 0.1 + 0.3 (1 - e^-4.2) 0.5 - 0.6 (1 - e^-4.2) 0.1 = 0.188650;
+//   nitrate 2 + 0.6 (1 - e^-4.2) 0.1 - 0.8 x uptake = 1.971053;
+//   organic P 0.2 + 0.015 x 0.3 x 2 - 0.35 x 0.2 - 0.05 x 0.2 = 0.129;
+//   mineral P 0.1 + 0.07 + 0.05 / 500 - 0.015 x 0.687872 x 2 = 0.149464.
+TEST_F(DailyKinetics, SteadyReachOneDayByHand) {
+  ModelState& s = *s_;
+  day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+  watqual(s);
+  expect_kinetics({{"oxygen saturation", s.oxygen_saturation, 9.09251697},
+                   {"oxygen", s.rch_do(1), 7.66308352},
+                   {"algae", s.rch_algae(1), 2.37574353},
+                   {"chlorophyll-a", s.rch_chla(1), 0.118787176},
+                   {"CBOD", s.rch_cbod(1), 3.0},
+                   {"organic N", s.rch_orgn(1), 0.788},
+                   {"ammonium", s.rch_nh4(1), 0.541237458},
+                   {"nitrite", s.rch_no2(1), 0.188650398},
+                   {"nitrate", s.rch_no3(1), 1.97105266},
+                   {"organic P", s.rch_orgp(1), 0.129},
+                   {"mineral P", s.rch_solp(1), 0.149463847}});
+}
+
+// Water temperature 5 + 0.75 x air, of the HRU numbered like the reach (HRU 1 at -10 degrees
+// C), not of the subbasin's first HRU (here HRU 3 at 20): 5 - 7.5 is below 0, so 0.1 degrees
+// C. Only oxygen (7 mg/L held and entering) is in the water; the held CBOD is raised to
+// 1e-6 and mixes to 5e-7. By hand, with the rates x coefficient^(0.1 - 20):
+//   saturation 14.579691 mg/L;
+//   oxygen 7 + 0.5 x 1.024^-19.9 (14.579691 - 7) - 0.2 x 1.047^-19.9 x 5e-7
+//     - 2 x 1.060^-19.9 / 500 = 9.362772;
+//   ammonium 0.5 x 1.074^-19.9 / 500 = 2.415543e-4 and mineral P 0.05 x 1.074^-19.9 / 500
+//   = 2.415543e-5 from the bed; CBOD 5e-7 less its decay is below 1e-6: 0.
+TEST_F(DailyKinetics, ColdWaterSlowsEveryRateByItsCoefficient) {
+  ModelState& s = *s_;
+  s.sub_first_hru(1) = 3;
+  s.hru_tmean(1) = -10.0f;
+  const Conc9 oxygen_only = {0, 0, 0, 0, 0, 0, 0, 0, 7.0f};
+  day(10000.0f, oxygen_only, 10000.0f, oxygen_only, 10000.0f);
+  watqual(s);
+  expect_kinetics({{"oxygen saturation", s.oxygen_saturation, 14.5796913},
+                   {"oxygen", s.rch_do(1), 9.3627722},
+                   {"ammonium", s.rch_nh4(1), 0.000241554316},
+                   {"mineral P", s.rch_solp(1), 2.41554316e-05},
+                   {"CBOD", s.rch_cbod(1), 0.0},
+                   {"algae", s.rch_algae(1), 0.0},
+                   {"nitrite", s.rch_no2(1), 0.0}});
+}
+
+// The masses of N and P (g) in a volume of water at the nine concentrations (mg/L = g/m3).
+struct NP {
+  double n, p;
+};
+NP np_mass(const Conc9& c, double volume) {
+  return {(c[1] + c[2] + c[3] + c[4]) * volume, (c[5] + c[6]) * volume};
+}
+Conc9 reach_now(ModelState& s) {
+  Conc9 c;
+  for (int i = 0; i < 9; ++i) c[i] = reach_conc(s, i);
+  return c;
+}
+
+// Days on which too little water moves for the kinetics: the inflow mixes with the water
+// held by volume instead of the reach's nutrients, algae and oxygen being deleted; each
+// constituent's mass, N and P among them, is what was held plus what came in.
+TEST_F(DailyKinetics, LowFlowDaysMixAndKeepNitrogenAndPhosphorus) {
+  const Conc9 held_conc = {1.0f, 0.5f, 0.25f, 0.05f, 1.0f, 0.1f, 0.05f, 2.0f, 3.5f};
+  struct Case {
+    const char* name;
+    void (*routine)(ModelState&);
+    real inflow, outflow;
+    bool inflow_counts;  // above 0.001 m3: the inflow has concentrations
+  };
+  const Case cases[] = {
+      // 864 m3 a day is 0.01 m3/s: not above the threshold.
+      {"watqual, slow outflow", watqual, 12000.0f, 864.0f, true},
+      {"watqual2, slow outflow", watqual2, 12000.0f, 864.0f, true},
+      {"watqual, no outflow", watqual, 12000.0f, 0.0f, true},
+      {"watqual2, no outflow", watqual2, 12000.0f, 0.0f, true},
+      // 5e-5 m3 (watqual) and 8e-4 m3 (watqual2) in: at or below the kinetics threshold.
+      {"watqual, trickle in", watqual, 5e-5f, 50000.0f, false},
+      {"watqual2, trickle in", watqual2, 8e-4f, 50000.0f, false},
+      {"watqual, nothing in", watqual, 0.0f, 50000.0f, false},
+      {"watqual2, nothing in", watqual2, 0.0f, 50000.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelState& s = *s_;
+    day(3000.0f, held_conc, c.inflow, kRiverWater, c.outflow);
+    s.hyd_day(1, kInflow) = 10.0f;  // inflow temperature, degrees C
+    s.rch_water_temp(1) = 20.0f;
+    c.routine(s);
+
+    const double total = 3000.0 + static_cast<double>(c.inflow);
+    const Conc9 after = reach_now(s);
+    for (int i = 0; i < 9; ++i) {
+      double mass = 3000.0 * held_conc[i];
+      if (c.inflow_counts) mass += static_cast<double>(c.inflow) * kRiverWater[i];
+      EXPECT_NEAR(after[i] * total, mass, 1e-6 * mass) << kConstituentNames[i];
+    }
+    const NP before = np_mass(held_conc, 3000.0);
+    const NP entering = c.inflow_counts ? np_mass(kRiverWater, c.inflow) : NP{0, 0};
+    const NP kept = np_mass(after, total);
+    EXPECT_NEAR(kept.n, before.n + entering.n, 1e-6 * kept.n) << "nitrogen";
+    EXPECT_NEAR(kept.p, before.p + entering.p, 1e-6 * kept.p) << "phosphorus";
+    EXPECT_FLOAT_EQ(s.rch_chla(1), 50.0f * after[0] / 1000.0f);
+    EXPECT_EQ(s.oxygen_saturation, 0.0f);
+    if (c.routine == watqual2) {
+      // The water temperature mixes with the water: (20 x 3000 + 10 x 12000) / 15000 = 12.
+      const double temp = (20.0 * 3000.0 + 10.0 * c.inflow) / total;
+      EXPECT_NEAR(s.rch_water_temp(1), temp, 1e-5);
+    }
+  }
+}
+
+// With a flow depth of 0 the settling, benthic and light terms take a depth of 0.01 m, and a
+// subbasin without HRUs gives the reach no light (the result of a day without sun); neither
+// divides by 0 nor reads an HRU 0.
+TEST_F(DailyKinetics, ZeroDepthAndUnlitReach) {
+  for (void (*routine)(ModelState&) : {watqual, watqual2}) {
+    auto run = [&](real depth, integer first_hru, real sun) {
+      auto s = reach_basin();
+      set_water_quality(*s);
+      s->units.open_write(kWatqualUnit, "watqual.out");
+      s->sub_first_hru(1) = first_hru;
+      s->hru_solar_rad(1) = sun;
+      s->rch_storage_start = 10000.0f;
+      s->rch_outflow_m3 = 10000.0f;
+      s->rch_flow_depth = depth;
+      hold_in_reach(*s, kRiverWater);
+      daily_inflow(*s, 10000.0f, kRiverWater);
+      routine(*s);
+      return reach_now(*s);
+    };
+    const Conc9 at_zero = run(0.0f, 1, 20.0f);
+    const Conc9 at_cm = run(0.01f, 1, 20.0f);
+    const Conc9 unlit = run(0.5f, 0, 20.0f);
+    const Conc9 dark = run(0.5f, 1, 0.0f);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_TRUE(std::isfinite(at_zero[i])) << kConstituentNames[i];
+      EXPECT_EQ(at_zero[i], at_cm[i]) << kConstituentNames[i];
+      EXPECT_EQ(unlit[i], dark[i]) << kConstituentNames[i];
+    }
+  }
+}
+
+// Reach 3 of a basin whose third subbasin has no HRUs (two HRUs in all): there is no HRU 3
+// to take the air temperature from, so the last HRU's (20 degrees C, saturation 9.092517 mg/L)
+// serves, and the reach has no light; the kinetics run without reading past the HRUs.
+TEST(ReachWithoutHrus, TakesTheLastHrusAirAndNoLight) {
+  for (void (*routine)(ModelState&) : {watqual, hhwatqual}) {
+    TempBasinDir dir;
+    auto s = sized_state([](Dimensions& d) {
+      d.max_subbasins = d.max_reaches = 3;
+      d.max_hrus = 2;
+      d.max_hyd_storage = 4;
+    });
+    set_water_quality(*s);
+    s->units.open_write(kWatqualUnit, "watqual.out");
+    s->hru_count = 2;
+    s->subbasin_count = 3;
+    s->sub_first_hru(1) = 1;
+    s->sub_first_hru(2) = 2;
+    s->sub_first_hru(3) = 0;
+    s->hru_tmean(1) = -10.0f;
+    s->cmd_arg1 = 3;
+    s->cmd_arg2 = kInflow;
+    s->cmd_hyd_out = kOutflow;
+    s->rch_storage_start = 10000.0f;
+    s->rch_outflow_m3 = 10000.0f;
+    s->rch_flow_depth = 0.5f;
+    s->hyd_day(2, kInflow) = 10000.0f;
+    s->hyd_hour(2, kInflow, 1) = 10000.0f;
+    s->rch_hr_storage_start(1) = 10000.0f;
+    s->rch_hr_outflow(1) = 10000.0f;
+    s->rch_hr_depth(1) = 0.5f;
+    // Hourly, the saturation of the last hour that ran kinetics stands: make it hour 24.
+    s->rch_hr_outflow(24) = 10000.0f;
+    routine(*s);
+    expect_kinetics({{"oxygen saturation", s->oxygen_saturation, 9.09251697}});
+  }
+}
+
+// The line of the steady day: "REACH", the reach in 4 characters, a 0 in 5, then air
+// temperature, inflow and reach values of chlorophyll-a, organic N, ammonium, nitrite,
+// nitrate, organic P, mineral P and CBOD, the oxygen saturation, inflow and reach oxygen,
+// the inflow record's water and the travel time, each as E12.4 (values worked above).
+TEST_F(DailyKinetics, WatqualLineOfAKineticsDay) {
+  ModelState& s = *s_;
+  day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+  s.rch_travel_time = 5.5f;
+  watqual(s);
+  const std::vector<std::string> lines = watqual_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0],
+            "REACH   1    0"
+            "  0.2000E+02  0.1000E+00  0.1188E+00  0.1000E+01  0.7880E+00  0.5000E+00"
+            "  0.5412E+00  0.1000E+00  0.1887E+00  0.2000E+01  0.1971E+01  0.2000E+00"
+            "  0.1290E+00  0.1000E+00  0.1495E+00  0.4000E+01  0.3000E+01  0.9093E+01"
+            "  0.7000E+01  0.7663E+01  0.1000E+05  0.5500E+01");
+}
+
+// A day without kinetics is written too: an empty reach that fills with 500 m3 (of which
+// 0.2 diverted: 400 m3 kept, the record's 500 m3 shown) releases nothing, so it takes the
+// inflow's concentrations and the line shows them, with no saturation computed.
+TEST_F(DailyKinetics, WatqualLineOfALowFlowDayShowsTheMixture) {
+  ModelState& s = *s_;
+  s.cmd_real_arg = 0.2f;
+  day(0.0f, Conc9{}, 500.0f, kRiverWater, 0.0f);
+  s.hru_tmean(1) = -3.5f;
+  watqual(s);
+  const std::vector<std::string> lines = watqual_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0],
+            "REACH   1    0"
+            " -0.3500E+01  0.1000E+00  0.1000E+00  0.1000E+01  0.1000E+01  0.5000E+00"
+            "  0.5000E+00  0.1000E+00  0.1000E+00  0.2000E+01  0.2000E+01  0.2000E+00"
+            "  0.2000E+00  0.1000E+00  0.1000E+00  0.4000E+01  0.4000E+01  0.0000E+00"
+            "  0.7000E+01  0.7000E+01  0.5000E+03  0.0000E+00");
+}
+
+// A reach that releases nothing keeps its water, and with it every constituent: through the
+// whole route command (daily routing, no losses), the reach's store of each is what it held
+// plus what entered, whichever in-stream code runs.
+TEST(RouteWaterQuality, ClosedReachKeepsWhatEntersWithItsWater) {
+  const Conc9 held_conc = {1.0f, 0.5f, 0.25f, 0.05f, 1.0f, 0.1f, 0.05f, 2.0f, 3.5f};
+  for (integer code : {0, 1, 2}) {
+    SCOPED_TRACE(code);
+    TempBasinDir dir;
+    auto s = reach_basin();
+    set_water_quality(*s);
+    s->units.open_write(kWatqualUnit, "watqual.out");
+    s->instream_wq_code = code;
+    s->ch_no_outflow(kReach) = 1;
+    s->rch_storage(kReach) = 2000.0f;
+    hold_in_reach(*s, held_conc);
+    daily_inflow(*s, 5000.0f, kRiverWater);
+    route(*s);
+    ASSERT_FLOAT_EQ(s->rch_storage(kReach), 7000.0f);
+    EXPECT_EQ(s->hyd_day(2, kOutflow), 0.0f);
+    for (int i = 0; i < 9; ++i) {
+      const double mass = 2000.0 * held_conc[i] + 5000.0 * kRiverWater[i];
+      EXPECT_NEAR(reach_conc(*s, i) * 7000.0, mass, 1e-6 * mass) << kConstituentNames[i];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn
