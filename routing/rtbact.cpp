@@ -2,30 +2,17 @@
 // the reach held and dying off at a rate corrected for the water temperature.
 #include <cmath>
 
+#include "routing/kinetics_support.hpp"
 #include "routing/routing.hpp"
 #include "soilchem/theta.hpp"
 
 namespace vorn {
 
-namespace {
-
-// Water temperature, degrees C, from the mean air temperature of the HRU numbered like the
-// reach; a reach numbered beyond the HRUs reads its own subbasin's first HRU.
-real reach_water_temperature(const ModelState& s, integer r) {
-  integer hru = r;
-  if (hru > s.hru_count) hru = s.sub_first_hru(r);
-  const real air = hru >= 1 && hru <= s.hru_count ? s.hru_tmean(hru) : 0.0f;
-  const real tw = 5.0f + 0.75f * air;
-  return tw > 0.0f ? tw : 0.1f;
-}
-
-}  // namespace
-
 void rtbact(ModelState& s) {
   const integer r = s.cmd_arg1;
   const integer in = s.cmd_arg2;
   const real kept = 1.0f - s.cmd_real_arg;
-  const real tw = reach_water_temperature(s, r);
+  const real tw = kinetics::water_temperature(kinetics::reach_air_temperature(s, r));
   const real die_p = theta(s.bsn_bact_p_die_rch, s.bsn_bact_temp_adj, tw);
   const real die_lp = theta(s.bsn_bact_lp_die_rch, s.bsn_bact_temp_adj, tw);
 
