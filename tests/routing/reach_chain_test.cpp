@@ -81,6 +81,7 @@ std::unique_ptr<ModelState> network(integer method) {
     s->ch_slope(2, r) = c.slope;
     s->ch_manning_n(2, r) = c.manning_n;
     s->ch_length(r) = c.length_km;
+    s->ch_pst_bed_depth(r) = 0.03f;  // m, the readers' default active bed layer
     s->ch_width_init(r) = c.width;
     s->ch_depth_init(r) = c.depth;
     s->ch_slope_init(r) = c.slope;
@@ -111,6 +112,7 @@ std::unique_ptr<ModelState> network(integer method) {
   s->routing_method = method;
   s->instream_wq_code = 0;
   s->year_index = 1;
+  s->current_month = 1;
   s->year_first_day = 1;
   return s;
 }

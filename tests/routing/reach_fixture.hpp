@@ -51,6 +51,7 @@ inline std::unique_ptr<ModelState> reach_basin(double length_km = 50.0) {
   s->ch_slope(2, kReach) = 0.001f;
   s->ch_manning_n(2, kReach) = 0.04f;
   s->ch_length(kReach) = static_cast<real>(length_km);
+  s->ch_pst_bed_depth(kReach) = 0.03f;  // m, the readers' default active bed layer
   ttcoef(*s, kReach);
   // No losses and no bank storage unless a test sets them.
   s->ch_hyd_cond(2, kReach) = 0.0f;
@@ -72,6 +73,7 @@ inline std::unique_ptr<ModelState> reach_basin(double length_km = 50.0) {
   s->year_index = 1;
   s->year_first_day = 1;
   s->sim_day = 2;
+  s->current_month = 1;
   return s;
 }
 

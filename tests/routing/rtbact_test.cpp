@@ -1,0 +1,94 @@
+// Reach bacteria: the day's and the hours' die-off at the temperature-corrected rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/routing/reach_fixture.hpp"
+
+namespace vorn::testing {
+namespace {
+
+// 1000 m3 at 100 (persistent) and 50 (less persistent) enter; 1000 m3 held at 20 and 10.
+void feed(ModelState& s) {
+  s.hyd_day(2, kInflow) = 1000.0f;
+  s.hyd_day(18, kInflow) = 100.0f;
+  s.hyd_day(19, kInflow) = 50.0f;
+  s.rch_storage_start = 1000.0f;
+  s.rch_bact_p(kReach) = 20.0f;
+  s.rch_bact_lp(kReach) = 10.0f;
+  s.bsn_bact_p_die_rch = 1.0f;
+  s.bsn_bact_lp_die_rch = 2.0f;
+  s.bsn_bact_temp_adj = 1.07f;
+}
+
+TEST(Rtbact, DayDiesOffByTheTemperatureCorrectedRate) {
+  struct Case {
+    const char* what;
+    real air, travel_h;
+    double water_t, day_share;
+  };
+  const Case cases[] = {
+      {"quarter day at 8 degrees", 4.0f, 6.0f, 8.0, 0.25},
+      {"whole day at 20 degrees", 20.0f, 30.0f, 20.0, 1.0},
+      {"frozen air: 0.1 degrees", -10.0f, 24.0f, 0.1, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = reach_basin();
+    feed(*s);
+    s->hru_tmean(kReach) = c.air;
+    s->rch_travel_time = c.travel_h;
+    rtbact(*s);
+    const double f = std::pow(1.07, c.water_t - 20.0);
+    const double p = (100.0 * 1000 + 20.0 * 1000) * std::exp(-1.0 * f * c.day_share) / 2000.0;
+    const double lp = (50.0 * 1000 + 10.0 * 1000) * std::exp(-2.0 * f * c.day_share) / 2000.0;
+    EXPECT_NEAR(s->rch_bact_p(kReach), p, 2e-6 * p);
+    EXPECT_NEAR(s->rch_bact_lp(kReach), lp, 2e-6 * lp);
+  }
+}
+
+TEST(Rtbact, LessThanOneCubicMetreCarriesNoBacteria) {
+  auto s = reach_basin();
+  feed(*s);
+  s->hyd_day(2, kInflow) = 0.4f;
+  s->rch_storage_start = 0.5f;
+  s->rch_travel_time = 24.0f;
+  rtbact(*s);
+  EXPECT_EQ(s->rch_bact_p(kReach), 0.0f);
+  EXPECT_EQ(s->rch_bact_lp(kReach), 0.0f);
+}
+
+TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
+  auto s = reach_basin();
+  feed(*s);
+  s->rain_runoff_route_opt = 3;
+  s->hru_tmean(kReach) = 28.0f;  // water at 5 + 0.75 x 28 = 26 degrees
+  s->rch_travel_time = 12.0f;
+  for (integer h = 1; h <= 24; ++h) {
+    s->hyd_hour(2, kInflow, h) = 100.0f;
+    s->hyd_hour(18, kInflow, h) = 100.0f;
+    s->hyd_hour(19, kInflow, h) = 50.0f;
+    s->rch_hr_storage_start(h) = 500.0f;
+  }
+  s->rch_hr_storage_start(5) = 0.5f;  // 100 m3 come in: still mixed
+  s->hyd_hour(2, kInflow, 8) = 0.0f;
+  s->rch_hr_storage_start(8) = 0.5f;  // under 1 m3: none
+  rtbact(*s);
+
+  const double kp = std::exp(-(1.0 / 24.0) * std::pow(1.07, 6.0));
+  double conc = 20.0;
+  for (integer h = 1; h <= 24; ++h) {
+    const double in = h == 8 ? 0.0 : 100.0;
+    const double held = s->rch_hr_storage_start(h);
+    const double volume = in + held;
+    conc = volume >= 1.0 ? (100.0 * in + conc * held) * kp / volume : 0.0;
+    EXPECT_NEAR(s->rch_hr_bact_p(h), conc, 1e-5 * (conc + 1.0)) << "hour " << h;
+  }
+  EXPECT_EQ(s->rch_hr_bact_p(8), 0.0f);
+  // The day is worked from the day's totals, whatever the hours gave.
+  const double day = 120000.0 * std::exp(-std::pow(1.07, 6.0) * 0.5) / 2000.0;
+  EXPECT_NEAR(s->rch_bact_p(kReach), day, 2e-6 * day);
+}
+
+}  // namespace
+}  // namespace vorn::testing
