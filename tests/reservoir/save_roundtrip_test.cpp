@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -95,13 +96,17 @@ TEST(SaveRoundTrip, SaveFileReadBackByARecordCommandInASecondRun) {
     integer route_option;
     const char* save_line;    // the save commands of both runs
     const char* record_line;  // the record command of run 2
+    const char* conc_line;    // a concentration save of the same location in run 1
     std::size_t records;
+    double seconds;  // of one line
   };
   const Case cases[] = {
       {"daily lines read by recday", 0, "save           9    11     1     0     0\n",
-       "recday        10    15     1                              0.0\n", 365},
+       "recday        10    15     1                              0.0\n",
+       "saveconc      14    11     1     0\n", 365, 86400.0},
       {"hourly lines read by rechour", 3, "save           9    11     1     1     0\n",
-       "rechour        6    15     1                              0.0\n", 365 * 24},
+       "rechour        6    15     1                              0.0\n",
+       "saveconc      14    11     1     1\n", 365 * 24, 3600.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -110,7 +115,8 @@ TEST(SaveRoundTrip, SaveFileReadBackByARecordCommandInASecondRun) {
     set_cio_line(8, 1);
     set_route_option(c.route_option);
     fs::rename("basin.fig", "example.fig");
-    write_fig("example.fig", std::string(c.save_line) + "          reach4.sav\n");
+    write_fig("example.fig", std::string(c.save_line) + "          reach4.sav\n" + c.conc_line +
+                                 "          reach4.con\n");
     const Outcome first = run_basin();
     ASSERT_EQ(first.status, 0) << first.err;
     fs::rename("reach4.sav", "reach4.rec");
@@ -131,6 +137,17 @@ TEST(SaveRoundTrip, SaveFileReadBackByARecordCommandInASecondRun) {
       if (saved[k].substr(13, 11) != "0.00000E+00") ++wet;
     }
     EXPECT_GT(wet, c.records * 8 / 10) << "the reach carries water on most days";
+    // The concentration save of run 1 shows the same water as a flow, to its 3 digits; its
+    // values start after 15 columns on a daily line, 13 on an hourly one.
+    const auto conc = testing::file_lines("reach4.con");
+    const std::size_t first_value = c.seconds > 3600.0 ? 15 : 13;
+    ASSERT_EQ(conc.size(), 6 + saved.size());
+    for (std::size_t k = 0; k < saved.size(); ++k) {
+      const double water = std::strtod(saved[k].substr(13, 11).c_str(), nullptr);
+      const double flow = std::strtod(conc[6 + k].substr(first_value, 11).c_str(), nullptr);
+      const double want = water > (c.seconds > 3600.0 ? 0.1 : 0.01) ? water / c.seconds : 0.0;
+      ASSERT_NEAR(flow, want, 5e-3 * want) << "record " << k + 1;
+    }
     // The read-back location has no temperature.
     EXPECT_EQ(testing::file_lines("back.sav").back().substr(13 + 18 * 12), "        0.0");
   }
