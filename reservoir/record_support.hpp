@@ -1,0 +1,67 @@
+#pragma once
+// What the point-source record commands (recday, rechour, recmon, recyear, reccnst) and the
+// save command share: the 18 loads of a record in file order and the hydrograph slots they
+// fill, the filling of a location from one record, and the reading of the daily and hourly
+// record files.
+#include <array>
+#include <cstddef>
+
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+class InputFile;
+
+namespace record_loads {
+
+inline constexpr std::size_t kCount = 18;
+
+// Hydrograph slot of each load, in the order of the record files and save files: water,
+// sediment, organic N, organic P, nitrate, ammonium, nitrite, soluble P, CBOD, dissolved
+// oxygen, chlorophyll-a, soluble and sorbed pesticide, the two bacteria, the three metals.
+inline constexpr std::array<integer, kCount> kSlots = {2,  3,  4,  5,  6,  14, 15, 7,  16,
+                                                       17, 13, 11, 12, 18, 19, 20, 21, 22};
+
+using Loads = std::array<real, kCount>;
+
+// Sets every slot of the location's daily record and of its 24 hourly records to 0.
+void clear_location(ModelState& s, integer location);
+
+// The location filled from one day's loads: the daily record holds them, every other slot
+// (the temperature among them) is 0; with hourly routing each hour holds 1/24 of every load,
+// the bacteria included, and without it the hourly records are 0.
+void fill_location(ModelState& s, integer location, const Loads& loads);
+
+// One record of a daily or hourly record file: the day of year, the year and the 18 loads
+// (an hourly record's hour field is read and dropped).
+struct Record {
+  integer day = 0;
+  integer year = 0;
+  Loads loads{};
+};
+
+// The record a read wants, for the message when the file has ended before it: the day of
+// year and year it stands for, the hourly record's place in its day (0 for a daily file),
+// and whether the read searches for the first simulated day.
+struct Wanted {
+  integer day = 0;
+  integer year = 0;
+  integer hour = 0;
+  bool first_day = false;
+};
+
+// Reads the next record of f, free format from a new line over as many lines as its values
+// take, the rest of its last line ignored (the temperature column of a save file). Values a
+// slash leaves out are 0. The end of the file before the record stops the run naming the
+// file, its line and the record wanted; so does a value that is not a number of its kind.
+Record read_record(InputFile& f, const Wanted& wanted);
+
+}  // namespace record_loads
+
+// Between the passes of a multi-pass run: every daily and hourly record file back to its
+// first record after the six title lines, and every positioning flag back to 1, so that the
+// first call of each record command in the next pass searches for the first simulated day
+// again.
+void rewind_record_files(ModelState& s);
+
+}  // namespace vorn
