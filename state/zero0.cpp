@@ -4,7 +4,7 @@
 namespace vorn {
 
 // Starting values of the first share of the state: 249 arrays at 0, 15 arrays with
-// sentinels or first-read flags, three name tables blank and seven scalars at 0.
+// sentinels or first-read flags, three name tables blank and the scalars at the end at 0.
 void zero0(ModelState& s) {
   // Reaches and the reach output selection.
   clear_arrays(s.rch_nh4, s.ch_nh4_oxid_rate, s.ch_no2_oxid_rate, s.ch_orgn_hydrol_rate,
@@ -119,6 +119,13 @@ void zero0(ModelState& s) {
   // Output periods of the pass.
   s.years_averaged = 0.0f;
   s.cal_month_end_flag = 0;
+  // The reservoir day's values.
+  for (real* v : {&s.res_inflow, &s.res_sed_in, &s.res_solpst_in, &s.res_sorpst_in,
+                  &s.res_surf_area, &s.res_precip, &s.res_evap, &s.res_seepage, &s.res_outflow,
+                  &s.res_sed_out, &s.res_sed_dep, &s.res_orgn_out, &s.res_no3_out,
+                  &s.res_nh4_out, &s.res_no2_out, &s.res_orgp_out, &s.res_solp_out,
+                  &s.res_chla_out, &s.res_pst_in})
+    *v = 0.0f;
 }
 
 }  // namespace vorn
