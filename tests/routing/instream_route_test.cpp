@@ -77,6 +77,33 @@ TEST(InStreamRoute, HourlyMixingCarriesEveryConstituentThroughTheReach) {
   }
 }
 
+// A reach that releases nothing keeps all its water, hour by hour too: every hour holds
+// what the hours before it withheld, so that each hour's inflow mixes into all the water
+// there is and the reach ends the day holding every constituent that was held or entered,
+// whichever in-stream code runs (without outflow no hour runs kinetics).
+TEST(InStreamRoute, ClosedReachUnderHourlyRoutingKeepsWhatEnters) {
+  for (integer code : {0, 1, 2}) {
+    SCOPED_TRACE(code);
+    auto s = hourly_route(code);
+    s->ch_no_outflow(kReach) = 1;
+    const std::array<double, 9> before = held_mass(*s);
+    const double water_before = s->rch_storage(kReach);
+    route(*s);
+    const double entered_water = s->hyd_day(2, kInflow);
+    EXPECT_NEAR(s->rch_storage(kReach), water_before + entered_water,
+                1e-6 * (water_before + entered_water));
+    EXPECT_EQ(s->hyd_day(2, kOutflow), 0.0f);
+    const std::array<double, 9> after = held_mass(*s);
+    for (int i = 0; i < 9; ++i) {
+      SCOPED_TRACE(kConstituentNames[i]);
+      double entered = 0.0;
+      for (integer h = 1; h <= 24; ++h)
+        entered += record_mass(i, s->hyd_hour(kConstituentSlots[i], kInflow, h));
+      EXPECT_NEAR(after[i], before[i] + entered, 1e-5 * (before[i] + entered));
+    }
+  }
+}
+
 // Code 2 asks for kinetics at the reach water temperature, which exist for daily steps only;
 // under hourly routing the reach runs the hourly kinetics of code 1 rather than none, which
 // would leave every hourly record without algae, nutrients, CBOD or oxygen.
