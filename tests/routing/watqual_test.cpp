@@ -154,6 +154,34 @@ TEST_F(DailyKinetics, MixedOxygenEntersTheBalanceBetweenOneThousandthAndThirty) 
   }
 }
 
+// The steady day of river water at an air temperature of 6 degrees C: water at 5 + 0.75 x 6
+// = 9.5 degrees C, where every rate of the steady day is multiplied by its own coefficient
+// ^-10.5 (growth, respiration, nitrite oxidation, hydrolysis, mineralisation and CBOD decay
+// 1.047; settling and reaeration 1.024; ammonium oxidation 1.083; benthic sources 1.074;
+// sediment demand 1.060); saturation 11.422553 mg/L; mu itself stays 0.687872. By hand
+// from the equations of the steady day:
+//   algae 2 + 2 (0.687872 x 1.047^-10.5 - 0.3 x 1.047^-10.5 - 0.2 x 1.024^-10.5) = 2.167112;
+//   CBOD 4 - 4 (0.2 x 1.047^-10.5 + 0.05 x 1.024^-10.5) = 3.350175; oxygen 8.582956;
+//   organic N 0.861005, ammonium 0.552571, nitrite 0.127475, nitrate 1.982128;
+//   organic P 0.154544, mineral P 0.130524.
+TEST_F(DailyKinetics, ColdDayScalesEveryRateByItsOwnCoefficient) {
+  ModelState& s = *s_;
+  for (integer h = 1; h <= 3; ++h) s.hru_tmean(h) = 6.0f;
+  day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+  watqual(s);
+  expect_kinetics({{"oxygen saturation", s.oxygen_saturation, 11.4225534},
+                   {"oxygen", s.rch_do(1), 8.58295603},
+                   {"algae", s.rch_algae(1), 2.16711192},
+                   {"chlorophyll-a", s.rch_chla(1), 0.108355596},
+                   {"CBOD", s.rch_cbod(1), 3.35017539},
+                   {"organic N", s.rch_orgn(1), 0.861004681},
+                   {"ammonium", s.rch_nh4(1), 0.552571343},
+                   {"nitrite", s.rch_no2(1), 0.127475334},
+                   {"nitrate", s.rch_no3(1), 1.98212819},
+                   {"organic P", s.rch_orgp(1), 0.154543572},
+                   {"mineral P", s.rch_solp(1), 0.130524019}});
+}
+
 // The masses of N and P (g) in a volume of water at the nine concentrations (mg/L = g/m3).
 struct NP {
   double n, p;
