@@ -7,6 +7,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -41,6 +42,17 @@ void read_lines(ModelState& s, InputFile& f) {
       {&unused_line21, "a number on line 21"},
   }};
   read_optional_lines(s, f, reals);
+
+  // The preference weighs ammonium against nitrate in the algae's nitrogen uptake; above 1
+  // one form's share turns negative and the uptake would create nitrogen.
+  if (s.wq_nh4_preference > 1.0f) {
+    int line = 0;
+    for (const OptionalLine& l : reals)
+      if (l.value == &s.wq_nh4_preference) line = l.line;
+    fatal(read_error_message(f, line,
+                             "an ammonium preference factor of 1 or less for wq_nh4_preference",
+                             real_text(s.wq_nh4_preference)));
+  }
 }
 
 }  // namespace

@@ -102,11 +102,20 @@ void route(ModelState& s) {
   route_water(s, hourly);
 
   // A reach that releases nothing keeps the routed water, its hourly releases too, so that the
-  // hourly records carry no water the reach holds.
+  // hourly records carry no water the reach holds; each hour then holds what the hours before
+  // it withheld, and the hour's mixing of loads sees all the water there is.
   if (s.ch_no_outflow(r) == 1) {
     s.rch_storage(r) += s.rch_outflow_m3;
     s.rch_outflow_m3 = 0.0f;
-    if (hourly) s.rch_hr_outflow.fill(0.0f);
+    if (hourly) {
+      real withheld = 0.0f;
+      for (integer h = 1; h <= 24; ++h) {
+        s.rch_hr_storage_start(h) += withheld;
+        withheld += s.rch_hr_outflow(h);
+        s.rch_hr_storage(h) += withheld;
+        s.rch_hr_outflow(h) = 0.0f;
+      }
+    }
   }
 
   store_transmission_losses(s, r);

@@ -147,6 +147,41 @@ TEST_F(WaterQualityFile, UnreadableValueIsSkippedReportedAndReadingGoesOn) {
             "the value is skipped\n");
 }
 
+// The ammonium preference weighs ammonium against nitrate in the algae's nitrogen uptake:
+// the ammonium share p N1 / ((1 - p) N3 + p N1) lies in 0 to 1 only for p up to 1. Above 1
+// (with 0.5 ammonium and 2 nitrate, p = 2 gives -1) the uptake would add ammonium and take
+// twice the uptake from nitrate, so the run stops at its line; 1 itself is kept.
+TEST_F(WaterQualityFile, AmmoniumPreferenceAboveOneStopsTheRunAtItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;  // empty: read as it is
+    double kept;
+  };
+  const Case cases[] = {
+      {"           2.000    | NH4 preference",
+       "water.wwq line 20: expected an ammonium preference factor of 1 or less for "
+       "wq_nh4_preference, found \"2\"",
+       0.0},
+      {"1.0001",
+       "water.wwq line 20: expected an ammonium preference factor of 1 or less for "
+       "wq_nh4_preference, found \"1.0001\"",
+       0.0},
+      {"1.0", "", 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> l = lines;
+    l[19] = c.text;  // line 20
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l), 3); }), c.message);
+    } else {
+      read(testing::join_lines(l), 3);
+      EXPECT_EQ(s->wq_nh4_preference, static_cast<real>(c.kept));
+    }
+  }
+}
+
 TEST_F(WaterQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
   testing::open_input_std(*s);
   s->units.open_read(101, "watr.wwq");

@@ -91,6 +91,20 @@ TEST(Watqual2, ThinPopulationsAreFlooredForTheLaterSteps) {
                    {"mineral P", s->rch_solp(1), 0.170089682}});
 }
 
+// The sediment oxygen demand acts only on a flow deeper than 0.001 m. At 0.001 m the held
+// river water loses no oxygen to the bed, while the benthic sources and the light still see
+// that depth: extinction 5.163413, FL = (1 / 0.005163) ln(0.878333 / (0.045 + 0.833333
+// e^-0.005163)) = 0.948641, mu = 2 x 0.46 x FL x 0.8 = 0.698200;
+//   oxygen 7 + 0.5 (9.092517 - 7) + (1.6 mu - 0.6) 2 - 0.8 - 0 - 3.5 x 0.3 (1 - e^-4.2) 0.5
+//     - 1.07 x 0.6 (1 - e^-4.2) 0.1 = 7.700133, mixed half and half with the inflow's 7:
+//   7.350066 (at 0.0011 m the bed would take 2 / 1.1 = 1.818 mg/L more).
+TEST(Watqual2, SedimentOxygenDemandOnlyAboveOneMillimetre) {
+  auto s = reach_day(10000.0f, kRiverWater, 10000.0f, kRiverWater);
+  s->rch_flow_depth = 0.001f;
+  watqual2(*s);
+  expect_kinetics({{"oxygen", s->rch_do(1), 7.35006648}});
+}
+
 // A reach that held no water passes the inflow on as it comes: its concentrations and
 // temperature become the inflow's, whatever it held before.
 TEST(Watqual2, AnEmptyReachTakesTheInflowAsItComes) {

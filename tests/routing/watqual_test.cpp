@@ -112,6 +112,76 @@ TEST_F(DailyKinetics, ColdWaterSlowsEveryRateByItsCoefficient) {
                    {"nitrite", s.rch_no2(1), 0.0}});
 }
 
+// Inflow above 0.0001 m3 but not above 0.001 m3 still runs the kinetics, the inflow without
+// concentrations: 5e-4 m3 dilute 10000 m3 of river water by 5e-8, so the day is the steady
+// day worked above (to float rounding), not a day of mixing alone.
+TEST_F(DailyKinetics, TrickleAboveTheKineticsThresholdRunsTheKinetics) {
+  ModelState& s = *s_;
+  day(10000.0f, kRiverWater, 5e-4f, kRiverWater, 10000.0f);
+  watqual(s);
+  expect_kinetics({{"oxygen saturation", s.oxygen_saturation, 9.09251697},
+                   {"oxygen", s.rch_do(1), 7.66308352},
+                   {"algae", s.rch_algae(1), 2.37574353},
+                   {"nitrite", s.rch_no2(1), 0.188650398},
+                   {"mineral P", s.rch_solp(1), 0.149463847}});
+}
+
+// The mixed oxygen enters the day's balance limited to 0.001 to 30 mg/L. Only oxygen is in
+// the water (10000 m3 held and 10000 m3 entering at X mg/L); the held CBOD raised to 1e-6
+// mixes to 5e-7. At 20 degrees C, oxygen = O + 0.5 (9.092517 - O) - 0.2 x 5e-7 - 2 / 500:
+//   X = 0 enters as 0.001: 4.542758; X = 40 enters as 30: 19.542258.
+// watqual2 limits the held oxygen alike (no CBOD floor), then mixes it half and half with
+// the inflow's X: (4.542758 + 0) / 2 = 2.271379 and (19.542258 + 40) / 2 = 29.771129.
+TEST_F(DailyKinetics, MixedOxygenEntersTheBalanceBetweenOneThousandthAndThirty) {
+  struct Case {
+    void (*routine)(ModelState&);
+    real oxygen;
+    double expected;
+  };
+  const Case cases[] = {{watqual, 0.0f, 4.5427584},
+                        {watqual, 40.0f, 19.5422584},
+                        {watqual2, 0.0f, 2.27137924},
+                        {watqual2, 40.0f, 29.7711292}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.oxygen);
+    ModelState& s = *s_;
+    Conc9 oxygen_only{};
+    oxygen_only[8] = c.oxygen;
+    day(10000.0f, oxygen_only, 10000.0f, oxygen_only, 10000.0f);
+    s.rch_water_temp(1) = 20.0f;  // an earlier case mixed it with the inflow's
+    c.routine(s);
+    expect_kinetics({{"oxygen", s.rch_do(1), c.expected}});
+  }
+}
+
+// The steady day of river water at an air temperature of 6 degrees C: water at 5 + 0.75 x 6
+// = 9.5 degrees C, where every rate of the steady day is multiplied by its own coefficient
+// ^-10.5 (growth, respiration, nitrite oxidation, hydrolysis, mineralisation and CBOD decay
+// 1.047; settling and reaeration 1.024; ammonium oxidation 1.083; benthic sources 1.074;
+// sediment demand 1.060); saturation 11.422553 mg/L; mu itself stays 0.687872. By hand
+// from the equations of the steady day:
+//   algae 2 + 2 (0.687872 x 1.047^-10.5 - 0.3 x 1.047^-10.5 - 0.2 x 1.024^-10.5) = 2.167112;
+//   CBOD 4 - 4 (0.2 x 1.047^-10.5 + 0.05 x 1.024^-10.5) = 3.350175; oxygen 8.582956;
+//   organic N 0.861005, ammonium 0.552571, nitrite 0.127475, nitrate 1.982128;
+//   organic P 0.154544, mineral P 0.130524.
+TEST_F(DailyKinetics, ColdDayScalesEveryRateByItsOwnCoefficient) {
+  ModelState& s = *s_;
+  for (integer h = 1; h <= 3; ++h) s.hru_tmean(h) = 6.0f;
+  day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+  watqual(s);
+  expect_kinetics({{"oxygen saturation", s.oxygen_saturation, 11.4225534},
+                   {"oxygen", s.rch_do(1), 8.58295603},
+                   {"algae", s.rch_algae(1), 2.16711192},
+                   {"chlorophyll-a", s.rch_chla(1), 0.108355596},
+                   {"CBOD", s.rch_cbod(1), 3.35017539},
+                   {"organic N", s.rch_orgn(1), 0.861004681},
+                   {"ammonium", s.rch_nh4(1), 0.552571343},
+                   {"nitrite", s.rch_no2(1), 0.127475334},
+                   {"nitrate", s.rch_no3(1), 1.98212819},
+                   {"organic P", s.rch_orgp(1), 0.154543572},
+                   {"mineral P", s.rch_solp(1), 0.130524019}});
+}
+
 // The masses of N and P (g) in a volume of water at the nine concentrations (mg/L = g/m3).
 struct NP {
   double n, p;
