@@ -231,6 +231,29 @@ TEST(Rthourly, AnHourWithoutManningFlowKeepsItsWater) {
   EXPECT_EQ(s->rch_travel_time, 0.0f);
 }
 
+// An inflow record below zero that outweighs the 200 m3 held (-500 m3 in hour 1) leaves the
+// reach empty rather than holding -300 m3: nothing leaves, nothing is lost, and hour 2 starts
+// from an empty reach and passes on its own 1000 m3 less what the reach keeps of them, by
+// either method.
+TEST(Rthourly, ANegativeInflowBeyondTheWaterHeldLeavesAnEmptyReach) {
+  for (void (*method)(ModelState&) : {rthourly, rthmusk}) {
+    auto s = reach_basin(1.0);
+    s->rain_runoff_route_opt = 3;
+    s->bsn_msk_co1 = 0.0f;  // Muskingum with K = 0: O = I + I_prev - O_prev
+    s->rch_storage(kReach) = 200.0f;
+    s->hyd_hour(2, kInflow, 1) = -500.0f;
+    s->hyd_hour(2, kInflow, 2) = 1000.0f;
+    testing::route_water_only(*s, method);
+    EXPECT_EQ(s->rch_hr_outflow(1), 0.0f);
+    EXPECT_EQ(s->rch_hr_storage(1), 0.0f);
+    EXPECT_EQ(s->rch_hr_storage_start(2), 0.0f);
+    EXPECT_EQ(s->rch_trans_loss, 0.0f);
+    EXPECT_EQ(s->rch_evap_loss, 0.0f);
+    for (integer h = 1; h <= 24; ++h) EXPECT_GE(s->rch_hr_storage(h), 0.0f) << h;
+    EXPECT_NEAR(s->rch_outflow_m3 + s->rch_storage(kReach), 1000.0, 1e-3);
+  }
+}
+
 // The whole route command with hourly routing: the 24 hourly outflow records add up to the
 // day's record, the bank's return flow enters every hour by a 24th, and the reach's water
 // closes with the bank: inflow + storage before = outflow + storage after + losses, where
