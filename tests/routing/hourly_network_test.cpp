@@ -147,8 +147,8 @@ TEST(HourlyNetwork, EveryReachDayClosesItsWaterAndSedimentAndTheHoursMakeTheDay)
           // lost to the air (evaporation, bank revap) or to the deep aquifers.
           const double out = s->rch_outflow_m3;
           const double held = s->rch_storage(r) + s->rch_bank_storage(r);
-          const double gone = s->rch_evap_loss + s->revap_day +
-                              s->bsn_trans_loss_deep_frac * s->rch_trans_loss;
+          const double gone =
+              s->rch_evap_loss + s->revap_day + s->bsn_trans_loss_deep_frac * s->rch_trans_loss;
           const double play = in_water + storage0 + bank0;
           EXPECT_NEAR(in_water + storage0 + bank0, out + held + gone, 2e-6 * std::max(1.0, play));
           EXPECT_GE(s->rch_storage(r), 0.0f);
