@@ -25,6 +25,19 @@ void route_water(ModelState& s, bool hourly) {
   }
 }
 
+// Each hour's routed release stays in the reach: the hour and every later one hold it, so
+// that the hourly mixing, pesticide and bacteria steps see the water the reach keeps and hour
+// 24 ends with the day's storage.
+void withhold_hourly_outflow(ModelState& s) {
+  real withheld = 0.0f;
+  for (integer h = 1; h <= 24; ++h) {
+    withheld += s.rch_hr_outflow(h);
+    s.rch_hr_outflow(h) = 0.0f;
+    s.rch_hr_storage(h) += withheld;
+    if (h < 24) s.rch_hr_storage_start(h + 1) = s.rch_hr_storage(h);
+  }
+}
+
 // The bed's losses: part to the banks, the rest as a depth (mm) over every HRU's deep aquifer.
 void store_transmission_losses(ModelState& s, integer r) {
   if (!(s.rch_trans_loss > 0.0f)) return;
@@ -102,20 +115,11 @@ void route(ModelState& s) {
   route_water(s, hourly);
 
   // A reach that releases nothing keeps the routed water, its hourly releases too, so that the
-  // hourly records carry no water the reach holds; each hour then holds what the hours before
-  // it withheld, and the hour's mixing of loads sees all the water there is.
+  // hourly records carry no water the reach holds.
   if (s.ch_no_outflow(r) == 1) {
     s.rch_storage(r) += s.rch_outflow_m3;
     s.rch_outflow_m3 = 0.0f;
-    if (hourly) {
-      real withheld = 0.0f;
-      for (integer h = 1; h <= 24; ++h) {
-        s.rch_hr_storage_start(h) += withheld;
-        withheld += s.rch_hr_outflow(h);
-        s.rch_hr_storage(h) += withheld;
-        s.rch_hr_outflow(h) = 0.0f;
-      }
-    }
+    if (hourly) withhold_hourly_outflow(s);
   }
 
   store_transmission_losses(s, r);

@@ -104,9 +104,10 @@ void release_hour(ModelState& s, const HourlyChannel& ch, integer h, const HourF
     s.rch_evap_loss += evap;
   }
 
-  // What was not released stays (never negative, as the release is at most the water); the
-  // losses came out of the released water.
-  s.rch_hr_storage(h) = water - released;
+  // What was not released stays; the losses came out of the released water. A negative
+  // inflow record beyond the water held leaves an empty reach, not a negative one.
+  const real stored = water - released;
+  s.rch_hr_storage(h) = stored > 0.0f ? stored : 0.0f;
   s.rch_hr_outflow(h) = outflow;
 }
 
@@ -144,7 +145,8 @@ void rthourly(ModelState& s) {
 
     if (!(flow.flow_rate > 0.0f)) {
       // A section that carries no flow keeps the hour's water for the next hour.
-      s.rch_hr_storage(h) = flow.inflow + flow.start_storage;
+      const real water = flow.inflow + flow.start_storage;
+      s.rch_hr_storage(h) = water > 0.0f ? water : 0.0f;
       continue;
     }
 

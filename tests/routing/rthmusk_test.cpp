@@ -67,6 +67,25 @@ TEST(Rthmusk, HoursOfADayByHand) {
                 {"next day's start", s->rch_hr_storage_start(1), 5125.0}});
 }
 
+// The memory holds each hour's Muskingum outflow before the bed and the air take their
+// losses, so the releases of the day above are the same with a leaking bed: they add up to
+// the 23875 m3 worked out there, of which the hours' outflows and the losses are the parts,
+// and hour 24 leaves 1000 - 500 x 0.2^24 m3 in the memory.
+TEST(Rthmusk, TheMemoryHoldsTheOutflowBeforeTheLosses) {
+  auto s = hourly_musk_basin();
+  s->ch_hyd_cond(2, kReach) = 2.0f;
+  s->sub_pet(kReach) = 12.0f;
+  s->rch_storage(kReach) = 5000.0f;
+  s->rch_musk_prev_in(kReach) = 1000.0f;
+  s->rch_musk_prev_out(kReach) = 500.0f;
+  testing::route_water_only(*s, rthmusk);
+  EXPECT_GT(s->rch_trans_loss, 0.0f);
+  EXPECT_GT(s->rch_evap_loss, 0.0f);
+  expect_close({{"released", s->rch_outflow_m3 + s->rch_trans_loss + s->rch_evap_loss, 23875.0},
+                {"memory out", s->rch_musk_prev_out(kReach), 1000.0 - 500.0 * std::pow(0.2, 24)},
+                {"memory in", s->rch_musk_prev_in(kReach), 1000.0}});
+}
+
 // On the first day of the simulation only hour 1 takes the storage S = 5000 for the previous
 // hour and adds C4: 0.2 x 1000 + (0.6 + 0.2) x 5000 + 4 = 4204, leaving 1796; hour 2 uses hour
 // 1: 0.2 x 1000 + 0.6 x 1000 + 0.2 x 4204 = 1640.8, leaving 1155.2.

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "routing/routing.hpp"
-#include "tests/routing/reach_fixture.hpp"
+#include "tests/routing/kinetics_fixture.hpp"
 #include "tests/support/expect_values.hpp"
 
 namespace vorn {
@@ -229,6 +231,29 @@ TEST(Rthourly, AnHourWithoutManningFlowKeepsItsWater) {
   EXPECT_EQ(s->rch_travel_time, 0.0f);
 }
 
+// An inflow record below zero that outweighs the 200 m3 held (-500 m3 in hour 1) leaves the
+// reach empty rather than holding -300 m3: nothing leaves, nothing is lost, and hour 2 starts
+// from an empty reach and passes on its own 1000 m3 less what the reach keeps of them, by
+// either method.
+TEST(Rthourly, ANegativeInflowBeyondTheWaterHeldLeavesAnEmptyReach) {
+  for (void (*method)(ModelState&) : {rthourly, rthmusk}) {
+    auto s = reach_basin(1.0);
+    s->rain_runoff_route_opt = 3;
+    s->bsn_msk_co1 = 0.0f;  // Muskingum with K = 0: O = I + I_prev - O_prev
+    s->rch_storage(kReach) = 200.0f;
+    s->hyd_hour(2, kInflow, 1) = -500.0f;
+    s->hyd_hour(2, kInflow, 2) = 1000.0f;
+    testing::route_water_only(*s, method);
+    EXPECT_EQ(s->rch_hr_outflow(1), 0.0f);
+    EXPECT_EQ(s->rch_hr_storage(1), 0.0f);
+    EXPECT_EQ(s->rch_hr_storage_start(2), 0.0f);
+    EXPECT_EQ(s->rch_trans_loss, 0.0f);
+    EXPECT_EQ(s->rch_evap_loss, 0.0f);
+    for (integer h = 1; h <= 24; ++h) EXPECT_GE(s->rch_hr_storage(h), 0.0f) << h;
+    EXPECT_NEAR(s->rch_outflow_m3 + s->rch_storage(kReach), 1000.0, 1e-3);
+  }
+}
+
 // The whole route command with hourly routing: the 24 hourly outflow records add up to the
 // day's record, the bank's return flow enters every hour by a 24th, and the reach's water
 // closes with the bank: inflow + storage before = outflow + storage after + losses, where
@@ -287,6 +312,63 @@ TEST(Rthourly, NoOutflowReachReleasesOnlyTheBankReturnEveryHour) {
   EXPECT_FLOAT_EQ(s->hyd_day(2, kOutflow), 240.0f);
   EXPECT_NEAR(hours, 240.0, 1e-3);
   EXPECT_NEAR(s->rch_storage(kReach), 24000.0, 0.01);
+}
+
+// The kinetics at a reach water temperature exist for daily steps only; with hourly routing
+// code 2 runs the hourly kinetics of code 1 (the basin reader warns of it) rather than none,
+// which would send the reach's nutrients, algae and oxygen nowhere: the two codes give the
+// same outflow records, and river water entering a reach leaves it with its loads.
+TEST(Rthourly, CodeTwoWithHourlyRoutingRunsTheHourlyKinetics) {
+  std::unique_ptr<ModelState> runs[2];
+  for (const integer code : {1, 2}) {
+    auto s = reach_basin(5.0);
+    s->rain_runoff_route_opt = 3;
+    s->instream_wq_code = code;
+    testing::set_water_quality(*s, 24.0f);
+    testing::hold_in_reach(*s, testing::kRiverWater);
+    s->rch_storage(kReach) = 5000.0f;
+    for (integer h = 1; h <= 24; ++h) testing::hourly_inflow(*s, h, 2000.0f, testing::kRiverWater);
+    s->hyd_day(2, kInflow) = 48000.0f;
+    route(*s);
+    for (const integer slot : {4, 5, 6, 7, 13, 14, 15, 16, 17})
+      EXPECT_GT(s->hyd_day(slot, kOutflow), 0.0f) << slot;
+    runs[code - 1] = std::move(s);
+  }
+  for (integer slot = 1; slot <= runs[0]->hyd_var_count; ++slot) {
+    EXPECT_EQ(runs[1]->hyd_day(slot, kOutflow), runs[0]->hyd_day(slot, kOutflow)) << slot;
+    for (integer h = 1; h <= 24; ++h)
+      EXPECT_EQ(runs[1]->hyd_hour(slot, kOutflow, h), runs[0]->hyd_hour(slot, kOutflow, h))
+          << slot << " hour " << h;
+  }
+}
+
+// The hours of a reach that releases nothing hold what they would have released: 10000 m3 at
+// 1 mg/L of nitrate and 1000 m3 an hour at 2 mg/L (2 kg) give 10000 + 1000 h m3 at the end of
+// hour h, and the day ends with 34000 m3 holding 10 + 48 = 58 kg, 58 / 34 mg/L, once the
+// hourly mixing sees those volumes; nothing leaves in any hour.
+TEST(Rthourly, NoOutflowReachHoldsEachHoursReleaseForTheMixing) {
+  auto s = reach_basin(5.0);
+  s->rain_runoff_route_opt = 3;
+  s->ch_no_outflow(kReach) = 1;
+  s->wq_chla_algae_ratio = 50.0f;
+  s->rch_storage(kReach) = 10000.0f;
+  s->rch_no3(kReach) = 1.0f;
+  feed_hours(*s, 1000.0);
+  for (integer h = 1; h <= 24; ++h) s->hyd_hour(6, kInflow, h) = 2.0f;
+  s->hyd_day(2, kInflow) = 24000.0f;
+  s->hyd_day(6, kInflow) = 48.0f;
+  route(*s);
+  for (integer h = 1; h <= 24; ++h) {
+    SCOPED_TRACE(h);
+    EXPECT_FLOAT_EQ(s->rch_hr_storage_start(h), 10000.0f + 1000.0f * static_cast<real>(h - 1));
+    EXPECT_FLOAT_EQ(s->rch_hr_storage(h), 10000.0f + 1000.0f * static_cast<real>(h));
+    EXPECT_EQ(s->rch_hr_outflow(h), 0.0f);
+    EXPECT_EQ(s->hyd_hour(2, kOutflow, h), 0.0f);
+    EXPECT_EQ(s->hyd_hour(6, kOutflow, h), 0.0f);
+  }
+  EXPECT_EQ(s->rch_storage(kReach), s->rch_hr_storage(24));
+  expect_close({{"storage", s->rch_storage(kReach), 34000.0},
+                {"nitrate held", s->rch_no3(kReach), 58.0 / 34.0}});
 }
 
 }  // namespace
