@@ -7,7 +7,19 @@ namespace vorn {
 void std1(ModelState& s);
 void std2(ModelState& s);
 void headout(ModelState& s);
+// End-of-pass basin budgets of the soil water, the ponds and the reservoirs; the residuals
+// replace the start values (bsn_sw_balance, bsn_pnd_vol_init/sed_init, bsn_res_vol_init/
+// sed_init) and are printed nowhere.
 void finalbal(ModelState& s);
+// Soil-water residual (mm): bsn_sw_balance + bsn_snow_init - final_snow + precipitation -
+// runoff - lateral flow - ET - percolation - last day's soil water + transmission losses +
+// irrigation, the fluxes the run totals of out_bsn_aa.
+void swbl(ModelState& s, real final_snow, real irrigation);
+// Residual of an impounded store: water (m3) into start_volume as mm over area_ha, sediment
+// (t) into start_sediment as t/ha. The caller makes sure area_ha > 0.0001.
+void vbl(real evaporation, real seepage, real rainfall, real inflow, real outflow,
+         real& start_volume, real& start_sediment, real sediment_in, real sediment_out,
+         real sediment_settled, real final_volume, real final_sediment, real area_ha);
 void writeaa(ModelState& s);
 void pestw(ModelState& s);
 // Yearly heading block of output.std (output2.std in a later pass of a second-output run).
