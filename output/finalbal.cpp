@@ -20,8 +20,8 @@ void vbl(real evaporation, real seepage, real rainfall, real inflow, real outflo
       start_volume - evaporation - seepage + inflow + rainfall - outflow - final_volume;  // m3
   const real sediment =
       start_sediment + sediment_in - sediment_out - sediment_settled - final_sediment;  // t
-  start_volume = water * 0.1f / area_ha;   // m3 over ha into mm
-  start_sediment = sediment / area_ha;     // t/ha
+  start_volume = water * 0.1f / area_ha;  // m3 over ha into mm
+  start_sediment = sediment / area_ha;    // t/ha
 }
 
 void finalbal(ModelState& s) {

@@ -106,7 +106,8 @@ void write_monthly_basin(const ModelState& s, OutputFile& out) {
   write_fmt(out, heading);
   std::array<real, 8> values{};
   for (integer m = 1; m <= 12; ++m) {
-    for (integer k = 1; k <= 8; ++k) values[static_cast<std::size_t>(k - 1)] = s.out_bsn_calmon(m, k);
+    for (integer k = 1; k <= 8; ++k)
+      values[static_cast<std::size_t>(k - 1)] = s.out_bsn_calmon(m, k);
     write_fmt(out, line, m, std::span<const real>(values));
   }
 }
