@@ -51,9 +51,12 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   // output.std: the 8-line header, then for each of the 3 simulated years its yearly heading
   // (6 title lines, the year line and a blank, 3 lines of column titles). After the warm-up
   // year each heading is followed by the year's 12 monthly lines and, after a blank, its
-  // yearly line.
+  // yearly line. The end-of-run summary follows on a page of its own.
   const Lines standard = file_lines("output.std");
-  ASSERT_EQ(standard.size(), 8u + 3u * 11u + 2u * (12u + 2u));
+  const std::size_t yearly_pages = 8u + 3u * 11u + 2u * (12u + 2u);
+  ASSERT_GT(standard.size(), yearly_pages + 6u);
+  EXPECT_EQ(standard[yearly_pages], "1");
+  EXPECT_EQ(standard[yearly_pages + 6], "    FINAL VALUES");
   const std::size_t heading_start[] = {8, 8 + 11, 8 + 11 + 11 + 14};
   for (int year = 1; year <= 3; ++year)
     EXPECT_EQ(standard[heading_start[year - 1] + 6],
