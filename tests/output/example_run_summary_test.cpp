@@ -64,6 +64,12 @@ TEST(ExampleRunSummary, AveragesOfTheYearlyMonthlyAndHruLines) {
                               "         AVE ANNUAL BASIN VALUES", "              NUTRIENTS"})
     EXPECT_LT(index_of(out, heading), out.size()) << heading;
 
+  // No field of the summary overflows (a NaN or an infinity would print as asterisks too),
+  // except the bacteria counts, whose narrow fields are kept as they are.
+  for (std::size_t i = final_values; i < out.size(); ++i)
+    if (out[i].find("(No/HA)") == std::string::npos)
+      EXPECT_EQ(out[i].find('*'), std::string::npos) << out[i];
+
   // The two printed years (2001 is the warm-up year) and their months.
   std::vector<std::string> years;
   std::array<std::vector<std::string>, 13> months;
