@@ -17,9 +17,9 @@ using Record = std::array<real, kSlots + 1>;  // 1-based, element 0 unused
 // APHA gives it), in single precision.
 real saturation_at(real temp_c) {
   const real tk = temp_c + 273.15f;
-  const real saturation = std::exp(157570.1f / tk - 6.642308e7f / (tk * tk) +
-                                   1.2438e10f / (tk * tk * tk) -
-                                   8.621949e11f / (tk * tk * tk * tk) - 139.3441f);
+  const real saturation =
+      std::exp(157570.1f / tk - 6.642308e7f / (tk * tk) + 1.2438e10f / (tk * tk * tk) -
+               8.621949e11f / (tk * tk * tk * tk) - 139.3441f);
   return saturation < 0.0f ? 0.0f : saturation;
 }
 

@@ -35,7 +35,8 @@ std::unique_ptr<ModelState> transfer_basin() {
     d.max_hyd_storage = 5;
     d.max_command_lines = 5;
   });
-  const integer routes[][2] = {{kSrcReach, kRoutedA}, {kSrcReach, kRoutedB}, {kDstReach, kOtherRouted}};
+  const integer routes[][2] = {
+      {kSrcReach, kRoutedA}, {kSrcReach, kRoutedB}, {kDstReach, kOtherRouted}};
   for (integer i = 1; i <= 3; ++i) {
     s->cmd_tab_code(i) = 2;
     s->cmd_tab_arg1(i) = routes[i - 1][0];
@@ -65,8 +66,8 @@ std::unique_ptr<ModelState> transfer_basin() {
   return s;
 }
 
-void set_line(ModelState& s, integer source_kind, integer source, integer dest_kind,
-              integer dest, integer rule, real parameter) {
+void set_line(ModelState& s, integer source_kind, integer source, integer dest_kind, integer dest,
+              integer rule, real parameter) {
   s.cmd_code = 4;
   s.cmd_hyd_out = source_kind;
   s.cmd_arg1 = source;
@@ -216,12 +217,12 @@ TEST(Transfer, AmountFromStorageAloneLeavesTheOutflowWhole) {
     s->out_rch_day(2, kSrcReach) = c.outflow_m3s;
     set_line(*s, 1, kSrcReach, 1, kDstReach, 3, c.amount);
     transfer(*s);
-    expect_values({{"stored", s->rch_storage(kSrcReach), c.stored_after},
-                   {"routed water", s->hyd_day(2, kRoutedA), c.routed_after},
-                   {"outflow", s->out_rch_day(2, kSrcReach), c.outflow_m3s},
-                   {"sediment out", s->out_rch_day(6, kSrcReach), 6.0},
-                   {"destination", s->rch_storage(kDstReach),
-                    1000.0 + std::min<double>(c.amount, 13600.0)}});
+    expect_values(
+        {{"stored", s->rch_storage(kSrcReach), c.stored_after},
+         {"routed water", s->hyd_day(2, kRoutedA), c.routed_after},
+         {"outflow", s->out_rch_day(2, kSrcReach), c.outflow_m3s},
+         {"sediment out", s->out_rch_day(6, kSrcReach), 6.0},
+         {"destination", s->rch_storage(kDstReach), 1000.0 + std::min<double>(c.amount, 13600.0)}});
   }
 }
 
