@@ -72,7 +72,8 @@ void rtbact(ModelState& s) {
   const real held = s.rch_storage_start;
   real tt = s.rch_travel_time / 24.0f;
   if (tt > 1.0f) tt = 1.0f;
-  double n_p = after_die_off(s.hyd_day(18, in) * water * kept + held * s.rch_bact_p(r), -die_p * tt);
+  double n_p =
+      after_die_off(s.hyd_day(18, in) * water * kept + held * s.rch_bact_p(r), -die_p * tt);
   double n_lp =
       after_die_off(s.hyd_day(19, in) * water * kept + held * s.rch_bact_lp(r), -die_lp * tt);
   if (n_p < 1e-6f) n_p = 0.0;

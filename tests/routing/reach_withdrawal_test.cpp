@@ -120,8 +120,8 @@ TEST(IrrRch, HoursKeepTheirShareOfWhatTheOutflowGave) {
   struct Case {
     real amount_mm, keep, withdrawn;
   };
-  for (const Case& c : {Case{22.0f, 0.5f, 2200.0f}, Case{34.0f, 0.0f, 3400.0f},
-                        Case{50.0f, 0.0f, 3400.0f}}) {
+  for (const Case& c :
+       {Case{22.0f, 0.5f, 2200.0f}, Case{34.0f, 0.0f, 3400.0f}, Case{50.0f, 0.0f, 3400.0f}}) {
     SCOPED_TRACE(c.amount_mm);
     auto s = irrigated_reach(true);
     s->sched_irr_amount(1, 1, 1) = c.amount_mm;
@@ -140,8 +140,7 @@ TEST(IrrRch, HoursKeepTheirShareOfWhatTheOutflowGave) {
       if (c.keep == 0.0f) {
         EXPECT_EQ(s->rch_hr_outflow(h), 0.0f) << "hour " << h;
       } else {
-        EXPECT_FLOAT_EQ(s->rch_hr_outflow(h), static_cast<real>(h) * 8.0f * c.keep)
-            << "hour " << h;
+        EXPECT_FLOAT_EQ(s->rch_hr_outflow(h), static_cast<real>(h) * 8.0f * c.keep) << "hour " << h;
       }
     }
   }

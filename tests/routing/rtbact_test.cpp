@@ -117,8 +117,8 @@ TEST(Rtbact, NegativeRateRegrowsUpToTheCap) {
     EXPECT_NEAR(s->rch_bact_lp(kReach), day_lp, 2e-6 * day_lp);
     if (hourly) {
       // Hour 1: (100 x 1000/24 + 20 x 1000) grown by e^(2/24), in 1000/24 + 1000 m3.
-      const double hour1 = (100.0 * 1000.0 / 24.0 + 20.0 * 1000.0) * std::exp(2.0 / 24.0) /
-                           (1000.0 / 24.0 + 1000.0);
+      const double hour1 =
+          (100.0 * 1000.0 / 24.0 + 20.0 * 1000.0) * std::exp(2.0 / 24.0) / (1000.0 / 24.0 + 1000.0);
       EXPECT_NEAR(s->rch_hr_bact_p(1), hour1, 2e-6 * hour1);
     }
     for (int day = 2; day <= 30; ++day) {
