@@ -59,7 +59,7 @@ struct Worst {
 
 struct RunLog {
   long reach_days = 0;
-  Worst channel, bank, record, hours;
+  Worst channel, bank, record, hours, irrigation;
   double inflow = 0, outflow = 0, trans = 0, evap = 0, irrigated = 0, water_use = 0;
   long irrigation_days = 0, water_use_days = 0, emptied_by_use = 0;
 };
@@ -81,6 +81,15 @@ void balanced_route(ModelState& s) {
   }
   const double storage0 = s.rch_storage(r);
   const double bank0 = s.rch_bank_storage(r);
+  // What the HRUs drawing on the reach hold of the day's irrigation, m3.
+  const auto irrigation_held = [&s, r] {
+    double m3 = 0;
+    for (integer j = 1; j <= s.hru_count; ++j)
+      if (s.hru_irr_source(j) == 1 && s.hru_irr_source_id(j) == r)
+        m3 += 10.0 * s.hru_area_ha(j) * s.hru_irr_day(j) + s.pot_volume(j);
+    return m3;
+  };
+  const double irrigation0 = irrigation_held();
 
   route(s);
 
@@ -100,6 +109,11 @@ void balanced_route(ModelState& s) {
                       s.revap_day - s.rch_bank_return - (bank1 - bank0);
   const double bank_handled = bank0 + s.rch_trans_loss + s.revap_day + s.rch_bank_return + bank1;
   log.bank.take(bank, bank_handled, r, s);
+
+  // The HRUs receive what the reach gave: the pothole's volume rounds with its own size.
+  const double irrigation1 = irrigation_held();
+  log.irrigation.take(irrigation1 - irrigation0 - s.rch_irr_withdrawn,
+                      irrigation0 + irrigation1 + s.rch_irr_withdrawn, r, s);
 
   const double record = s.hyd_day(2, s.cmd_hyd_out) - outflow;
   log.record.take(record, handled, r, s);
@@ -174,12 +188,12 @@ void draw_on_the_reaches(ModelState& s) {
     s.sched_auto_irr_thresh(y, 1, j) = 0.9f;
   }
 
-  // On a soil water deficit from reach 1 of a headwater, with a negative minimum flow that
-  // lets it take the reach's storage on days without outflow; at most 2 x 10^4 m3 a day.
+  // On a soil water deficit from reach 1 of a headwater, whenever it flows, its storage
+  // first; at most 2 x 10^4 m3 a day.
   const integer a = kAlfalfaHru;
   s.hru_irr_source(a) = 1;
   s.hru_irr_source_id(a) = 1;
-  s.hru_irr_min_flow(a) = -0.5f;
+  s.hru_irr_min_flow(a) = 0.0f;
   s.hru_irr_flow_frac(a) = 1.0f;
   s.hru_irr_max_div(a) = -2.0f;
   for (integer y = 1; y <= s.hru_rotation_years(a); ++y) {
@@ -271,13 +285,16 @@ TEST_P(ReachBalanceRun, EveryReachDayClosesItsWater) {
   EXPECT_LT(log.bank.relative.relative, 2e-6) << log.bank.text();
   EXPECT_EQ(log.record.absolute.m3, 0.0) << log.record.text();
   EXPECT_LT(log.hours.relative.relative, 2e-6) << log.hours.text();
+  EXPECT_LT(log.irrigation.relative.relative, 2e-6) << log.irrigation.text();
   std::printf(
       "%s: %ld reach-days\n  channel: %s\n  banks: %s\n  hours against the day: %s\n"
+      "  irrigation received against given: %s\n"
       "  m3: in %.4g, out %.4g, bed %.4g, evaporation %.4g, irrigation %.4g on %ld days, "
       "water use %.4g on %ld days (%ld of them taking the whole outflow)\n",
       v.name, log.reach_days, log.channel.text().c_str(), log.bank.text().c_str(),
-      log.hours.text().c_str(), log.inflow, log.outflow, log.trans, log.evap, log.irrigated,
-      log.irrigation_days, log.water_use, log.water_use_days, log.emptied_by_use);
+      log.hours.text().c_str(), log.irrigation.text().c_str(), log.inflow, log.outflow, log.trans,
+      log.evap, log.irrigated, log.irrigation_days, log.water_use, log.water_use_days,
+      log.emptied_by_use);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleBasin, ReachBalanceRun,
