@@ -68,34 +68,35 @@ void irr_rch(ModelState& s) {
     }
     if (!(depth > 0.0f)) continue;
 
-    real volume;
-    if (s.hru_pothole_hru(j) == j) {
-      volume = depth * c;
-      s.pot_volume(j) += volume;
-    } else {
-      // Only what the soil took up leaves the reach.
-      volume = c * irrigate_today(s, j, depth);
-    }
+    // A pothole holds the whole depth; the soil takes up only what fits below field capacity,
+    // and only that leaves the reach.
+    const bool pothole = s.hru_pothole_hru(j) == j;
+    const real volume = pothole ? depth * c : c * irrigate_today(s, j, depth);
 
-    // From the storage first, the rest from the day's outflow.
+    // From the storage first, the rest from the day's outflow, none beyond what it holds.
+    real from_storage = volume;
     real from_outflow = 0.0f;
     if (volume > s.rch_storage(r)) {
+      from_storage = s.rch_storage(r);
       from_outflow = volume - s.rch_storage(r);
-      s.rch_storage(r) = 0.0f;
       if (from_outflow > s.rch_outflow_m3) from_outflow = s.rch_outflow_m3;
-    } else {
-      s.rch_storage(r) -= volume;
     }
-    // The hours lose their shares of what the outflow gave, so they still add up to the day.
+    s.rch_storage(r) -= from_storage;
+    // Each hour keeps hour x (Q - V) / Q of the outflow Q for the part V the outflow gave, so
+    // that the hours still add up to the day; water from the storage leaves the hours alone.
     if (hourly && from_outflow > 0.0f) {
-      const real day_out = s.rch_outflow_m3;
+      const real keep = (s.rch_outflow_m3 - from_outflow) / s.rch_outflow_m3;
       for (integer h = 1; h <= 24; ++h) {
-        real hour = s.rch_hr_outflow(h) - from_outflow * s.rch_hr_outflow(h) / day_out;
+        const real hour = s.rch_hr_outflow(h) * keep;
         s.rch_hr_outflow(h) = hour > 0.0f ? hour : 0.0f;
       }
     }
     s.rch_outflow_m3 -= from_outflow;
     if (s.rch_outflow_m3 < 0.0f) s.rch_outflow_m3 = 0.0f;
+    const real given = from_storage + from_outflow;
+    s.rch_irr_withdrawn += given;
+    // The pothole receives what the reach gave, never more.
+    if (pothole) s.pot_volume(j) += given;
 
     if (kind == 1) s.hru_irr_index(j) = slot + 1;
   }

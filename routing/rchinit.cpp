@@ -45,6 +45,8 @@ void rchinit(ModelState& s) {
   s.rch_pst_volat = 0.0f;
   s.rch_solpst_conc = 0.0f;
   s.rch_sorpst_conc = 0.0f;
+  s.rch_irr_withdrawn = 0.0f;
+  s.rch_wuse_withdrawn = 0.0f;
   s.oxygen_saturation = 0.0f;
   // Land-phase scalars the route command reuses: bank revap (m3) and the channel's peak rate.
   s.revap_day = 0.0f;

@@ -13,6 +13,8 @@ void rchuse(ModelState& s) {
 
   s.rch_outflow_m3 -= withdrawal;
   if (s.rch_outflow_m3 < 0.0f) s.rch_outflow_m3 = 0.0f;
+  // What the outflow gave, at most all of it.
+  s.rch_wuse_withdrawn = q0 - s.rch_outflow_m3;
   if (hourly) {
     // Each hour gives a 24th of the withdrawal; what a low hour cannot give is taken from the
     // other hours in proportion to their flow, so that the hours still add up to the day.

@@ -35,6 +35,10 @@ struct CurrentReach {
   // Soluble and sorbed pesticide concentration in the reach water, mg/m3.
   real rch_solpst_conc = 0;
   real rch_sorpst_conc = 0;
+  // Water the reach gave today to irrigation and to water use, m3: what the two withdrawals
+  // actually took from its storage and outflow.
+  real rch_irr_withdrawn = 0;
+  real rch_wuse_withdrawn = 0;
 };
 
 }  // namespace vorn

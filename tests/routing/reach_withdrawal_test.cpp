@@ -70,6 +70,7 @@ TEST(IrrRch, TakesTheStorageFirstThenTheOutflow) {
       EXPECT_NEAR(s->rch_outflow_m3, c.outflow_after, 1e-3f);
       const real taken = 3400.0f - c.storage_after - c.outflow_after;
       EXPECT_NEAR(s->pot_volume(1), taken, 1e-3f);
+      EXPECT_NEAR(s->rch_irr_withdrawn, taken, 1e-3f);
       EXPECT_EQ(s->hru_irr_index(1), taken > 0.0f ? 2 : 1);
       EXPECT_NEAR(s->rch_sed_out, 12.0f * c.outflow_after / 2400.0f, 1e-5f);
       if (hourly) {
@@ -100,11 +101,48 @@ TEST(IrrRch, NegativeMinimumFlowOnADryDayTakesOnlyTheStorage) {
     s->rch_outflow_m3 = 0.0f;
     s->rch_hr_outflow.fill(0.0f);
     s->hru_irr_min_flow(1) = -1.0f;
+    // 83 ha: the depth 1000 / 830 mm gives back 1000.00006 m3 over the HRU, more than the
+    // 1000 m3 the reach holds; the pothole receives what the reach gave.
+    s->hru_area_ha(1) = 83.0f;
     irr_rch(*s);
     EXPECT_EQ(s->rch_outflow_m3, 0.0f);
     EXPECT_EQ(s->rch_storage(kReach), 0.0f);
-    EXPECT_FLOAT_EQ(s->pot_volume(1), 1000.0f);
+    EXPECT_EQ(s->pot_volume(1), 1000.0f);
+    EXPECT_EQ(s->rch_irr_withdrawn, 1000.0f);
     for (integer h = 1; h <= 24; ++h) EXPECT_EQ(s->rch_hr_outflow(h), 0.0f);
+  }
+}
+
+TEST(IrrRch, HoursKeepTheirShareOfWhatTheOutflowGave) {
+  // Uneven hours (h x 8 m3, 2400 in all) and 1000 m3 stored. A withdrawal of 2200 m3 takes
+  // 1200 of the outflow: each hour keeps (2400 - 1200) / 2400 = half. One of 3400 m3 or more
+  // takes all of it and leaves every hour exactly empty.
+  struct Case {
+    real amount_mm, keep, withdrawn;
+  };
+  for (const Case& c :
+       {Case{22.0f, 0.5f, 2200.0f}, Case{34.0f, 0.0f, 3400.0f}, Case{50.0f, 0.0f, 3400.0f}}) {
+    SCOPED_TRACE(c.amount_mm);
+    auto s = irrigated_reach(true);
+    s->sched_irr_amount(1, 1, 1) = c.amount_mm;
+    real total = 0.0f;
+    for (integer h = 1; h <= 24; ++h) {
+      s->rch_hr_outflow(h) = static_cast<real>(h) * 8.0f;
+      total += s->rch_hr_outflow(h);
+    }
+    ASSERT_EQ(total, 2400.0f);
+    irr_rch(*s);
+    EXPECT_FLOAT_EQ(s->rch_irr_withdrawn, c.withdrawn);
+    EXPECT_FLOAT_EQ(s->pot_volume(1), c.withdrawn);
+    EXPECT_NEAR(s->rch_outflow_m3, 2400.0f * c.keep, 1e-3f);
+    EXPECT_NEAR(hours_sum(*s), s->rch_outflow_m3, 1e-3f);
+    for (integer h = 1; h <= 24; ++h) {
+      if (c.keep == 0.0f) {
+        EXPECT_EQ(s->rch_hr_outflow(h), 0.0f) << "hour " << h;
+      } else {
+        EXPECT_FLOAT_EQ(s->rch_hr_outflow(h), static_cast<real>(h) * 8.0f * c.keep) << "hour " << h;
+      }
+    }
   }
 }
 
@@ -158,6 +196,7 @@ TEST(Rchuse, WithdrawsTheMonthsWaterUseFromTheOutflow) {
       EXPECT_NEAR(s->rch_outflow_m3, c.outflow_after, 1e-3f);
       EXPECT_NEAR(s->rch_sed_out, c.sed_after, 1e-5f);
       EXPECT_EQ(s->rch_storage(kReach), 1000.0f);
+      EXPECT_NEAR(s->rch_wuse_withdrawn, c.q0 - c.outflow_after, 1e-3f);
       if (hourly) {
         EXPECT_NEAR(hours_sum(*s), c.outflow_after, 1e-3f);
         for (integer h = 1; h <= 24; ++h) EXPECT_GE(s->rch_hr_outflow(h), 0.0f);

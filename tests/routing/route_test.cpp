@@ -186,6 +186,7 @@ TEST(Route, DayStartClearsTheOutputAndTheCurrentReach) {
   s->rch_hr_bact_p.fill(5.0f);
   s->rch_outflow_m3 = s->rch_trans_loss = s->rch_sed_out = s->rch_pst_volat = 7.0f;
   s->revap_day = s->peak_runoff_rate = s->oxygen_saturation = 7.0f;
+  s->rch_irr_withdrawn = s->rch_wuse_withdrawn = 7.0f;
   s->sub_pet(kReach) = 4.5f;
   s->rch_storage(kReach) = 321.0f;
   rchinit(*s);
@@ -196,8 +197,9 @@ TEST(Route, DayStartClearsTheOutputAndTheCurrentReach) {
   }
   EXPECT_EQ(s->rch_hr_outflow(24), 0.0f);
   EXPECT_EQ(s->rch_hr_bact_p(24), 5.0f);
-  for (const real v : {s->rch_outflow_m3, s->rch_trans_loss, s->rch_sed_out, s->rch_pst_volat,
-                       s->revap_day, s->peak_runoff_rate, s->oxygen_saturation})
+  for (const real v :
+       {s->rch_outflow_m3, s->rch_trans_loss, s->rch_sed_out, s->rch_pst_volat, s->revap_day,
+        s->peak_runoff_rate, s->oxygen_saturation, s->rch_irr_withdrawn, s->rch_wuse_withdrawn})
     EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(s->pet_day, 4.5f);
   EXPECT_EQ(s->rch_storage_start, 321.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/routing/reach_fixture.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn::testing {
 namespace {
@@ -88,6 +89,48 @@ TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
   // The day is worked from the day's totals, whatever the hours gave.
   const double day = 120000.0 * std::exp(-std::pow(1.07, 6.0) * 0.5) / 2000.0;
   EXPECT_NEAR(s->rch_bact_p(kReach), day, 2e-6 * day);
+}
+
+TEST(Rtbact, NegativeRateRegrowsUpToTheCap) {
+  // A rate of -2 per day at 20 degrees over a whole day multiplies by e^2; the less persistent
+  // group at -40 per day grows by e^40 a day and, fed back its own water, reaches the cap of
+  // 1e20 per 100 mL within days, where it stays without overflow.
+  for (bool hourly : {false, true}) {
+    SCOPED_TRACE(hourly ? "hourly" : "daily");
+    testing::TrappedFlags flags;
+    auto s = reach_basin();
+    feed(*s);
+    s->rain_runoff_route_opt = hourly ? 3 : 0;
+    s->hru_tmean(kReach) = 20.0f;  // water at 5 + 15 = 20 degrees
+    s->rch_travel_time = 24.0f;
+    s->bsn_bact_p_die_rch = -2.0f;
+    s->bsn_bact_lp_die_rch = -40.0f;
+    for (integer h = 1; h <= 24; ++h) {
+      s->hyd_hour(2, kInflow, h) = 1000.0f / 24.0f;
+      s->hyd_hour(18, kInflow, h) = 100.0f;
+      s->rch_hr_storage_start(h) = 1000.0f;
+    }
+    rtbact(*s);
+    const double day_p = 120000.0 * std::exp(2.0) / 2000.0;
+    EXPECT_NEAR(s->rch_bact_p(kReach), day_p, 2e-6 * day_p);
+    const double day_lp = 60000.0 * std::exp(40.0) / 2000.0;
+    EXPECT_NEAR(s->rch_bact_lp(kReach), day_lp, 2e-6 * day_lp);
+    if (hourly) {
+      // Hour 1: (100 x 1000/24 + 20 x 1000) grown by e^(2/24), in 1000/24 + 1000 m3.
+      const double hour1 =
+          (100.0 * 1000.0 / 24.0 + 20.0 * 1000.0) * std::exp(2.0 / 24.0) / (1000.0 / 24.0 + 1000.0);
+      EXPECT_NEAR(s->rch_hr_bact_p(1), hour1, 2e-6 * hour1);
+    }
+    for (int day = 2; day <= 30; ++day) {
+      s->hyd_day(19, kInflow) = s->rch_bact_lp(kReach);
+      for (integer h = 1; h <= 24; ++h) s->hyd_hour(19, kInflow, h) = s->rch_bact_lp(kReach);
+      rtbact(*s);
+      EXPECT_LE(s->rch_bact_lp(kReach), 1.0e20f) << "day " << day;
+    }
+    EXPECT_EQ(s->rch_bact_lp(kReach), 1.0e20f);
+    if (hourly) EXPECT_EQ(s->rch_hr_bact_lp(24), 1.0e20f);
+    EXPECT_STREQ(flags.raised(), "");
+  }
 }
 
 }  // namespace
