@@ -5,8 +5,9 @@
 //
 // The reservoir starts without an area relation (coefficient 0: no rain, evaporation or
 // seepage), spillways at 1 000 000 and 2 000 000 m3, no spillway release, no monthly limits
-// or withdrawals, no settling. The day is 10 June 2000, the first simulated year, no skip
-// years, monthly printing, the first pass.
+// or withdrawals, no settling, and of the lake water-quality parameters only the default bed
+// layer of 0.03 m (no pesticide process acts). The day is 10 June 2000, the first simulated year,
+// no skip years, monthly printing, the first pass.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,6 +57,7 @@ inline std::unique_ptr<ModelState> reservoir_basin() {
     s->res_vol_emerg(r) = 2000000.0f;
     s->res_target_days(r) = 1;
     s->res_sed_settle_factor(r) = 1.0f;
+    s->res_pst_bed_depth(r) = 0.03f;
   }
 
   s->cmd_code = 3;
