@@ -9,8 +9,7 @@
 namespace vorn {
 
 bool impnd_hru(const ModelState& s, integer j) {
-  return s.pnd_drain_frac(j) >= 0.01f || s.wet_drain_frac(j) >= 0.01f ||
-         s.hru_pothole_hru(j) == j;
+  return s.pnd_drain_frac(j) >= 0.01f || s.wet_drain_frac(j) >= 0.01f || s.hru_pothole_hru(j) == j;
 }
 
 void fill_impnd_state_columns(const ModelState& s, integer j, ImpndRecord& r) {
@@ -60,14 +59,9 @@ const Layout& impnd_average_line_layout() {
 void write_impnd_line(ModelState& s, const Layout& layout, integer j, integer subbasin,
                       LayoutItem time, const ImpndRecord& record) {
   // Every pass appends to output.wtr: the table has no second-pass file.
-  const LayoutItem items[] = {hru_crop_code(s, j),
-                              j,
-                              s.hru_gis_code(j),
-                              subbasin,
-                              s.hru_mgt_code(j),
-                              time,
-                              s.hru_area_km2(j),
-                              std::span<const real>(record.value)};
+  const LayoutItem items[] = {
+      hru_crop_code(s, j), j,    s.hru_gis_code(j), subbasin,
+      s.hru_mgt_code(j),   time, s.hru_area_km2(j), std::span<const real>(record.value)};
   write_layout(s.units.out(kOutputWtrUnit), layout, items);
 }
 

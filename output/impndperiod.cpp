@@ -16,8 +16,8 @@ constexpr std::array<integer, 21> kSumColumns = {4,  5,  1,  2,  3,  6,  7,  15,
 // One line per impoundment HRU from the period's impoundment sums and HRU sums: amounts are
 // the period's totals (the run totals come already averaged per year), the state columns
 // the HRU's state now.
-void write_period_lines(ModelState& s, const Array2<real>& impnd_sums,
-                        const Array2<real>& hru_sums, const Layout& layout, LayoutItem time) {
+void write_period_lines(ModelState& s, const Array2<real>& impnd_sums, const Array2<real>& hru_sums,
+                        const Layout& layout, LayoutItem time) {
   const integer hrus = std::min({s.hru_count, impnd_sums.extent(2), hru_sums.extent(2)});
   for (integer j = 1; j <= hrus; ++j) {
     const integer subbasin = s.hru_subbasin(j);
@@ -37,8 +37,7 @@ void write_period_lines(ModelState& s, const Array2<real>& impnd_sums,
 }  // namespace
 
 void impndmon(ModelState& s) {
-  write_period_lines(s, s.out_impnd_mon, s.out_hru_mon, impnd_line_layout(),
-                     s.previous_day_month);
+  write_period_lines(s, s.out_impnd_mon, s.out_hru_mon, impnd_line_layout(), s.previous_day_month);
 }
 
 void impndyr(ModelState& s) {

@@ -110,8 +110,7 @@ TEST_F(Pestw, TargetFileOfEachPass) {
     std::size_t std_lines, std2_lines;
   } cases[] = {{1, 0, 11, 0}, {1, 1, 11, 0}, {2, 1, 0, 11}, {2, 0, 0, 0}, {3, 0, 0, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::right(std::to_string(c.run), 2) + " " +
-                 std::to_string(c.second_output));
+    SCOPED_TRACE(testing::right(std::to_string(c.run), 2) + " " + std::to_string(c.second_output));
     ModelState& s = *s_;
     s.units.close_all();
     testing::TempBasinDir dir;
