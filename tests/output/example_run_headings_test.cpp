@@ -51,12 +51,17 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   // output.std: the 8-line header, then for each of the 3 simulated years its yearly heading
   // (6 title lines, the year line and a blank, 3 lines of column titles). After the warm-up
   // year each heading is followed by the year's 12 monthly lines and, after a blank, its
-  // yearly line. The end-of-run summary follows on a page of its own.
+  // yearly line. The end-of-run summary follows on a page of its own, and the pass ends with
+  // the pesticide summary: 11 lines for each of the 3 pesticides.
   const Lines standard = file_lines("output.std");
   const std::size_t yearly_pages = 8u + 3u * 11u + 2u * (12u + 2u);
   ASSERT_GT(standard.size(), yearly_pages + 6u);
   EXPECT_EQ(standard[yearly_pages], "1");
   EXPECT_EQ(standard[yearly_pages + 6], "    FINAL VALUES");
+  ASSERT_GT(standard.size(), yearly_pages + 6u + 3u * 11u);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(standard[standard.size() - 33u + 11u * k + 1u].substr(0, 37),
+              "AVERAGE ANNUAL PESTICIDE SUMMARY DATA");
   const std::size_t heading_start[] = {8, 8 + 11, 8 + 11 + 11 + 14};
   for (int year = 1; year <= 3; ++year)
     EXPECT_EQ(standard[heading_start[year - 1] + 6],
@@ -77,7 +82,9 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   // After the 9 heading lines, monthly printing writes for each of the 2 printed years 12
   // monthly blocks and a yearly one, then the average annual block: one line per HRU (13),
   // subbasin (4) and reach (4) in each block, one per reservoir in the monthly and yearly
-  // blocks only. The impoundment lines come later.
+  // blocks only; one per impoundment HRU in every block of output.wtr (7: HRUs 4 to 7 of
+  // subbasin 2, draining into its ponds and wetlands, and 11 to 13 of subbasin 4, into its
+  // wetlands, HRU 11 with the pothole).
   const struct {
     const char* file;
     std::size_t lines;
@@ -86,7 +93,7 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
       {"output.sub", 9 + 2 * 13 * 4 + 4},
       {"output.rch", 9 + 2 * 13 * 4 + 4},
       {"output.rsv", 9 + 2 * 13},
-      {"output.wtr", 9},
+      {"output.wtr", 9 + 2 * 13 * 7 + 7},
   };
   for (const auto& t : tables) {
     const Lines lines = file_lines(t.file);
@@ -101,6 +108,9 @@ TEST(ExampleRunHeadings, InputSummaryAndEveryTableHeading) {
   const Lines hru = file_lines("output.hru");
   EXPECT_EQ(hru[9].substr(4, 4) + hru[9].substr(28, 4), "   1   1");
   EXPECT_EQ(hru.back().substr(4, 4) + hru.back().substr(28, 4), "  13 2.0");
+  const Lines wtr = file_lines("output.wtr");
+  EXPECT_EQ(wtr[9].substr(4, 4) + wtr[9].substr(28, 4), "   4   1");
+  EXPECT_EQ(wtr.back().substr(4, 4) + wtr.back().substr(28, 4), "  13 2.0");
   const Lines sub = file_lines("output.sub");
   EXPECT_EQ(sub[9].substr(0, 10) + sub[9].substr(19, 5), "BIGSUB   1    1");
   EXPECT_EQ(sub.back().substr(0, 10) + sub.back().substr(19, 5), "BIGSUB   4  2.0");
