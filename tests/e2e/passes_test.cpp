@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -109,19 +109,31 @@ void switch_on_second_output() {
   set_line("file.cio", 55, value_line("1", "second output pass (1 = two passes)"));
 }
 
-TEST(Passes, SecondOutputPassRepeatsTheFirstOnTheExampleBasin) {
-  testing::TempBasinDir dir;
-  testing::copy_example_basin(dir);
-  switch_on_second_output();
-  const RunResult r = run_program();
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+// Both passes' data lines alike in the tables that the second pass writes to its own files,
+// and in the subbasin table that takes both passes one after the other.
+void expect_second_pass_repeats_the_first() {
   expect_same_data_lines("output.rch", "output2.rch", "FLOW_OUTcms");
   expect_same_data_lines("output.rsv", "output2.rsv", "VOLUMEm3");
   expect_same_data_lines("output.hru", "output2.hru", "PRECIPmm");
-  // The subbasin table takes both passes one after the other.
   const auto passes = per_pass("output.sub", 2);
   EXPECT_TRUE(passes[0] == passes[1]) << "output.sub differs between the passes";
+}
+
+TEST(Passes, SecondOutputPassRepeatsTheFirstOnTheExampleBasin) {
+  // As given (curve number from the soil water), and with the curve number of the plant ET
+  // method, whose retention parameter every pass must start alike.
+  for (const bool plant_et_curve_number : {false, true}) {
+    SCOPED_TRACE(plant_et_curve_number ? "plant ET curve number" : "example basin");
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    switch_on_second_output();
+    if (plant_et_curve_number)
+      set_line("basin.bsn", 68, value_line("1", "daily curve number: 1 plant ET method"));
+    const RunResult r = run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    expect_second_pass_repeats_the_first();
+  }
 }
 
 // A forecast file of one region, central-Iowa monthly statistics in F6.2 fields: mean daily
@@ -235,13 +247,13 @@ void make_measured_basin() {
     seed = seed * 1103515245u + 12345u;
     return static_cast<double>(seed >> 1) / 2147483648.0;
   };
-  std::vector<std::string> pcp = {"Measured precipitation, one gauge, hourly", "year dayhh:mm mm", "",
-                                  "            335"};
+  std::vector<std::string> pcp = {"Measured precipitation, one gauge, hourly", "year dayhh:mm mm",
+                                  "", "            335"};
   std::vector<std::string> tmp = {"Measured temperature", "max min", "", "             335"};
   std::vector<std::string> slr = {"Measured solar radiation"}, hmd = {"Measured humidity"},
                            wnd = {"Measured wind speed"}, flo = {" Measured daily outflow (m3/s)"};
-  std::vector<std::string> mill = {" Daily record file: the mill's discharge", " title", " title",
-                                   " title", " title", " title"};
+  std::vector<std::string> mill = {
+      " Daily record file: the mill's discharge", " title", " title", " title", " title", " title"};
   char text[512];
   for (int year = 2001; year <= 2003; ++year) {
     for (int day = 1; day <= 365; ++day) {
@@ -255,9 +267,11 @@ void make_measured_basin() {
         pcp.push_back(text);
       }
       const double tmax = 12.0 + 16.0 * season + next() * 4.0;
-      std::snprintf(text, sizeof text, "%4d%3d%5.1f%5.1f", year, day, tmax, tmax - 8.0 - next() * 4.0);
+      std::snprintf(text, sizeof text, "%4d%3d%5.1f%5.1f", year, day, tmax,
+                    tmax - 8.0 - next() * 4.0);
       tmp.push_back(text);
-      std::snprintf(text, sizeof text, "%4d%3d%8.3f", year, day, 14.0 + 10.0 * season + next() * 3.0);
+      std::snprintf(text, sizeof text, "%4d%3d%8.3f", year, day,
+                    14.0 + 10.0 * season + next() * 3.0);
       slr.push_back(text);
       std::snprintf(text, sizeof text, "%4d%3d%8.3f", year, day, 0.6 + 0.2 * next());
       hmd.push_back(text);
@@ -270,8 +284,8 @@ void make_measured_basin() {
       std::string line;
       std::snprintf(text, sizeof text, "%4d %4d", day, year);
       line = text;
-      for (double v : {1400.0 + 200.0 * next(), 0.05, 0.5, 0.1, 2.0, 0.3, 0.05, 0.2, 1.0, 8.0,
-                       0.01, 0.0, 0.0, 1000.0, 100.0, 0.0, 0.0, 0.0}) {
+      for (double v : {1400.0 + 200.0 * next(), 0.05, 0.5, 0.1, 2.0, 0.3, 0.05, 0.2, 1.0, 8.0, 0.01,
+                       0.0, 0.0, 1000.0, 100.0, 0.0, 0.0, 0.0}) {
         std::snprintf(text, sizeof text, " %10.3E", v);
         line += text;
       }
@@ -294,11 +308,7 @@ TEST(Passes, SecondOutputPassRepeatsTheFirstOverMeasuredInput) {
   switch_on_second_output();
   const RunResult r = run_program();
   ASSERT_EQ(r.status, 0) << r.err;
-  expect_same_data_lines("output.rch", "output2.rch", "FLOW_OUTcms");
-  expect_same_data_lines("output.rsv", "output2.rsv", "VOLUMEm3");
-  expect_same_data_lines("output.hru", "output2.hru", "PRECIPmm");
-  const auto passes = per_pass("output.sub", 2);
-  EXPECT_TRUE(passes[0] == passes[1]) << "output.sub differs between the passes";
+  expect_second_pass_repeats_the_first();
 }
 
 }  // namespace

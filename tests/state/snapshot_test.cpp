@@ -85,7 +85,9 @@ TEST(PassSnapshot, RestoresEveryTakenValueBitForBitAndNothingElse) {
   s->bsn_pnd_sed_init = 3.125f;
 
   storeinitial(*s);
-  const PairNames names = pair_names(*s);
+  PairNames names = pair_names(*s);
+  // The snapshot storage of the scalars.
+  names.copies.insert({"run_codes_init", "bsn_storage_init"});
   std::vector<std::vector<unsigned char>> at_take;
   for (const ArrayRef& a : arrays) at_take.push_back(bytes_of(a));
 
@@ -131,11 +133,11 @@ TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
   const PairNames names = pair_names(*s);
   // State that the next pass would otherwise start from the previous pass's end values.
   for (const char* carried :
-       {"hru_gw_height", "hru_shallow_aq_no3", "hru_no3_recharge", "hru_wtab_depth",
-        "hru_wtab_net_30d", "hru_wtab_pet_30d", "hru_tile_lag_out", "uh_flow_carryover",
-        "hru_tree_age", "hru_cpst_active", "hru_cpst_days", "hru_cpst_days_since",
-        "res_pst_water_mass", "res_pst_bed_mass", "rch_water_temp", "res_pst_conc",
-        "res_pst_bed_conc", "hru_shallow_aq", "sol_pst", "sched_phu"})
+       {"hru_gw_height",      "hru_shallow_aq_no3", "hru_no3_recharge", "hru_wtab_depth",
+        "hru_wtab_net_30d",   "hru_wtab_pet_30d",   "hru_tile_lag_out", "uh_flow_carryover",
+        "hru_tree_age",       "hru_cpst_active",    "hru_cpst_days",    "hru_cpst_days_since",
+        "res_pst_water_mass", "res_pst_bed_mass",   "rch_water_temp",   "res_pst_conc",
+        "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu"})
     EXPECT_TRUE(names.states.count(carried)) << carried;
   // Each copy has the shape of its state array, so a whole-array copy fits either way.
   visit_snapshot_pairs(*s, [](int group, const auto& state, const auto& copy) {
@@ -143,7 +145,8 @@ TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
     EXPECT_GE(group, 1);
     EXPECT_LE(group, 13);
   });
-  EXPECT_TRUE(s->res_pst_water_mass_init.size() == 2u && s->uh_flow_carryover_init.size() == 3u * 49u);
+  EXPECT_TRUE(s->res_pst_water_mass_init.size() == 2u &&
+              s->uh_flow_carryover_init.size() == 3u * 49u);
 }
 
 // The reset between passes on a state of one HRU, reach and reservoir whose measured input
