@@ -39,16 +39,16 @@ void zero0(ModelState& s) {
                s.fert_org_p_frac, s.urb_curb_density, s.urb_dirt_max, s.urb_imp_frac);
   // Management schedule.
   clear_arrays(s.sched_auto_irr_thresh, s.sched_cfrt_days, s.sched_cfrt_amount, s.sched_plant_cn2,
-               s.sched_harvkill_cn2, s.sched_till_cn2, s.sched_fert_amount, s.sched_fert_surf_frac,
-               s.sched_auto_fert_day, s.sched_auto_irr_day, s.sched_cfrt_day, s.sched_cpst_day,
-               s.sched_till_id, s.sched_auto_irr_trigger, s.sched_fert_day, s.sched_cfrt_freq,
-               s.sched_fert_id, s.sched_irr_day, s.sched_till_day, s.sched_pest_id,
-               s.sched_irr_amount, s.sched_irr_unused, s.sched_sweep_day, s.sched_cfrt_id,
-               s.sched_plant_lai, s.sched_bio_sum, s.sched_plant_bio, s.sched_bio_target,
-               s.sched_hi_target, s.sched_plant_code, s.sched_harvkill_day, s.sched_kill_day,
-               s.sched_plant_day, s.sched_harvest_count, s.sched_graze_eat, s.sched_graze_trample,
-               s.sched_manure_id, s.sched_graze_days, s.sched_graze_day, s.sched_hi_override,
-               s.sched_harvest_day);
+               s.sched_harvkill_cn2, s.sched_till_cn2,
+               s.sched_fert_amount, s.sched_fert_surf_frac, s.sched_auto_fert_day,
+               s.sched_auto_irr_day, s.sched_cfrt_day, s.sched_cpst_day, s.sched_till_id,
+               s.sched_auto_irr_trigger, s.sched_fert_day, s.sched_cfrt_freq, s.sched_fert_id,
+               s.sched_irr_day, s.sched_till_day, s.sched_pest_id, s.sched_irr_amount,
+               s.sched_irr_unused, s.sched_sweep_day, s.sched_cfrt_id, s.sched_plant_lai,
+               s.sched_bio_sum, s.sched_plant_bio, s.sched_bio_target, s.sched_hi_target,
+               s.sched_plant_code, s.sched_harvkill_day, s.sched_kill_day, s.sched_plant_day,
+               s.sched_harvest_count, s.sched_graze_eat, s.sched_graze_trample, s.sched_manure_id,
+               s.sched_graze_days, s.sched_graze_day, s.sched_hi_override, s.sched_harvest_day);
   // Tillage database.
   clear_arrays(s.till_depth, s.till_mix_efficiency);
   // Command table and hydrograph storage locations.
@@ -122,8 +122,9 @@ void zero0(ModelState& s) {
   // The reservoir day's values.
   for (real* v : {&s.res_inflow, &s.res_sed_in, &s.res_solpst_in, &s.res_sorpst_in,
                   &s.res_surf_area, &s.res_precip, &s.res_evap, &s.res_seepage, &s.res_outflow,
-                  &s.res_sed_out, &s.res_sed_dep, &s.res_orgn_out, &s.res_no3_out, &s.res_nh4_out,
-                  &s.res_no2_out, &s.res_orgp_out, &s.res_solp_out, &s.res_chla_out, &s.res_pst_in})
+                  &s.res_sed_out, &s.res_sed_dep, &s.res_orgn_out, &s.res_no3_out,
+                  &s.res_nh4_out, &s.res_no2_out, &s.res_orgp_out, &s.res_solp_out,
+                  &s.res_chla_out, &s.res_pst_in})
     *v = 0.0f;
 }
 
