@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -180,6 +181,12 @@ TEST(Passes, ForecastPassesShareTheDaysBeforeTheForecastDateAndPartFromIt) {
   const RunResult r = run_program();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
+
+  // Only the first pass writes the reach table; without the second output there are no
+  // output2 files.
+  EXPECT_EQ(data_lines("output.rch", "FLOW_OUTcms").size(), 4u * (365u + 365u));
+  for (const char* name : {"output2.rch", "output2.rsv", "output2.hru", "output2.std"})
+    EXPECT_FALSE(std::filesystem::exists(name)) << name;
 
   // One line a day for each of the 4 subbasins; the day of the year in columns 21-24.
   const auto passes = per_pass("output.sub", 3);
