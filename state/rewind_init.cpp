@@ -138,8 +138,8 @@ void rewind_init(ModelState& s) {
   clear(s.ch_depth);
   const integer depths = std::min(s.ch_depth.extent(), s.ch_depth_init.extent());
   for (integer k = 1; k <= depths; ++k) s.ch_depth(k) = s.ch_depth_init(k);
-  const integer commands = std::min(s.max_hyd_storage, s.cmd_tab_code.extent());
-  for (integer c = 1; c <= commands; ++c) {
+  // Every line of the command table: entries past the last command hold code 0.
+  for (integer c = 1; c <= s.cmd_tab_code.extent(); ++c) {
     if (s.cmd_tab_code(c) != kRouteCommand) continue;
     const integer k = s.cmd_tab_arg1(c);
     if (k < 1 || k > s.ch_slope.extent(2) || k > s.ch_width.extent(2) ||
@@ -166,7 +166,8 @@ void rewind_init(ModelState& s) {
 
   // The command walk leaves the current command at the table's last entry, as the first
   // pass's walk did; the next pass sets it again before each use.
-  for (integer c = 1; c <= s.max_hyd_storage; ++c) {
+  const integer entries = std::min(s.max_hyd_storage, s.cmd_tab_code.extent());
+  for (integer c = 1; c <= entries; ++c) {
     s.cmd_code = s.cmd_tab_code(c);
     s.cmd_hyd_out = s.cmd_tab_hyd_out(c);
     s.cmd_arg1 = s.cmd_tab_arg1(c);

@@ -121,15 +121,26 @@ void expect_second_pass_repeats_the_first() {
 }
 
 TEST(Passes, SecondOutputPassRepeatsTheFirstOnTheExampleBasin) {
-  // As given (curve number from the soil water), and with the curve number of the plant ET
-  // method, whose retention parameter every pass must start alike.
-  for (const bool plant_et_curve_number : {false, true}) {
-    SCOPED_TRACE(plant_et_curve_number ? "plant ET curve number" : "example basin");
+  // As given; with the curve number of the plant ET method, whose retention parameter every
+  // pass must start alike; with channel degradation, which deepens, widens and flattens the
+  // main channels during a pass.
+  struct Case {
+    const char* what;
+    const char* file;
+    std::size_t line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"example basin", "", 0, ""},
+      {"plant ET curve number", "basin.bsn", 68, "daily curve number: 1 plant ET method"},
+      {"channel degradation", "basin.bsn", 62, "channel degradation (1 = simulated)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     testing::TempBasinDir dir;
     testing::copy_example_basin(dir);
     switch_on_second_output();
-    if (plant_et_curve_number)
-      set_line("basin.bsn", 68, value_line("1", "daily curve number: 1 plant ET method"));
+    if (c.line > 0) set_line(c.file, c.line, value_line("1", c.text));
     const RunResult r = run_program();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "climate/weather_read.hpp"
+#include "input/channel.hpp"
 #include "input/readfig_support.hpp"
 #include "tests/state/state_refs.hpp"
 #include "tests/support/basin_fixture.hpp"
@@ -264,6 +265,56 @@ TEST_F(RewindInit, AFileShorterThanItsHeaderStopsTheRunNamingIt) {
     c.set_up(*s);
     const std::string message = testing::fatal_message([&] { rewind_init(*s); });
     EXPECT_NE(message.find(c.name), std::string::npos) << message;
+  }
+}
+
+TEST(RewindInitChannels, RouteReachesGetTheirAsReadChannelsBackTheOthersKeepTheirs) {
+  // Three subbasins, two reaches; a route command read reach 2 only.
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 3;
+    d.max_reaches = 2;
+  });
+  s->reach_count = 2;
+  s->cmd_tab_code(1) = 2;
+  s->cmd_tab_arg1(1) = 2;
+  s->ch_depth_init(2) = 1.5f;
+  s->ch_slope_init(2) = 0.002f;
+  s->ch_width_init(2) = 12.0f;
+  s->ch_depth(2) = 1.5f;
+  s->ch_slope(2, 2) = 0.002f;
+  s->ch_width(2, 2) = 12.0f;
+  s->ch_manning_n(2, 2) = 0.04f;
+  s->ch_length(2) = 6.0f;
+  ttcoef(*s, 2);
+  std::vector<real> as_read;
+  for (integer slot = 1; slot <= 13; ++slot) as_read.push_back(s->ch_geom_table(slot, 2));
+  ASSERT_GT(as_read[9], 0.0f) << "a travel time at bankfull depth";
+
+  // A pass deepened, widened and flattened reach 2; reach 1, which no command read, holds a
+  // table of its own; the tributary entries are the subbasins'.
+  s->ch_depth.fill(2.5f);
+  s->ch_slope(2, 2) = 0.001f;
+  s->ch_width(2, 2) = 15.0f;
+  s->ch_slope(1, 2) = 0.02f;
+  s->ch_width(1, 2) = 3.0f;
+  for (integer slot = 1; slot <= 13; ++slot) {
+    s->ch_geom_table(slot, 1) = 5.0f;
+    s->ch_geom_table(slot, 2) = 9.0f;
+  }
+
+  rewind_init(*s);
+
+  // Depth as read where a reach has one, 0 where none was read and beyond the reaches.
+  EXPECT_EQ(s->ch_depth(1), 0.0f);
+  EXPECT_EQ(s->ch_depth(2), 1.5f);
+  EXPECT_EQ(s->ch_depth(3), 0.0f);
+  EXPECT_EQ(s->ch_slope(2, 2), 0.002f);
+  EXPECT_EQ(s->ch_width(2, 2), 12.0f);
+  EXPECT_EQ(s->ch_slope(1, 2), 0.02f);
+  EXPECT_EQ(s->ch_width(1, 2), 3.0f);
+  for (integer slot = 1; slot <= 13; ++slot) {
+    EXPECT_EQ(s->ch_geom_table(slot, 2), as_read[static_cast<std::size_t>(slot - 1)]) << slot;
+    EXPECT_EQ(s->ch_geom_table(slot, 1), 5.0f) << slot;
   }
 }
 
