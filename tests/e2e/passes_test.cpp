@@ -123,24 +123,28 @@ void expect_second_pass_repeats_the_first() {
 TEST(Passes, SecondOutputPassRepeatsTheFirstOnTheExampleBasin) {
   // As given; with the curve number of the plant ET method, whose retention parameter every
   // pass must start alike; with channel degradation, which deepens, widens and flattens the
-  // main channels during a pass.
+  // main channels during a pass; with in-stream kinetics that carry each reach's water
+  // temperature from day to day.
   struct Case {
     const char* what;
     const char* file;
     std::size_t line;
+    const char* value;
     const char* text;
   };
   const Case cases[] = {
-      {"example basin", "", 0, ""},
-      {"plant ET curve number", "basin.bsn", 68, "daily curve number: 1 plant ET method"},
-      {"channel degradation", "basin.bsn", 62, "channel degradation (1 = simulated)"},
+      {"example basin", "", 0, "", ""},
+      {"plant ET curve number", "basin.bsn", 68, "1", "daily curve number: 1 plant ET method"},
+      {"channel degradation", "basin.bsn", 62, "1", "channel degradation (1 = simulated)"},
+      {"reach water temperature", "basin.bsn", 63, "2",
+       "in-stream water quality with reach temperature"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempBasinDir dir;
     testing::copy_example_basin(dir);
     switch_on_second_output();
-    if (c.line > 0) set_line(c.file, c.line, value_line("1", c.text));
+    if (c.line > 0) set_line(c.file, c.line, value_line(c.value, c.text));
     const RunResult r = run_program();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
