@@ -175,6 +175,7 @@ void allocate_parms(ModelState& s) {
   s.allocate_hru_table(s);
   s.allocate_record_load(s);
   s.allocate_calendar_basin(s);
+  s.allocate_pass_snapshot(s);
   s.allocate_text_tables(s);
 
   zero0(s);

@@ -23,6 +23,7 @@
 #include "state/hru_water.hpp"
 #include "state/hydro_setup_extra.hpp"
 #include "state/mgtin_extra.hpp"
+#include "state/pass_snapshot.hpp"
 #include "state/record_gauge_reach.hpp"
 #include "state/record_load.hpp"
 #include "state/reservoir.hpp"
@@ -65,6 +66,7 @@ struct ModelState : Dimensions,
                     HruTableArrays,
                     RecordLoadArrays,
                     CalendarBasinArrays,
+                    PassSnapshotArrays,
                     TextTables,
                     Scalars,
                     ConfigInput,
@@ -119,6 +121,7 @@ struct ModelState : Dimensions,
     self.visit_hru_table(f);
     self.visit_record_load(f);
     self.visit_calendar_basin(f);
+    self.visit_pass_snapshot(f);
   }
 };
 

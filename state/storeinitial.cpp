@@ -1,7 +1,66 @@
+#include <cstring>
+#include <string>
+
+#include "platform/fatal.hpp"
 #include "state/snapshot.hpp"
 
 namespace vorn {
+namespace {
 
-void storeinitial(ModelState& s) { (void)s; }
+// The elements of `from` copied into `to` as they are, bit for bit, over the whole allocated
+// extent; both have the shape of the same state table.
+template <class A>
+void copy_whole(const A& from, A& to) {
+  if (from.size() != to.size())
+    fatal(std::string("pass snapshot: ") + from.name() + " and " + to.name() + " differ in size");
+  if (from.size() > 0) std::memcpy(to.data(), from.data(), from.bytes());
+}
+
+}  // namespace
+
+void storeinitial(ModelState& s) {
+  s.run_codes_init(1) = s.calendar_year;
+  s.run_codes_init(2) = s.precip_source;
+  s.run_codes_init(3) = s.temp_source;
+  s.run_codes_init(4) = s.humidity_source;
+  s.run_codes_init(5) = s.solar_source;
+  s.run_codes_init(6) = s.wind_source;
+  s.run_codes_init(7) = s.day30_slot;
+  s.rand_cycle_count_init = s.rand_cycle_count;
+  s.bsn_storage_init(1) = s.bsn_sw_balance;
+  s.bsn_storage_init(2) = s.bsn_pnd_vol_init;
+  s.bsn_storage_init(3) = s.bsn_res_vol_init;
+  s.bsn_storage_init(4) = s.bsn_res_sed_init;
+  s.bsn_storage_init(5) = s.bsn_pnd_sed_init;
+  visit_snapshot_pairs(s, [](int, const auto& state, auto& copy) { copy_whole(state, copy); });
+}
+
+void restore_snapshot(ModelState& s, int group) {
+  switch (group) {
+    case 1:
+      s.bsn_sw_balance = s.bsn_storage_init(1);
+      s.bsn_pnd_vol_init = s.bsn_storage_init(2);
+      s.bsn_res_vol_init = s.bsn_storage_init(3);
+      s.bsn_res_sed_init = s.bsn_storage_init(4);
+      s.bsn_pnd_sed_init = s.bsn_storage_init(5);
+      break;
+    case 2:
+      s.calendar_year = s.run_codes_init(1);
+      s.day30_slot = s.run_codes_init(7);
+      break;
+    case 3:
+      s.precip_source = s.run_codes_init(2);
+      s.temp_source = s.run_codes_init(3);
+      s.humidity_source = s.run_codes_init(4);
+      s.solar_source = s.run_codes_init(5);
+      s.wind_source = s.run_codes_init(6);
+      break;
+    case 5: s.rand_cycle_count = s.rand_cycle_count_init; break;
+    default: break;
+  }
+  visit_snapshot_pairs(s, [group](int pair_group, auto& state, const auto& copy) {
+    if (pair_group == group) copy_whole(copy, state);
+  });
+}
 
 }  // namespace vorn

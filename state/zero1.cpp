@@ -66,6 +66,7 @@ void zero1(ModelState& s) {
       s.sol_orgp_init, s.sol_pst_init, s.sol_residue_init, s.sol_solp_init, s.wet_sed_conc_init,
       s.wet_volume_init, s.wgn_precip_stats_init, s.wgn_tmax_mean_init, s.wgn_tmax_sd_init,
       s.wgn_tmin_mean_init, s.wgn_tmin_sd_init, s.wgn_wet_prob_init);
+  s.visit_pass_snapshot([](auto& copy) { clear_arrays(copy); });
   // Hydrograph store and command table.
   clear_arrays(s.cmd_tab_real_arg);
   // Output accumulators and basin sums.

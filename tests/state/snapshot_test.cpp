@@ -1,0 +1,322 @@
+// The pass snapshot: what storeinitial takes comes back bit for bit, whatever a pass wrote
+// in between; and the reset between passes puts every measured input file back before its
+// first data record, or stops naming a file too short for its header.
+#include "state/snapshot.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "climate/weather_read.hpp"
+#include "input/channel.hpp"
+#include "input/readfig_support.hpp"
+#include "tests/state/state_refs.hpp"
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/fatal_message.hpp"
+#include "tests/support/sized_state.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::ArrayRef;
+using testing::arrays_of;
+
+// Counts that differ from one another, so that an array sized by the wrong count would show.
+std::unique_ptr<ModelState> distinct_state() {
+  return testing::sized_state([](Dimensions& d) {
+    d.max_hrus = 7;
+    d.max_subbasins = 3;
+    d.max_reaches = 4;
+    d.max_reservoirs = 2;
+    d.max_soil_layers = 5;
+    d.max_pesticides_used = 2;
+    d.max_rotation_years = 2;
+    d.max_crops_per_year = 3;
+    d.max_autocal_inputs = 2;
+    d.max_hyd_storage = 6;
+  });
+}
+
+// Every byte of the array set from its position and a seed: values that differ element by
+// element, NaNs with payloads and denormals among them, which only a plain copy keeps.
+void fill_bytes(const ArrayRef& a, unsigned seed) {
+  auto* bytes = const_cast<unsigned char*>(a.data);
+  for (std::size_t k = 0; k < a.bytes; ++k)
+    bytes[k] = static_cast<unsigned char>((k * 131u + seed * 17u + (k >> 3)) & 0xffu);
+}
+
+std::vector<unsigned char> bytes_of(const ArrayRef& a) {
+  return std::vector<unsigned char>(a.data, a.data + a.bytes);
+}
+
+struct PairNames {
+  std::set<std::string> states, copies;
+};
+
+PairNames pair_names(ModelState& s) {
+  PairNames names;
+  visit_snapshot_pairs(s, [&names](int, const auto& state, const auto& copy) {
+    names.states.insert(state.name());
+    names.copies.insert(copy.name());
+  });
+  return names;
+}
+
+TEST(PassSnapshot, RestoresEveryTakenValueBitForBitAndNothingElse) {
+  auto s = distinct_state();
+  const std::vector<ArrayRef> arrays = arrays_of(*s);
+  unsigned seed = 1;
+  for (const ArrayRef& a : arrays) fill_bytes(a, seed++);
+  s->calendar_year = 2001;
+  s->precip_source = 1;
+  s->temp_source = 2;
+  s->humidity_source = 1;
+  s->solar_source = 2;
+  s->wind_source = 1;
+  s->day30_slot = 17;
+  s->rand_cycle_count = 4;
+  s->bsn_sw_balance = 312.5f;
+  s->bsn_pnd_vol_init = 1.0e6f;
+  s->bsn_res_vol_init = 2.5e7f;
+  s->bsn_res_sed_init = 40.25f;
+  s->bsn_pnd_sed_init = 3.125f;
+
+  storeinitial(*s);
+  PairNames names = pair_names(*s);
+  // The snapshot storage of the scalars.
+  names.copies.insert({"run_codes_init", "bsn_storage_init"});
+  std::vector<std::vector<unsigned char>> at_take;
+  for (const ArrayRef& a : arrays) at_take.push_back(bytes_of(a));
+
+  // A pass writes over everything: every array but the snapshot copies, every scalar.
+  for (const ArrayRef& a : arrays)
+    if (!names.copies.count(a.name)) a.scribble();
+  s->calendar_year = 2004;
+  s->precip_source = s->temp_source = s->humidity_source = s->solar_source = s->wind_source = 2;
+  s->day30_slot = 3;
+  s->rand_cycle_count = 7;
+  s->bsn_sw_balance = s->bsn_pnd_vol_init = s->bsn_res_vol_init = -1.0f;
+  s->bsn_res_sed_init = s->bsn_pnd_sed_init = -1.0f;
+  std::vector<std::vector<unsigned char>> after_pass;
+  for (const ArrayRef& a : arrays) after_pass.push_back(bytes_of(a));
+
+  for (int group = 1; group <= 13; ++group) restore_snapshot(*s, group);
+
+  for (std::size_t k = 0; k < arrays.size(); ++k) {
+    const ArrayRef& a = arrays[k];
+    const std::vector<unsigned char> now = bytes_of(a);
+    if (names.states.count(a.name) || names.copies.count(a.name))
+      EXPECT_TRUE(now == at_take[k]) << a.name << " is not as at the take";
+    else
+      EXPECT_TRUE(now == after_pass[k]) << a.name << " was restored but is not in the snapshot";
+  }
+  EXPECT_EQ(s->calendar_year, 2001);
+  EXPECT_EQ(s->precip_source, 1);
+  EXPECT_EQ(s->temp_source, 2);
+  EXPECT_EQ(s->humidity_source, 1);
+  EXPECT_EQ(s->solar_source, 2);
+  EXPECT_EQ(s->wind_source, 1);
+  EXPECT_EQ(s->day30_slot, 17);
+  EXPECT_EQ(s->rand_cycle_count, 4);
+  EXPECT_EQ(s->bsn_sw_balance, 312.5f);
+  EXPECT_EQ(s->bsn_pnd_vol_init, 1.0e6f);
+  EXPECT_EQ(s->bsn_res_vol_init, 2.5e7f);
+  EXPECT_EQ(s->bsn_res_sed_init, 40.25f);
+  EXPECT_EQ(s->bsn_pnd_sed_init, 3.125f);
+}
+
+TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
+  auto s = distinct_state();
+  const PairNames names = pair_names(*s);
+  // State that the next pass would otherwise start from the previous pass's end values.
+  for (const char* carried :
+       {"hru_gw_height",      "hru_shallow_aq_no3", "hru_no3_recharge", "hru_wtab_depth",
+        "hru_wtab_net_30d",   "hru_wtab_pet_30d",   "hru_tile_lag_out", "uh_flow_carryover",
+        "hru_tree_age",       "hru_cpst_active",    "hru_cpst_days",    "hru_cpst_days_since",
+        "res_pst_water_mass", "res_pst_bed_mass",   "rch_water_temp",   "res_pst_conc",
+        "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu"})
+    EXPECT_TRUE(names.states.count(carried)) << carried;
+  // Each copy has the shape of its state array, so a whole-array copy fits either way.
+  visit_snapshot_pairs(*s, [](int group, const auto& state, const auto& copy) {
+    EXPECT_EQ(state.size(), copy.size()) << state.name();
+    EXPECT_GE(group, 1);
+    EXPECT_LE(group, 13);
+  });
+  EXPECT_TRUE(s->res_pst_water_mass_init.size() == 2u &&
+              s->uh_flow_carryover_init.size() == 3u * 49u);
+}
+
+// The reset between passes on a state of one HRU, reach and reservoir whose measured input
+// files stand open under their units: written in a temporary directory, opened as the
+// start-up readers open them.
+class RewindInit : public ::testing::Test {
+ protected:
+  testing::TempBasinDir dir;
+  std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
+
+  static void write(const std::string& name, int lines) {
+    std::ofstream out(name);
+    for (int k = 1; k <= lines; ++k) out << "record " << k << "\n";
+  }
+  // Opens the file on its unit and reads `consumed` records, as a pass leaves it.
+  InputFile& open(UnitId unit, const std::string& name, int consumed) {
+    InputFile& f = s->units.open_read(unit, name);
+    std::string_view rec;
+    for (int k = 0; k < consumed; ++k) f.next(rec);
+    return f;
+  }
+};
+
+TEST_F(RewindInit, PutsEveryMeasuredFileBeforeItsFirstDataRecord) {
+  // One daily record file, one precipitation and one temperature file, the four single
+  // weather files and a measured daily reservoir outflow file.
+  write("day.txt", 9);
+  write("rain.pcp", 9);
+  write("air.tmp", 9);
+  write("sun.slr", 5);
+  write("damp.hmd", 5);
+  write("wind.wnd", 5);
+  write("evap.pet", 5);
+  write("res.flo", 5);
+  s->max_hyd_storage = 2;
+  s->cmd_tab_code(1) = 10;
+  s->cmd_tab_arg1(1) = 1;
+  s->cmd_tab_hyd_out(1) = 1;
+  s->precip_file_count = 1;
+  s->precip_file_names(1) = "rain.pcp";
+  s->temp_file_count = 1;
+  s->temp_file_names(1) = "air.tmp";
+  s->solar_file_name = "sun.slr";
+  s->humid_file_name = "damp.hmd";
+  s->wind_file_name = "wind.wnd";
+  s->pet_file_name = "evap.pet";
+  s->reservoir_count = 1;
+  s->res_outflow_method(1) = 3;
+  struct Expect {
+    InputFile* file;
+    int header;
+  };
+  const std::vector<Expect> files = {
+      {&open(recday_unit(1), "day.txt", 8), 6},
+      {&open(precip_unit(1), "rain.pcp", 7), 4},
+      {&open(temp_unit(1), "air.tmp", 7), 4},
+      {&open(kSolarUnit, "sun.slr", 3), 1},
+      {&open(kHumidUnit, "damp.hmd", 3), 1},
+      {&open(kWindUnit, "wind.wnd", 3), 1},
+      {&open(kPetUnit, "evap.pet", 3), 1},
+      {&open(computed_unit(UnitKind::reservoir_outflow, 350, 1), "res.flo", 4), 1},
+  };
+  s->recday_first(1) = 0;
+  s->precip_file_first_read(1) = 0;
+  s->solar_file_first_read = 0;
+
+  rewind_init(*s);
+
+  for (const Expect& e : files) {
+    // The next record read is the first after the header: the one pass 1 read first.
+    EXPECT_EQ(e.file->line_number(), e.header) << e.file->name();
+    std::string_view rec;
+    ASSERT_TRUE(e.file->next(rec)) << e.file->name();
+    EXPECT_EQ(rec, "record " + std::to_string(e.header + 1)) << e.file->name();
+  }
+  EXPECT_EQ(s->recday_first(1), 1);
+  EXPECT_EQ(s->precip_file_first_read(1), 1);
+  EXPECT_EQ(s->solar_file_first_read, 1);
+  // The command walk leaves the current command at the table's last entry.
+  EXPECT_EQ(s->cmd_code, 0);
+  EXPECT_EQ(s->cmd_arg1, 0);
+}
+
+TEST_F(RewindInit, AFileShorterThanItsHeaderStopsTheRunNamingIt) {
+  struct Case {
+    const char* name;
+    int lines;
+    void (*set_up)(ModelState&);
+    UnitId unit;
+  };
+  const Case cases[] = {
+      {"short.pcp", 3,
+       [](ModelState& st) {
+         st.precip_file_count = 1;
+         st.precip_file_names(1) = "short.pcp";
+       },
+       precip_unit(1)},
+      {"short.txt", 5,
+       [](ModelState& st) {
+         st.cmd_tab_code(1) = 10;
+         st.cmd_tab_arg1(1) = 1;
+       },
+       recday_unit(1)},
+      {"short.flo", 0,
+       [](ModelState& st) {
+         st.reservoir_count = 1;
+         st.res_outflow_method(1) = 3;
+       },
+       computed_unit(UnitKind::reservoir_outflow, 350, 1)},
+  };
+  for (const Case& c : cases) {
+    s = testing::sized_state([](Dimensions&) {});
+    write(c.name, c.lines);
+    open(c.unit, c.name, c.lines);
+    c.set_up(*s);
+    const std::string message = testing::fatal_message([&] { rewind_init(*s); });
+    EXPECT_NE(message.find(c.name), std::string::npos) << message;
+  }
+}
+
+TEST(RewindInitChannels, RouteReachesGetTheirAsReadChannelsBackTheOthersKeepTheirs) {
+  // Three subbasins, two reaches; a route command read reach 2 only.
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 3;
+    d.max_reaches = 2;
+  });
+  s->reach_count = 2;
+  s->cmd_tab_code(1) = 2;
+  s->cmd_tab_arg1(1) = 2;
+  s->ch_depth_init(2) = 1.5f;
+  s->ch_slope_init(2) = 0.002f;
+  s->ch_width_init(2) = 12.0f;
+  s->ch_depth(2) = 1.5f;
+  s->ch_slope(2, 2) = 0.002f;
+  s->ch_width(2, 2) = 12.0f;
+  s->ch_manning_n(2, 2) = 0.04f;
+  s->ch_length(2) = 6.0f;
+  ttcoef(*s, 2);
+  std::vector<real> as_read;
+  for (integer slot = 1; slot <= 13; ++slot) as_read.push_back(s->ch_geom_table(slot, 2));
+  ASSERT_GT(as_read[9], 0.0f) << "a travel time at bankfull depth";
+
+  // A pass deepened, widened and flattened reach 2; reach 1, which no command read, holds a
+  // table of its own; the tributary entries are the subbasins'.
+  s->ch_depth.fill(2.5f);
+  s->ch_slope(2, 2) = 0.001f;
+  s->ch_width(2, 2) = 15.0f;
+  s->ch_slope(1, 2) = 0.02f;
+  s->ch_width(1, 2) = 3.0f;
+  for (integer slot = 1; slot <= 13; ++slot) {
+    s->ch_geom_table(slot, 1) = 5.0f;
+    s->ch_geom_table(slot, 2) = 9.0f;
+  }
+
+  rewind_init(*s);
+
+  // Depth as read where a reach has one, 0 where none was read and beyond the reaches.
+  EXPECT_EQ(s->ch_depth(1), 0.0f);
+  EXPECT_EQ(s->ch_depth(2), 1.5f);
+  EXPECT_EQ(s->ch_depth(3), 0.0f);
+  EXPECT_EQ(s->ch_slope(2, 2), 0.002f);
+  EXPECT_EQ(s->ch_width(2, 2), 12.0f);
+  EXPECT_EQ(s->ch_slope(1, 2), 0.02f);
+  EXPECT_EQ(s->ch_width(1, 2), 3.0f);
+  for (integer slot = 1; slot <= 13; ++slot) {
+    EXPECT_EQ(s->ch_geom_table(slot, 2), as_read[static_cast<std::size_t>(slot - 1)]) << slot;
+    EXPECT_EQ(s->ch_geom_table(slot, 1), 5.0f) << slot;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
