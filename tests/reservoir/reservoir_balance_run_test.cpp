@@ -1,5 +1,5 @@
 // The reservoir of the example basin keeps its water over whole runs, day by day, under each
-// outflow method, with and without HRUs irrigated from it.
+// outflow method, with and without HRUs irrigated from it, and its sediment with them.
 //
 // Every reservoir day is watched around the reservoir command: the stored water at the start,
 // the day's inflow, rain, evaporation, seepage and release as the command leaves them, the
@@ -10,13 +10,15 @@
 // of single-precision volumes:
 //   V_end = V_start + inflow + rain - evaporation - seepage - release - irrigation - withdrawal
 //           x (1 - returned share)
+// and the sediment held at the start and brought in is released, deposited or held at the end.
 //
 // The reservoir starts operating in March of the first year: the days before pass the inflow
 // through with the store unchanged, and the measured daily outflow file (method 3) holds one
-// record per operational day. In a summer spell of 2002 the reservoir releases at least
-// 40 m3/s (its monthly minimum raised for those days, whatever the method) and then receives
-// no inflow, so that it runs dry; its dry days release nothing, and under method 3 they read
-// their records all the same.
+// record per operational day. In a summer spell of 2002, whatever the method, the reservoir
+// releases at least 40 m3/s (its monthly minimum raised for those days) and empties, refills
+// for two days releasing at most 1 m3 a day (its monthly maximum lowered), and then dries up
+// under 10 m of evaporation a day without inflow: its dry days release nothing and deposit
+// the sediment held, and under method 3 they read their records all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +48,14 @@ constexpr integer kRes = 1;
 constexpr integer kStartMonth = 3;  // operating from 1 March 2001
 constexpr integer kFirstYear = 2001;
 constexpr integer kLastYear = 2003;
-// The 2002 spell: a large release from day 180, no inflow from day 190, to day 200.
+// The 2002 spell: days 180-189 release at least 40 m3/s, days 190-191 at most 1 m3 a day,
+// and from day 192 to day 200 no inflow arrives and the reservoir's subbasin evaporates 10 m
+// a day.
 constexpr integer kSpellYear = 2002;
-constexpr integer kDrainFrom = 180, kDryFrom = 190, kSpellTo = 200;
+constexpr integer kDrainFrom = 180, kRefillFrom = 190, kDryFrom = 192, kSpellTo = 200;
 constexpr real kSpellRelease = 40.0f * 86400.0f;  // m3/day
+constexpr real kRefillRelease = 1.0f;             // m3/day
+constexpr real kDryPet = 10000.0f;                // mm
 
 // HRUs of the example basin (examples/basin/README.md), all in the reservoir's subbasin 4.
 constexpr integer kPotholeHru = 11;
@@ -65,8 +71,11 @@ struct Variant {
 struct RunLog {
   std::string stop;
   long operational_days = 0, pass_days = 0, dry_days = 0, emptied_days = 0;
+  long dry_days_with_sediment = 0;
   long measured_days_checked = 0;
   double largest_residual = 0, largest_share = 0;  // m3, and of the day's largest volume
+  double largest_sediment = 0, largest_sediment_share = 0;  // t, and of the day's largest mass
+  double deposited = 0;                                      // t
   std::string where;
   double inflow = 0, release = 0, irrigation_soil = 0, irrigation_pothole = 0, withdrawn = 0;
   std::string faults;  // the first of each kind of fault, one line each
@@ -87,8 +96,8 @@ bool operational(const ModelState& s) {
   return s.calendar_year > kFirstYear || s.current_month >= kStartMonth;
 }
 
-bool in_spell(const ModelState& s, integer from) {
-  return s.calendar_year == kSpellYear && s.day_of_year >= from && s.day_of_year <= kSpellTo;
+bool in_spell(const ModelState& s, integer from, integer to = kSpellTo) {
+  return s.calendar_year == kSpellYear && s.day_of_year >= from && s.day_of_year <= to;
 }
 
 void routres_observed(ModelState& s) {
@@ -96,15 +105,27 @@ void routres_observed(ModelState& s) {
   const integer jres = s.cmd_arg1;
   const integer in = s.cmd_arg2;
   const integer out = s.cmd_hyd_out;
-  // The spell: every method releases at least 40 m3/s, and later the river stops arriving.
+  // The spell, whatever the method: the reservoir drains, refills a little, then dries up.
   const integer m = s.current_month;
+  const integer sub = s.res_subbasin(jres);
   const real min_release = s.res_min_outflow_mon(m, jres);
-  if (in_spell(s, kDrainFrom)) s.res_min_outflow_mon(m, jres) = kSpellRelease;
-  if (in_spell(s, kDryFrom))
+  const real max_release = s.res_max_outflow_mon(m, jres);
+  const real pet = s.sub_pet(sub);
+  const bool draining = in_spell(s, kDrainFrom, kRefillFrom - 1);
+  const bool refilling = in_spell(s, kRefillFrom, kDryFrom - 1);
+  const bool drying = in_spell(s, kDryFrom);
+  if (draining) s.res_min_outflow_mon(m, jres) = kSpellRelease;
+  if (refilling) s.res_max_outflow_mon(m, jres) = kRefillRelease;
+  if (drying) {
     for (integer k = 1; k <= s.hyd_var_count; ++k) s.hyd_day(k, in) = 0.0f;
+    s.sub_pet(sub) = kDryPet;
+  }
 
   const double v0 = s.res_volume(jres);
+  const double c0 = s.res_sed_conc(jres);
+  const double m0 = v0 * c0;
   const real inflow = s.hyd_day(2, in);
+  const real sed_in = s.hyd_day(3, in);
   std::vector<real> irr_before(static_cast<std::size_t>(s.hru_count) + 1);
   std::vector<real> pot_before(irr_before.size());
   for (integer j = 1; j <= s.hru_count; ++j) {
@@ -114,6 +135,8 @@ void routres_observed(ModelState& s) {
 
   routres(s);
   s.res_min_outflow_mon(m, jres) = min_release;
+  s.res_max_outflow_mon(m, jres) = max_release;
+  s.sub_pet(sub) = pet;
 
   char day[64];
   std::snprintf(day, sizeof day, "%d day %d", s.calendar_year, s.day_of_year);
@@ -154,7 +177,7 @@ void routres_observed(ModelState& s) {
   // The release the method asked for before the water there was cut it: the cut rounds at
   // its size.
   const std::size_t record = static_cast<std::size_t>(log.operational_days - 1);
-  double asked = in_spell(s, kDrainFrom) ? kSpellRelease : min_release;
+  double asked = draining ? kSpellRelease : min_release;
   if (method_now == 1) asked = std::max<double>(asked, s.res_meas_outflow_mon(jres, m, s.year_index));
   if (method_now == 3 && record < measured_now.size())
     asked = std::max<double>(asked, measured_now[record] * 86400.0f);
@@ -185,9 +208,11 @@ void routres_observed(ModelState& s) {
   }
   if (std::fabs(residual) > tolerance) fault(std::string("the water does not close: ") + where);
 
-  // A day that starts empty and receives nothing is dry: nothing leaves, whatever the method.
-  if (v0 == 0 && inflow == 0) {
+  // The evaporation outruns the water on the days without inflow: nothing is released, whatever
+  // the method, and the sediment held stays behind as deposited.
+  if (drying) {
     ++log.dry_days;
+    if (m0 > 0) ++log.dry_days_with_sediment;
     if (release != 0 || v != 0) fault(std::string("a dry day released water: ") + day);
   }
   // The measured daily outflow: the day's own record, where nothing else changes the release.
@@ -203,6 +228,27 @@ void routres_observed(ModelState& s) {
   }
   log.inflow += inflow;
   log.release += release;
+
+  // Sediment: what was held and came in is released, deposited or held at the day's end; the
+  // irrigation water took the sediment it held at the start of the day along (no process
+  // books it). Every term is a concentration times a volume, and rounds at that size.
+  if (s.res_sed_in != sed_in || s.hyd_day(3, out) != s.res_sed_out)
+    fault(std::string("the sediment in or out is not the record's: ") + day);
+  const double m_end = v * static_cast<double>(s.res_sed_conc(jres));
+  const double irrigated_sed = c0 * (soil + pothole);
+  const double sed_out = s.res_sed_out, dep = s.res_sed_dep;
+  const double sed_size =
+      std::max({m0, static_cast<double>(sed_in), sed_out, std::fabs(dep), m_end,
+                std::max<double>(c0, s.res_sed_conc(jres)) * size});
+  const double sed_residual = m0 + sed_in - irrigated_sed - sed_out - dep - m_end;
+  const double sed_tolerance = 1e-6 * sed_size + 1e-9;
+  if (std::fabs(sed_residual) > log.largest_sediment) {
+    log.largest_sediment = std::fabs(sed_residual);
+    log.largest_sediment_share = sed_size > 0 ? log.largest_sediment / sed_size : 0;
+  }
+  if (std::fabs(sed_residual) > sed_tolerance || dep < -sed_tolerance || sed_out < 0)
+    fault(std::string("the sediment does not close: ") + day);
+  log.deposited += dep;
   log.irrigation_soil += soil;
   log.irrigation_pothole += pothole;
 }
@@ -348,7 +394,9 @@ TEST_P(ReservoirBalanceRun, EveryReservoirDayClosesItsWater) {
   EXPECT_GT(log.inflow, 0.0);
   EXPECT_GT(log.release, 0.0);
   EXPECT_GT(log.withdrawn, 0.0);
-  EXPECT_GT(log.dry_days, 0) << "the 2002 spell ran the reservoir dry";
+  EXPECT_GT(log.deposited, 0.0);
+  EXPECT_EQ(log.dry_days, kSpellTo - kDryFrom + 1);
+  EXPECT_GT(log.dry_days_with_sediment, 0) << "the reservoir dried up holding sediment";
   if (run.irrigation) {
     EXPECT_GT(log.irrigation_soil, 0.0);
     EXPECT_GT(log.irrigation_pothole, 0.0);
@@ -364,11 +412,13 @@ TEST_P(ReservoirBalanceRun, EveryReservoirDayClosesItsWater) {
   std::printf(
       "%s, %s: %ld operational days (%ld dry, %ld ending empty), %ld passed through;\n"
       "  inflow %.6g m3, release %.6g m3, irrigation %.6g m3 to soils and %.6g m3 to the pothole,\n"
-      "  withdrawn %.6g m3; largest residual %.3g m3 = %.2g of the day's largest volume (%s)\n",
+      "  withdrawn %.6g m3; largest residual %.3g m3 = %.2g of the day's largest volume (%s);\n"
+      "  sediment deposited %.6g t, largest residual %.3g t = %.2g of the day's largest mass\n",
       method_name(run.method), run.irrigation ? "irrigating" : "no irrigation",
       log.operational_days, log.dry_days, log.emptied_days, log.pass_days, log.inflow, log.release,
       log.irrigation_soil, log.irrigation_pothole, log.withdrawn, log.largest_residual,
-      log.largest_share, log.where.c_str());
+      log.largest_share, log.where.c_str(), log.deposited, log.largest_sediment,
+      log.largest_sediment_share);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOutflowMethod, ReservoirBalanceRun,
