@@ -10,7 +10,9 @@
 // of single-precision volumes:
 //   V_end = V_start + inflow + rain - evaporation - seepage - release - irrigation - withdrawal
 //           x (1 - returned share)
-// and the sediment held at the start and brought in is released, deposited or held at the end.
+// and the sediment held at the start and brought in, less what the irrigation water took along,
+// is released, deposited or held at the end;
+// the seepage arrives in the shallow aquifers of the HRUs of the reservoir's subbasin.
 //
 // The reservoir starts operating in March of the first year: the days before pass the inflow
 // through with the store unchanged, and the measured daily outflow file (method 3) holds one
@@ -73,11 +75,12 @@ struct RunLog {
   long operational_days = 0, pass_days = 0, dry_days = 0, emptied_days = 0;
   long dry_days_with_sediment = 0;
   long measured_days_checked = 0;
-  double largest_residual = 0, largest_share = 0;  // m3, and of the day's largest volume
+  double largest_residual = 0, largest_share = 0;           // m3, and of the day's largest volume
   double largest_sediment = 0, largest_sediment_share = 0;  // t, and of the day's largest mass
-  double deposited = 0;                                      // t
+  double deposited = 0;                                     // t
   std::string where;
   double inflow = 0, release = 0, irrigation_soil = 0, irrigation_pothole = 0, withdrawn = 0;
+  double seepage = 0;
   std::string faults;  // the first of each kind of fault, one line each
   long records_left = -1;
   int records_read = 0;
@@ -88,8 +91,7 @@ integer method_now = 0;
 std::vector<float> measured_now;  // m3/s of each operational day, in order (method 3)
 
 void fault(const std::string& what) {
-  if (log_now->faults.find(what.substr(0, 40)) == std::string::npos)
-    log_now->faults += what + "\n";
+  if (log_now->faults.find(what.substr(0, 40)) == std::string::npos) log_now->faults += what + "\n";
 }
 
 bool operational(const ModelState& s) {
@@ -128,9 +130,11 @@ void routres_observed(ModelState& s) {
   const real sed_in = s.hyd_day(3, in);
   std::vector<real> irr_before(static_cast<std::size_t>(s.hru_count) + 1);
   std::vector<real> pot_before(irr_before.size());
+  std::vector<real> aquifer_before(irr_before.size());
   for (integer j = 1; j <= s.hru_count; ++j) {
     irr_before[j] = s.hru_irr_day(j);
     pot_before[j] = s.pot_volume(j);
+    aquifer_before[j] = s.hru_shallow_aq(j);
   }
 
   routres(s);
@@ -149,17 +153,22 @@ void routres_observed(ModelState& s) {
   }
   ++log.operational_days;
 
-  // Irrigation received by the HRUs this reservoir serves, m3.
-  double soil = 0, pothole = 0;
+  // Irrigation received by the HRUs this reservoir serves, and seepage received by the shallow
+  // aquifers, m3; an aquifer's depth rounds at its own size.
+  double soil = 0, pothole = 0, seeped = 0, seeped_rounding = 0;
   for (integer j = 1; j <= s.hru_count; ++j) {
     const double m3_per_mm = 10.0 * s.hru_area_ha(j);
+    seeped += (static_cast<double>(s.hru_shallow_aq(j)) - aquifer_before[j]) * m3_per_mm;
+    seeped_rounding += 2.4e-7 * std::fabs(static_cast<double>(s.hru_shallow_aq(j))) * m3_per_mm;
     const double took = (static_cast<double>(s.hru_irr_day(j)) - irr_before[j]) * m3_per_mm;
     const double pot = static_cast<double>(s.pot_volume(j)) - pot_before[j];
     const bool served = s.hru_irr_source(j) == 2 && s.hru_irr_source_id(j) == jres;
     if (!served && (took != 0 || pot != 0))
       fault(std::string("an HRU not served by the reservoir was irrigated: ") + day);
-    if (s.hru_pothole_hru(j) == j) pothole += pot;
-    else soil += took;
+    if (s.hru_pothole_hru(j) == j)
+      pothole += pot;
+    else
+      soil += took;
   }
 
   const double rain = s.res_precip, evap = s.res_evap, seep = s.res_seepage;
@@ -167,6 +176,10 @@ void routres_observed(ModelState& s) {
   if (s.res_inflow != inflow) fault(std::string("res_inflow is not the inflow record: ") + day);
   if (s.hyd_day(2, out) != s.res_outflow)
     fault(std::string("the outflow record is not the release: ") + day);
+  // The subbasin's HRUs cover it whole: the seepage arrives in their aquifers.
+  if (std::fabs(seeped - seep) > 1e-5 * seep + seeped_rounding)
+    fault(std::string("the seepage did not arrive in the aquifers: ") + day);
+  log.seepage += seep;
   if (v < 0 || rain < 0 || evap < 0 || seep < 0 || release < 0)
     fault(std::string("a negative volume, rain, evaporation, seepage or release: ") + day);
 
@@ -178,7 +191,8 @@ void routres_observed(ModelState& s) {
   // its size.
   const std::size_t record = static_cast<std::size_t>(log.operational_days - 1);
   double asked = draining ? kSpellRelease : min_release;
-  if (method_now == 1) asked = std::max<double>(asked, s.res_meas_outflow_mon(jres, m, s.year_index));
+  if (method_now == 1)
+    asked = std::max<double>(asked, s.res_meas_outflow_mon(jres, m, s.year_index));
   if (method_now == 3 && record < measured_now.size())
     asked = std::max<double>(asked, measured_now[record] * 86400.0f);
   const double size = std::max({v0, v, static_cast<double>(inflow), rain, evap, seep, release,
@@ -192,8 +206,10 @@ void routres_observed(ModelState& s) {
     // Emptied: the withdrawal took what the release left, at most the month's amount.
     ++log.emptied_days;
     const double withdrawal = kept_share > 0 ? open / kept_share : 0.0;
-    if (withdrawal < -tolerance || withdrawal > monthly + tolerance) residual = open;
-    else log.withdrawn += std::max(0.0, withdrawal);
+    if (withdrawal < -tolerance || withdrawal > monthly + tolerance)
+      residual = open;
+    else
+      log.withdrawn += std::max(0.0, withdrawal);
   }
   char where[320];
   std::snprintf(where, sizeof where,
@@ -237,9 +253,8 @@ void routres_observed(ModelState& s) {
   const double m_end = v * static_cast<double>(s.res_sed_conc(jres));
   const double irrigated_sed = c0 * (soil + pothole);
   const double sed_out = s.res_sed_out, dep = s.res_sed_dep;
-  const double sed_size =
-      std::max({m0, static_cast<double>(sed_in), sed_out, std::fabs(dep), m_end,
-                std::max<double>(c0, s.res_sed_conc(jres)) * size});
+  const double sed_size = std::max({m0, static_cast<double>(sed_in), sed_out, std::fabs(dep), m_end,
+                                    std::max<double>(c0, s.res_sed_conc(jres)) * size});
   const double sed_residual = m0 + sed_in - irrigated_sed - sed_out - dep - m_end;
   const double sed_tolerance = 1e-6 * sed_size + 1e-9;
   if (std::fabs(sed_residual) > log.largest_sediment) {
@@ -273,8 +288,8 @@ void replace_lines(const std::string& name, const std::vector<std::pair<int, std
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   for (const auto& [n, text] : edits) {
-    require(n >= 1 && static_cast<std::size_t>(n) <= lines.size(), name + " has line " +
-                                                                        std::to_string(n));
+    require(n >= 1 && static_cast<std::size_t>(n) <= lines.size(),
+            name + " has line " + std::to_string(n));
     lines[static_cast<std::size_t>(n - 1)] = text;
   }
   std::ofstream out(name, std::ios::binary);
@@ -298,8 +313,10 @@ std::string daily_outflow_file() {
       int hundredths = 5 + (n * 37) % 71;  // 0.05 to 0.75 m3/s
       if (year == kSpellYear && d >= kDrainFrom && d <= kSpellTo) hundredths = 4000;
       char record[32];
-      if (n % 2 == 0) std::snprintf(record, sizeof record, "%8.2f", hundredths / 100.0);
-      else std::snprintf(record, sizeof record, "%8d", hundredths);
+      if (n % 2 == 0)
+        std::snprintf(record, sizeof record, "%8.2f", hundredths / 100.0);
+      else
+        std::snprintf(record, sizeof record, "%8d", hundredths);
       text << record << (n % 3 == 0 ? "  a note after column 8" : "") << "\n";
       measured_now.push_back(static_cast<float>(hundredths) / 100.0f);
     }
@@ -322,8 +339,10 @@ void irrigate_from_reservoir(ModelState& s) {
     for (integer y = 1; y <= s.hru_rotation_years(j); ++y) {
       require(s.sched_irr_day(y, 1, j) == 0 && s.sched_irr_hu_frac(y, 1, j) > 1.0f,
               "no irrigation scheduled on HRU " + std::to_string(j));
-      if (j == kScheduledHru) s.sched_irr_day(y, 1, j) = 180;
-      else s.sched_irr_hu_frac(y, 1, j) = 0.2f;
+      if (j == kScheduledHru)
+        s.sched_irr_day(y, 1, j) = 180;
+      else
+        s.sched_irr_hu_frac(y, 1, j) = 0.2f;
       s.sched_irr_amount(y, 1, j) = j == kScheduledHru ? 25.0f : 15.0f;
     }
   }
@@ -395,6 +414,7 @@ TEST_P(ReservoirBalanceRun, EveryReservoirDayClosesItsWater) {
   EXPECT_GT(log.release, 0.0);
   EXPECT_GT(log.withdrawn, 0.0);
   EXPECT_GT(log.deposited, 0.0);
+  EXPECT_GT(log.seepage, 0.0);
   EXPECT_EQ(log.dry_days, kSpellTo - kDryFrom + 1);
   EXPECT_GT(log.dry_days_with_sediment, 0) << "the reservoir dried up holding sediment";
   if (run.irrigation) {
