@@ -98,6 +98,37 @@ TEST(Res, SpillwayRule) {
   }
 }
 
+// A constant inflow of 50 000 m3 a day into a reservoir 10 000 m3 below its principal spillway
+// (1 000 000 m3; emergency spillway 1 100 000 m3; release rate 20 000 m3/day). It fills by
+// 30 000 m3 a day until the water above the emergency spillway spills the same day: from day
+// 4 on it releases 30 000 m3 of spill plus the rate, all that comes in, and holds 1 080 000 m3.
+// The end-of-day area is 0.001 x volume^0.5 ha (no rain, evaporation or seepage).
+TEST(Res, ConstantInflowFillsToTheEmergencySpillwayAndSpills) {
+  auto s = reservoir_basin();
+  s->res_area_coef(kRes) = 0.001f;
+  s->res_vol_emerg(kRes) = 1100000.0f;
+  s->res_release_rate(kRes) = 20000.0f;
+  s->res_volume(kRes) = 990000.0f;
+  struct Day {
+    double release, volume, area;
+  };
+  const Day days[] = {
+      {20000.0, 1020000.0, 1.0099505},  // 1 040 000: 40 000 above the principal spillway
+      {20000.0, 1050000.0, 1.0246951},
+      {20000.0, 1080000.0, 1.0392305},  // 1 100 000: at the emergency spillway, no spill
+      {50000.0, 1080000.0, 1.0392305},  // 1 130 000: 30 000 spill + 20 000
+      {50000.0, 1080000.0, 1.0392305},
+  };
+  int n = 0;
+  for (const Day& d : days) {
+    SCOPED_TRACE("day " + std::to_string(++n));
+    res_day(*s, 50000.0f);
+    expect_values({{"release", s->res_outflow, d.release},
+                   {"volume", s->res_volume(kRes), d.volume},
+                   {"area", s->res_surf_area, d.area}});
+  }
+}
+
 TEST(Res, TargetStorageByMonthAndFloodSeason) {
   struct Case {
     const char* what;
