@@ -157,19 +157,6 @@ TEST_F(RecordTables, MissingEntriesGiveZerosAndNegativeValuesPass) {
 
 // ---- A whole run over 2003 and the leap year 2004 -------------------------------------------
 
-// Sets the value on line `number` of file.cio (right-aligned in its 16 columns).
-void set_cio_line(integer number, integer value) {
-  std::ifstream in("file.cio");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  const std::string field = std::to_string(value);
-  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
-  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
-  std::ofstream out("file.cio", std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
-
 // The example's configuration with `extra` before its finish line.
 void add_commands(const std::string& extra) {
   std::ifstream in("basin.fig");
@@ -221,9 +208,9 @@ std::vector<SavedDay> saved_days(const std::string& name) {
 TEST(RecordCommandsRun, LoadsOfTheRightMonthAndYearOnEveryDayOfALeapYear) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
-  set_cio_line(8, 2);     // two years
-  set_cio_line(9, 2003);  // from 2003
-  set_cio_line(11, 366);  // to 31 December 2004
+  testing::set_cio_line(8, 2);     // two years
+  testing::set_cio_line(9, 2003);  // from 2003
+  testing::set_cio_line(11, 366);  // to 31 December 2004
   std::string monthly = testing::kSixTitles;
   for (integer m = 1; m <= 12; ++m) monthly += loads_line(std::to_string(m) + " 2002", 9999.0f);
   for (integer y = 1; y <= 2; ++y)
