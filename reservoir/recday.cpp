@@ -17,7 +17,7 @@ void recday(ModelState& s) {
     const record_loads::Wanted first{s.year_first_day, s.calendar_year, 0, true};
     do {
       r = record_loads::read_record(f, first);
-    } while (r.day + r.year > 0 && !(r.year == s.calendar_year && r.day == s.year_first_day));
+    } while (!record_loads::ends_search(s, r));
   } else {
     r = record_loads::read_record(f, {s.day_of_year, s.calendar_year, 0, false});
   }

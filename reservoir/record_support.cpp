@@ -2,6 +2,7 @@
 // and reading the records of the daily and hourly record files.
 #include "reservoir/record_support.hpp"
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -69,9 +70,17 @@ void fill_location(ModelState& s, integer location, const Loads& loads) {
     for (std::size_t v = 0; v < kCount; ++v) s.hyd_hour(kSlots[v], location, h) = loads[v] / 24.0f;
 }
 
+bool ends_search(const ModelState& s, const Record& r) {
+  return std::int64_t{r.day} + r.year <= 0 ||
+         (r.year == s.calendar_year && r.day == s.year_first_day);
+}
+
+const char* load_name(std::size_t v) { return kLoadNames[v]; }
+
 Record read_record(InputFile& f, const Wanted& wanted) {
   Record r;
   if (!skip_blank_records(f)) fatal(end_of_file_message(f, wanted_text(wanted)));
+  r.line = f.line_number() + 1;
   integer hour = 0;
   record_file::Field fields[3 + kCount];
   std::size_t n = 0;

@@ -38,7 +38,13 @@ struct Record {
   integer day = 0;
   integer year = 0;
   Loads loads{};
+  int line = 0;  // the line of the file the record starts on
 };
+
+// Whether the first call of a pass stops its search at record r: an undated record (day +
+// year of 0 or less, summed wide so that no pair of integers overflows) or the first
+// simulated day.
+bool ends_search(const ModelState& s, const Record& r);
 
 // The record a read wants, for the message when the file has ended before it: the day of
 // year and year it stands for, the hourly record's place in its day (0 for a daily file),
@@ -55,6 +61,9 @@ struct Wanted {
 // slash leaves out are 0. The end of the file before the record stops the run naming the
 // file, its line and the record wanted; so does a value that is not a number of its kind.
 Record read_record(InputFile& f, const Wanted& wanted);
+
+// Name of value v (0-based, file order) of a record in messages.
+const char* load_name(std::size_t v);
 
 }  // namespace record_loads
 

@@ -2,6 +2,8 @@
 // every day as a flow (m3/s) and concentrations (mg/L, chlorophyll-a in ug/L): one daily
 // line, or with hourly routing and cmd_arg2 = 1 the 24 hourly lines.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <span>
 
 #include "input/readfig_support.hpp"
@@ -14,35 +16,53 @@ namespace {
 
 constexpr integer kSlots = 33;
 using Record = std::array<real, kSlots + 1>;  // 1-based, element 0 unused
-using Values = std::array<real, 19>;
+// Written as doubles: a concentration beyond the range of a real still gets its digits.
+using Values = std::array<double, 19>;
+
+constexpr real kRealMax = std::numeric_limits<real>::max();
+
+// load x factor / q, in single precision like the rest of the model; in double where the
+// float product or quotient would overflow (a huge load in little water).
+double scaled(real load, real factor, real q) {
+  const double wide = static_cast<double>(load) * factor / q;
+  if (std::fabs(load) <= kRealMax / factor && std::fabs(wide) < 1.0e38) return load * factor / q;
+  return wide;
+}
+
+// load / (q x 1000 litres), in double where the litres of a huge water overflow a real.
+double per_litre(real load, real q) {
+  if (q <= kRealMax / 1000.0f) return load / (q * 1000.0f);
+  return static_cast<double>(load) / (static_cast<double>(q) * 1000.0);
+}
 
 // Flow and concentrations of a record holding q m3 over `seconds`; bacteria divided by the
 // litres when per_litre, else as stored. The caller has made sure q is well above 0.
-Values concentrations(const Record& r, real seconds, bool per_litre) {
+Values concentrations(const Record& r, real seconds, bool bacteria_per_litre) {
   const real q = r[2];
-  const real litres = q * 1000.0f;
   return {q / seconds,
-          r[3] * 1000000.0f / q,  // t/m3 to mg/L
-          r[4] * 1000.0f / q,     // kg/m3 to mg/L
-          r[5] * 1000.0f / q,
-          r[6] * 1000.0f / q,
-          r[14] * 1000.0f / q,
-          r[15] * 1000.0f / q,
-          r[7] * 1000.0f / q,
-          r[16] * 1000.0f / q,
-          r[17] * 1000.0f / q,
-          r[13] * 1000000.0f / q,  // kg/m3 to ug/L
-          r[11] / litres,          // mg to mg/L
-          r[12] / litres,
-          per_litre ? r[18] / litres : r[18],
-          per_litre ? r[19] / litres : r[19],
-          r[20] * 1000.0f / q,
-          r[21] * 1000.0f / q,
-          r[22] * 1000.0f / q,
+          scaled(r[3], 1000000.0f, q),  // t/m3 to mg/L
+          scaled(r[4], 1000.0f, q),     // kg/m3 to mg/L
+          scaled(r[5], 1000.0f, q),
+          scaled(r[6], 1000.0f, q),
+          scaled(r[14], 1000.0f, q),
+          scaled(r[15], 1000.0f, q),
+          scaled(r[7], 1000.0f, q),
+          scaled(r[16], 1000.0f, q),
+          scaled(r[17], 1000.0f, q),
+          scaled(r[13], 1000000.0f, q),  // kg/m3 to ug/L
+          per_litre(r[11], q),           // mg to mg/L
+          per_litre(r[12], q),
+          bacteria_per_litre ? per_litre(r[18], q) : r[18],
+          bacteria_per_litre ? per_litre(r[19], q) : r[19],
+          scaled(r[20], 1000.0f, q),
+          scaled(r[21], 1000.0f, q),
+          scaled(r[22], 1000.0f, q),
           r[1]};
 }
 
-std::span<const real> span_of(const Values& v) { return std::span<const real>(v.data(), v.size()); }
+std::span<const double> span_of(const Values& v) {
+  return std::span<const double>(v.data(), v.size());
+}
 
 }  // namespace
 

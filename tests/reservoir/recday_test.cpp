@@ -4,6 +4,8 @@
 // between passes, and a save file read back.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,13 @@ TEST_F(RecordDaily, FirstCallSearchesTheFirstDayThenOneRecordADay) {
       {"undated records", 1, day_record(0, 0, 5.0f) + day_record(0, 0, 6.0f), 5.0f, 6.0f},
       {"day + year of 0 or less stops the search", 1,
        day_record(300, 2002, 1.0f) + day_record(-9, 5, 2.0f) + day_record(1, 2003, 3.0f), 2.0f,
+       3.0f},
+      // Day + year summed without overflow: 2147483647 + 5 is a date (of no simulated day),
+      // -2147483648 - 1 is below 0 (an undated record).
+      {"a day + year beyond the integers", 1,
+       day_record(2147483647, 5, 1.0f) + daily_records(1, 2003, 2), 3001.0f, 3002.0f},
+      {"a day + year below the integers", 1,
+       day_record(std::numeric_limits<integer>::min(), -1, 2.0f) + day_record(1, 2003, 3.0f), 2.0f,
        3.0f},
       {"no date check after the first day", 1,
        day_record(1, 2003, 10.0f) + day_record(17, 1999, 11.0f), 10.0f, 11.0f},
@@ -191,6 +200,51 @@ TEST_F(RecordDaily, HourlyRecordsFillTheHoursAndSumToTheDay) {
     for (std::size_t v = 1; v < 18; ++v)
       EXPECT_EQ(s->hyd_day(kRecordSlots[v], 3), static_cast<real>(24 * 1.25 * (v + 1))) << v;
     for (integer k : {1, 8, 9, 10, 23, 33}) EXPECT_EQ(s->hyd_day(k, 3), 0.0f) << k;
+  }
+}
+
+// Each hour fits a real, but the day's sum may not: the run stops at the record whose value
+// takes the sum beyond 3.4E+38. 11 hours of 3E+37 are 3.3E+38, the 12th makes 3.6E+38; 24
+// hours of 1.4E+37 are 3.36E+38, which fits.
+TEST_F(RecordDaily, HourlySumBeyondARealStopsTheRun) {
+  struct Case {
+    const char* about;
+    std::size_t value;  // 0-based, file order
+    real per_hour;      // of that value on day 2
+    std::string message;
+  };
+  const Case cases[] = {
+      {"water", 0, 3.0e37f,
+       "hour1.rec line 42: hourly record 12 of day 2 of 2003 takes the day's sum of the water, "
+       "m3 beyond the largest real (3.4E+38)"},
+      {"negative sediment", 1, -3.0e37f,
+       "hour1.rec line 42: hourly record 12 of day 2 of 2003 takes the day's sum of the "
+       "sediment, t beyond the largest real (3.4E+38)"},
+      {"a sum that fits", 0, 1.4e37f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    s->units.close(rechour_unit(1));
+    s->rechour_first(1) = 1;
+    std::string text;
+    for (integer d = 1; d <= 2; ++d) {
+      for (integer h = 0; h < 24; ++h) {
+        std::string line = " " + std::to_string(d) + " 2003 " + std::to_string(h);
+        for (std::size_t v = 0; v < 18; ++v)
+          line += d == 2 && v == c.value ? " " + std::to_string(c.per_hour) : " 1";
+        text += line + "\n";
+      }
+    }
+    open_hourly(text);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    run_hour_day(1);
+    if (c.message.empty()) {
+      run_hour_day(2);
+      EXPECT_NEAR(s->hyd_day(2, 3), 3.36e38, 1e32);
+    } else {
+      EXPECT_EQ(testing::fatal_message([&] { run_hour_day(2); }), c.message);
+    }
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID), 0);
   }
 }
 

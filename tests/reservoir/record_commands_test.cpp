@@ -157,19 +157,6 @@ TEST_F(RecordTables, MissingEntriesGiveZerosAndNegativeValuesPass) {
 
 // ---- A whole run over 2003 and the leap year 2004 -------------------------------------------
 
-// Sets the value on line `number` of file.cio (right-aligned in its 16 columns).
-void set_cio_line(integer number, integer value) {
-  std::ifstream in("file.cio");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  const std::string field = std::to_string(value);
-  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
-  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
-  std::ofstream out("file.cio", std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
-
 // The example's configuration with `extra` before its finish line.
 void add_commands(const std::string& extra) {
   std::ifstream in("basin.fig");
@@ -221,9 +208,9 @@ std::vector<SavedDay> saved_days(const std::string& name) {
 TEST(RecordCommandsRun, LoadsOfTheRightMonthAndYearOnEveryDayOfALeapYear) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
-  set_cio_line(8, 2);     // two years
-  set_cio_line(9, 2003);  // from 2003
-  set_cio_line(11, 366);  // to 31 December 2004
+  testing::set_cio_line(8, 2);     // two years
+  testing::set_cio_line(9, 2003);  // from 2003
+  testing::set_cio_line(11, 366);  // to 31 December 2004
   std::string monthly = testing::kSixTitles;
   for (integer m = 1; m <= 12; ++m) monthly += loads_line(std::to_string(m) + " 2002", 9999.0f);
   for (integer y = 1; y <= 2; ++y)
@@ -283,6 +270,59 @@ TEST(RecordCommandsRun, LoadsOfTheRightMonthAndYearOnEveryDayOfALeapYear) {
   EXPECT_EQ(monthly_days[365 + 60].water, 203.0);
   EXPECT_EQ(monthly_days.back().day, 366);
   EXPECT_EQ(monthly_days.back().water, 212.0);
+}
+
+// A run of 2004 from day 60 (29 February, a leap day) to day 92 (1 April): the monthly record
+// of February on day 60, of March on days 61 to 91 and of April on day 92; the daily record
+// command finds day 60 among records dated from day 55 and then takes one record a day.
+TEST(RecordCommandsRun, RunThatBeginsOnTheLeapDay) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(8, 1);
+  testing::set_cio_line(9, 2004);
+  testing::set_cio_line(10, 60);
+  testing::set_cio_line(11, 92);
+  std::string monthly = testing::kSixTitles;
+  for (integer m = 1; m <= 12; ++m)
+    monthly += loads_line(std::to_string(m) + " 2004", static_cast<real>(100 + m));
+  dir.write("leap.mon", monthly);
+  std::string daily = testing::kSixTitles;
+  for (integer day = 55; day <= 100; ++day)
+    daily += loads_line(" " + std::to_string(day) + " 2004", static_cast<real>(1000 + day));
+  dir.write("leap.rec", daily);
+  add_commands(
+      "recmon         7    15     2                              0.0\n"
+      "          leap.mon\n"
+      "recday        10    16     1                              0.0\n"
+      "          leap.rec\n"
+      "save           9    15     1     0     0\n"
+      "          mon.sav\n"
+      "save           9    16     2     0     0\n"
+      "          day.sav\n");
+  {
+    ModelState s;
+    ::testing::internal::CaptureStdout();
+    std::string stop;
+    try {
+      vorn_main(s);
+    } catch (const std::exception& e) {
+      stop = e.what();
+    }
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(stop, "");
+  }
+  const auto monthly_days = saved_days("mon.sav");
+  const auto daily_days = saved_days("day.sav");
+  ASSERT_EQ(monthly_days.size(), 33u);
+  ASSERT_EQ(daily_days.size(), 33u);
+  for (std::size_t k = 0; k < monthly_days.size(); ++k) {
+    const integer day = 60 + static_cast<integer>(k);
+    SCOPED_TRACE("day " + std::to_string(day));
+    EXPECT_EQ(monthly_days[k].day, day);
+    EXPECT_EQ(monthly_days[k].year, 2004);
+    EXPECT_EQ(monthly_days[k].water, day == 60 ? 102.0 : day <= 91 ? 103.0 : 104.0);
+    EXPECT_EQ(daily_days[k].water, 1000.0 + day);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,20 @@ class RecordCommandTest : public ::testing::Test {
   TempBasinDir dir;
   std::unique_ptr<ModelState> s;
 };
+
+// Sets the value on line `number` of file.cio in the current directory (right-aligned in its
+// 16 columns).
+inline void set_cio_line(integer number, integer value) {
+  std::ifstream in("file.cio");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  in.close();
+  const std::string field = std::to_string(value);
+  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
+  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
+  std::ofstream out("file.cio", std::ios::binary);
+  for (const std::string& l : lines) out << l << '\n';
+}
 
 // Whether slot k is one that a record fills.
 inline bool record_slot(integer k) {

@@ -4,6 +4,7 @@
 // line, the files written so far kept.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,19 +22,6 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets the value on line `number` of file.cio (right-aligned in its 16 columns).
-void set_cio_line(integer number, integer value) {
-  std::ifstream in("file.cio");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  const std::string field = std::to_string(value);
-  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
-  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
-  std::ofstream out("file.cio", std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
 
 // The example's configuration, with `extra` before its finish line.
 void write_fig(const std::string& original, const std::string& extra) {
@@ -53,6 +41,9 @@ struct Outcome {
   std::string err;
 };
 Outcome run_basin() {
+  // The exception flags are sticky: an underflow left by an earlier test would be reported
+  // on this run's error stream as if the run had caused it.
+  std::feclearexcept(FE_ALL_EXCEPT);
   ModelState s;
   std::FILE* err = std::tmpfile();
   ::testing::internal::CaptureStdout();
@@ -112,7 +103,7 @@ TEST(SaveRoundTrip, SaveFileReadBackByARecordCommandInASecondRun) {
     SCOPED_TRACE(c.about);
     testing::TempBasinDir dir;
     testing::copy_example_basin(dir);
-    set_cio_line(8, 1);
+    testing::set_cio_line(8, 1);
     set_route_option(c.route_option);
     fs::rename("basin.fig", "example.fig");
     write_fig("example.fig", std::string(c.save_line) + "          reach4.sav\n" + c.conc_line +
@@ -158,7 +149,7 @@ TEST(SaveRoundTrip, SaveFileReadBackByARecordCommandInASecondRun) {
 TEST(SaveRoundTrip, RecordFileEndingBeforeTheRunStopsItWithTheOutputKept) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
-  set_cio_line(8, 1);
+  testing::set_cio_line(8, 1);
   std::string records = testing::kSixTitles;
   for (int day = 1; day <= 40; ++day)
     records += " " + std::to_string(day) + " 2001 86400 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";

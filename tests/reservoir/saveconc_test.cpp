@@ -3,7 +3,9 @@
 // location, built from its hours without changing the location.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reservoir/reservoir.hpp"
@@ -147,6 +149,70 @@ TEST_F(Saveconc, DailyLineOfHourlyRoutingLeavesTheLocationUnchanged) {
   EXPECT_EQ(written[0], line_of(" 2003   45    0", f));
   for (integer k = 1; k <= 33; ++k) EXPECT_EQ(s->hyd_day(k, 2), 7.0f) << k;
   EXPECT_EQ(s->hyd_hour(2, 2, 5), 3600.0f);
+}
+
+// Loads so large that load x 1000 (or x 1000000), the litres of the water, or the quotient
+// overflow a real: the line shows the true concentration, and no floating-point exception is
+// raised (the run traps overflows).
+TEST_F(Saveconc, HugeLoadsGiveTheirConcentrationWithoutOverflow) {
+  struct Case {
+    const char* about;
+    bool hourly;
+    std::vector<std::pair<integer, real>> slots;  // of the daily record or of hour 1
+    std::vector<std::pair<std::size_t, std::string>> fields;
+  };
+  const Case cases[] = {
+      // 2E36 m3 over 86400 s is 2.3148E31 m3/s; 3E33 t is 3E39 g in 2E36 m3: 1500 mg/L;
+      // 5E35 kg nitrate 250 mg/L; 1E33 kg chlorophyll-a 500 ug/L; 4E36 mg pesticide in 2E39 L
+      // 0.002 mg/L; bacteria as stored.
+      {"a huge water",
+       false,
+       {{1, 12.5f},
+        {2, 2.0e36f},
+        {3, 3.0e33f},
+        {6, 5.0e35f},
+        {13, 1.0e33f},
+        {11, 4.0e36f},
+        {18, 7.0e37f}},
+       {{0, " 0.231E+32"},
+        {1, " 0.150E+04"},
+        {4, " 0.250E+03"},
+        {10, " 0.500E+03"},
+        {11, " 0.200E-02"},
+        {13, " 0.700E+38"},
+        {18, " 0.125E+02"}}},
+      // 1E33 t in 0.2 m3: 5E39 mg/L; 3E35 kg organic N x 1000 fits a real, over 0.5 m3 it is
+      // 6E38 mg/L, which does not.
+      {"little water", false, {{2, 0.2f}, {3, 1.0e33f}}, {{0, " 0.231E-05"}, {1, " 0.500E+40"}}},
+      {"a quotient beyond a real",
+       false,
+       {{2, 0.5f}, {4, 3.0e35f}},
+       {{0, " 0.579E-05"}, {2, " 0.600E+39"}}},
+      // 1E36 m3 in an hour: 2.778E32 m3/s; 5E36 bacteria in 1E39 L: 0.005 per litre.
+      {"an hour of huge water",
+       true,
+       {{2, 1.0e36f}, {18, 5.0e36f}, {12, 3.0e36f}},
+       {{0, " 0.278E+33"}, {12, " 0.300E-02"}, {13, " 0.500E-02"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    testing::TempBasinDir sub;
+    s->units.open_write(saveconc_unit(2), "huge.out");
+    s->rain_runoff_route_opt = c.hourly ? 3 : 0;
+    fill_location(2, 0.0f);
+    for (const auto& [slot, value] : c.slots)
+      (c.hourly ? s->hyd_hour(slot, 2, 1) : s->hyd_day(slot, 2)) = value;
+    set_command(14, 2, 2, c.hourly ? 1 : 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    saveconc(*s);
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
+    s->units.close(saveconc_unit(2));
+    std::vector<std::string> f = zeros();
+    for (const auto& [position, text] : c.fields) f[position] = text;
+    const auto written = testing::file_lines("huge.out");
+    ASSERT_EQ(written.size(), c.hourly ? 24u : 1u);
+    EXPECT_EQ(written[0], line_of(c.hourly ? " 2003   45  0" : " 2003   45    0", f));
+  }
 }
 
 TEST_F(Saveconc, FileNumberOutsideOneToFiftyWritesNothing) {
