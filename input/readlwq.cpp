@@ -71,12 +71,13 @@ void readlwq(ModelState& s) {
   LakeValues v;
   std::array<int, 6> nutrient_line{};
   int pst_conc_line = 0, pst_bed_conc_line = 0;
+  int settle_start_line = 0, settle_end_line = 0;
   {
     OptionalLines in(s, f);
     in.title();
     in.title();
-    in.value(v.settle_start_month, "an integer for res_settle_start_month");
-    in.value(v.settle_end_month, "an integer for res_settle_end_month");
+    settle_start_line = in.value(v.settle_start_month, "an integer for res_settle_start_month");
+    settle_end_line = in.value(v.settle_end_month, "an integer for res_settle_end_month");
     in.value(v.p_settle[0], "a number for res_p_settle_rate 1");
     in.value(v.p_settle[1], "a number for res_p_settle_rate 2");
     in.value(v.n_settle[0], "a number for res_n_settle_rate 1");
@@ -105,6 +106,17 @@ void readlwq(ModelState& s) {
     in.value(v.pst_bed_react_rate, "a number for res_pst_bed_react_rate");
     in.value(v.pst_burial_vel, "a number for res_pst_burial_vel");
     in.value(v.pst_bed_depth, "a number for res_pst_bed_depth");
+  }
+
+  // The mid-year settling period stays within one calendar year: one that starts after it
+  // ends (a winter period, or a missing last month) holds no month at all.
+  if (v.settle_start_month > v.settle_end_month) {
+    input_warning(s, at_line(f, settle_start_line > 0 ? settle_start_line : settle_end_line) +
+                         ": the settling period starts in month " +
+                         std::to_string(v.settle_start_month) + ", after its last month " +
+                         std::to_string(v.settle_end_month) +
+                         ", and does not run over the year end: every month uses the "
+                         "period-2 settling rates");
   }
 
   // 2. Settling rates per day.

@@ -758,6 +758,41 @@ TEST_F(LakeInputTest, OptionalTailUnreadableValuesAndRereading) {
   expect_rel(s->res_orgn(2), 1000.0, "res_orgn after two readings");
 }
 
+// A settling period whose first month comes after its last holds no month: the reservoir
+// settles by its period-2 rates all year, which input.std points out; the months are kept.
+TEST_F(LakeInputTest, SettlingPeriodThatStartsAfterItEndsIsReported) {
+  const std::string winter =
+      " WARNING: lake.lwq line 3: the settling period starts in month 11, after its last month "
+      "2, and does not run over the year end: every month uses the period-2 settling rates\n";
+  const std::string no_end =
+      " WARNING: lake.lwq line 3: the settling period starts in month 5, after its last month "
+      "0, and does not run over the year end: every month uses the period-2 settling rates\n";
+  struct Case {
+    const char* name;
+    std::map<int, std::string> changes;
+    int count;  // lines of the file
+    integer start, end;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"May to October", {}, 28, 5, 10, ""},
+      {"one month", {{3, "7"}, {4, "7"}}, 28, 7, 7, ""},
+      {"November to February", {{3, "11"}, {4, "2"}}, 28, 11, 2, winter},
+      {"no last month: the file ends after line 3", {}, 3, 5, 0, no_end},
+      {"no months at all", {}, 2, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s = reservoir_state();
+    testing::open_input_std(*s);
+    set_reservoir(1);
+    read_lake(join(lwq_lines, c.changes, c.count));
+    EXPECT_EQ(s->res_settle_start_month(1), c.start);
+    EXPECT_EQ(s->res_settle_end_month(1), c.end);
+    EXPECT_EQ(warnings(), c.warning);
+  }
+}
+
 TEST_F(LakeInputTest, MassesBeyondTheRangeOfARealStopTheRun) {
   EXPECT_EQ(fatal_message([&] {
               read_lake(join(lwq_lines, {{13, "1e35"}}));

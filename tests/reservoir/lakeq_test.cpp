@@ -137,6 +137,56 @@ TEST(Lakeq, NoProcessTakesMoreThanTheWaterHolds) {
   }
 }
 
+// Every process that empties a compartment takes at most what it holds: 1000 mg in 10 m of
+// water over 900 mg in a bed of 0.125 m, nothing released, one process at a rate that would
+// take about twice the compartment's content or more.
+TEST(Lakeq, EachProcessTakesAtMostItsCompartment) {
+  struct Case {
+    const char* what;
+    real kd, volat_coef, settle_vel, resusp_vel, mix_vel, bed_react_rate, burial_vel;
+    double volat, settled, resusp, diffused, bed_reacted, buried, water, bed;
+  };
+  const Case cases[] = {
+      // fd = 1: 20 m/day x 1000 mg / 10 m = 2000 mg.
+      {"volatilisation", 0, 20.0f, 0, 0, 0, 0, 0, 1000.0, 0, 0, 0, 0, 0, 0.0, 900.0},
+      // fp = 0.5 at 1000 g/m3 of sediment: 0.5 x 40 m/day x 1000 mg / 10 m = 2000 mg; the bed
+      // gains the whole water.
+      {"settling", 0.001f, 0, 40.0f, 0, 0, 0, 0, 0, 1000.0, 0, 0, 0, 0, 0.0, 1900.0},
+      // 900 mg x 0.25 m/day / 0.125 m = 1800 mg.
+      {"resuspension", 0, 0, 0, 0.25f, 0, 0, 0, 0, 0, 900.0, 0, 0, 0, 1900.0, 0.0},
+      // Kd = 0, fdb = 1.25: 1 m/day x (1.25 x 900 / 0.125 - 1000 / 10) = 8900 mg.
+      {"diffusion from the bed", 0, 0, 0, 0, 1.0f, 0, 0, 0, 0, 0, 900.0, 0, 0, 1900.0, 0.0},
+      // Kd = 0.001, fdb = 1 / 520.8: 20 m/day x (13.8 - 100) = -1724 mg.
+      {"diffusion into the bed", 0.001f, 0, 0, 0, 20.0f, 0, 0, 0, 0, 0, -1000.0, 0, 0, 0.0,
+       1900.0},
+      {"reaction in the bed", 0, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0, 900.0, 0, 1000.0, 0.0},
+      {"burial", 0, 0, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0, 900.0, 1000.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = still_lake(1000.0f, 900.0f);
+    s->res_pst_partition(kRes) = c.kd;  // m3/g
+    s->res_sed_conc(kRes) = c.settle_vel > 0.0f ? 1000e-6f : 0.0f;
+    s->res_pst_volat_coef(kRes) = c.volat_coef;
+    s->res_pst_settle_vel(kRes) = c.settle_vel;
+    s->res_pst_resusp_vel(kRes) = c.resusp_vel;
+    s->res_pst_mix_vel(kRes) = c.mix_vel;
+    s->res_pst_bed_react_rate(kRes) = c.bed_react_rate;
+    s->res_pst_burial_vel(kRes) = c.burial_vel;
+    TrappedFlags flags;
+    lakeq(*s);
+    EXPECT_STREQ(flags.raised(), "");
+    expect_values({{"volatilised", s->rch_pst_volat, c.volat},
+                   {"settled", s->rch_pst_settled, c.settled},
+                   {"resuspended", s->rch_pst_resusp, c.resusp},
+                   {"diffused", s->rch_pst_diffused, c.diffused},
+                   {"reacted in the bed", s->rch_pst_bed_reacted, c.bed_reacted},
+                   {"buried", s->rch_pst_buried, c.buried},
+                   {"water", s->res_pst_water_mass(kRes), c.water},
+                   {"bed", s->res_pst_bed_mass(kRes), c.bed}});
+  }
+}
+
 // A reservoir of 1 m3 or less keeps no balance for the day: the pesticide that came in leaves
 // with a release, or joins the water store when nothing is released. The bed and the
 // concentrations stay as they were.

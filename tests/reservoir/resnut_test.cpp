@@ -166,6 +166,42 @@ TEST(Resnut, EmptyReservoirIsLessThanOneCubicMetreInTheWholeDay) {
   }
 }
 
+// A store below 0.0001 kg is dropped before the release and leaves nothing; one of
+// 0.0001 kg, the single-precision threshold itself, stays and gives a tenth to the release
+// (10 000 m3 in the day, 1000 released, nothing settling).
+TEST(Resnut, StoresBelowATenthOfAGramAreDropped) {
+  struct Case {
+    const char* what;
+    real kg;
+    double released, kept;
+  };
+  const Case cases[] = {
+      {"half a tenth of a gram", 0.00005f, 0.0, 0.0},
+      {"a tenth of a gram", 0.0001f, 0.1 * 0.0001, 0.9 * 0.0001},
+      {"a gram", 0.001f, 0.1 * 0.001, 0.9 * 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = reservoir_basin();
+    s->res_volume(kRes) = 9000.0f;
+    s->res_outflow = 1000.0f;
+    s->res_surf_area = 0.1f;
+    set_lake_inflow(*s, {.water = 1000.0f,
+                         .orgn = c.kg,
+                         .orgp = c.kg,
+                         .no3 = c.kg,
+                         .solp = c.kg,
+                         .nh4 = c.kg,
+                         .no2 = c.kg});
+    resnut(*s);
+    constexpr ValueCheck check{1e-5, 1e-9};  // relative to the grams, not to 1 kg
+    for (const Nutrient& n : kNutrients) {
+      check({{std::string(n.name) + " released", (*s).*n.released, c.released},
+             {std::string(n.name) + " kept", store(*s, n), c.kept}});
+    }
+  }
+}
+
 // Chlorophyll-a from total phosphorus and the Secchi depth from chlorophyll-a, both
 // coefficients 1, in 10 000 m3 that release nothing; yesterday's values do not stay.
 TEST(Resnut, ChlorophyllAndSecchiDepth) {
