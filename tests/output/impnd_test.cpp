@@ -286,6 +286,21 @@ TEST_F(ImpndTable, PeriodLinesColumnByColumn) {
   EXPECT_EQ(out[4].substr(0, kFixedWidth), "NOCR   2      702    6    2  2.5");
 }
 
+// A hundred years or more do not fit the F4.1 time field of the average annual line; the
+// line keeps its width.
+TEST_F(ImpndTable, AverageLineOfAHundredYears) {
+  ModelState& s = *s_;
+  s.pnd_drain_frac(1) = 0.5f;
+  s.hru_subbasin(1) = 2;
+  impndaa(s, 99.94f);
+  impndaa(s, 100.0f);
+  const Lines out = lines();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(field(out[0], 0), "NOCR   1        0    2    0 99.9");
+  EXPECT_EQ(field(out[1], 0), "NOCR   1        0    2    0 ****");
+  EXPECT_EQ(out[1].size(), kLineWidth);
+}
+
 TEST_F(ImpndTable, EveryPassAppendsToTheSameFile) {
   ModelState& s = *s_;
   s.pnd_drain_frac(1) = 0.5f;
