@@ -364,7 +364,6 @@ TEST_F(ImpndTable, MonthlyLineSumsTheDailyLines) {
   EXPECT_EQ(column(month, 9), "     1.800");
 }
 
-
 // The period lines as the roll-ups of a pass write them: 1 July to 31 December 2003 (184 days,
 // 184/365 of a common year) of one HRU with a pond. Each day puts 0.25 mm of pond rain and
 // 0.5 mm of HRU surface runoff into the month's sums, and leaves 100 m3 per day of year in

@@ -140,7 +140,6 @@ TEST_F(Pestw, LongNameLosesItsLastCharacter) {
   EXPECT_EQ(out[1], "AVERAGE ANNUAL PESTICIDE SUMMARY DATA, PESTICIDE #  7: ABCDEFGHIJKLMNOP");
 }
 
-
 // Two pesticides: one block each, in the order of the run's pesticides, each with the final
 // amounts of its own pesticide only. HRU 1 (half the basin, two layers) holds both.
 TEST(PestwTwoPesticides, OneBlockEachWithItsOwnFinalAmounts) {
