@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "output/open_output_files.hpp"
 #include "output/output.hpp"
+#include "sim/simulate.hpp"
 #include "sim/sumv.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
@@ -284,6 +286,21 @@ TEST_F(ImpndTable, PeriodLinesColumnByColumn) {
   EXPECT_EQ(out[4].substr(0, kFixedWidth), "NOCR   2      702    6    2  2.5");
 }
 
+// A hundred years or more do not fit the F4.1 time field of the average annual line; the
+// line keeps its width.
+TEST_F(ImpndTable, AverageLineOfAHundredYears) {
+  ModelState& s = *s_;
+  s.pnd_drain_frac(1) = 0.5f;
+  s.hru_subbasin(1) = 2;
+  impndaa(s, 99.94f);
+  impndaa(s, 100.0f);
+  const Lines out = lines();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(field(out[0], 0), "NOCR   1        0    2    0 99.9");
+  EXPECT_EQ(field(out[1], 0), "NOCR   1        0    2    0 ****");
+  EXPECT_EQ(out[1].size(), kLineWidth);
+}
+
 TEST_F(ImpndTable, EveryPassAppendsToTheSameFile) {
   ModelState& s = *s_;
   s.pnd_drain_frac(1) = 0.5f;
@@ -345,6 +362,116 @@ TEST_F(ImpndTable, MonthlyLineSumsTheDailyLines) {
   // The pond volume of the last day: 40000 m3, its organic N 72 kg: 1.8 mg/l.
   EXPECT_EQ(column(month, 8), "0.4000E+05");
   EXPECT_EQ(column(month, 9), "     1.800");
+}
+
+// The period lines as the roll-ups of a pass write them: 1 July to 31 December 2003 (184 days,
+// 184/365 of a common year) of one HRU with a pond. Each day puts 0.25 mm of pond rain and
+// 0.5 mm of HRU surface runoff into the month's sums, and leaves 100 m3 per day of year in
+// the pond.
+void pond_day(ModelState& s) {
+  s.out_impnd_mon(3, 1) += 0.25f;
+  s.out_hru_mon(4, 1) += 0.5f;
+  s.pnd_volume(1) = 100.0f * static_cast<real>(s.day_of_year);
+}
+void no_step(ModelState&) {}
+void no_tillmix(ModelState&, integer, real) {}
+
+class ImpndRollup : public ::testing::Test {
+ protected:
+  // The lines of output.wtr after the pass and its end-of-run averaging.
+  Lines run_pass_with_print_code(integer print_code) {
+    s_ = testing::sized_state([](Dimensions&) {});
+    ModelState& s = *s_;
+    s.current_run = 1;
+    s.calendar_year = 2003;
+    s.sim_years = 1;
+    s.sim_start_day = 182;
+    s.print_code = print_code;
+    s.bsn_area_ha = 4.0f;
+    s.hru_count = 1;
+    s.hru_area_ha(1) = 4.0f;
+    s.hru_area_km2(1) = 0.04f;
+    s.hru_area_frac(1) = 1.0f;
+    s.hru_rot_year(1) = 1;
+    s.hru_crop_index(1) = 1;
+    s.hru_rotation_years(1) = 1;
+    s.hru_subbasin(1) = 1;
+    s.subbasin_count = 1;
+    s.pnd_drain_frac(1) = 0.5f;
+    open_output_files(s);
+    PassRoutines r = pass_routines();
+    r.std3 = no_step;
+    r.clicon = no_step;
+    r.command = pond_day;
+    r.tillmix = no_tillmix;
+    run_pass(s, r);
+    writeaa(s);
+    s.units.close_all();
+    return std::filesystem::exists("output.wtr") ? file_lines("output.wtr") : Lines{};
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+};
+
+TEST_F(ImpndRollup, EachPrintCodeWritesItsPeriodsFromSumsNotYetCleared) {
+  // Heading block lines come first; the value lines are those of HRU 1.
+  auto value_lines = [](const Lines& all) {
+    Lines out;
+    for (const std::string& l : all)
+      if (l.rfind("NOCR   1", 0) == 0) out.push_back(l);
+    return out;
+  };
+  {
+    SCOPED_TRACE("print code 0: July to December, the year, the average year");
+    const Lines out = value_lines(run_pass_with_print_code(0));
+    ASSERT_EQ(out.size(), 8u);
+    // July: 31 days; its last day is day 212 of the year.
+    EXPECT_EQ(field(out[0], 0).substr(28), "   7");
+    EXPECT_EQ(column(out[0], 1), "     7.750");
+    EXPECT_EQ(column(out[0], 8), "0.2120E+05");
+    EXPECT_EQ(column(out[0], 38), "    15.500");
+    // November: 30 days, ends on day 334.
+    EXPECT_EQ(field(out[4], 0).substr(28), "  11");
+    EXPECT_EQ(column(out[4], 1), "     7.500");
+    EXPECT_EQ(column(out[4], 8), "0.3340E+05");
+    // The year: 184 days.
+    EXPECT_EQ(field(out[6], 0).substr(28), "2003");
+    EXPECT_EQ(column(out[6], 1), "    46.000");
+    EXPECT_EQ(column(out[6], 8), "0.3650E+05");
+    EXPECT_EQ(column(out[6], 38), "    92.000");
+    // The average year: 46 mm over 184/365 years is 91.25 mm a year.
+    EXPECT_EQ(field(out[7], 0).substr(28), " 0.5");
+    EXPECT_EQ(column(out[7], 1), "    91.250");
+    EXPECT_EQ(column(out[7], 8), "0.3650E+05");
+    EXPECT_EQ(column(out[7], 38), "   182.500");
+  }
+  {
+    SCOPED_TRACE("print code 2: the year and the average year only");
+    const Lines out = value_lines(run_pass_with_print_code(2));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(column(out[0], 1), "    46.000");
+    EXPECT_EQ(column(out[1], 1), "    91.250");
+  }
+  {
+    SCOPED_TRACE("print code 1: the daily lines alone, which the land phase writes");
+    EXPECT_TRUE(value_lines(run_pass_with_print_code(1)).empty());
+  }
+}
+
+// The daily bookkeeping adds nothing to the impoundment sums in a skipped year.
+TEST_F(ImpndTable, NothingSummedInSkippedYears) {
+  ModelState& s = *s_;
+  s.pnd_drain_frac(1) = 0.5f;
+  s.current_hru = 1;
+  s.hru_area_frac(1) = 1.0f;
+  s.skip_years = 1;
+  set_impoundment_day(1);
+  sumv(s);
+  EXPECT_EQ(s.out_impnd_mon(3, 1), 0.0f);
+  s.year_index = 2;
+  sumv(s);
+  EXPECT_EQ(s.out_impnd_mon(3, 1), 1.0f);  // 40 m3 of pond rain on 4 ha
 }
 
 }  // namespace

@@ -140,5 +140,65 @@ TEST_F(Pestw, LongNameLosesItsLastCharacter) {
   EXPECT_EQ(out[1], "AVERAGE ANNUAL PESTICIDE SUMMARY DATA, PESTICIDE #  7: ABCDEFGHIJKLMNOP");
 }
 
+// Two pesticides: one block each, in the order of the run's pesticides, each with the final
+// amounts of its own pesticide only. HRU 1 (half the basin, two layers) holds both.
+TEST(PestwTwoPesticides, OneBlockEachWithItsOwnFinalAmounts) {
+  testing::TempBasinDir dir;
+  auto state = testing::sized_state(
+      [](Dimensions& d) {
+        d.max_hrus = 1;
+        d.max_pesticide_db = 8;
+        d.max_pesticides_used = 2;
+      },
+      {3, 7});
+  ModelState& s = *state;
+  s.current_run = 1;
+  s.hru_count = 1;
+  s.pesticide_count = 2;
+  s.pesticide_db_index(1) = 7;
+  s.pesticide_db_index(2) = 3;
+  s.pest_name(7) = "ATRAZINE";
+  s.pest_name(3) = "2,4-D";
+  s.hru_area_frac(1) = 0.5f;
+  s.hru_layer_count(1) = 2;
+  s.hru_has_pesticide(1) = 1;
+  s.bsn_pst_applied(1) = 0.5f;
+  s.bsn_pst_applied(2) = 0.125f;
+  s.out_bsn_pest_aa(2, 4) = 0x1p-10f;  // kg/ha a year in lateral flow: 976.5625 mg/ha
+  s.hru_pst_foliage(1, 1) = 0.0625f;
+  s.sol_pst(1, 1, 1) = 0.25f;
+  s.hru_pst_foliage(2, 1) = 0.5f;
+  s.sol_pst(2, 1, 2) = 0.5f;
+  open_output_files(s);
+  pestw(s);
+  s.units.close_all();
+  const std::string zero = "         0.0000 mg/ha";
+  const Lines expected = {
+      "",
+      "AVERAGE ANNUAL PESTICIDE SUMMARY DATA, PESTICIDE #  7: ATRAZINE        ",
+      kIndent + "APPLIED =     500000.0000 mg/ha",
+      kIndent + "DECAYED = " + zero,
+      kIndent + "IN SURFACE RUNOFF ENTERING STREAM (DISSOLVED) = " + zero,
+      kIndent + "IN SURFACE RUNOFF ENTERING STREAM (SORBED) = " + zero,
+      kIndent + "LEACHED OUT OF SOIL PROFILE = " + zero,
+      kIndent + "IN LATERAL FLOW ENTERING STREAM = " + zero,
+      "",
+      kIndent + "FINAL AMOUNT OF PESTICIDE ON PLANT =      31250.0000 mg/ha",
+      kIndent + "FINAL AMOUNT OF PESTICIDE IN GROUND =     125000.0000 mg/ha",
+      "",
+      "AVERAGE ANNUAL PESTICIDE SUMMARY DATA, PESTICIDE #  3: 2,4-D           ",
+      kIndent + "APPLIED =     125000.0000 mg/ha",
+      kIndent + "DECAYED = " + zero,
+      kIndent + "IN SURFACE RUNOFF ENTERING STREAM (DISSOLVED) = " + zero,
+      kIndent + "IN SURFACE RUNOFF ENTERING STREAM (SORBED) = " + zero,
+      kIndent + "LEACHED OUT OF SOIL PROFILE = " + zero,
+      kIndent + "IN LATERAL FLOW ENTERING STREAM =        976.5625 mg/ha",
+      "",
+      kIndent + "FINAL AMOUNT OF PESTICIDE ON PLANT =     250000.0000 mg/ha",
+      kIndent + "FINAL AMOUNT OF PESTICIDE IN GROUND =     250000.0000 mg/ha",
+  };
+  EXPECT_EQ(lines_of("output.std"), expected);
+}
+
 }  // namespace
 }  // namespace vorn
