@@ -161,6 +161,8 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   const float january2[8] = {35.0f, 20.0f, 6.0f, 3.0f, 10.0f, 12.0f, 0.04f, 16.0f};
   for (integer k = 1; k <= 8; ++k) s.out_bsn_calmon(1, k) = january[k - 1] + january2[k - 1];
   s.out_bsn_w_stress_days = 4.0f + 6.0f;
+  s.out_bsn_tmp_stress_days = 3.0f + 5.0f;
+  s.out_bsn_n_stress_days = 2.0f + 4.0f;
   s.out_bsn_p_stress_days = 1.0f + 0.5f;
 
   Array1<real>& bsn = s.out_bsn_aa;
@@ -216,8 +218,10 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   EXPECT_EQ(out[stats - 1], "");
   EXPECT_EQ(out[stats + 1], "");
   EXPECT_EQ(out[stats + 2], blanks(16) + "AVE ANNUAL VALUES");
-  EXPECT_EQ(out[stats + 3].substr(0, 47), " HRU  SUB CPMN SOIL    AREAkm2     CN    AWCmm ");
-  EXPECT_EQ(out[stats + 3].substr(144), "BIOMth   YLDth");
+  // The column titles at their tab stops, the trailing blanks of four of them included.
+  EXPECT_EQ(out[stats + 3], " HRU  SUB CPMN SOIL    AREAkm2     CN    AWCmm USLE_LS   IRRmm "
+                            "AUTONkh AUTOPkh   MIXEF  PRECmm  SURQmm   GWQmm    ETmm   SEDth  "
+                            "NO3kgh ORGNkgh  BIOMth   YLDth");
   EXPECT_EQ(out[stats + 4], std::string("     1") + "   1" + " " + "CORN" + "DRUMMER_" +
                                 ".500E+00" + "   83.00" + "  278.80" + "    0.17" + "   50.00" +
                                 "   10.00" + "    2.00" + "    0.80" + "  800.00" + "  100.00" +
@@ -229,6 +233,13 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   const std::size_t months = find_line(out, blanks(16) + "AVE MONTHLY BASIN VALUES");
   ASSERT_LT(months + 16, out.size());
   EXPECT_EQ(out[months - 3] + out[months - 2] + out[months - 1], "");
+  EXPECT_EQ(out[months + 1], blanks(19) + "SNOW" + blanks(22) + "WATER" + blanks(15) + "SED");
+  EXPECT_EQ(out[months + 2], "  MON" + blanks(5) + "RAIN" + blanks(5) + "FALL" + blanks(3) +
+                                 "SURF Q" + blanks(4) + "LAT Q" + blanks(4) + "YIELD" + blanks(7) +
+                                 "ET" + blanks(4) + "YIELD" + blanks(6) + "PET");
+  EXPECT_EQ(out[months + 3], blanks(10) + "(MM)" + blanks(5) + "(MM)" + blanks(5) + "(MM)" +
+                                 blanks(5) + "(MM)" + blanks(5) + "(MM)" + blanks(5) + "(MM)" +
+                                 blanks(3) + "(T/HA)" + blanks(5) + "(MM)");
   EXPECT_EQ(out[months + 4], std::string("    1") + "    30.00" + "    15.00" + "     5.00" +
                                  "     2.00" + "     8.00" + "    10.00" + "     0.03" +
                                  "    15.00");
@@ -238,6 +249,8 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   EXPECT_EQ(out[months + 16], "");
   EXPECT_EQ(out[months + 17], blanks(4) + " AVE ANNUAL BASIN STRESS DAYS");
   EXPECT_EQ(out[months + 18], blanks(14) + " WATER STRESS DAYS =     5.00");
+  EXPECT_EQ(out[months + 19], blanks(14) + " TEMPERATURE STRESS DAYS =     4.00");
+  EXPECT_EQ(out[months + 20], blanks(14) + " NITROGEN STRESS DAYS =     3.00");
   EXPECT_EQ(out[months + 21], blanks(14) + " PHOSPHORUS STRESS DAYS =     0.75");
 
   // Water and sediment budget on its own page.
