@@ -536,14 +536,20 @@ TEST_F(Stdaa, CropOutsideThePlantTableIsNocr) {
 
 TEST_F(Stdaa, OptionalBlocks) {
   ModelState& s = *s_;
-  // No irrigation at all: no irrigation heading. A pothole: the impounded-water lines after
-  // the yield losses.
+  // No irrigation at all: no irrigation heading. No rotation years: no crop lines. A pothole:
+  // the impounded-water lines after the yield losses.
   s.hru_pothole_hru(2) = 2;
   s.out_bsn_impnd_outflow = 3.0f + 5.0f;
   s.out_bsn_impnd_rain = 0.5f;
   const Lines out = run();
   EXPECT_EQ(find_prefix(out, blanks(20) + "IRRIGATION"), out.size());
   EXPECT_EQ(out[8], "1");  // the crop page right after "FINAL VALUES" and its empty line
+  // HRUs without rotation years have no crop line: the four heading lines and the empty line
+  // after them, then the empty line before the HRU statistics.
+  ASSERT_GT(out.size(), 20u);
+  EXPECT_EQ(out[14], blanks(41) + "Average Crop Values");
+  EXPECT_EQ(out[18] + out[19], "");
+  EXPECT_EQ(out[20], blanks(4) + "HRU STATISTICS");
   const std::size_t losses = find_line(out, blanks(14) + "YIELD LOSS FROM RESERVOIRS");
   ASSERT_LT(losses + 6, out.size());
   EXPECT_EQ(out[losses + 3], blanks(14) + "OUTFLOW FROM IMPOUNDED WATER =     4.000 (MM)");
