@@ -219,9 +219,10 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   EXPECT_EQ(out[stats + 1], "");
   EXPECT_EQ(out[stats + 2], blanks(16) + "AVE ANNUAL VALUES");
   // The column titles at their tab stops, the trailing blanks of four of them included.
-  EXPECT_EQ(out[stats + 3], " HRU  SUB CPMN SOIL    AREAkm2     CN    AWCmm USLE_LS   IRRmm "
-                            "AUTONkh AUTOPkh   MIXEF  PRECmm  SURQmm   GWQmm    ETmm   SEDth  "
-                            "NO3kgh ORGNkgh  BIOMth   YLDth");
+  EXPECT_EQ(out[stats + 3],
+            " HRU  SUB CPMN SOIL    AREAkm2     CN    AWCmm USLE_LS   IRRmm "
+            "AUTONkh AUTOPkh   MIXEF  PRECmm  SURQmm   GWQmm    ETmm   SEDth  "
+            "NO3kgh ORGNkgh  BIOMth   YLDth");
   EXPECT_EQ(out[stats + 4], std::string("     1") + "   1" + " " + "CORN" + "DRUMMER_" +
                                 ".500E+00" + "   83.00" + "  278.80" + "    0.17" + "   50.00" +
                                 "   10.00" + "    2.00" + "    0.80" + "  800.00" + "  100.00" +
@@ -311,14 +312,13 @@ TEST_F(Stdaa, BasinPagesRowByRow) {
     integer slot;
     float value;
   };
-  const Row slots[] = {{1, 812.3f},   {39, 41.5f},  {36, 38.25f}, {37, 2.75f},  {3, 103.5f},
-                       {4, 21.25f},   {109, 4.5f},  {104, 66.75f}, {105, 12.0f}, {106, 3.25f},
-                       {107, 70.5f},  {6, 195.0f},  {5, 74.0f},   {7, 488.5f},  {108, 1234.5f},
-                       {38, 1.5f},    {12, 2.625f}, {19, 0.125f}, {20, 0.25f},  {21, 0.375f},
-                       {22, 10.5f},   {13, 0.5f},   {23, 9.75f},  {14, 0.75f},  {33, 0.875f},
-                       {15, 0.625f},  {34, 4.5f},   {11, 1.25f},  {40, 1.125f}, {41, 2.125f},
-                       {42, 3.125f},  {45, 4.125f}, {43, 5.125f}, {46, 6.125f}, {44, 8.125f},
-                       {110, 10.125f}};
+  const Row slots[] = {
+      {1, 812.3f},  {39, 41.5f},   {36, 38.25f},   {37, 2.75f},  {3, 103.5f},  {4, 21.25f},
+      {109, 4.5f},  {104, 66.75f}, {105, 12.0f},   {106, 3.25f}, {107, 70.5f}, {6, 195.0f},
+      {5, 74.0f},   {7, 488.5f},   {108, 1234.5f}, {38, 1.5f},   {12, 2.625f}, {19, 0.125f},
+      {20, 0.25f},  {21, 0.375f},  {22, 10.5f},    {13, 0.5f},   {23, 9.75f},  {14, 0.75f},
+      {33, 0.875f}, {15, 0.625f},  {34, 4.5f},     {11, 1.25f},  {40, 1.125f}, {41, 2.125f},
+      {42, 3.125f}, {45, 4.125f},  {43, 5.125f},   {46, 6.125f}, {44, 8.125f}, {110, 10.125f}};
   for (const Row& r : slots) bsn(r.slot) = r.value;
   const float reservoir[7] = {1.125f, 2.25f, 3.5f, 40.0f, 1.875f, 35.5f, 1.625f};
   for (integer k = 1; k <= 7; ++k) s.out_bsn_res_budget(k) = reservoir[k - 1];
@@ -378,53 +378,28 @@ TEST_F(Stdaa, BasinPagesRowByRow) {
   Lines expected = page_header();
   expected.insert(
       expected.end(),
-      {t10 + "AVE ANNUAL BASIN VALUES",
-       "",
-       t15 + "PRECIP =    812.3 MM",
-       t15 + "SNOW FALL =   41.50 MM",
-       t15 + "SNOW MELT =    38.25 MM",
-       t15 + "SUBLIMATION =     2.75 MM",
-       t15 + "SURFACE RUNOFF Q =   103.50 MM",
-       t15 + "LATERAL SOIL Q =   21.25 MM",
-       t15 + "TILE Q =     4.50 MM",
+      {t10 + "AVE ANNUAL BASIN VALUES", "", t15 + "PRECIP =    812.3 MM",
+       t15 + "SNOW FALL =   41.50 MM", t15 + "SNOW MELT =    38.25 MM",
+       t15 + "SUBLIMATION =     2.75 MM", t15 + "SURFACE RUNOFF Q =   103.50 MM",
+       t15 + "LATERAL SOIL Q =   21.25 MM", t15 + "TILE Q =     4.50 MM",
        t15 + "GROUNDWATER (SHAL AQ) Q =    66.75 MM",
-       t15 + "REVAP (SHAL AQ => SOIL/PLANTS) =   12.00 MM",
-       t15 + "DEEP AQ RECHARGE =     3.25 MM",
-       t15 + "TOTAL AQ RECHARGE =   70.50 MM",
-       t15 + "TOTAL WATER YLD =   195.00 MM",
-       t15 + "PERCOLATION OUT OF SOIL =   74.00 MM",
-       t15 + "ET =    488.5 MM",
-       t15 + "PET =   1234.5MM",
-       t15 + "TRANSMISSION LOSSES =     1.50 MM",
-       t15 + "TOTAL SEDIMENT LOADING =     2.625 T/HA",
-       t15 + "POND BUDGET",
-       t20 + "EVAPORATION =    0.125 MM",
-       t20 + "SEEPAGE =    0.250 MM",
-       t20 + "RAINFALL ON POOL =   0.375 MM",
-       t20 + "INFLOW",
-       t25 + "WATER =   10.500 MM",
-       t25 + "SEDIMENT =    0.500 T/HA",
-       t20 + "OUTFLOW",
-       t25 + "WATER =    9.750 MM",
-       t25 + "SEDIMENT =    0.750 T/HA",
-       t15 + "RESERVOIR BUDGET",
-       t20 + "EVAPORATION =    1.125 MM",
-       t20 + "SEEPAGE =    2.250 MM",
-       t20 + "RAINFALL ON RESERVOIR =    3.500 MM",
-       t20 + "INFLOW",
-       t25 + "WATER =   40.000 MM",
-       t25 + "SEDIMENT =    1.875 T/HA",
-       t20 + "OUTFLOW",
-       t25 + "WATER =   35.500 MM",
+       t15 + "REVAP (SHAL AQ => SOIL/PLANTS) =   12.00 MM", t15 + "DEEP AQ RECHARGE =     3.25 MM",
+       t15 + "TOTAL AQ RECHARGE =   70.50 MM", t15 + "TOTAL WATER YLD =   195.00 MM",
+       t15 + "PERCOLATION OUT OF SOIL =   74.00 MM", t15 + "ET =    488.5 MM",
+       t15 + "PET =   1234.5MM", t15 + "TRANSMISSION LOSSES =     1.50 MM",
+       t15 + "TOTAL SEDIMENT LOADING =     2.625 T/HA", t15 + "POND BUDGET",
+       t20 + "EVAPORATION =    0.125 MM", t20 + "SEEPAGE =    0.250 MM",
+       t20 + "RAINFALL ON POOL =   0.375 MM", t20 + "INFLOW", t25 + "WATER =   10.500 MM",
+       t25 + "SEDIMENT =    0.500 T/HA", t20 + "OUTFLOW", t25 + "WATER =    9.750 MM",
+       t25 + "SEDIMENT =    0.750 T/HA", t15 + "RESERVOIR BUDGET",
+       t20 + "EVAPORATION =    1.125 MM", t20 + "SEEPAGE =    2.250 MM",
+       t20 + "RAINFALL ON RESERVOIR =    3.500 MM", t20 + "INFLOW", t25 + "WATER =   40.000 MM",
+       t25 + "SEDIMENT =    1.875 T/HA", t20 + "OUTFLOW", t25 + "WATER =   35.500 MM",
        t25 + "SEDIMENT =    1.625 T/HA",
        // Yield losses in F7.3 fields.
-       t15 + "YIELD LOSS FROM PONDS",
-       t20 + "WATER =   0.875 MM",
-       t20 + "SEDIMENT =   0.625 T/HA",
-       t15 + "YIELD LOSS FROM RESERVOIRS",
-       t20 + "WATER =   4.500 MM",
-       t20 + "SEDIMENT =   1.250 T/HA",
-       t15 + "OUTFLOW FROM IMPOUNDED WATER =     5.500 (MM)",
+       t15 + "YIELD LOSS FROM PONDS", t20 + "WATER =   0.875 MM", t20 + "SEDIMENT =   0.625 T/HA",
+       t15 + "YIELD LOSS FROM RESERVOIRS", t20 + "WATER =   4.500 MM",
+       t20 + "SEDIMENT =   1.250 T/HA", t15 + "OUTFLOW FROM IMPOUNDED WATER =     5.500 (MM)",
        t15 + "EVAPORATION FROM IMPOUNDED WATER =     1.250 (MM)",
        t15 + "SEEPAGE INTO SOIL FROM IMPOUNDED WATER =    2.500 (MM)",
        t15 + "RAINFALL ON IMPOUNDED WATER =    0.875 (MM)"});
@@ -433,32 +408,22 @@ TEST_F(Stdaa, BasinPagesRowByRow) {
   const std::string kgha = " (KG/HA)";
   expected.insert(
       expected.end(),
-      {t15 + "AVE ANNUAL BASIN VALUES",
-       "",
-       "",
-       t15 + "NUTRIENTS",
-       t20 + "ORGANIC N =     1.125" + kgha,
-       t20 + "ORGANIC P =     2.125" + kgha,
-       t20 + "NO3 YIELD (SQ) =     3.125" + kgha,
-       t20 + "NO3 YIELD (SSQ) =    4.125" + kgha,
-       t20 + "SOL P YIELD =    5.125" + kgha,
-       t20 + "NO3 LEACHED =     6.125" + kgha,
-       t20 + "P LEACHED =     7.125" + kgha,
-       t20 + "N UPTAKE =     8.125" + kgha,
-       t20 + "P UPTAKE =    9.125" + kgha,
-       t20 + "NO3 YIELD (GWQ) =    10.125" + kgha,
+      {t15 + "AVE ANNUAL BASIN VALUES", "", "", t15 + "NUTRIENTS",
+       t20 + "ORGANIC N =     1.125" + kgha, t20 + "ORGANIC P =     2.125" + kgha,
+       t20 + "NO3 YIELD (SQ) =     3.125" + kgha, t20 + "NO3 YIELD (SSQ) =    4.125" + kgha,
+       t20 + "SOL P YIELD =    5.125" + kgha, t20 + "NO3 LEACHED =     6.125" + kgha,
+       t20 + "P LEACHED =     7.125" + kgha, t20 + "N UPTAKE =     8.125" + kgha,
+       t20 + "P UPTAKE =    9.125" + kgha, t20 + "NO3 YIELD (GWQ) =    10.125" + kgha,
        t20 + "ACTIVE TO SOLUTION P FLOW =    11.125" + kgha,
        t20 + "ACTIVE TO STABLE P FLOW =    12.125" + kgha,
        t20 + "N FERTILIZER APPLIED =   13.125" + kgha,
-       t20 + "P FERTILIZER APPLIED =   14.125" + kgha,
-       t20 + "N FIXATION =   15.125" + kgha,
+       t20 + "P FERTILIZER APPLIED =   14.125" + kgha, t20 + "N FIXATION =   15.125" + kgha,
        t20 + "DENITRIFICATION =   16.125" + kgha,
        t20 + "HUMUS MIN ON ACTIVE ORG N =    17.125" + kgha,
        t20 + "ACTIVE TO STABLE ORG N =    18.125" + kgha,
        t20 + "HUMUS MIN ON ACTIVE ORG P =   19.125" + kgha,
        t20 + "MIN FROM FRESH ORG N =   20.125" + kgha,
-       t20 + "MIN FROM FRESH ORG P =   21.125" + kgha,
-       t20 + "NO3 IN RAINFALL =    22.125" + kgha,
+       t20 + "MIN FROM FRESH ORG P =   21.125" + kgha, t20 + "NO3 IN RAINFALL =    22.125" + kgha,
        // The soil stocks in F10.3 fields.
        t20 + "INITIAL NO3 IN SOIL =    1023.125" + kgha,
        t20 + "FINAL NO3 IN SOIL =    1024.125" + kgha,
@@ -467,30 +432,18 @@ TEST_F(Stdaa, BasinPagesRowByRow) {
        t20 + "INITIAL MIN P IN SOIL =    1027.125" + kgha,
        t20 + "FINAL MIN P IN SOIL =    1028.125" + kgha,
        t20 + "INITIAL ORG P IN SOIL =    1029.125" + kgha,
-       t20 + "FINAL ORG P IN SOIL =    1030.125" + kgha,
-       t20 + "NO3 IN FERT =    31.125" + kgha,
-       t20 + "AMMONIA IN FERT =    32.125" + kgha,
-       t20 + "ORG N IN FERT =    33.125" + kgha,
-       t20 + "MINERAL P IN FERT =    34.125" + kgha,
-       t20 + "ORG P IN FERT =    35.125" + kgha,
-       t20 + "N REMOVED IN YIELD =    36.125" + kgha,
-       t20 + "P REMOVED IN YIELD =    37.125" + kgha,
+       t20 + "FINAL ORG P IN SOIL =    1030.125" + kgha, t20 + "NO3 IN FERT =    31.125" + kgha,
+       t20 + "AMMONIA IN FERT =    32.125" + kgha, t20 + "ORG N IN FERT =    33.125" + kgha,
+       t20 + "MINERAL P IN FERT =    34.125" + kgha, t20 + "ORG P IN FERT =    35.125" + kgha,
+       t20 + "N REMOVED IN YIELD =    36.125" + kgha, t20 + "P REMOVED IN YIELD =    37.125" + kgha,
        t20 + "AMMONIA VOLATILIZATION =    38.125" + kgha,
-       t20 + "AMMONIA NITRIFICATION =   39.125" + kgha,
-       t20 + "NO3 EVAP-LAYER 2 TO 1 =   40.125",
+       t20 + "AMMONIA NITRIFICATION =   39.125" + kgha, t20 + "NO3 EVAP-LAYER 2 TO 1 =   40.125",
        // Bacteria between two empty lines.
-       "",
-       t20 + "DIE-GRO P Q =     101.5 (No/HA)",
-       t20 + "DIE-GRO LP Q =     102.5 (No/HA)",
-       t20 + "DIE-GRO P SED =    103.5 (No/HA)",
-       t20 + "DIE-GRO LP SED =    104.5 (No/HA)",
-       t20 + "BACT P RUNOFF =    105.5 (No/HA)",
-       t20 + "BACT LP RUNOFF =    106.5 (No/HA)",
-       t20 + "BACT P SEDIMENT =    107.5 (No/HA)",
-       t20 + "BACT LP SEDIMENT =    108.5 (No/HA)",
-       t20 + "BACT P INCORP =    109.5 (No/HA)",
-       t20 + "BACT LP INCORP =    110.5 (No/HA)",
-       ""});
+       "", t20 + "DIE-GRO P Q =     101.5 (No/HA)", t20 + "DIE-GRO LP Q =     102.5 (No/HA)",
+       t20 + "DIE-GRO P SED =    103.5 (No/HA)", t20 + "DIE-GRO LP SED =    104.5 (No/HA)",
+       t20 + "BACT P RUNOFF =    105.5 (No/HA)", t20 + "BACT LP RUNOFF =    106.5 (No/HA)",
+       t20 + "BACT P SEDIMENT =    107.5 (No/HA)", t20 + "BACT LP SEDIMENT =    108.5 (No/HA)",
+       t20 + "BACT P INCORP =    109.5 (No/HA)", t20 + "BACT LP INCORP =    110.5 (No/HA)", ""});
   // From the header of the water page to the end of the file.
   const std::size_t budget = find_line(out, t10 + "AVE ANNUAL BASIN VALUES");
   ASSERT_GE(budget, 6u);
