@@ -193,5 +193,60 @@ TEST(ExampleRunSummary, SoilWaterBudgetClosesWithoutWarmUp) {
   EXPECT_LT(std::abs(s.bsn_sw_balance), 1e-3 * precipitation) << s.bsn_sw_balance << " mm";
 }
 
+// Replaces every line of `name` that reads `from` with `to`; returns how many it replaced.
+int replace_lines(const char* name, const std::string& from, const std::string& to) {
+  std::ifstream in(name);
+  Lines lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  in.close();
+  int replaced = 0;
+  for (std::string& line : lines)
+    if (line == from) {
+      line = to;
+      ++replaced;
+    }
+  std::ofstream out(name, std::ios::binary);
+  for (const std::string& l : lines) out << l << '\n';
+  return replaced;
+}
+
+// The pond and reservoir budgets leave out withdrawals: without the summer draws from the
+// ponds of subbasin 2 and the irrigation draws from the reservoir, the water of both stores
+// closes over the three years, and what the reservoir budget leaves of its sediment is the
+// sediment that settled in it (the budget has no settling term).
+TEST(ExampleRunSummary, PondAndReservoirBudgetsCloseWithoutWithdrawals) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  set_cio_line(60, 0);  // no warm-up year
+  const std::string none = "      0.00      0.00      0.00      0.00      0.00      0.00";
+  ASSERT_EQ(replace_lines("s0002.wus",
+                          "      0.00      0.00      0.00      0.00      0.01      0.02", none),
+            1);
+  ASSERT_EQ(replace_lines("s0002.wus",
+                          "      0.04      0.04      0.02      0.00      0.00      0.00", none),
+            1);
+  const std::string no_draw = "   0.000   0.000   0.000   0.000   0.000   0.000";
+  ASSERT_EQ(replace_lines("res1.res", "   0.000   0.000   0.000   0.000   0.000   0.020", no_draw),
+            1);
+  ASSERT_EQ(replace_lines("res1.res", "   0.030   0.030   0.010   0.000   0.000   0.000", no_draw),
+            1);
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(s.years_averaged, 3.0f);
+  ASSERT_EQ(s.reservoir_count, 1);
+  ASSERT_GT(s.bsn_pnd_area_ha, 0.0001f);
+  // Residuals in mm over the pond area and over the reservoir's basin area; a cubic metre
+  // over the 8000 ha is 1.25e-5 mm.
+  EXPECT_NEAR(s.bsn_pnd_vol_init, 0.0, 1e-3);
+  EXPECT_NEAR(s.bsn_pnd_sed_init, 0.0, 1e-4);
+  EXPECT_NEAR(s.bsn_res_vol_init, 0.0, 1e-3);
+  // Slot 11: the sediment settled in the reservoir, t/ha a year over the basin.
+  ASSERT_GT(s.out_bsn_aa(11), 0.0f);
+  EXPECT_NEAR(s.bsn_res_sed_init, 3.0 * s.out_bsn_aa(11) * s.bsn_area_ha / s.bsn_res_check_area,
+              1e-3 * s.bsn_res_sed_init);
+}
+
 }  // namespace
 }  // namespace vorn

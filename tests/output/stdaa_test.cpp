@@ -161,6 +161,8 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   const float january2[8] = {35.0f, 20.0f, 6.0f, 3.0f, 10.0f, 12.0f, 0.04f, 16.0f};
   for (integer k = 1; k <= 8; ++k) s.out_bsn_calmon(1, k) = january[k - 1] + january2[k - 1];
   s.out_bsn_w_stress_days = 4.0f + 6.0f;
+  s.out_bsn_tmp_stress_days = 3.0f + 5.0f;
+  s.out_bsn_n_stress_days = 2.0f + 4.0f;
   s.out_bsn_p_stress_days = 1.0f + 0.5f;
 
   Array1<real>& bsn = s.out_bsn_aa;
@@ -216,8 +218,11 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   EXPECT_EQ(out[stats - 1], "");
   EXPECT_EQ(out[stats + 1], "");
   EXPECT_EQ(out[stats + 2], blanks(16) + "AVE ANNUAL VALUES");
-  EXPECT_EQ(out[stats + 3].substr(0, 47), " HRU  SUB CPMN SOIL    AREAkm2     CN    AWCmm ");
-  EXPECT_EQ(out[stats + 3].substr(144), "BIOMth   YLDth");
+  // The column titles at their tab stops, the trailing blanks of four of them included.
+  EXPECT_EQ(out[stats + 3],
+            " HRU  SUB CPMN SOIL    AREAkm2     CN    AWCmm USLE_LS   IRRmm "
+            "AUTONkh AUTOPkh   MIXEF  PRECmm  SURQmm   GWQmm    ETmm   SEDth  "
+            "NO3kgh ORGNkgh  BIOMth   YLDth");
   EXPECT_EQ(out[stats + 4], std::string("     1") + "   1" + " " + "CORN" + "DRUMMER_" +
                                 ".500E+00" + "   83.00" + "  278.80" + "    0.17" + "   50.00" +
                                 "   10.00" + "    2.00" + "    0.80" + "  800.00" + "  100.00" +
@@ -229,6 +234,13 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   const std::size_t months = find_line(out, blanks(16) + "AVE MONTHLY BASIN VALUES");
   ASSERT_LT(months + 16, out.size());
   EXPECT_EQ(out[months - 3] + out[months - 2] + out[months - 1], "");
+  EXPECT_EQ(out[months + 1], blanks(19) + "SNOW" + blanks(22) + "WATER" + blanks(15) + "SED");
+  EXPECT_EQ(out[months + 2], "  MON" + blanks(5) + "RAIN" + blanks(5) + "FALL" + blanks(3) +
+                                 "SURF Q" + blanks(4) + "LAT Q" + blanks(4) + "YIELD" + blanks(7) +
+                                 "ET" + blanks(4) + "YIELD" + blanks(6) + "PET");
+  EXPECT_EQ(out[months + 3], blanks(10) + "(MM)" + blanks(5) + "(MM)" + blanks(5) + "(MM)" +
+                                 blanks(5) + "(MM)" + blanks(5) + "(MM)" + blanks(5) + "(MM)" +
+                                 blanks(3) + "(T/HA)" + blanks(5) + "(MM)");
   EXPECT_EQ(out[months + 4], std::string("    1") + "    30.00" + "    15.00" + "     5.00" +
                                  "     2.00" + "     8.00" + "    10.00" + "     0.03" +
                                  "    15.00");
@@ -238,6 +250,8 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   EXPECT_EQ(out[months + 16], "");
   EXPECT_EQ(out[months + 17], blanks(4) + " AVE ANNUAL BASIN STRESS DAYS");
   EXPECT_EQ(out[months + 18], blanks(14) + " WATER STRESS DAYS =     5.00");
+  EXPECT_EQ(out[months + 19], blanks(14) + " TEMPERATURE STRESS DAYS =     4.00");
+  EXPECT_EQ(out[months + 20], blanks(14) + " NITROGEN STRESS DAYS =     3.00");
   EXPECT_EQ(out[months + 21], blanks(14) + " PHOSPHORUS STRESS DAYS =     0.75");
 
   // Water and sediment budget on its own page.
@@ -286,6 +300,208 @@ TEST_F(Stdaa, TwoYearSummaryFromItsYearlyValues) {
   EXPECT_EQ(out.size(), nutrients + 53);
 }
 
+// The budget, impounded-water, nutrient and bacteria pages, every row with a value of its
+// own, as stdaa prints the averaged state it finds: each line written by hand from its
+// layout (label, field, unit text).
+TEST_F(Stdaa, BasinPagesRowByRow) {
+  ModelState& s = *s_;
+  s.hru_count = 1;
+  s.hru_pothole_hru(1) = 1;  // a pothole HRU: the impounded-water lines are printed
+  Array1<real>& bsn = s.out_bsn_aa;
+  struct Row {
+    integer slot;
+    float value;
+  };
+  const Row slots[] = {
+      {1, 812.3f},  {39, 41.5f},   {36, 38.25f},   {37, 2.75f},  {3, 103.5f},  {4, 21.25f},
+      {109, 4.5f},  {104, 66.75f}, {105, 12.0f},   {106, 3.25f}, {107, 70.5f}, {6, 195.0f},
+      {5, 74.0f},   {7, 488.5f},   {108, 1234.5f}, {38, 1.5f},   {12, 2.625f}, {19, 0.125f},
+      {20, 0.25f},  {21, 0.375f},  {22, 10.5f},    {13, 0.5f},   {23, 9.75f},  {14, 0.75f},
+      {33, 0.875f}, {15, 0.625f},  {34, 4.5f},     {11, 1.25f},  {40, 1.125f}, {41, 2.125f},
+      {42, 3.125f}, {45, 4.125f},  {43, 5.125f},   {46, 6.125f}, {44, 8.125f}, {110, 10.125f},
+  };
+  for (const Row& r : slots) bsn(r.slot) = r.value;
+  const float reservoir[7] = {1.125f, 2.25f, 3.5f, 40.0f, 1.875f, 35.5f, 1.625f};
+  for (integer k = 1; k <= 7; ++k) s.out_bsn_res_budget(k) = reservoir[k - 1];
+  s.out_bsn_impnd_outflow = 5.5f;
+  s.out_bsn_impnd_evap = 1.25f;
+  s.out_bsn_impnd_seep = 2.5f;
+  s.out_bsn_impnd_rain = 0.875f;
+  s.out_bsn_p_leached = 7.125f;
+  s.out_bsn_p_uptake = 9.125f;
+  s.out_bsn_p_act_to_sol = 11.125f;
+  s.out_bsn_p_act_to_sta = 12.125f;
+  s.bsn_fert_n = 13.125f;
+  s.bsn_fert_p = 14.125f;
+  s.out_bsn_n_fixed = 15.125f;
+  s.out_bsn_denitrif = 16.125f;
+  s.out_bsn_humus_min_n = 17.125f;
+  s.out_bsn_act_to_sta_n = 18.125f;
+  s.out_bsn_humus_min_p = 19.125f;
+  s.out_bsn_minn_fresh = 20.125f;
+  s.out_bsn_minp_fresh = 21.125f;
+  s.out_bsn_no3_rain = 22.125f;
+  s.out_bsn_init_no3 = 1023.125f;
+  s.out_bsn_final_no3 = 1024.125f;
+  s.out_bsn_init_orgn = 1025.125f;
+  s.out_bsn_final_orgn = 1026.125f;
+  s.out_bsn_init_minp = 1027.125f;
+  s.out_bsn_final_minp = 1028.125f;
+  s.out_bsn_init_orgp = 1029.125f;
+  s.out_bsn_final_orgp = 1030.125f;
+  s.bsn_fert_no3 = 31.125f;
+  s.bsn_fert_nh4 = 32.125f;
+  s.bsn_fert_orgn = 33.125f;
+  s.bsn_fert_minp = 34.125f;
+  s.bsn_fert_orgp = 35.125f;
+  s.bsn_yield_n = 36.125f;
+  s.bsn_yield_p = 37.125f;
+  s.out_bsn_volat = 38.125f;
+  s.out_bsn_nitrif = 39.125f;
+  s.out_bsn_no3_evap_up = 40.125f;
+  s.out_bsn_bactp_dieoff_sol = 101.5f;
+  s.out_bsn_bactlp_dieoff_sol = 102.5f;
+  s.out_bsn_bactp_dieoff_sed = 103.5f;
+  s.out_bsn_bactlp_dieoff_sed = 104.5f;
+  s.out_bsn_bactp_runoff = 105.5f;
+  s.out_bsn_bactlp_runoff = 106.5f;
+  s.out_bsn_bactp_sed = 107.5f;
+  s.out_bsn_bactlp_sed = 108.5f;
+  s.out_bsn_bactp_incorp = 109.5f;
+  s.out_bsn_bactlp_incorp = 110.5f;
+
+  open_output_files(s);
+  stdaa(s);
+  s.units.close_all();
+  const Lines out = lines_of("output.std");
+
+  const std::string t10 = blanks(9), t15 = blanks(14), t20 = blanks(19), t25 = blanks(24);
+  Lines expected = page_header();
+  expected.insert(expected.end(),
+                  {
+                      t10 + "AVE ANNUAL BASIN VALUES",
+                      "",
+                      t15 + "PRECIP =    812.3 MM",
+                      t15 + "SNOW FALL =   41.50 MM",
+                      t15 + "SNOW MELT =    38.25 MM",
+                      t15 + "SUBLIMATION =     2.75 MM",
+                      t15 + "SURFACE RUNOFF Q =   103.50 MM",
+                      t15 + "LATERAL SOIL Q =   21.25 MM",
+                      t15 + "TILE Q =     4.50 MM",
+                      t15 + "GROUNDWATER (SHAL AQ) Q =    66.75 MM",
+                      t15 + "REVAP (SHAL AQ => SOIL/PLANTS) =   12.00 MM",
+                      t15 + "DEEP AQ RECHARGE =     3.25 MM",
+                      t15 + "TOTAL AQ RECHARGE =   70.50 MM",
+                      t15 + "TOTAL WATER YLD =   195.00 MM",
+                      t15 + "PERCOLATION OUT OF SOIL =   74.00 MM",
+                      t15 + "ET =    488.5 MM",
+                      t15 + "PET =   1234.5MM",
+                      t15 + "TRANSMISSION LOSSES =     1.50 MM",
+                      t15 + "TOTAL SEDIMENT LOADING =     2.625 T/HA",
+                      t15 + "POND BUDGET",
+                      t20 + "EVAPORATION =    0.125 MM",
+                      t20 + "SEEPAGE =    0.250 MM",
+                      t20 + "RAINFALL ON POOL =   0.375 MM",
+                      t20 + "INFLOW",
+                      t25 + "WATER =   10.500 MM",
+                      t25 + "SEDIMENT =    0.500 T/HA",
+                      t20 + "OUTFLOW",
+                      t25 + "WATER =    9.750 MM",
+                      t25 + "SEDIMENT =    0.750 T/HA",
+                      t15 + "RESERVOIR BUDGET",
+                      t20 + "EVAPORATION =    1.125 MM",
+                      t20 + "SEEPAGE =    2.250 MM",
+                      t20 + "RAINFALL ON RESERVOIR =    3.500 MM",
+                      t20 + "INFLOW",
+                      t25 + "WATER =   40.000 MM",
+                      t25 + "SEDIMENT =    1.875 T/HA",
+                      t20 + "OUTFLOW",
+                      t25 + "WATER =   35.500 MM",
+                      t25 + "SEDIMENT =    1.625 T/HA",
+                      // Yield losses in F7.3 fields.
+                      t15 + "YIELD LOSS FROM PONDS",
+                      t20 + "WATER =   0.875 MM",
+                      t20 + "SEDIMENT =   0.625 T/HA",
+                      t15 + "YIELD LOSS FROM RESERVOIRS",
+                      t20 + "WATER =   4.500 MM",
+                      t20 + "SEDIMENT =   1.250 T/HA",
+                      t15 + "OUTFLOW FROM IMPOUNDED WATER =     5.500 (MM)",
+                      t15 + "EVAPORATION FROM IMPOUNDED WATER =     1.250 (MM)",
+                      t15 + "SEEPAGE INTO SOIL FROM IMPOUNDED WATER =    2.500 (MM)",
+                      t15 + "RAINFALL ON IMPOUNDED WATER =    0.875 (MM)",
+                  });
+  const Lines header = page_header();
+  expected.insert(expected.end(), header.begin(), header.end());
+  const std::string kgha = " (KG/HA)";
+  expected.insert(expected.end(), {
+                                      t15 + "AVE ANNUAL BASIN VALUES",
+                                      "",
+                                      "",
+                                      t15 + "NUTRIENTS",
+                                      t20 + "ORGANIC N =     1.125" + kgha,
+                                      t20 + "ORGANIC P =     2.125" + kgha,
+                                      t20 + "NO3 YIELD (SQ) =     3.125" + kgha,
+                                      t20 + "NO3 YIELD (SSQ) =    4.125" + kgha,
+                                      t20 + "SOL P YIELD =    5.125" + kgha,
+                                      t20 + "NO3 LEACHED =     6.125" + kgha,
+                                      t20 + "P LEACHED =     7.125" + kgha,
+                                      t20 + "N UPTAKE =     8.125" + kgha,
+                                      t20 + "P UPTAKE =    9.125" + kgha,
+                                      t20 + "NO3 YIELD (GWQ) =    10.125" + kgha,
+                                      t20 + "ACTIVE TO SOLUTION P FLOW =    11.125" + kgha,
+                                      t20 + "ACTIVE TO STABLE P FLOW =    12.125" + kgha,
+                                      t20 + "N FERTILIZER APPLIED =   13.125" + kgha,
+                                      t20 + "P FERTILIZER APPLIED =   14.125" + kgha,
+                                      t20 + "N FIXATION =   15.125" + kgha,
+                                      t20 + "DENITRIFICATION =   16.125" + kgha,
+                                      t20 + "HUMUS MIN ON ACTIVE ORG N =    17.125" + kgha,
+                                      t20 + "ACTIVE TO STABLE ORG N =    18.125" + kgha,
+                                      t20 + "HUMUS MIN ON ACTIVE ORG P =   19.125" + kgha,
+                                      t20 + "MIN FROM FRESH ORG N =   20.125" + kgha,
+                                      t20 + "MIN FROM FRESH ORG P =   21.125" + kgha,
+                                      t20 + "NO3 IN RAINFALL =    22.125" + kgha,
+                                      // The soil stocks in F10.3 fields.
+                                      t20 + "INITIAL NO3 IN SOIL =    1023.125" + kgha,
+                                      t20 + "FINAL NO3 IN SOIL =    1024.125" + kgha,
+                                      t20 + "INITIAL ORG N IN SOIL =    1025.125" + kgha,
+                                      t20 + "FINAL ORG N IN SOIL =    1026.125" + kgha,
+                                      t20 + "INITIAL MIN P IN SOIL =    1027.125" + kgha,
+                                      t20 + "FINAL MIN P IN SOIL =    1028.125" + kgha,
+                                      t20 + "INITIAL ORG P IN SOIL =    1029.125" + kgha,
+                                      t20 + "FINAL ORG P IN SOIL =    1030.125" + kgha,
+                                      t20 + "NO3 IN FERT =    31.125" + kgha,
+                                      t20 + "AMMONIA IN FERT =    32.125" + kgha,
+                                      t20 + "ORG N IN FERT =    33.125" + kgha,
+                                      t20 + "MINERAL P IN FERT =    34.125" + kgha,
+                                      t20 + "ORG P IN FERT =    35.125" + kgha,
+                                      t20 + "N REMOVED IN YIELD =    36.125" + kgha,
+                                      t20 + "P REMOVED IN YIELD =    37.125" + kgha,
+                                      t20 + "AMMONIA VOLATILIZATION =    38.125" + kgha,
+                                      t20 + "AMMONIA NITRIFICATION =   39.125" + kgha,
+                                      t20 + "NO3 EVAP-LAYER 2 TO 1 =   40.125",
+                                      // Bacteria between two empty lines.
+                                      "",
+                                      t20 + "DIE-GRO P Q =     101.5 (No/HA)",
+                                      t20 + "DIE-GRO LP Q =     102.5 (No/HA)",
+                                      t20 + "DIE-GRO P SED =    103.5 (No/HA)",
+                                      t20 + "DIE-GRO LP SED =    104.5 (No/HA)",
+                                      t20 + "BACT P RUNOFF =    105.5 (No/HA)",
+                                      t20 + "BACT LP RUNOFF =    106.5 (No/HA)",
+                                      t20 + "BACT P SEDIMENT =    107.5 (No/HA)",
+                                      t20 + "BACT LP SEDIMENT =    108.5 (No/HA)",
+                                      t20 + "BACT P INCORP =    109.5 (No/HA)",
+                                      t20 + "BACT LP INCORP =    110.5 (No/HA)",
+                                      "",
+                                  });
+  // From the header of the water page to the end of the file.
+  const std::size_t budget = find_line(out, t10 + "AVE ANNUAL BASIN VALUES");
+  ASSERT_GE(budget, 6u);
+  ASSERT_LT(budget, out.size());
+  const Lines tail(out.begin() + static_cast<std::ptrdiff_t>(budget - 6), out.end());
+  ASSERT_EQ(tail.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(tail[i], expected[i]) << i;
+}
+
 // A crop number outside the plant table (none in the slot, beyond its end, negative, or a
 // slot outside the schedule) prints "NOCR" in the crop and the HRU statistics tables.
 TEST_F(Stdaa, CropOutsideThePlantTableIsNocr) {
@@ -322,14 +538,20 @@ TEST_F(Stdaa, CropOutsideThePlantTableIsNocr) {
 
 TEST_F(Stdaa, OptionalBlocks) {
   ModelState& s = *s_;
-  // No irrigation at all: no irrigation heading. A pothole: the impounded-water lines after
-  // the yield losses.
+  // No irrigation at all: no irrigation heading. No rotation years: no crop lines. A pothole:
+  // the impounded-water lines after the yield losses.
   s.hru_pothole_hru(2) = 2;
   s.out_bsn_impnd_outflow = 3.0f + 5.0f;
   s.out_bsn_impnd_rain = 0.5f;
   const Lines out = run();
   EXPECT_EQ(find_prefix(out, blanks(20) + "IRRIGATION"), out.size());
   EXPECT_EQ(out[8], "1");  // the crop page right after "FINAL VALUES" and its empty line
+  // HRUs without rotation years have no crop line: the four heading lines and the empty line
+  // after them, then the empty line before the HRU statistics.
+  ASSERT_GT(out.size(), 20u);
+  EXPECT_EQ(out[14], blanks(41) + "Average Crop Values");
+  EXPECT_EQ(out[18] + out[19], "");
+  EXPECT_EQ(out[20], blanks(4) + "HRU STATISTICS");
   const std::size_t losses = find_line(out, blanks(14) + "YIELD LOSS FROM RESERVOIRS");
   ASSERT_LT(losses + 6, out.size());
   EXPECT_EQ(out[losses + 3], blanks(14) + "OUTFLOW FROM IMPOUNDED WATER =     4.000 (MM)");
