@@ -538,6 +538,36 @@ class OutsideBalance : public ::testing::Test {
   std::vector<std::string> std_;
 };
 
+// The reading code on a small file of its own: headings written without a blank between
+// them, a label before a number, a field of asterisks, and the spellings of NaN and infinity
+// next to words that merely contain the letters.
+TEST(OutsideBalanceReader, ReadsColumnsByHeadingAndFindsNonFiniteValues) {
+  testing::TempBasinDir dir;
+  dir.write("table.txt",
+            " title line INFLOW FINAL\n"
+            "       RCH   SA_STmmSURQ_GENmm\n"
+            "REACH    1    12.500    -0.250\n"
+            "REACH    2  ********       nan\n");
+  const OutputTable t("table.txt", {"RCH", "SA_STmm", "SURQ_GENmm"});
+  ASSERT_EQ(t.rows(), 2u);
+  EXPECT_EQ(t.value(0, "RCH"), 1.0);
+  EXPECT_EQ(t.value(0, "SA_STmm"), 12.5);
+  EXPECT_EQ(t.value(0, "SURQ_GENmm"), -0.25);
+  EXPECT_TRUE(std::isnan(testing::field_number(t.text(1, "SA_STmm"))));
+
+  dir.write("values.txt",
+            "INFLOW = 1.0 INFINITE CONFINED\n"
+            "  -NaN\n"
+            " x = inf\n"
+            " 0.1E+01  Infinity\n"
+            " NANOS 1.5\n");
+  const std::vector<std::string> found = testing::nonfinite_tokens(dir.path(), {"values.txt"});
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].rfind("values.txt:2:", 0), 0u) << found[0];
+  EXPECT_EQ(found[1].rfind("values.txt:3:", 0), 0u) << found[1];
+  EXPECT_EQ(found[2].rfind("values.txt:4:", 0), 0u) << found[2];
+}
+
 TEST_F(OutsideBalance, ExampleBasinMonthly) {
   ASSERT_NO_FATAL_FAILURE(run(0, 0, 3));
   check_basin("example basin, monthly lines");
