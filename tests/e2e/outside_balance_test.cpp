@@ -223,9 +223,9 @@ class OutsideBalance : public ::testing::Test {
     for (const std::string& f : found) ADD_FAILURE() << "not a finite number: " << f;
   }
 
-  // The land phase of the basin between two days (or ends of months) in June, when no snow
-  // lies (checked: no snowfall and no snowmelt on either boundary period), so that the snow
-  // pack, which no file prints, is empty at both ends:
+  // The land phase of the basin between two summer days (or ends of summer months), when no
+  // snow lies (checked: no snowfall and no snowmelt on either boundary period), so that the
+  // snow pack, which no file prints, is empty at both ends:
   //   P + irrigation - irrigation taken from the aquifers + rain on ponds, wetlands and
   //   potholes + reservoir seepage (into the aquifers of the reservoir's subbasin)
   //   - ET (sublimation included) - water yield - tributary transmission losses - revap
@@ -251,8 +251,8 @@ class OutsideBalance : public ::testing::Test {
     // stores, which no file prints. They release a share of what they hold every day (at
     // least 1/20: surface lag coefficient 4, lateral travel times below 20 days), so a store
     // holds at most 20 times its day's release. The window runs between the days of the
-    // first and the last June with the smallest release (the monthly lines give no day:
-    // there the month's runoff and lateral flow bound the store).
+    // first and the last summer (June to September) with the smallest release (the monthly
+    // lines give no day: there the month's runoff and lateral flow bound the store).
     std::vector<double> release(n, 0.0);
     for (const auto& [h, rows] : hrus) {
       if (rows.size() != n) continue;
@@ -265,14 +265,14 @@ class OutsideBalance : public ::testing::Test {
     const auto edge = [&](int year) {
       std::size_t best = n;
       for (std::size_t k = 0; k < n; ++k) {
-        if (cal[k].year != year || cal[k].month != 6) continue;
+        if (cal[k].year != year || cal[k].month < 6 || cal[k].month > 9) continue;
         if (best == n || release[k] < release[best]) best = k;
       }
       return best;
     };
     const std::size_t k0 = edge(first_year);
     const std::size_t k1 = edge(cal.back().month >= 6 ? last_year : last_year - 1);
-    EXPECT_TRUE(k0 < n && k1 < n && k0 < k1) << "the run prints fewer than two Junes";
+    EXPECT_TRUE(k0 < n && k1 < n && k0 < k1) << "the run prints fewer than two summers";
     if (!(k0 < n && k1 < n && k0 < k1)) return c;
     const double lag_bound = (daily_ ? 20.0 : 1.0) * (release[k0] + release[k1]);
     for (std::size_t k = k0 + 1; k <= k1; ++k) c.years += cal[k].days / 365.25;
@@ -295,8 +295,8 @@ class OutsideBalance : public ::testing::Test {
       const double f = hru.value(rows.front(), "AREAkm2") / area;
       const auto v = [&](std::size_t k, const char* name) { return hru.value(rows[k], name); };
       for (std::size_t k : {k0, k1}) {
-        EXPECT_EQ(v(k, "SNOFALLmm"), 0.0) << "HRU " << h << ": snow in June";
-        EXPECT_EQ(v(k, "SNOMELTmm"), 0.0) << "HRU " << h << ": snow in June";
+        EXPECT_EQ(v(k, "SNOFALLmm"), 0.0) << "HRU " << h << ": snow in summer";
+        EXPECT_EQ(v(k, "SNOMELTmm"), 0.0) << "HRU " << h << ": snow in summer";
       }
       for (std::size_t k = k0 + 1; k <= k1; ++k) {
         c.precip += f * v(k, "PRECIPmm");
