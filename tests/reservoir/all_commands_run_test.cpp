@@ -315,22 +315,52 @@ double saturation(double temp_c) {
                   8.621949e11 / (tk * tk * tk * tk) - 139.3441);
 }
 
-// Everything passes but the oxygen, whose deficit to saturation shrinks by the ratio.
+// Everything passes but the oxygen, whose deficit to saturation shrinks by the ratio; with
+// hourly routing hour by hour too.
 void look_structure(ModelState& s) {
   RunLog& log = *run_log;
   const Record in = day_record(s, s.cmd_arg1);
+  std::array<std::array<double, 3>, 25> hours_in{};  // water, temperature, oxygen by hour
+  for (integer h = 1; h <= 24; ++h)
+    hours_in[static_cast<std::size_t>(h)] = {s.hyd_hour(2, s.cmd_arg1, h),
+                                             s.hyd_hour(1, s.cmd_arg1, h),
+                                             s.hyd_hour(17, s.cmd_arg1, h)};
   real_routine(12)(s);
   const Record out = day_record(s, s.cmd_hyd_out);
   const std::string what = "structure into " + std::to_string(s.cmd_hyd_out);
   for (integer k = 1; k <= 33; ++k)
     if (k != 17) log.structure_kept.take(out[k] - in[k], in[k], what, s);
   if (s.cmd_arg1 == s.cmd_hyd_out && in[2] > 0) ++log.in_place_kept;
-  if (in[2] <= 0.001) return;
-  const double cs = saturation(in[1]);
-  const double c_in = in[17] * 1000.0 / in[2];
-  const double c_out = std::max(0.0, cs - (cs - c_in) / s.cmd_real_arg);
-  log.structure_oxygen.take(out[17] * 1000.0 / in[2] - c_out, cs, what, s);
-  if (std::fabs(c_out - c_in) > 0.01) ++log.aerated;
+  // The outflow concentration (mg/L) of water q (m3) with oxygen o (kg) at temperature t.
+  const auto aerated = [&s](double t, double q, double o) {
+    const double cs = saturation(t);
+    return std::max(0.0, cs - (cs - o * 1000.0 / q) / s.cmd_real_arg);
+  };
+  // The thresholds compare single-precision water: a day of 0.001 m3 or less carries no
+  // oxygen on, an hour of 0.0001 m3 or less keeps its own.
+  if (static_cast<real>(in[2]) > 0.001f) {
+    const double c_out = aerated(in[1], in[2], in[17]);
+    log.structure_oxygen.take(out[17] * 1000.0 / in[2] - c_out, saturation(in[1]), what, s);
+    if (std::fabs(c_out - in[17] * 1000.0 / in[2]) > 0.01) ++log.aerated;
+  } else {
+    EXPECT_EQ(out[17], 0.0) << what;
+  }
+  if (!log.hourly) return;
+  for (integer h = 1; h <= 24; ++h) {
+    const integer at = s.cmd_hyd_out;
+    const double q = hours_in[static_cast<std::size_t>(h)][0];
+    const double o = hours_in[static_cast<std::size_t>(h)][2];
+    log.structure_kept.take(s.hyd_hour(2, at, h) - q, q, what + ", hourly", s);
+    log.structure_kept.take(s.hyd_hour(1, at, h) - hours_in[static_cast<std::size_t>(h)][1],
+                            1.0, what + ", hourly", s);
+    if (static_cast<real>(q) > 0.0001f) {
+      const double t = hours_in[static_cast<std::size_t>(h)][1];
+      log.structure_oxygen.take(s.hyd_hour(17, at, h) * 1000.0 / q - aerated(t, q, o),
+                                saturation(t), what + ", hourly", s);
+    } else {
+      EXPECT_EQ(s.hyd_hour(17, at, h), o) << what;
+    }
+  }
 }
 
 void look_save(ModelState& s) {
