@@ -114,6 +114,9 @@ TEST(Structure, HourlyRecordsWithHourlyRouting) {
       s->hyd_hour(2, 1, h) = h == 24 ? 0.0001f : 200.0f;
       s->hyd_hour(17, 1, h) = 0.6f;  // 3 mg/L in 200 m3
     }
+    // An hour above the hourly threshold but within the daily one is aerated: 3 mg/L again.
+    s->hyd_hour(2, 1, 23) = 0.0005f;
+    s->hyd_hour(17, 1, 23) = 1.5e-6f;
     structure(*s);
     if (route_opt < 3) {
       EXPECT_EQ(s->hyd_hour(17, 2, 1), -1.0f);
@@ -122,9 +125,12 @@ TEST(Structure, HourlyRecordsWithHourlyRouting) {
     }
     expect_oxygen({{"hour 1 at 20 C", s->hyd_hour(17, 2, 1), 0.2 * (kSat20 - (kSat20 - 3.0) / 2.0)},
                    {"hour 13 at 0 C", s->hyd_hour(17, 2, 13), 0.2 * (kSat0 - (kSat0 - 3.0) / 2.0)},
+                   {"hour 23 of 0.0005 m3 at 0 C, mg/L",
+                    s->hyd_hour(17, 2, 23) * 1000.0 / static_cast<double>(0.0005f),
+                    kSat0 - (kSat0 - 3.0) / 2.0},
                    {"hour 24 of 0.0001 m3", s->hyd_hour(17, 2, 24), 0.6},
                    {"saturation after hour 24", s->oxygen_saturation, 0.0}});
-    for (integer h : {1, 13, 24}) {
+    for (integer h : {1, 13, 23, 24}) {
       EXPECT_EQ(s->hyd_hour(2, 2, h), s->hyd_hour(2, 1, h)) << h;
       for (integer k = 3; k <= 33; ++k)
         if (k != 17) EXPECT_EQ(s->hyd_hour(k, 2, h), static_cast<real>(k + h)) << h << " " << k;

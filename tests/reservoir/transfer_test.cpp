@@ -226,6 +226,30 @@ TEST(Transfer, AmountFromStorageAloneLeavesTheOutflowWhole) {
   }
 }
 
+// When part of the amount must come from the outflow, an outflow of 1e-6 m3/s or less counts
+// as none: the reach's outflow records are cleared. Just above it they shrink by the share
+// taken. The amount exceeds the 13 600 m3 stored by 0.0625 m3 (exact in single precision).
+TEST(Transfer, TinyOutflowGivingPartOfTheAmountIsCleared) {
+  struct Case {
+    real outflow_m3s;
+    double factor;
+  };
+  const Case cases[] = {{1.0e-6f, 0.0}, {2.0e-6f, 1.0 - 0.0625 / (2.0e-6 * 86400.0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outflow_m3s);
+    auto s = transfer_basin();
+    s->out_rch_day(2, kSrcReach) = c.outflow_m3s;
+    set_line(*s, 1, kSrcReach, 1, kDstReach, 3, 13600.0625f);
+    transfer(*s);
+    testing::ValueCheck{1e-5, 1e-12}(
+        {{"outflow", s->out_rch_day(2, kSrcReach), c.outflow_m3s * c.factor},
+         {"sediment out", s->out_rch_day(6, kSrcReach), 6.0 * c.factor},
+         {"routed water", s->hyd_day(2, kRoutedA), 86400.0 * c.factor},
+         {"stored", s->rch_storage(kSrcReach), 0.0},
+         {"destination", s->rch_storage(kDstReach), 1000.0 + 13600.0625}});
+  }
+}
+
 // With hourly routing the routed hourly records shrink with the daily ones, so the water
 // taken does not flow on downstream hour by hour.
 TEST(Transfer, HourlyRoutingScalesTheRoutedHourlyRecords) {
