@@ -165,16 +165,17 @@ TEST_P(ReferenceOutputs, EveryFileTheRunWritesEqualsItsReference) {
   for (const std::string& name : file_names(dir.path()))
     if (inputs.count(name) == 0) written.insert(name);
   const std::set<std::string> expected = file_names(expected_dir);
-  for (const std::string& name : expected)
-    EXPECT_TRUE(written.count(name) == 1) << basin.name << ": the run wrote no " << name;
   for (const std::string& name : written)
-    EXPECT_TRUE(expected.count(name) == 1)
-        << basin.name << ": the run wrote " << name << ", which has no reference";
+    if (expected.count(name) == 0)
+      ADD_FAILURE() << basin.name << ": the run wrote " << name << ", which has no reference";
   for (const std::string& name : expected) {
-    if (written.count(name) == 0) continue;
+    if (written.count(name) == 0) {
+      ADD_FAILURE() << basin.name << ": the run wrote no " << name;
+      continue;
+    }
     const std::string difference = first_difference(
         name, read_file(expected_dir / name), read_file(dir.path() / name));
-    EXPECT_EQ(difference, "") << basin.name << ": " << difference;
+    if (!difference.empty()) ADD_FAILURE() << basin.name << ": " << difference;
   }
 }
 
