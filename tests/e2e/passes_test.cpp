@@ -282,7 +282,7 @@ TEST(Passes, ForecastPassesShareTheDaysBeforeTheForecastDateAndPartFromIt) {
 // temperature, solar radiation, humidity and wind, a daily record file in place of the town's
 // monthly one and a measured daily outflow of the reservoir. The ponds, the tile-drained HRU
 // and the reservoir's routed pesticide are the example's own.
-void make_measured_basin() {
+void make_measured_basin(bool storm_at_the_end = false) {
   set_line("file.cio", 14, value_line("1", "precipitation: 1 measured, 2 generated"));
   set_line("file.cio", 18, value_line("1", "number of measured precipitation files"));
   set_line("file.cio", 19, value_line("1", "number of precipitation gauges in all files"));
@@ -332,6 +332,9 @@ void make_measured_basin() {
         double mm = 0.0;
         if (wet && hour >= 6 && hour < 12) mm = next() * 4.0;
         if (storm && hour >= 14 && hour < 17) mm = 10.0 + next() * 15.0;
+        // A summer storm in the last hours of the run, whose runoff the unit hydrograph
+        // spreads beyond the last day.
+        if (storm_at_the_end && year == 2003 && day == 200 && hour >= 19) mm = 30.0;
         std::snprintf(text, sizeof text, "%4d%3d%2d:00%5.1f", year, day, hour, mm);
         pcp.push_back(text);
       }
@@ -371,13 +374,22 @@ void make_measured_basin() {
 }
 
 TEST(Passes, SecondOutputPassRepeatsTheFirstOverMeasuredInput) {
-  testing::TempBasinDir dir;
-  testing::copy_example_basin(dir);
-  make_measured_basin();
-  switch_on_second_output();
-  const RunResult r = run_program();
-  ASSERT_EQ(r.status, 0) << r.err;
-  expect_second_pass_repeats_the_first();
+  // Over whole years; and ending on 19 July 2003 in a late storm, without warm-up, so that
+  // the first pass ends with runoff still on its way.
+  for (bool storm_at_the_end : {false, true}) {
+    SCOPED_TRACE(storm_at_the_end ? "ending in a storm" : "whole years");
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    make_measured_basin(storm_at_the_end);
+    if (storm_at_the_end) {
+      set_line("file.cio", 11, value_line("200", "last day of year simulated in the last year"));
+      set_line("file.cio", 60, value_line("0", "number of warm-up years without printed output"));
+    }
+    switch_on_second_output();
+    const RunResult r = run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_second_pass_repeats_the_first();
+  }
 }
 
 }  // namespace

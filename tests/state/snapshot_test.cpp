@@ -140,7 +140,8 @@ TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
         "hru_wtab_net_30d",   "hru_wtab_pet_30d",   "hru_tile_lag_out", "uh_flow_carryover",
         "hru_tree_age",       "hru_cpst_active",    "hru_cpst_days",    "hru_cpst_days_since",
         "res_pst_water_mass", "res_pst_bed_mass",   "rch_water_temp",   "res_pst_conc",
-        "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu"})
+        "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu",
+        "sched_plant_code",   "sched_hi_target"})
     EXPECT_TRUE(names.states.count(carried)) << carried;
   // Each copy has the shape of its state array, so a whole-array copy fits either way.
   visit_snapshot_pairs(*s, [](int group, const auto& state, const auto& copy) {
