@@ -87,8 +87,7 @@ TEST(Sumv, SecondOutputPassAddsTheBasinSumsAsTheFirst) {
   s->second_output_flag = 1;
   s->current_run = 2;
   sum_both(*s);
-  expect_values({{"precipitation", s->out_bsn_day(1), 7.0},
-                 {"sediment", s->out_bsn_day(12), 3.0}});
+  expect_values({{"precipitation", s->out_bsn_day(1), 7.0}, {"sediment", s->out_bsn_day(12), 3.0}});
   EXPECT_EQ(s->out_run_summary(1), 0.0f);
   EXPECT_EQ(s->forecast_day_count, 0);
 }
