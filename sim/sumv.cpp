@@ -204,13 +204,14 @@ void sumv(ModelState& s) {
   if (counting) {
     add_hru_month(s, j);
     add_impoundment_month(s, j, volume_factor);
-    if (s.forecast_active == 0 && s.current_run == 1) {
+    // The second-output pass repeats the first into the output2 files, so it sums the basin
+    // as the first does; a later forecast pass adds no basin sum before the forecast date.
+    if (s.forecast_active == 0 && (s.current_run == 1 || s.second_output_flag == 1)) {
       add_basin_day(s, j);
     } else if (s.forecast_active == 1) {
       if (j == 1) ++s.forecast_day_count;
       add_run_summary(s, j);
     }
-    // A later pass before the forecast date adds no basin sum.
   }
   set_pesticide_loads(s, j, counting);
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -91,8 +92,9 @@ void expect_same_data_lines(const std::string& first, const std::string& second,
 }
 
 // The data lines of a file that every pass writes to, cut into the passes' equal shares.
-std::vector<std::vector<std::string>> per_pass(const std::string& name, std::size_t passes) {
-  const std::vector<std::string> all = data_lines(name, "PRECIPmm");
+std::vector<std::vector<std::string>> per_pass(const std::string& name, std::size_t passes,
+                                               const std::string& heading = "PRECIPmm") {
+  const std::vector<std::string> all = data_lines(name, heading);
   std::vector<std::vector<std::string>> out(passes);
   if (all.size() % passes != 0) {
     ADD_FAILURE() << name << ": " << all.size() << " data lines do not split into " << passes
@@ -106,6 +108,36 @@ std::vector<std::vector<std::string>> per_pass(const std::string& name, std::siz
   return out;
 }
 
+// The lines of a standard output file that do not hold the run's date and time (mm/dd/yyyy).
+std::vector<std::string> undated_lines(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines_of(name)) {
+    bool dated = false;
+    for (std::size_t k = 0; k + 10 <= line.size() && !dated; ++k)
+      dated = line[k + 2] == '/' && line[k + 5] == '/' &&
+              std::isdigit(static_cast<unsigned char>(line[k])) &&
+              std::isdigit(static_cast<unsigned char>(line[k + 9]));
+    if (!dated) out.push_back(line);
+  }
+  return out;
+}
+
+// Sum over the reservoir lines of output.rsv of the absolute value in column `column` (1 to
+// 41, after the reservoir number and the month or year).
+double reservoir_column_sum(const std::string& name, int column) {
+  double sum = 0.0;
+  for (const std::string& line : data_lines(name, "VOLUMEm3")) {
+    std::istringstream fields(line);
+    std::string word;
+    int reservoir = 0, period = 0;
+    if (!(fields >> word >> reservoir >> period) || word != "RES") continue;
+    double value = 0.0;
+    for (int k = 1; k <= column; ++k) fields >> value;
+    if (fields) sum += std::fabs(value);
+  }
+  return sum;
+}
+
 void switch_on_second_output() {
   set_line("file.cio", 55, value_line("1", "second output pass (1 = two passes)"));
 }
@@ -116,8 +148,23 @@ void expect_second_pass_repeats_the_first() {
   expect_same_data_lines("output.rch", "output2.rch", "FLOW_OUTcms");
   expect_same_data_lines("output.rsv", "output2.rsv", "VOLUMEm3");
   expect_same_data_lines("output.hru", "output2.hru", "PRECIPmm");
-  const auto passes = per_pass("output.sub", 2);
-  EXPECT_TRUE(passes[0] == passes[1]) << "output.sub differs between the passes";
+  // The basin lines of the days, months and years and the end-of-run summary, all from the
+  // basin sums that the second pass adds as the first does.
+  const std::vector<std::string> std1 = undated_lines("output.std");
+  const std::vector<std::string> std2 = undated_lines("output2.std");
+  ASSERT_EQ(std1.size(), std2.size()) << "output.std and output2.std";
+  for (std::size_t k = 0; k < std1.size(); ++k)
+    ASSERT_EQ(std1[k], std2[k]) << "output.std and output2.std part at line " << k + 1;
+  // The reservoir carries pesticide: what comes in, what leaves and the concentrations in its
+  // water and bed are on its lines, and so alike in both passes.
+  for (int column : {31, 39, 40, 41})
+    EXPECT_GT(reservoir_column_sum("output2.rsv", column), 0.0) << "reservoir column " << column;
+  for (const auto& [name, heading] :
+       {std::pair{"output.sub", "PRECIPmm"}, std::pair{"output.wtr", "PNDPCPmm"},
+        std::pair{"output.pst", "SOLUBLE mg"}}) {
+    const auto passes = per_pass(name, 2, heading);
+    EXPECT_TRUE(passes[0] == passes[1]) << name << " differs between the passes";
+  }
 }
 
 TEST(Passes, SecondOutputPassRepeatsTheFirstOnTheExampleBasin) {
@@ -235,7 +282,7 @@ TEST(Passes, ForecastPassesShareTheDaysBeforeTheForecastDateAndPartFromIt) {
 // temperature, solar radiation, humidity and wind, a daily record file in place of the town's
 // monthly one and a measured daily outflow of the reservoir. The ponds, the tile-drained HRU
 // and the reservoir's routed pesticide are the example's own.
-void make_measured_basin() {
+void make_measured_basin(bool storm_at_the_end = false) {
   set_line("file.cio", 14, value_line("1", "precipitation: 1 measured, 2 generated"));
   set_line("file.cio", 18, value_line("1", "number of measured precipitation files"));
   set_line("file.cio", 19, value_line("1", "number of precipitation gauges in all files"));
@@ -285,6 +332,9 @@ void make_measured_basin() {
         double mm = 0.0;
         if (wet && hour >= 6 && hour < 12) mm = next() * 4.0;
         if (storm && hour >= 14 && hour < 17) mm = 10.0 + next() * 15.0;
+        // A summer storm in the last hours of the run, whose runoff the unit hydrograph
+        // spreads beyond the last day.
+        if (storm_at_the_end && year == 2003 && day == 200 && hour >= 19) mm = 30.0;
         std::snprintf(text, sizeof text, "%4d%3d%2d:00%5.1f", year, day, hour, mm);
         pcp.push_back(text);
       }
@@ -324,13 +374,22 @@ void make_measured_basin() {
 }
 
 TEST(Passes, SecondOutputPassRepeatsTheFirstOverMeasuredInput) {
-  testing::TempBasinDir dir;
-  testing::copy_example_basin(dir);
-  make_measured_basin();
-  switch_on_second_output();
-  const RunResult r = run_program();
-  ASSERT_EQ(r.status, 0) << r.err;
-  expect_second_pass_repeats_the_first();
+  // Over whole years; and ending on 19 July 2003 in a late storm, without warm-up, so that
+  // the first pass ends with runoff still on its way.
+  for (bool storm_at_the_end : {false, true}) {
+    SCOPED_TRACE(storm_at_the_end ? "ending in a storm" : "whole years");
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    make_measured_basin(storm_at_the_end);
+    if (storm_at_the_end) {
+      set_line("file.cio", 11, value_line("200", "last day of year simulated in the last year"));
+      set_line("file.cio", 60, value_line("0", "number of warm-up years without printed output"));
+    }
+    switch_on_second_output();
+    const RunResult r = run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_second_pass_repeats_the_first();
+  }
 }
 
 }  // namespace

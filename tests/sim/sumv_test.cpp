@@ -80,6 +80,18 @@ TEST(Sumv, LaterPassBeforeTheForecastAddsNoBasinSum) {
   expect_values({{"HRU month precipitation", s->out_hru_mon(1, 1), 4.0}});
 }
 
+// The second-output pass writes output2.std as the first writes output.std, from the same
+// basin sums: 0.25 x 4 + 0.75 x 8 = 7 mm of rain, 1 + 2 t of sediment.
+TEST(Sumv, SecondOutputPassAddsTheBasinSumsAsTheFirst) {
+  auto s = rainy_basin();
+  s->second_output_flag = 1;
+  s->current_run = 2;
+  sum_both(*s);
+  expect_values({{"precipitation", s->out_bsn_day(1), 7.0}, {"sediment", s->out_bsn_day(12), 3.0}});
+  EXPECT_EQ(s->out_run_summary(1), 0.0f);
+  EXPECT_EQ(s->forecast_day_count, 0);
+}
+
 TEST(Sumv, ImpoundmentSumsInMillimetresAndTonsPerHectare) {
   auto s = testing::subbasin_basin({{{2.0f}}});
   s->current_hru = 1;

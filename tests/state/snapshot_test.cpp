@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "climate/random.hpp"
 #include "climate/weather_read.hpp"
 #include "input/channel.hpp"
 #include "input/readfig_support.hpp"
@@ -138,7 +140,8 @@ TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
         "hru_wtab_net_30d",   "hru_wtab_pet_30d",   "hru_tile_lag_out", "uh_flow_carryover",
         "hru_tree_age",       "hru_cpst_active",    "hru_cpst_days",    "hru_cpst_days_since",
         "res_pst_water_mass", "res_pst_bed_mass",   "rch_water_temp",   "res_pst_conc",
-        "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu"})
+        "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu",
+        "sched_plant_code",   "sched_hi_target"})
     EXPECT_TRUE(names.states.count(carried)) << carried;
   // Each copy has the shape of its state array, so a whole-array copy fits either way.
   visit_snapshot_pairs(*s, [](int group, const auto& state, const auto& copy) {
@@ -266,6 +269,60 @@ TEST_F(RewindInit, AFileShorterThanItsHeaderStopsTheRunNamingIt) {
     const std::string message = testing::fatal_message([&] { rewind_init(*s); });
     EXPECT_NE(message.find(c.name), std::string::npos) << message;
   }
+}
+
+TEST(RewindInitState, StartsTheNextPassWhereTheFirstStarted) {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_autocal_inputs = 2;
+    d.max_hyd_storage = 3;
+  });
+  s->hru_count = 1;
+  s->hru_cn2(1) = 75.0f;
+  s->hru_soil_fc(1) = 120.0f;
+  s->hru_soil_sat(1) = 200.0f;
+  // The random seeds of the start of the run come from the cycle count before pass 1.
+  s->rand_cycle_count = 3;
+  gcycl(*s);
+  const std::vector<integer> seeds(s->hru_rand_seed.data(),
+                                   s->hru_rand_seed.data() + s->hru_rand_seed.size());
+  s->rand_cycle_count_init = 3;
+
+  // As a pass leaves them: the forecast added its pass number to the cycle count and drew
+  // seeds of its own, the plant ET retention ran down, an observation point holds half a
+  // period, the command walk stopped inside the table.
+  s->rand_cycle_count = 5;
+  gcycl(*s);
+  ASSERT_FALSE(std::equal(seeds.begin(), seeds.end(), s->hru_rand_seed.data()));
+  s->hru_cn_retention(1) = 12.0f;
+  s->cal_point_sums.fill(4.0f);
+  s->cal_point_days.fill(3);
+  s->cmd_tab_code(1) = 5;
+  s->cmd_tab_arg1(1) = 2;
+  s->cmd_tab_code(2) = 0;
+  s->cmd_tab_code(3) = 7;
+  s->cmd_tab_arg1(3) = 9;
+  s->cmd_tab_real_arg(3) = 0.5f;
+  s->cmd_code = 5;
+  s->cmd_arg1 = 2;
+
+  rewind_init(*s);
+
+  EXPECT_EQ(s->rand_cycle_count, 3);
+  EXPECT_TRUE(std::equal(seeds.begin(), seeds.end(), s->hru_rand_seed.data()));
+  // CN1 = 75 - 20 x 25 / (25 + exp(2.533 - 0.0636 x 25)) = 56.863; Smax = 254 (100 / CN1 - 1)
+  // = 192.69 mm; each pass starts the retention parameter at 0.9 Smax = 173.42 mm.
+  EXPECT_NEAR(s->hru_cn_retention(1), 173.42f, 0.01f);
+  EXPECT_NEAR(s->hru_cn_smax(1), 192.69f, 0.01f);
+  ASSERT_EQ(s->cal_point_sums.size(), 32u);
+  EXPECT_TRUE(std::all_of(s->cal_point_sums.data(), s->cal_point_sums.data() + 32,
+                          [](real v) { return v == 0.0f; }));
+  EXPECT_EQ(s->cal_point_days(1), 0);
+  EXPECT_EQ(s->cal_point_days(2), 0);
+  // Every entry up to max_hyd_storage is walked, past the code-0 line: the current command is
+  // the last entry's.
+  EXPECT_EQ(s->cmd_code, 7);
+  EXPECT_EQ(s->cmd_arg1, 9);
+  EXPECT_EQ(s->cmd_real_arg, 0.5f);
 }
 
 TEST(RewindInitChannels, RouteReachesGetTheirAsReadChannelsBackTheOthersKeepTheirs) {
