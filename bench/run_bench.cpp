@@ -1,14 +1,33 @@
 // Times a whole run of a basin: the start-up (sizing, allocation, every reader and set-up,
 // the input summary, the weather files and the output headings), the simulation pass, and
 // the end-of-pass output, in the order the program runs them.
+//
+// The pass runs with the model's own routines, except that the day's two output steps
+// (writed: basin line, reach table, velocities, pesticide records; writem: month, year ends)
+// are called through a clock here, in the driver; the model's day loop carries no timing.
+// The daily HRU, subbasin and impoundment lines are written from inside the command loop and
+// are not clocked: bench/run.sh takes their cost as the difference between the pass of a
+// daily-printing basin and the same basin printing monthly.
+//
+// After the run the driver sums the bytes of every output file the run wrote and writes the
+// same bytes, line by line, through a plain buffered stdio file: the bytes/s of that write is
+// the floor the model's formatted output is measured against.
+//
 // Usage: vorn_run_bench <basin directory>
-// The run's console lines go to standard output; the figures go to standard error.
+// The run's console lines go to standard output; the figures go to standard error, one
+// readable line and one "key=value" line (for bench/run.sh).
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/run.hpp"
 #include "climate/climate.hpp"
@@ -19,6 +38,9 @@
 #include "state/model_state.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 // Days the pass simulates: the first year from its first day, the last up to its last day.
 long simulated_days(const vorn::ModelState& s, vorn::integer first_year) {
@@ -32,6 +54,73 @@ long simulated_days(const vorn::ModelState& s, vorn::integer first_year) {
   return days;
 }
 
+// Time spent in the clocked output steps of the pass (seconds).
+double g_writer_seconds = 0.0;
+const vorn::PassRoutines* g_model_routines = nullptr;
+
+void timed_writed(vorn::ModelState& s) {
+  const auto t0 = Clock::now();
+  g_model_routines->writed(s);
+  g_writer_seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void timed_writem(vorn::ModelState& s) {
+  const auto t0 = Clock::now();
+  g_model_routines->writem(s);
+  g_writer_seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Size and modification time of every regular file of the directory.
+using Listing = std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>>;
+
+Listing list_files(const fs::path& dir) {
+  Listing files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file())
+      files[entry.path().filename().string()] = {entry.file_size(), entry.last_write_time()};
+  return files;
+}
+
+// Names of the files that are new in `after` or changed since `before`.
+std::vector<std::string> written_files(const Listing& before, const Listing& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, stamp] : after) {
+    const auto old = before.find(name);
+    if (old == before.end() || old->second != stamp) names.push_back(name);
+  }
+  return names;
+}
+
+std::string slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Best of three: the seconds a plain buffered stdio write of `bytes`, one fwrite per line as
+// the model writes them, takes to a scratch file of the basin directory, closed included.
+double plain_write_seconds(const std::string& bytes) {
+  const char* scratch = "vorn_run_bench.scratch";
+  double best = 1e30;
+  std::vector<char> buffer(1 << 16);
+  for (int rep = 0; rep < 3; ++rep) {
+    const auto t0 = Clock::now();
+    std::FILE* out = std::fopen(scratch, "wb");
+    if (out == nullptr) return 0.0;
+    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+      std::size_t to = bytes.find('\n', from);
+      to = to == std::string::npos ? bytes.size() : to + 1;
+      std::fwrite(bytes.data() + from, 1, to - from, out);
+      from = to;
+    }
+    std::fclose(out);
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  std::remove(scratch);
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,29 +132,33 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 2;
   }
-  using clock = std::chrono::steady_clock;
+  const Listing before = list_files(".");
   auto s = std::make_unique<vorn::ModelState>();
   double start_up = 0, pass = 0, closing = 0;
   long days = 0;
   try {
-    const auto t0 = clock::now();
+    const auto t0 = Clock::now();
     s->program_title = "VORN  Sept '05 VERSION2005";
     vorn::read_input(*s);
     vorn::std1(*s);
     vorn::std2(*s);
     vorn::openwth(*s);
     vorn::headout(*s);
-    const auto t1 = clock::now();
+    const auto t1 = Clock::now();
     const vorn::integer first_year = s->calendar_year;
     s->run_count = 1;
     s->current_run = 1;
-    vorn::simulate(*s);
-    const auto t2 = clock::now();
+    g_model_routines = &vorn::pass_routines();
+    vorn::PassRoutines routines = *g_model_routines;
+    routines.writed = timed_writed;
+    routines.writem = timed_writem;
+    vorn::run_pass(*s, routines);
+    const auto t2 = Clock::now();
     vorn::finalbal(*s);
     vorn::writeaa(*s);
     vorn::pestw(*s);
     s->units.close_all();
-    const auto t3 = clock::now();
+    const auto t3 = Clock::now();
     start_up = std::chrono::duration<double>(t1 - t0).count();
     pass = std::chrono::duration<double>(t2 - t1).count();
     closing = std::chrono::duration<double>(t3 - t2).count();
@@ -76,14 +169,30 @@ int main(int argc, char** argv) {
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
+
+  std::string written;
+  for (const std::string& name : written_files(before, list_files("."))) written += slurp(name);
+  const double plain = plain_write_seconds(written);
+  const double bytes = static_cast<double>(written.size());
+
   const double hru_days = static_cast<double>(s->hru_count) * static_cast<double>(days);
   const double total = start_up + pass + closing;
+  // Output clocked in the driver: the pass's writed/writem steps and the end-of-pass writers.
+  const double output = g_writer_seconds + closing;
   std::fprintf(stderr,
                "hrus %d  years %d  days %ld  start-up %.3f s  pass %.3f s  end %.3f s  "
                "HRU-days/s %.3g (pass) %.3g (whole run)  start-up share %.1f %%  "
+               "clocked output %.3f s (%.1f %%)  output %.1f MB, %.1f MB/s plain write  "
                "peak memory %ld KiB\n",
                s->hru_count, s->sim_years, days, start_up, pass, closing,
                pass > 0 ? hru_days / pass : 0.0, total > 0 ? hru_days / total : 0.0,
-               total > 0 ? 100.0 * start_up / total : 0.0, usage.ru_maxrss);
+               total > 0 ? 100.0 * start_up / total : 0.0, output,
+               total > 0 ? 100.0 * output / total : 0.0, bytes / 1e6,
+               plain > 0 ? bytes / plain / 1e6 : 0.0, usage.ru_maxrss);
+  std::fprintf(stderr,
+               "figures hrus=%d days=%ld startup=%.6f pass=%.6f end=%.6f writers=%.6f "
+               "bytes=%.0f plain=%.6f peak_kib=%ld\n",
+               s->hru_count, days, start_up, pass, closing, g_writer_seconds, bytes, plain,
+               usage.ru_maxrss);
   return 0;
 }
