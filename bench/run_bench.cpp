@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -91,34 +92,46 @@ std::vector<std::string> written_files(const Listing& before, const Listing& aft
   return names;
 }
 
-std::string slurp(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Best of three: the seconds a plain buffered stdio write of `bytes`, one fwrite per line as
-// the model writes them, takes to a scratch file of the basin directory, closed included.
-double plain_write_seconds(const std::string& bytes) {
+// Seconds a plain buffered stdio write of the same bytes takes: the files are read back in
+// blocks of whole lines, and only the writing is timed, one fwrite per line as the model
+// writes them, to a scratch file of the basin directory, its close included. Sets `bytes`.
+double plain_write_seconds(const std::vector<std::string>& names, double& bytes) {
   const char* scratch = "vorn_run_bench.scratch";
-  double best = 1e30;
-  std::vector<char> buffer(1 << 16);
-  for (int rep = 0; rep < 3; ++rep) {
-    const auto t0 = Clock::now();
-    std::FILE* out = std::fopen(scratch, "wb");
-    if (out == nullptr) return 0.0;
-    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-      std::size_t to = bytes.find('\n', from);
-      to = to == std::string::npos ? bytes.size() : to + 1;
-      std::fwrite(bytes.data() + from, 1, to - from, out);
-      from = to;
+  constexpr std::size_t kBlock = std::size_t{32} << 20;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  std::string block(kBlock, '\0');
+  std::FILE* out = std::fopen(scratch, "wb");
+  if (out == nullptr) return 0.0;
+  std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+  double seconds = 0.0;
+  bytes = 0.0;
+  for (const std::string& name : names) {
+    std::ifstream in(name, std::ios::binary);
+    std::size_t carried = 0;  // a partial last line, moved to the front of the next block
+    while (in) {
+      in.read(block.data() + carried, static_cast<std::streamsize>(kBlock - carried));
+      const std::size_t size = carried + static_cast<std::size_t>(in.gcount());
+      std::size_t end = in ? block.rfind('\n', size - 1) : size;
+      end = end == std::string::npos || !in ? size : end + 1;
+      const auto t0 = Clock::now();
+      for (std::size_t from = 0; from < end;) {
+        const void* at = std::memchr(block.data() + from, '\n', end - from);
+        const std::size_t to =
+            at == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(at) - block.data()) + 1;
+        std::fwrite(block.data() + from, 1, to - from, out);
+        from = to;
+      }
+      seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+      bytes += static_cast<double>(end);
+      carried = size - end;
+      std::memmove(block.data(), block.data() + end, carried);
     }
-    std::fclose(out);
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
   }
+  const auto t0 = Clock::now();
+  std::fclose(out);
+  seconds += std::chrono::duration<double>(Clock::now() - t0).count();
   std::remove(scratch);
-  return best;
+  return seconds;
 }
 
 }  // namespace
@@ -170,10 +183,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
 
-  std::string written;
-  for (const std::string& name : written_files(before, list_files("."))) written += slurp(name);
-  const double plain = plain_write_seconds(written);
-  const double bytes = static_cast<double>(written.size());
+  double bytes = 0.0;
+  const double plain = plain_write_seconds(written_files(before, list_files(".")), bytes);
 
   const double hru_days = static_cast<double>(s->hru_count) * static_cast<double>(days);
   const double total = start_up + pass + closing;
