@@ -10,12 +10,14 @@
 # inside the command loop), and the bytes/s written is set against a plain buffered write of
 # the same bytes.
 # Usage: bench/run.sh [work directory] [years] [years of the daily 10,000-HRU run]
-# The daily 10,000-HRU run writes about 2 GB a simulated year; it runs 1 year unless told.
+# (BENCH_SIZES="1000" bench/run.sh ... runs the sizes given only.) The first year is the
+# example's warm-up, without printed output; the daily 10,000-HRU run writes about 3.5 GB a
+# printed year, so it runs 2 years (one printed) unless told.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/vorn-run-bench}
 years=${2:-10}
-big_daily_years=${3:-1}
+big_daily_years=${3:-2}
 bench="$root/build/release/vorn_run_bench"
 cmake --build "$root/build/release" -j3 --target vorn_run_bench >/dev/null
 mkdir -p "$work"
@@ -25,7 +27,7 @@ run_one() {
   "$bench" "$1" 2>&1 >/dev/null | sed -n 's/^figures //p'
 }
 
-for n in 100 1000 10000; do
+for n in ${BENCH_SIZES:-100 1000 10000}; do
   y=$years
   dy=$years
   [ "$n" -ge 10000 ] && dy=$big_daily_years
