@@ -57,9 +57,9 @@ for n in ${BENCH_SIZES:-100 1000 10000}; do
     function report(kind, line, output) {
       hd = get(line, "hrus") * get(line, "days")
       total = get(line, "startup") + get(line, "pass") + get(line, "end")
-      printf "%6d HRUs %-7s %4d days  HRU-days/s %9.0f pass %9.0f whole  start-up %5.1f %%  " \
+      printf "%6d HRUs %-7s %4d days  HRU-days/s %9.0f pass %9.0f whole %9.0f per CPU s  start-up %5.1f %%  " \
              "output %5.1f %%  peak %7.1f MiB", n, kind, get(line, "days"),
-             hd / get(line, "pass"), hd / total, 100 * get(line, "startup") / total,
+             hd / get(line, "pass"), hd / total, hd / get(line, "pass_cpu"), 100 * get(line, "startup") / total,
              100 * output / total, get(line, "peak_kib") / 1024
       if (output > 0 && get(line, "plain") > 0)
         printf "  written %8.1f MB at %6.1f MB/s (plain buffered write %7.1f MB/s)",

@@ -17,6 +17,7 @@
 // The run's console lines go to standard output; the figures go to standard error, one
 // readable line and one "key=value" line (for bench/run.sh).
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,14 @@ long simulated_days(const vorn::ModelState& s, vorn::integer first_year) {
     if (last >= first) days += last - first + 1;
   }
   return days;
+}
+
+// CPU seconds of the process so far: on a shared machine a steadier measure of the pass than
+// the wall clock, which counts the time other processes hold the core.
+double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // Time spent in the clocked output steps of the pass (seconds).
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
   }
   const Listing before = list_files(".");
   auto s = std::make_unique<vorn::ModelState>();
-  double start_up = 0, pass = 0, closing = 0;
+  double start_up = 0, pass = 0, closing = 0, pass_cpu = 0;
   long days = 0;
   try {
     const auto t0 = Clock::now();
@@ -161,12 +170,14 @@ int main(int argc, char** argv) {
     const vorn::integer first_year = s->calendar_year;
     s->run_count = 1;
     s->current_run = 1;
+    const double cpu0 = cpu_seconds();
     g_model_routines = &vorn::pass_routines();
     vorn::PassRoutines routines = *g_model_routines;
     routines.writed = timed_writed;
     routines.writem = timed_writem;
     vorn::run_pass(*s, routines);
     const auto t2 = Clock::now();
+    pass_cpu = cpu_seconds() - cpu0;
     vorn::finalbal(*s);
     vorn::writeaa(*s);
     vorn::pestw(*s);
@@ -192,18 +203,18 @@ int main(int argc, char** argv) {
   const double output = g_writer_seconds + closing;
   std::fprintf(stderr,
                "hrus %d  years %d  days %ld  start-up %.3f s  pass %.3f s  end %.3f s  "
-               "HRU-days/s %.3g (pass) %.3g (whole run)  start-up share %.1f %%  "
+               "HRU-days/s %.3g (pass) %.3g (whole run) %.3g (pass, per CPU second)  start-up share %.1f %%  "
                "clocked output %.3f s (%.1f %%)  output %.1f MB, %.1f MB/s plain write  "
                "peak memory %ld KiB\n",
                s->hru_count, s->sim_years, days, start_up, pass, closing,
                pass > 0 ? hru_days / pass : 0.0, total > 0 ? hru_days / total : 0.0,
-               total > 0 ? 100.0 * start_up / total : 0.0, output,
+               pass_cpu > 0 ? hru_days / pass_cpu : 0.0, total > 0 ? 100.0 * start_up / total : 0.0, output,
                total > 0 ? 100.0 * output / total : 0.0, bytes / 1e6,
                plain > 0 ? bytes / plain / 1e6 : 0.0, usage.ru_maxrss);
   std::fprintf(stderr,
-               "figures hrus=%d days=%ld startup=%.6f pass=%.6f end=%.6f writers=%.6f "
+               "figures hrus=%d days=%ld startup=%.6f pass=%.6f pass_cpu=%.6f end=%.6f writers=%.6f "
                "bytes=%.0f plain=%.6f peak_kib=%ld\n",
-               s->hru_count, days, start_up, pass, closing, g_writer_seconds, bytes, plain,
+               s->hru_count, days, start_up, pass, pass_cpu, closing, g_writer_seconds, bytes, plain,
                usage.ru_maxrss);
   return 0;
 }
