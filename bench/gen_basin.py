@@ -16,6 +16,10 @@ slope, slope length and area share varied. Subbasin k drains through reach k int
 of higher number (a tree whose outlet is the last subbasin); the routed flows of the reaches
 that join a subbasin are added to the subbasin's own hydrograph before its reach is routed.
 
+With --all-processes the basin also gets a reservoir at the outlet and the basin switches of
+crack flow, channel degradation, subbasin water-quality loadings and in-stream kinetics with
+reach temperature; --print monthly|daily|yearly sets the print interval of the master file.
+
 After writing, the script reads the basin back by the sizing rules (the line-position rules
 the model uses to count units before it allocates its state) and prints the dimension counts
 it must find, one "name = value" line each. Standard library only; output is the same for the
