@@ -16,6 +16,10 @@ slope, slope length and area share varied. Subbasin k drains through reach k int
 of higher number (a tree whose outlet is the last subbasin); the routed flows of the reaches
 that join a subbasin are added to the subbasin's own hydrograph before its reach is routed.
 
+With --all-processes the basin also gets a reservoir at the outlet and the basin switches of
+crack flow, channel degradation, subbasin water-quality loadings and in-stream kinetics with
+reach temperature; --print monthly|daily|yearly sets the print interval of the master file.
+
 After writing, the script reads the basin back by the sizing rules (the line-position rules
 the model uses to count units before it allocates its state) and prints the dimension counts
 it must find, one "name = value" line each. Standard library only; output is the same for the
@@ -249,9 +253,10 @@ def from_template(path, template, title):
     write_lines(path, [title] + t[1:])
 
 
-def figure_lines(nsub, down, gis):
+def figure_lines(nsub, down, gis, reservoir=False):
     """Command lines of the watershed configuration: all subbasins, then, for each subbasin
-    in number order, the additions of its routed tributaries and the route of its reach."""
+    in number order, the additions of its routed tributaries and the route of its reach;
+    with `reservoir`, the outlet reach flows into reservoir 1 (res1.res, res1.lwq)."""
     def cmd(name, code, hyd=0, a1=0, a2=0, a4=0, real=None):
         i6 = lambda v: f"{v:6d}" if v else " " * 6
         return (f"{name:<10s}{code:6d}" + i6(hyd) + i6(a1) + i6(a2) + " " * 6
@@ -282,6 +287,10 @@ def figure_lines(nsub, down, gis):
         lines.append(cmd("route", 2, loc, k, inflow, real=0.0))
         lines.append(names(f"r{k:0{w}d}.rte", f"r{k:0{w}d}.swq"))
         routed[k] = loc
+    if reservoir:
+        loc += 1
+        lines.append(cmd("routres", 3, loc, 1, routed[nsub]))
+        lines.append(names("res1.res", "res1.lwq"))
     lines.append(cmd("finish", 0))
     return lines, loc
 
@@ -551,7 +560,45 @@ def fractions(k, rng):
     return fr
 
 
-def generate(n_hrus, out, example, seed, per_sub, years):
+def reservoir_file(path, template, nsub, area_km2):
+    """The example's reservoir moved to the outlet subbasin, its spillway volumes and areas
+    scaled with the drainage area (the example's 80 km2), and released by the average
+    principal-spillway rule (the measured outflow file covers the example's years only)."""
+    t = read_lines(template)
+    scale = max(area_km2 / 80.0, 1.0)
+    t[0] = f" Reservoir file res1.res: reservoir at the outlet of subbasin {nsub}"
+    t[1] = ff(nsub, "subbasin in which the reservoir lies")
+    for i in (4, 5, 6, 7, 8):             # areas (ha) and volumes (10^4 m3)
+        value, comment = t[i].split("|", 1)
+        t[i] = ff(f"{float(value) * scale:.3f}", comment.strip())
+    t[13] = ff(0, "outflow method: 0 = average principal-spillway release")
+    assert t[22].rstrip().endswith("outflow method 0"), t[22]
+    t[22] = ff(f"{0.3 * scale:.3f}", "average principal-spillway release (m3/s), outflow method 0")
+    write_lines(path, t)
+
+
+# Switches of basin.bsn (line number, value, comment) that "all processes" turns on beyond the
+# example's: crack flow, subbasin water-quality loadings (algae, CBOD, oxygen), channel
+# degradation and in-stream kinetics with the reach temperature.
+ALL_PROCESS_SWITCHES = [
+    (19, 1, "crack flow (1 = simulated)"),
+    (38, 1, "subbasin water quality loadings (1 = computed)"),
+    (62, 1, "channel degradation (1 = simulated)"),
+    (63, 2, "in-stream water quality: 0 none, 1 kinetics, 2 kinetics with reach temperature"),
+]
+PRINT_CODES = {"monthly": 0, "daily": 1, "yearly": 2}
+
+
+def set_switches(path, switches):
+    lines = read_lines(path)
+    for number, value, comment in switches:
+        old = lines[number - 1]
+        assert old.split("|", 1)[1].strip().split()[0] == comment.split()[0], (number, old)
+        lines[number - 1] = ff(value, comment)
+    write_lines(path, lines)
+
+
+def generate(n_hrus, out, example, seed, per_sub, years, all_processes=False, printing=None):
     rng = random.Random(seed)
     os.makedirs(out, exist_ok=True)
     ex = lambda name: os.path.join(example, name)
@@ -562,6 +609,11 @@ def generate(n_hrus, out, example, seed, per_sub, years):
         cio = read_lines(o("file.cio"))
         cio[7] = ff(years, "number of years simulated")
         write_lines(o("file.cio"), cio)
+    if printing is not None:
+        set_switches(o("file.cio"), [(59, PRINT_CODES[printing],
+                                      "print interval: 0 monthly, 1 daily, 2 yearly")])
+    if all_processes:
+        set_switches(o("basin.bsn"), ALL_PROCESS_SWITCHES)
     used = set()
     for t in HRU_TYPES + [POTHOLE_TYPE]:
         for name in (t[0], t[1] + ".sol", t[1] + ".chm"):
@@ -642,8 +694,11 @@ def generate(n_hrus, out, example, seed, per_sub, years):
                    round(rng.uniform(4.0, 10.0), 3))
         from_template(o(rname + ".swq"), ex(SWQ_TEMPLATE), f" Stream water quality file {rname}.swq: reach {k}")
 
+    if all_processes:
+        reservoir_file(o("res1.res"), ex("res1.res"), nsub, cum[nsub])
+        shutil.copyfile(ex("res1.lwq"), o("res1.lwq"))
     gis = {k: k for k in range(1, nsub + 1)}
-    fig, last_loc = figure_lines(nsub, down, gis)
+    fig, last_loc = figure_lines(nsub, down, gis, reservoir=all_processes)
     write_lines(o("basin.fig"), fig)
     assert hru_total == n_hrus
     return nsub, last_loc
@@ -656,6 +711,11 @@ def main():
     ap.add_argument("--seed", type=int, default=2003, help="seed of the random draws (2003)")
     ap.add_argument("--hrus-per-sub", type=int, default=10, help="mean HRUs per subbasin (10)")
     ap.add_argument("--years", type=int, default=None, help="simulated years (example: 3)")
+    ap.add_argument("--all-processes", action="store_true",
+                    help="a reservoir at the outlet, crack flow, subbasin water-quality loadings, "
+                         "channel degradation and in-stream kinetics with reach temperature")
+    ap.add_argument("--print", dest="printing", choices=sorted(PRINT_CODES),
+                    help="print interval (example: monthly); daily prints every HRU every day")
     ap.add_argument("--example", default=DEFAULT_EXAMPLE, help="example basin with the templates")
     ap.add_argument("--check", metavar="DIR", help="only print the counts of an existing basin")
     a = ap.parse_args()
@@ -664,7 +724,8 @@ def main():
         return
     if not a.hrus or a.hrus < 1 or not a.out:
         ap.error("--hrus N (N >= 1) and --out DIR are required")
-    nsub, last_loc = generate(a.hrus, a.out, a.example, a.seed, a.hrus_per_sub, a.years)
+    nsub, last_loc = generate(a.hrus, a.out, a.example, a.seed, a.hrus_per_sub, a.years,
+                              a.all_processes, a.printing)
     r = sizing_counts(a.out)
     # the counts that follow from the generation itself must agree with the read-back
     assert r["max_subbasins"] == nsub + 1, r
