@@ -1,0 +1,186 @@
+// Every HRU keeps its water over a multi-year run of the example basin.
+//
+// The store is the water held above the aquifers: snow pack, canopy and soil profile. Each
+// HRU-day is watched at two points. From the start of the day to the end of the hydrology
+// (canopy interception, snow, runoff, percolation, evaporation) the store changes by the
+// precipitation and the run-on, less the surface runoff generated, the canopy and soil
+// evaporation (sublimation included), the percolation below the profile, the lateral flow
+// and the tile flow generated. From there to the end of the day it loses the transpiration.
+// The pothole HRU, the irrigated HRU and open water are left out: their soil exchanges water
+// with stores outside this one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/run.hpp"
+#include "climate/climate.hpp"
+#include "sim/command.hpp"
+#include "sim/simulate.hpp"
+#include "sim/subbasin.hpp"
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+
+namespace vorn {
+namespace {
+
+double stored(const ModelState& s, integer j) {
+  double w = static_cast<double>(s.hru_snow_water(j)) + s.hru_canopy_water(j);
+  for (integer l = 1; l <= s.hru_layer_count(j); ++l) w += s.sol_water(l, j);
+  return w;
+}
+
+struct Worst {
+  double mm = 0;
+  integer hru = 0, year = 0, day = 0;
+  std::string what;
+  void take(double residual, integer j, const ModelState& s, const char* part) {
+    if (std::fabs(residual) <= std::fabs(mm)) return;
+    mm = residual;
+    hru = j;
+    year = s.calendar_year;
+    day = s.day_of_year;
+    char t[320];
+    std::snprintf(t, sizeof t,
+                  "%s: %.4g mm (HRU %d, %d day %d; snow %.3f, tmean %.2f, sublimation %.4f, "
+                  "soil evaporation %.4f, canopy evaporation %.4f, pet %.4f)",
+                  part, residual, j, year, day, s.hru_snow_water(j), s.hru_tmean(j),
+                  s.sublimation_day, s.soil_evap_day, s.canopy_evap_day, s.pet_day);
+    what = t;
+  }
+};
+
+struct Log {
+  std::string stop;
+  long hru_days = 0;
+  Worst hydrology, plants;
+  double hydrology_total = 0, plants_total = 0;  // summed residuals over checked HRU-days, mm
+  double sublimation_total = 0;                  // mm summed over the checked HRU-days
+  double size = 0;                               // largest store seen, mm
+};
+
+struct Tracker {
+  Log* log = nullptr;
+  std::vector<double> day_start;
+  double after_hydrology = 0;
+  bool hydrology_seen = false;
+};
+Tracker* tracker = nullptr;
+
+constexpr integer kPotholeHru = 11;
+constexpr integer kIrrigatedHru = 13;
+
+void observe(ModelState& s, HruStep step, void*) {
+  Tracker& t = *tracker;
+  const integer j = s.current_hru;
+  const bool checked = j != kPotholeHru && j != kIrrigatedHru;
+  const double now = stored(s, j);
+  if (now > t.log->size) t.log->size = now;
+  if (step == HruStep::hydrology) {
+    t.hydrology_seen = true;
+    t.after_hydrology = now;
+    const double gain = static_cast<double>(s.hru_precip(j)) + s.hru_runon(j) - s.hru_surq(j) -
+                        s.canopy_evap_day - s.soil_evap_day - s.hru_perc_bottom(j) -
+                        s.hru_latq(j) - s.tile_flow_day;
+    const double residual = (now - t.day_start[j]) - gain;
+    if (checked) {
+      t.log->hydrology.take(residual, j, s, "hydrology");
+      t.log->hydrology_total += residual;
+      t.log->sublimation_total += s.sublimation_day;
+    }
+  } else if (step == HruStep::end) {
+    if (t.hydrology_seen && checked) {
+      const double residual = (now - t.after_hydrology) + s.transpiration_day;
+      t.log->plants.take(residual, j, s, "plants");
+      t.log->plants_total += residual;
+    }
+    t.hydrology_seen = false;
+    t.day_start[j] = now;
+    ++t.log->hru_days;
+  }
+}
+
+const HruDayObserver kObserver{observe, nullptr};
+
+void subbasin_observed(ModelState& s) {
+  const integer sub = s.cmd_arg1;
+  const integer n = s.sub_hru_count(sub);
+  s.hru_pos_in_sub = 1;
+  if (n <= 0) return;
+  s.current_hru = s.sub_first_hru(sub);
+  for (integer run = 1; run <= n; ++run) {
+    hru_day(s, &kObserver);
+    ++s.current_hru;
+    ++s.hru_pos_in_sub;
+  }
+}
+
+void commands_observed(ModelState& s) {
+  static const CommandRoutines routines = [] {
+    CommandRoutines r = command_routines();
+    r[1] = subbasin_observed;
+    return r;
+  }();
+  walk_commands(s, routines);
+}
+
+}  // namespace
+
+namespace whole_run {
+
+class HruWaterRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    log_ = new Log;
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    ::testing::internal::CaptureStdout();
+    try {
+      auto s = std::make_unique<ModelState>();
+      read_input(*s);
+      Tracker t;
+      t.log = log_;
+      t.day_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
+      for (integer j = 1; j <= s->hru_count; ++j) t.day_start[j] = stored(*s, j);
+      tracker = &t;
+      openwth(*s);
+      s->current_run = 1;
+      PassRoutines r = pass_routines();
+      r.std3 = r.writed = r.writem = [](ModelState&) {};
+      r.command = commands_observed;
+      run_pass(*s, r);
+    } catch (const std::exception& e) {
+      log_->stop = e.what();
+    }
+    (void)::testing::internal::GetCapturedStdout();
+    tracker = nullptr;
+  }
+  static void TearDownTestSuite() {
+    delete log_;
+    log_ = nullptr;
+  }
+  static Log* log_;
+};
+Log* HruWaterRun::log_ = nullptr;
+
+TEST_F(HruWaterRun, EveryHruDayClosesItsSnowCanopyAndSoilWater) {
+  const Log& log = *log_;
+  ASSERT_EQ(log.stop, "");
+  EXPECT_GE(log.hru_days, 3L * 365 * 13);
+  EXPECT_GT(log.sublimation_total, 0.0);
+  // Single-precision stores of a few hundred mm round to about 1e-4 mm a step.
+  const double bound = 2e-6 * log.size;
+  EXPECT_LE(std::fabs(log.hydrology.mm), bound) << log.hydrology.what;
+  EXPECT_LE(std::fabs(log.plants.mm), bound) << log.plants.what;
+  std::printf("largest residuals: %s\n  %s\nsummed: hydrology %.4f mm, plants %.4f mm, "
+              "sublimation %.4f mm (HRU-days summed)\n",
+              log.hydrology.what.c_str(), log.plants.what.c_str(), log.hydrology_total,
+              log.plants_total, log.sublimation_total);
+}
+
+}  // namespace whole_run
+}  // namespace vorn
