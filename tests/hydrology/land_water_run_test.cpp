@@ -10,6 +10,7 @@
 // with stores outside this one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -63,8 +64,20 @@ struct Log {
   double size = 0;                               // largest store seen, mm
 };
 
+// The HRU's water from the snow down to the aquifers, with the lag stores and the water on
+// its way from the profile to the aquifers: the delayed recharge r = (1 - d) p + d r' holds
+// back d / (1 - d) r of what percolated.
+double column(const ModelState& s, integer j) {
+  const double d = s.hru_gw_delay_exp(j);
+  const double transit = d < 1.0 ? d / (1.0 - d) * s.hru_gw_recharge(j) : 0.0;
+  return stored(s, j) + s.hru_shallow_aq(j) + s.hru_deep_aq(j) + s.hru_surf_lag(1, j) +
+         s.hru_subsurf_lag(1, j) + s.hru_subsurf_lag(3, j) + transit;
+}
+
 struct Tracker {
   Log* log = nullptr;
+  std::vector<double> column_start;
+  double monthly[14][4][13] = {};
   std::vector<double> day_start;
   double after_hydrology = 0;
   bool hydrology_seen = false;
@@ -99,6 +112,14 @@ void observe(ModelState& s, HruStep step, void*) {
       t.log->plants_total += residual;
     }
     t.hydrology_seen = false;
+    const double col = column(s, j);
+    const double gain = static_cast<double>(s.hru_precip(j)) + s.hru_runon(j) - s.et_day -
+                        s.runoff_to_channel - s.hru_latq(j) - s.hru_gwq(j) -
+                        s.tile_flow_day - s.revap_day;
+    const double residual = (col - t.column_start[j]) - gain;
+    t.column_start[j] = col;
+    const int m = std::min(12, static_cast<int>((s.day_of_year - 1) / 30.5) + 1);
+    t.monthly[j][s.calendar_year - 2001][m] += residual;
     t.day_start[j] = now;
     ++t.log->hru_days;
   }
@@ -145,7 +166,9 @@ class HruWaterRun : public ::testing::Test {
       Tracker t;
       t.log = log_;
       t.day_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
+      t.column_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
       for (integer j = 1; j <= s->hru_count; ++j) t.day_start[j] = stored(*s, j);
+      for (integer j = 1; j <= s->hru_count; ++j) t.column_start[j] = column(*s, j);
       tracker = &t;
       openwth(*s);
       s->current_run = 1;
@@ -153,6 +176,12 @@ class HruWaterRun : public ::testing::Test {
       r.std3 = r.writed = r.writem = [](ModelState&) {};
       r.command = commands_observed;
       run_pass(*s, r);
+      for (integer j = 1; j <= s->hru_count; ++j)
+        for (int y = 0; y < 3; ++y) {
+          std::fprintf(stderr, "HRU %2d %d:", j, 2001 + y);
+          for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.monthly[j][y][m]);
+          std::fprintf(stderr, "\n");
+        }
     } catch (const std::exception& e) {
       log_->stop = e.what();
     }
