@@ -74,8 +74,17 @@ double column(const ModelState& s, integer j) {
          s.hru_subsurf_lag(1, j) + s.hru_subsurf_lag(3, j) + transit;
 }
 
+// The column with the HRU's impoundments, mm over the HRU.
+double with_impoundments(const ModelState& s, integer j) {
+  const double cnv = 10.0 * s.hru_area_ha(j);
+  return column(s, j) + (static_cast<double>(s.pnd_volume(j)) + s.wet_volume(j) + s.pot_volume(j)) / cnv;
+}
+
 struct Tracker {
   Log* log = nullptr;
+  std::vector<double> printed_start;
+  double printed[14][4][13] = {};
+  double potpcp[4][13] = {}, tloss[4][13] = {}, sublim[4][13] = {};
   std::vector<double> column_start;
   double monthly[14][4][13] = {};
   std::vector<double> day_start;
@@ -118,6 +127,23 @@ void observe(ModelState& s, HruStep step, void*) {
                         s.tile_flow_day - s.revap_day;
     const double residual = (col - t.column_start[j]) - gain;
     t.column_start[j] = col;
+    {
+      const double cnv = 10.0 * s.hru_area_ha(j);
+      const double all = with_impoundments(s, j);
+      const double in = static_cast<double>(s.hru_precip(j)) + s.hru_irr_day(j) -
+                        s.hru_irr_shallow(j) - s.hru_irr_deep(j) +
+                        (static_cast<double>(s.pnd_precip_day) + s.wet_precip_day) / cnv +
+                        s.pot_precip_day;
+      const double out = static_cast<double>(s.et_day) + s.hru_wyld(j) + s.tloss_day +
+                         s.revap_day + (static_cast<double>(s.pnd_evap_day) + s.wet_evap_day) / cnv +
+                         s.pot_evap_day;
+      const int mo = std::min(12, static_cast<int>((s.day_of_year - 1) / 30.5) + 1);
+      t.printed[j][s.calendar_year - 2001][mo] += in - out - (all - t.printed_start[j]);
+      t.printed_start[j] = all;
+      t.potpcp[s.calendar_year - 2001][mo] += s.pot_precip_day * s.hru_area_frac(j);
+      t.tloss[s.calendar_year - 2001][mo] += s.tloss_day * s.hru_area_frac(j);
+      t.sublim[s.calendar_year - 2001][mo] += s.sublimation_day * s.hru_area_frac(j);
+    }
     const int m = std::min(12, static_cast<int>((s.day_of_year - 1) / 30.5) + 1);
     t.monthly[j][s.calendar_year - 2001][m] += residual;
     t.day_start[j] = now;
@@ -169,6 +195,8 @@ class HruWaterRun : public ::testing::Test {
       t.column_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
       for (integer j = 1; j <= s->hru_count; ++j) t.day_start[j] = stored(*s, j);
       for (integer j = 1; j <= s->hru_count; ++j) t.column_start[j] = column(*s, j);
+      t.printed_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
+      for (integer j = 1; j <= s->hru_count; ++j) t.printed_start[j] = with_impoundments(*s, j);
       tracker = &t;
       openwth(*s);
       s->current_run = 1;
@@ -181,7 +209,19 @@ class HruWaterRun : public ::testing::Test {
           std::fprintf(stderr, "HRU %2d %d:", j, 2001 + y);
           for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.monthly[j][y][m]);
           std::fprintf(stderr, "\n");
+          std::fprintf(stderr, "PRT %2d %d:", j, 2001 + y);
+          for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.printed[j][y][m]);
+          std::fprintf(stderr, "\n");
         }
+      for (int y = 0; y < 3; ++y) {
+        std::fprintf(stderr, "BSN %d POTPCP:", 2001 + y);
+        for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.potpcp[y][m]);
+        std::fprintf(stderr, "\nBSN %d TLOSS :", 2001 + y);
+        for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.tloss[y][m]);
+        std::fprintf(stderr, "\nBSN %d SUBLIM:", 2001 + y);
+        for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.sublim[y][m]);
+        std::fprintf(stderr, "\n");
+      }
     } catch (const std::exception& e) {
       log_->stop = e.what();
     }
