@@ -20,6 +20,7 @@
 
 #include "app/run.hpp"
 #include "climate/climate.hpp"
+#include "hydrology/impoundment.hpp"
 #include "sim/command.hpp"
 #include "sim/simulate.hpp"
 #include "sim/subbasin.hpp"
@@ -84,6 +85,14 @@ struct Tracker {
   Log* log = nullptr;
   std::vector<double> printed_start;
   double printed[14][4][13] = {};
+  std::vector<double> sa_end;
+  double seep_in[14] = {};
+  double sub4[4][13] = {};
+  double area_wet = 0, area_pnd = 0;
+  double surface_loss[4] = {};
+  double sub4_day = 0, printed_start_prev = 0;
+  double h11[8] = {};
+  std::vector<std::string> days;
   double potpcp[4][13] = {}, tloss[4][13] = {}, sublim[4][13] = {};
   std::vector<double> column_start;
   double monthly[14][4][13] = {};
@@ -103,7 +112,11 @@ void observe(ModelState& s, HruStep step, void*) {
   const double now = stored(s, j);
   if (now > t.log->size) t.log->size = now;
   if (step == HruStep::hydrology) {
+    // Water reaching the shallow aquifer between the HRU's days: reservoir seepage.
+    t.seep_in[j] = s.hru_shallow_aq(j) - t.sa_end[j] - s.tloss_day;
     t.hydrology_seen = true;
+    t.area_wet = impoundment::surface_area(s.wet_area_coef(j), s.wet_volume(j), s.wet_area_exp(j));
+    t.area_pnd = impoundment::surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j));
     t.after_hydrology = now;
     const double gain = static_cast<double>(s.hru_precip(j)) + s.hru_runon(j) - s.hru_surq(j) -
                         s.canopy_evap_day - s.soil_evap_day - s.hru_perc_bottom(j) -
@@ -134,11 +147,48 @@ void observe(ModelState& s, HruStep step, void*) {
                         s.hru_irr_shallow(j) - s.hru_irr_deep(j) +
                         (static_cast<double>(s.pnd_precip_day) + s.wet_precip_day) / cnv +
                         s.pot_precip_day;
-      const double out = static_cast<double>(s.et_day) + s.hru_wyld(j) + s.tloss_day +
+      const double out0 = static_cast<double>(s.et_day) + s.hru_wyld(j) + s.tloss_day +
                          s.revap_day + (static_cast<double>(s.pnd_evap_day) + s.wet_evap_day) / cnv +
                          s.pot_evap_day;
+      // Yield of the impoundments' water surfaces, taken from the HRU and given to no store, mm.
+      double lost = 0;
+      {
+        const double a = s.hru_area_ha(j);
+        const double dw = s.wet_drain_frac(j) > 0.0f ? (a * s.wet_drain_frac(j) - t.area_wet) * 10.0 : 0.0;
+        const double wyld0 = dw > 0 ? s.wet_inflow_day / dw : 0.0;
+        if (dw > 0) lost += t.area_wet * wyld0 * 10.0;
+        const double dp = s.pnd_drain_frac(j) > 0.01f ? (a * s.pnd_drain_frac(j) - t.area_pnd) * 10.0 : 0.0;
+        const double wyld1 = dp > 0 ? s.pnd_inflow_day / dp : 0.0;
+        if (dp > 0) lost += t.area_pnd * wyld1 * 10.0;
+        lost /= cnv;
+        t.surface_loss[s.calendar_year - 2001] += lost * s.hru_area_frac(j);
+      }
+      const double out = out0 + lost;
       const int mo = std::min(12, static_cast<int>((s.day_of_year - 1) / 30.5) + 1);
+      t.printed_start_prev = t.printed_start[j];
       t.printed[j][s.calendar_year - 2001][mo] += in - out - (all - t.printed_start[j]);
+      if (s.hru_subbasin(j) == 4)
+        t.sub4[s.calendar_year - 2001][mo] +=
+            s.hru_area_ha(j) * (in + t.seep_in[j] - out - (all - t.printed_start[j]));
+      t.sa_end[j] = s.hru_shallow_aq(j);
+      if (s.hru_subbasin(j) == 4) {
+        const double r = s.hru_area_ha(j) * (in + t.seep_in[j] - out - (all - t.printed_start_prev));
+        t.sub4_day += r;
+        if (j == 11) {
+          t.h11[0] = r; t.h11[1] = s.pot_volume(j); t.h11[2] = s.hru_precip(j); t.h11[3] = s.pot_precip_day;
+          t.h11[0] = r - s.hru_area_ha(j) * s.pot_precip_day;
+          t.h11[4] = s.pot_outflow_day; t.h11[5] = s.hru_wyld(j); t.h11[6] = s.pot_evap_day; t.h11[7] = s.hru_surf_lag(1, j);
+        }
+        if (j == 13) {
+          if (std::fabs(t.sub4_day) > 20.0) {
+            char b[300];
+            std::snprintf(b, sizeof b, "%d/%d sub4 %.1f ha.mm; HRU11 r %.1f pot %.0f m3 P %.2f POTPCP %.3f potout %.3f wyld %.3f potevp %.3f surflag %.3f",
+                          s.calendar_year, s.day_of_year, t.sub4_day, t.h11[0], t.h11[1], t.h11[2], t.h11[3], t.h11[4], t.h11[5], t.h11[6], t.h11[7]);
+            t.days.push_back(b);
+          }
+          t.sub4_day = 0;
+        }
+      }
       t.printed_start[j] = all;
       t.potpcp[s.calendar_year - 2001][mo] += s.pot_precip_day * s.hru_area_frac(j);
       t.tloss[s.calendar_year - 2001][mo] += s.tloss_day * s.hru_area_frac(j);
@@ -195,6 +245,8 @@ class HruWaterRun : public ::testing::Test {
       t.column_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
       for (integer j = 1; j <= s->hru_count; ++j) t.day_start[j] = stored(*s, j);
       for (integer j = 1; j <= s->hru_count; ++j) t.column_start[j] = column(*s, j);
+      t.sa_end.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
+      for (integer j = 1; j <= s->hru_count; ++j) t.sa_end[j] = s->hru_shallow_aq(j);
       t.printed_start.assign(static_cast<std::size_t>(s->hru_count) + 1, 0.0);
       for (integer j = 1; j <= s->hru_count; ++j) t.printed_start[j] = with_impoundments(*s, j);
       tracker = &t;
@@ -213,11 +265,16 @@ class HruWaterRun : public ::testing::Test {
           for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.printed[j][y][m]);
           std::fprintf(stderr, "\n");
         }
+      for (int y = 0; y < 3; ++y)
+        std::fprintf(stderr, "SURFLOSS %d %.4f mm over the basin\n", 2001 + y, t.surface_loss[y]);
+      for (const auto& d : t.days) std::fprintf(stderr, "DAY %s\n", d.c_str());
       for (int y = 0; y < 3; ++y) {
         std::fprintf(stderr, "BSN %d POTPCP:", 2001 + y);
         for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.potpcp[y][m]);
         std::fprintf(stderr, "\nBSN %d TLOSS :", 2001 + y);
         for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.tloss[y][m]);
+        std::fprintf(stderr, "\nSUB4 %d m3/10:", 2001 + y);
+        for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.1f", t.sub4[y][m]);
         std::fprintf(stderr, "\nBSN %d SUBLIM:", 2001 + y);
         for (int m = 1; m <= 12; ++m) std::fprintf(stderr, " %7.3f", t.sublim[y][m]);
         std::fprintf(stderr, "\n");
