@@ -99,6 +99,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
     surface(s);
     const real infiltration = s.precip_day - s.hru_surq(j);
     s.infiltration_day = infiltration > 0.0f ? infiltration : 0.0f;
+  } else {
+    // The curve-number step is skipped, but the day still starts from this soil water, mm.
+    s.hru_sw_start(j) = s.hru_soil_water(j);
   }
 
   percmain(s);

@@ -28,9 +28,9 @@ using testing::OutputTable;
 
 // Files a run of the example basin writes.
 const std::vector<std::string> kOutputFiles = {
-    "input.std", "output.std", "output.hru", "output.sub", "output.rch", "output.rsv",
-    "output.pst", "output.wtr", "hyd.out",   "chan.deg",   "hru.dat",    "sub.dat",
-    "rch.dat",   "rsv.dat",    "temp",       "tempvel",    "vorn.qst",   "watqual.out"};
+    "input.std",  "output.std", "output.hru", "output.sub", "output.rch", "output.rsv",
+    "output.pst", "output.wtr", "hyd.out",    "chan.deg",   "hru.dat",    "sub.dat",
+    "rch.dat",    "rsv.dat",    "temp",       "tempvel",    "vorn.qst",   "watqual.out"};
 
 void replace_line(const std::string& file, int number, const std::string& text) {
   std::vector<std::string> lines = testing::read_lines(file);
@@ -125,6 +125,54 @@ WaterUse read_water_use(int sub) {
   return w;
 }
 
+// Ponds and wetlands take the drained share of their HRU's water yield, but only the part
+// falling on land beyond their water surface becomes their inflow; the part on the water
+// surface goes to no store. With S the water surface and D the drained area, that loss is
+// inflow x S / (D - S), at most inflow x r for r = Smax / (D - Smax). Every HRU holds its
+// share of the subbasin's pond and wetland, so r is the subbasin's: Smax is the upper
+// (emergency or maximum) surface, which the area law reaches at the upper volume, never
+// exceeded at the start of a day once both points rise and the storage starts below it.
+struct SurfaceShare {
+  double pond = 0.0, wetland = 0.0;  // r of the pond and of the wetland
+};
+SurfaceShare read_surface_share(int sub) {
+  char name[32];
+  std::snprintf(name, sizeof name, "s%04d.sub", sub);
+  const double sub_ha =
+      testing::leading_value(testing::read_lines(name), "drainage area of the subbasin (km2)") *
+      100.0;
+  std::snprintf(name, sizeof name, "s%04d.pnd", sub);
+  const std::vector<std::string> pnd = testing::read_lines(name);
+  const auto share = [&](const char* what, const char* drain, const char* a1, const char* v1,
+                         const char* a2, const char* v2, const char* v0) {
+    const double d = testing::leading_value(pnd, drain) * sub_ha;
+    if (!(d > 0.0)) return 0.0;
+    const double lower_area = testing::leading_value(pnd, a1);
+    const double lower_volume = testing::leading_value(pnd, v1);
+    const double upper_area = testing::leading_value(pnd, a2);
+    const double upper_volume = testing::leading_value(pnd, v2);
+    EXPECT_TRUE(upper_area > lower_area && upper_volume > lower_volume &&
+                testing::leading_value(pnd, v0) <= upper_volume)
+        << name << ": the " << what << "'s surface bound needs rising sizes";
+    EXPECT_LT(upper_area, d) << name << ": the " << what << " covers its drained area";
+    return upper_area / (d - upper_area);
+  };
+  SurfaceShare r;
+  r.pond =
+      share("pond", "fraction of subbasin area draining into ponds",
+            "surface area of ponds at principal spillway (ha)",
+            "volume of ponds at principal spillway (10^4 m3)",
+            "surface area of ponds at emergency spillway (ha)",
+            "volume of ponds at emergency spillway (10^4 m3)", "initial pond volume (10^4 m3)");
+  r.wetland =
+      share("wetland", "fraction of subbasin area draining into wetlands",
+            "wetland surface area at normal water level (ha)",
+            "wetland volume at normal water level (10^4 m3)",
+            "wetland surface area at maximum water level (ha)",
+            "wetland volume at maximum water level (10^4 m3)", "initial wetland volume (10^4 m3)");
+  return r;
+}
+
 // The town's treated wastewater added above reach 3 (town3.mon, m3 a day by year and month).
 std::map<std::pair<int, int>, double> read_town_flow() {
   std::map<std::pair<int, int>, double> flow;
@@ -138,29 +186,26 @@ std::map<std::pair<int, int>, double> read_town_flow() {
 }
 
 const std::vector<std::string> kHruHeadings = {
-    "LULC",      "HRU",       "GIS",       "SUB",      "MGT",        "MON",
-    "AREAkm2",   "PRECIPmm",  "SNOFALLmm", "SNOMELTmm", "IRRmm",     "PETmm",
-    "ETmm",      "SW_INITmm", "SW_ENDmm",  "PERCmm",    "GW_RCHGmm", "DA_RCHGmm",
-    "REVAPmm",   "SA_IRRmm",  "DA_IRRmm",  "SA_STmm",   "DA_STmm",   "SURQ_GENmm",
-    "SURQ_CNTmm", "TLOSSmm",  "LATQmm",    "GW_Qmm",    "WYLDmm"};
+    "LULC",       "HRU",       "GIS",       "SUB",       "MGT",       "MON",
+    "AREAkm2",    "PRECIPmm",  "SNOFALLmm", "SNOMELTmm", "IRRmm",     "PETmm",
+    "ETmm",       "SW_INITmm", "SW_ENDmm",  "PERCmm",    "GW_RCHGmm", "DA_RCHGmm",
+    "REVAPmm",    "SA_IRRmm",  "DA_IRRmm",  "SA_STmm",   "DA_STmm",   "SURQ_GENmm",
+    "SURQ_CNTmm", "TLOSSmm",   "LATQmm",    "GW_Qmm",    "WYLDmm"};
 const std::vector<std::string> kWtrHeadings = {
-    "LULC",       "HRU",        "GIS",        "SUB",        "MGT",        "MON",
-    "AREAkm2",    "PNDPCPmm",   "PND_INmm",   "PSED_It/ha", "PNDEVPmm",   "PNDSEPmm",
-    "PND_OUTmm",  "PSED_Ot/ha", "PNDVOLm^3",  "PNDORGNppm", "PNDNO3ppm",  "PNDORGPppm",
-    "PNDMINPppm", "PNDCHLAppm", "PNDSECIm",   "WETPCPmm",   "WET_INmm",   "WSED_It/ha",
-    "WETEVPmm",   "WETSEPmm",   "WET_OUTmm",  "WSED_Ot/ha", "WETVOLm^3",  "WETORGNppm",
-    "WETNO3ppm",  "WETORGPppm", "WETMINPppm", "WETCHLAppm", "WETSECIm",   "POTPCPmm",
-    "POT_INmm",   "OSED_It/ha", "POTEVPmm",   "POTSEPmm",   "POT_OUTmm",  "OSED_Ot/ha",
+    "LULC",      "HRU",        "GIS",        "SUB",        "MGT",        "MON",        "AREAkm2",
+    "PNDPCPmm",  "PND_INmm",   "PSED_It/ha", "PNDEVPmm",   "PNDSEPmm",   "PND_OUTmm",  "PSED_Ot/ha",
+    "PNDVOLm^3", "PNDORGNppm", "PNDNO3ppm",  "PNDORGPppm", "PNDMINPppm", "PNDCHLAppm", "PNDSECIm",
+    "WETPCPmm",  "WET_INmm",   "WSED_It/ha", "WETEVPmm",   "WETSEPmm",   "WET_OUTmm",  "WSED_Ot/ha",
+    "WETVOLm^3", "WETORGNppm", "WETNO3ppm",  "WETORGPppm", "WETMINPppm", "WETCHLAppm", "WETSECIm",
+    "POTPCPmm",  "POT_INmm",   "OSED_It/ha", "POTEVPmm",   "POTSEPmm",   "POT_OUTmm",  "OSED_Ot/ha",
     "POTVOLm^3"};
-const std::vector<std::string> kRchHeadings = {"RCH",        "GIS",         "MON",
-                                               "AREAkm2",    "FLOW_INcms",  "FLOW_OUTcms",
-                                               "EVAPcms",    "TLOSScms"};
-const std::vector<std::string> kSubHeadings = {"SUB", "GIS", "MON", "AREAkm2", "PRECIPmm",
-                                               "SNOMELTmm", "PETmm", "ETmm", "SWmm",
-                                               "PERCmm", "SURQmm", "GW_Qmm", "WYLDmm"};
-const std::vector<std::string> kRsvHeadings = {"RES",        "MON",         "VOLUMEm3",
-                                               "FLOW_INcms", "FLOW_OUTcms", "PRECIPm3",
-                                               "EVAPm3",     "SEEPAGEm3"};
+const std::vector<std::string> kRchHeadings = {"RCH",        "GIS",         "MON",     "AREAkm2",
+                                               "FLOW_INcms", "FLOW_OUTcms", "EVAPcms", "TLOSScms"};
+const std::vector<std::string> kSubHeadings = {
+    "SUB",  "GIS",  "MON",    "AREAkm2", "PRECIPmm", "SNOMELTmm", "PETmm",
+    "ETmm", "SWmm", "PERCmm", "SURQmm",  "GW_Qmm",   "WYLDmm"};
+const std::vector<std::string> kRsvHeadings = {"RES",         "MON",      "VOLUMEm3", "FLOW_INcms",
+                                               "FLOW_OUTcms", "PRECIPm3", "EVAPm3",   "SEEPAGEm3"};
 
 // The period rows of a table grouped by unit number (column `unit`), in file order.
 std::map<int, std::vector<std::size_t>> period_rows(const OutputTable& t, const std::string& unit,
@@ -184,6 +229,7 @@ std::vector<int> times_of(const OutputTable& t, const std::vector<std::size_t>& 
 // drainage area) for the whole window, and the window's precipitation.
 struct Closure {
   double residual = 0.0, bound = 0.0, precip = 0.0, years = 0.0;
+  double surface_loss = 0.0;  // bound on the water-surface runoff of ponds and wetlands
 };
 
 class OutsideBalance : public ::testing::Test {
@@ -206,16 +252,15 @@ class OutsideBalance : public ::testing::Test {
     replace_line("file.cio", 59,
                  "               " + std::to_string(print_code) +
                      "    | print interval: 0 monthly, 1 daily, 2 yearly");
-    replace_line("basin.bsn", 18,
-                 "               " + std::to_string(route_option) +
-                     "    | rainfall/runoff/routing option");
+    replace_line(
+        "basin.bsn", 18,
+        "               " + std::to_string(route_option) + "    | rainfall/runoff/routing option");
     const std::string cmd =
         std::string("'") + VORN_BINARY + "' < /dev/null > console.txt 2> errors.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_EQ(status, 0) << "vorn2003 failed";
     for (const std::string& name : kOutputFiles)
       ASSERT_TRUE(fs::is_regular_file(name)) << name << " was not written";
-    std_ = testing::read_lines("output.std");
   }
 
   void no_nonfinite_values() {
@@ -226,12 +271,16 @@ class OutsideBalance : public ::testing::Test {
   // The land phase of the basin between two summer days (or ends of summer months), when no
   // snow lies (checked: no snowfall and no snowmelt on either boundary period), so that the
   // snow pack, which no file prints, is empty at both ends:
-  //   P + irrigation - irrigation taken from the aquifers + rain on ponds, wetlands and
-  //   potholes + reservoir seepage (into the aquifers of the reservoir's subbasin)
-  //   - ET (sublimation included) - water yield - tributary transmission losses - revap
+  //   P + irrigation - irrigation taken from the aquifers + rain on ponds and wetlands
+  //   + reservoir seepage (into the aquifers of the reservoir's subbasin)
+  //   - ET (sublimation included) - water yield - revap
   //   - evaporation from ponds, wetlands and potholes - water use from ponds and aquifers
+  //   - runoff from the water surface of ponds and wetlands (printed nowhere: bounded)
   //   = change of soil water, aquifers, water on its way from the soil bottom to the
   //   aquifers (percolation - recharge) and impounded water.
+  // Tributary transmission losses feed the HRU's shallow aquifer, so its storage change
+  // holds them already; the pothole's rain falls on its own HRU and is in that HRU's
+  // precipitation.
   Closure land_closure() {
     Closure c;
     const OutputTable hru("output.hru", kHruHeadings);
@@ -258,8 +307,9 @@ class OutsideBalance : public ::testing::Test {
       if (rows.size() != n) continue;
       const double f = hru.value(rows.front(), "AREAkm2") / area;
       for (std::size_t k = 0; k < n; ++k)
-        release[k] += f * (daily_ ? hru.value(rows[k], "SURQ_CNTmm") + hru.value(rows[k], "LATQmm")
-                                  : hru.value(rows[k], "SURQ_GENmm") + hru.value(rows[k], "LATQmm"));
+        release[k] +=
+            f * (daily_ ? hru.value(rows[k], "SURQ_CNTmm") + hru.value(rows[k], "LATQmm")
+                        : hru.value(rows[k], "SURQ_GENmm") + hru.value(rows[k], "LATQmm"));
     }
     const int first_year = cal.front().year, last_year = cal.back().year;
     const auto edge = [&](int year) {
@@ -301,12 +351,12 @@ class OutsideBalance : public ::testing::Test {
       for (std::size_t k = k0 + 1; k <= k1; ++k) {
         c.precip += f * v(k, "PRECIPmm");
         in += f * (v(k, "PRECIPmm") + v(k, "IRRmm") - v(k, "SA_IRRmm") - v(k, "DA_IRRmm"));
-        out += f * (v(k, "ETmm") + v(k, "WYLDmm") + v(k, "TLOSSmm") + v(k, "REVAPmm"));
+        out += f * (v(k, "ETmm") + v(k, "WYLDmm") + v(k, "REVAPmm"));
         storage += f * (v(k, "PERCmm") - v(k, "GW_RCHGmm"));
-        for (int i = 0; i < 10; ++i) round.add(f * kHalfF3);
+        for (int i = 0; i < 9; ++i) round.add(f * kHalfF3);
       }
-      storage += f * (v(k1, "SW_ENDmm") - v(k0, "SW_ENDmm") + v(k1, "SA_STmm") -
-                      v(k0, "SA_STmm") + v(k1, "DA_STmm") - v(k0, "DA_STmm"));
+      storage += f * (v(k1, "SW_ENDmm") - v(k0, "SW_ENDmm") + v(k1, "SA_STmm") - v(k0, "SA_STmm") +
+                      v(k1, "DA_STmm") - v(k0, "DA_STmm"));
       for (int i = 0; i < 6; ++i) round.add(f * kHalfF3);
       if (index < hru_files.size()) {
         const std::vector<std::string> lines = testing::read_lines(hru_files[index]);
@@ -315,15 +365,21 @@ class OutsideBalance : public ::testing::Test {
       ++index;
     }
 
+    std::map<int, SurfaceShare> shares;
     for (const auto& [h, rows] : ponds) {
       EXPECT_EQ(rows.size(), n) << "impoundment HRU " << h;
       if (rows.size() != n) return c;
       const double f = wtr.value(rows.front(), "AREAkm2") / area;
       const auto v = [&](std::size_t k, const char* name) { return wtr.value(rows[k], name); };
+      const int sub = static_cast<int>(v(0, "SUB"));
+      if (!shares.count(sub)) shares[sub] = read_surface_share(sub);
+      const SurfaceShare r = shares.at(sub);
       for (std::size_t k = k0 + 1; k <= k1; ++k) {
-        in += f * (v(k, "PNDPCPmm") + v(k, "WETPCPmm") + v(k, "POTPCPmm"));
+        in += f * (v(k, "PNDPCPmm") + v(k, "WETPCPmm"));
         out += f * (v(k, "PNDEVPmm") + v(k, "WETEVPmm") + v(k, "POTEVPmm"));
-        for (int i = 0; i < 6; ++i) round.add(f * kHalfF3);
+        for (int i = 0; i < 5; ++i) round.add(f * kHalfF3);
+        c.surface_loss +=
+            f * (r.pond * (v(k, "PND_INmm") + kHalfF3) + r.wetland * (v(k, "WET_INmm") + kHalfF3));
       }
       // Volumes in m3; 1000 m3 make 1 mm on 1 km2.
       for (const char* vol : {"PNDVOLm^3", "WETVOLm^3", "POTVOLm^3"}) {
@@ -359,16 +415,14 @@ class OutsideBalance : public ::testing::Test {
     out += use_m3 / (area * 1000.0);
 
     // The snow pack is empty at both ends, and ET carries the sublimation, so snow needs no
-    // term. Yet the files lose up to about a third of output.std's sublimation each winter
-    // (the residual grows in winter only); until that is settled, the sublimation of the
-    // window (output.std's average annual value) bounds what snow may leave unprinted.
-    const double snow_allowance = testing::labelled_value(std_, "SUBLIMATION =") * c.years;
-
+    // term.
     c.residual = in - out - storage;
-    c.bound = round.bound() + lag_bound + canopy + snow_allowance;
-    std::printf("  window of %.2f years: in %.2f mm, out %.2f mm, storage change %.2f mm; "
-                "bounds: rounding %.3f, lag stores %.3f, canopy %.3f, sublimation %.3f mm\n",
-                c.years, in, out, storage, round.bound(), lag_bound, canopy, snow_allowance);
+    c.bound = round.bound() + lag_bound + canopy;
+    std::printf(
+        "  window of %.2f years: in %.2f mm, out %.2f mm, storage change %.2f mm; "
+        "bounds: rounding %.3f, lag stores %.3f, canopy %.3f, water-surface runoff "
+        "%.3f mm\n",
+        c.years, in, out, storage, round.bound(), lag_bound, canopy, c.surface_loss);
     return c;
   }
 
@@ -459,8 +513,8 @@ class OutsideBalance : public ::testing::Test {
           const std::size_t sr = subs.at(j)[k];
           const double sub_area = sub.value(sr, "AREAkm2");
           sources += sub.value(sr, "WYLDmm") * sub_area * 1000.0 / seconds;
-          bound += kHalfF3 * sub_area * 1000.0 / seconds + half_e4(sub_area) *
-                   sub.value(sr, "WYLDmm") * 1000.0 / seconds;
+          bound += kHalfF3 * sub_area * 1000.0 / seconds +
+                   half_e4(sub_area) * sub.value(sr, "WYLDmm") * 1000.0 / seconds;
           for (int u : upstream.at(j)) {
             sources += q(u, k, "FLOW_OUTcms");
             bound += half_e4(q(u, k, "FLOW_OUTcms"));
@@ -470,8 +524,8 @@ class OutsideBalance : public ::testing::Test {
           sources = q(4, k, "FLOW_OUTcms");
           bound = half_e4(sources);
         }
-        const double inflow = j <= 4 ? q(j, k, "FLOW_INcms")
-                                     : rsv.value(res.begin()->second[k], "FLOW_INcms");
+        const double inflow =
+            j <= 4 ? q(j, k, "FLOW_INcms") : rsv.value(res.begin()->second[k], "FLOW_INcms");
         bound += half_e4(inflow);
         EXPECT_LE(std::fabs(inflow - sources), bound)
             << (j <= 4 ? "reach " : "reservoir ") << (j <= 4 ? j : 1) << ", period " << k + 1
@@ -509,9 +563,10 @@ class OutsideBalance : public ::testing::Test {
       double years = 0.0;
       for (std::size_t k = 1; k < n; ++k) years += cal[k].days / 365.25;
       const double mm_year = residual / (drainage_km2 * 1000.0) / years;
-      std::printf("  reach %d: inflow - outflow - evaporation - withdrawals = %.0f m3 "
-                  "(%.3f mm/yr over %.1f km2), bound %.0f m3\n",
-                  j, residual, mm_year, drainage_km2, bound);
+      std::printf(
+          "  reach %d: inflow - outflow - evaporation - withdrawals = %.0f m3 "
+          "(%.3f mm/yr over %.1f km2), bound %.0f m3\n",
+          j, residual, mm_year, drainage_km2, bound);
       EXPECT_LE(std::fabs(residual), bound) << "reach " << j;
       worst = std::max(worst, std::fabs(mm_year));
     }
@@ -522,11 +577,14 @@ class OutsideBalance : public ::testing::Test {
     no_nonfinite_values();
     const Closure land = land_closure();
     const double per_year = land.residual / land.years;
-    std::printf("%s: land residual %.3f mm over %.2f years (%.3f mm/yr, %.4f %% of %.1f mm "
-                "precipitation), bound %.3f mm\n",
-                label, land.residual, land.years, per_year,
-                100.0 * land.residual / land.precip, land.precip, land.bound);
-    EXPECT_LE(std::fabs(land.residual), land.bound) << label << ": the land water balance";
+    std::printf(
+        "%s: land residual %.3f mm over %.2f years (%.3f mm/yr, %.4f %% of %.1f mm "
+        "precipitation), bound %.3f mm, water-surface runoff up to %.3f mm/yr\n",
+        label, land.residual, land.years, per_year, 100.0 * land.residual / land.precip,
+        land.precip, land.bound, land.surface_loss / land.years);
+    // The water-surface runoff leaves unprinted: it can only make the residual positive.
+    EXPECT_GE(land.residual, -land.bound) << label << ": the land water balance";
+    EXPECT_LE(land.residual, land.bound + land.surface_loss) << label << ": the land water balance";
     const double res = reservoir_closure();
     std::printf("%s: largest reservoir residual %.2e of the volume\n", label, res);
     const double reach = network_closure();
@@ -535,7 +593,6 @@ class OutsideBalance : public ::testing::Test {
 
   testing::TempBasinDir dir_;
   bool daily_ = false;
-  std::vector<std::string> std_;
 };
 
 // The reading code on a small file of its own: headings written without a blank between

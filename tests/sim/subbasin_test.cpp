@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hydrology/hydrology.hpp"
 #include "tests/sim/subbasin_support.hpp"
 #include "tests/support/expect_values.hpp"
 
@@ -319,6 +320,22 @@ TEST(Subbasin, InfiltrationAndRetention) {
     EXPECT_EQ(s->infiltration_day, c.infiltration);
     expect_values({{"retention", s->hru_cn_retention(1), 45.0}});
   }
+}
+
+// A pothole holding water skips the curve-number step, yet the day still starts from the soil
+// water the HRU holds: 80 mm, not the 0 of the morning reset.
+TEST(Subbasin, PotholeHoldingWaterKeepsItsStartSoilWater) {
+  auto s = day_basin();
+  s->sub_hru_count(1) = 1;
+  s->pot_volume(1) = 50.0f;
+  s->sched_pot_action(1, 1, 1) = 1;
+  s->hru_soil_water(1) = 80.0f;
+  s->hru_sw_start(1) = 0.0f;
+  s->hru_tmean(1) = 10.0f;
+  s->sol_temp(2, 1) = 10.0f;
+  ASSERT_FALSE(surface_runs(*s, 1));
+  subbasin(*s);
+  EXPECT_EQ(s->hru_sw_start(1), 80.0f);
 }
 
 // Open water and land in one subbasin, through the whole sequence: the open water evaporates,

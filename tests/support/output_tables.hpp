@@ -117,6 +117,21 @@ inline double labelled_value(const std::vector<std::string>& lines, const std::s
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+// The number that opens the first line of `lines` holding `label`: input files give the value
+// before "| label".
+inline double leading_value(const std::vector<std::string>& lines, const std::string& label) {
+  for (const std::string& line : lines) {
+    if (line.find(label) == std::string::npos) continue;
+    std::istringstream in(line);
+    double v = std::numeric_limits<double>::quiet_NaN();
+    in >> v;
+    if (in.fail()) ADD_FAILURE() << "no number before \"" << label << "\"";
+    return v;
+  }
+  ADD_FAILURE() << "no line with \"" << label << "\"";
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 // Every token in the files of `dir` that spells a NaN or an infinity (as the C and C++
 // libraries print them, any case, any sign): "file:line: token" per finding.
 inline std::vector<std::string> nonfinite_tokens(const std::filesystem::path& dir,
@@ -131,11 +146,12 @@ inline std::vector<std::string> nonfinite_tokens(const std::filesystem::path& di
         for (auto at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
           // A number printed as NaN or Inf stands alone in its field, or right after a sign
           // or a digit-free field start; inside a word ("INFLOW", "FINAL") it is text.
-          const bool word_before = at > 0 && std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+          const bool word_before =
+              at > 0 && std::isalpha(static_cast<unsigned char>(lower[at - 1]));
           const std::size_t after = at + 3;
-          const bool word_after =
-              after < lower.size() && std::isalpha(static_cast<unsigned char>(lower[after])) &&
-              lower.compare(at, 8, "infinity") != 0;
+          const bool word_after = after < lower.size() &&
+                                  std::isalpha(static_cast<unsigned char>(lower[after])) &&
+                                  lower.compare(at, 8, "infinity") != 0;
           if (!word_before && !word_after)
             found.push_back(name + ":" + std::to_string(i + 1) + ": " + lines[i]);
         }
