@@ -20,8 +20,8 @@
 namespace vorn {
 namespace {
 
-using testing::RunResult;
 using testing::run_program;
+using testing::RunResult;
 
 std::vector<std::string> lines_of(const std::string& name) {
   std::ifstream in(name);

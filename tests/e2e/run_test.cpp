@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::RunResult;
 using testing::run_program;
+using testing::RunResult;
 
 // The console texts byte for byte, trailing blanks included: three lines of 38 columns,
 // the line that names file.cio and an empty line; at the end an empty line and the closing
