@@ -2,13 +2,11 @@
 // the same input line for line, and forecast passes share their days before the forecast date
 // and part from it on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,32 +15,13 @@
 
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/run_program.hpp"
 
 namespace vorn {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs vorn2003 in the current directory, capturing its console and error stream.
-RunResult run_program() {
-  RunResult r;
-  const std::string cmd = std::string("'") + VORN_BINARY + "' 2>stderr.txt </dev/null";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream err("stderr.txt");
-  std::stringstream text;
-  text << err.rdbuf();
-  r.err = text.str();
-  return r;
-}
+using testing::run_program;
+using testing::RunResult;
 
 std::vector<std::string> lines_of(const std::string& name) {
   std::ifstream in(name);

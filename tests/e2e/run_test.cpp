@@ -2,7 +2,6 @@
 #include "app/run.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -14,35 +13,15 @@
 
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/run_program.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs vorn2003 in the current directory, capturing its console and error stream.
-RunResult run_program() {
-  RunResult r;
-  const std::string cmd = std::string("'") + VORN_BINARY + "' 2>stderr.txt";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  FILE* err = std::fopen("stderr.txt", "r");
-  if (err != nullptr) {
-    while ((n = std::fread(buf.data(), 1, buf.size(), err)) > 0) r.err.append(buf.data(), n);
-    std::fclose(err);
-  }
-  return r;
-}
+using testing::run_program;
+using testing::RunResult;
 
 // The console texts byte for byte, trailing blanks included: three lines of 38 columns,
 // the line that names file.cio and an empty line; at the end an empty line and the closing

@@ -34,6 +34,7 @@
 #include "sim/subbasin.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/observed_commands.hpp"
 
 namespace vorn {
 namespace {
@@ -179,29 +180,6 @@ void observe(ModelState& s, HruStep step, void*) {
 
 const HruDayObserver kObserver{observe, nullptr};
 
-// The subbasin command, HRU by HRU as the model runs it, each HRU-day observed.
-void subbasin_observed(ModelState& s) {
-  const integer sub = s.cmd_arg1;
-  const integer n = s.sub_hru_count(sub);
-  s.hru_pos_in_sub = 1;
-  if (n <= 0) return;
-  s.current_hru = s.sub_first_hru(sub);
-  for (integer run = 1; run <= n; ++run) {
-    hru_day(s, &kObserver);
-    ++s.current_hru;
-    ++s.hru_pos_in_sub;
-  }
-}
-
-void commands_observed(ModelState& s) {
-  static const CommandRoutines routines = [] {
-    CommandRoutines r = command_routines();
-    r[1] = subbasin_observed;
-    return r;
-  }();
-  walk_commands(s, routines);
-}
-
 }  // namespace
 
 namespace whole_run {
@@ -232,7 +210,7 @@ class HruWaterRun : public ::testing::Test {
       s->current_run = 1;
       PassRoutines r = pass_routines();
       r.std3 = r.writed = r.writem = [](ModelState&) {};
-      r.command = commands_observed;
+      r.command = testing::commands_observed<kObserver>;
       run_pass(*s, r);
     } catch (const std::exception& e) {
       log_->stop = e.what();

@@ -14,6 +14,7 @@
 
 #include "app/run.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/input_std.hpp"
 
@@ -162,26 +163,13 @@ TEST(ExampleRunSummary, AveragesOfTheYearlyMonthlyAndHruLines) {
   }
 }
 
-// Sets the value on line `number` of file.cio (right-aligned in its 16 columns).
-void set_cio_line(integer number, integer value) {
-  std::ifstream in("file.cio");
-  Lines lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  const std::string field = std::to_string(value);
-  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
-  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
-  std::ofstream out("file.cio", std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
-
 // With every year summed, the soil-water budget (start water and snow, precipitation and
 // irrigation in; runoff, lateral flow, ET, percolation out; end water and snow) closes over
 // the three years to a small share of the precipitation.
 TEST(ExampleRunSummary, SoilWaterBudgetClosesWithoutWarmUp) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
-  set_cio_line(60, 0);  // no warm-up year
+  testing::set_cio_line(60, 0);  // no warm-up year
   ModelState s;
   ::testing::internal::CaptureStdout();
   vorn_main(s);
@@ -217,7 +205,7 @@ int replace_lines(const char* name, const std::string& from, const std::string& 
 TEST(ExampleRunSummary, PondAndReservoirBudgetsCloseWithoutWithdrawals) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
-  set_cio_line(60, 0);  // no warm-up year
+  testing::set_cio_line(60, 0);  // no warm-up year
   const std::string none = "      0.00      0.00      0.00      0.00      0.00      0.00";
   ASSERT_EQ(replace_lines("s0002.wus",
                           "      0.00      0.00      0.00      0.00      0.01      0.02", none),

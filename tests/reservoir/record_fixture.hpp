@@ -14,6 +14,7 @@
 #include "platform/read.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -82,20 +83,6 @@ class RecordCommandTest : public ::testing::Test {
   TempBasinDir dir;
   std::unique_ptr<ModelState> s;
 };
-
-// Sets the value on line `number` of file.cio in the current directory (right-aligned in its
-// 16 columns).
-inline void set_cio_line(integer number, integer value) {
-  std::ifstream in("file.cio");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  const std::string field = std::to_string(value);
-  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
-  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
-  std::ofstream out("file.cio", std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
 
 // Whether slot k is one that a record fills.
 inline bool record_slot(integer k) {

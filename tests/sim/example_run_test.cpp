@@ -8,23 +8,11 @@
 
 #include "app/run.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 
 namespace vorn {
 namespace {
-
-// Sets the value on line `number` of file.cio (right-aligned in its 16 columns).
-void set_cio_line(integer number, integer value) {
-  std::ifstream in("file.cio");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  std::string field = std::to_string(value);
-  std::string& line = lines.at(static_cast<std::size_t>(number - 1));
-  line = std::string(16 - field.size(), ' ') + field + line.substr(16);
-  std::ofstream out("file.cio", std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
 
 // The console of a whole run; a stop of the run fails the test with its message.
 std::string run_console(ModelState& s) {
@@ -51,9 +39,9 @@ TEST(ExampleRun, ExecutesEveryYearOfTheMasterFile) {
     testing::TempBasinDir dir;
     testing::copy_example_basin(dir);
     if (c.years > 0) {
-      set_cio_line(8, c.years);
-      set_cio_line(10, c.first_day);
-      set_cio_line(11, c.last_day);
+      testing::set_cio_line(8, c.years);
+      testing::set_cio_line(10, c.first_day);
+      testing::set_cio_line(11, c.last_day);
     }
     ModelState s;
     const std::string out = run_console(s);
