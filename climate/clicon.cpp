@@ -53,6 +53,19 @@ void copy_generated(ModelState& s, integer from, integer j) {
 
 // Multiplies the HRU's rain of the day, its steps and hours by factor; nothing negative.
 void scale_precip(ModelState& s, integer j, real factor) {
+  if (factor == 1.0f) {
+    // No change for the month (the usual case): v * 1.0f is v exactly, so only the floor at
+    // zero is left to do, and it writes nothing unless a value is negative.
+    auto floor_at_zero = [](real& v) {
+      if (v < 0.0f) v = 0.0f;
+    };
+    floor_at_zero(s.hru_precip(j));
+    if (s.steps_per_day >= 1) {
+      for (integer k = 1; k <= s.steps_per_day; ++k) floor_at_zero(s.hru_precip_step(j, k));
+      for (integer h = 1; h <= 24; ++h) floor_at_zero(s.hru_precip_hour(j, h));
+    }
+    return;
+  }
   auto scaled = [factor](real v) {
     const real r = v * factor;
     return r < 0.0f ? 0.0f : r;

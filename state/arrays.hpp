@@ -7,6 +7,7 @@
 // `integer` (allocate refuses one that does, so extent() returns an `integer`): a store of
 // an `integer` then cannot alias an extent, so the compiler keeps the extents in registers
 // through a loop that stores integers into an array, and can vectorise it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,7 +54,8 @@ class Array1 {
     VORN_CHECK_INDEX(1, i, n1_);
     return data_[static_cast<std::size_t>(i - 1)];
   }
-  void fill(const T& v) { data_.assign(data_.size(), v); }
+  // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
   std::int32_t extent(int dim = 1) const { return static_cast<std::int32_t>(dim == 1 ? n1_ : 1); }
   std::size_t size() const { return data_.size(); }
   bool empty() const { return data_.empty(); }
@@ -88,7 +90,8 @@ class Array2 {
     VORN_CHECK_INDEX(2, j, n2_);
     return data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
   }
-  void fill(const T& v) { data_.assign(data_.size(), v); }
+  // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : 1);
   }
@@ -129,7 +132,8 @@ class Array3 {
     VORN_CHECK_INDEX(3, k, n3_);
     return data_[offset(i, j, k)];
   }
-  void fill(const T& v) { data_.assign(data_.size(), v); }
+  // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : dim == 3 ? n3_ : 1);
   }

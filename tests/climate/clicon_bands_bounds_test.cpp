@@ -103,6 +103,10 @@ TEST(CliconBands, BoundsAndSubbasinsWithoutBands) {
        0.01f, 0.0f},
       {"-100 % rain: no rain, steps or hours", 5.0f, 0.5f, 10.0f, -100.0f, 0, 0, 0.0f, 0.0f, 0.5f,
        10.0f},
+      // 5 mm x 1.1 = 5.5 mm in float; a negative reading ends at 0 with or without a change.
+      {"+10 % rain: day, steps and hours", 5.0f, 0.5f, 10.0f, 10.0f, 0, 0, 5.5f, 5.5f, 0.5f, 10.0f},
+      {"a negative reading, no change: 0", -5.0f, 0.5f, 10.0f, 0.0f, 0, 0, 0.0f, 0.0f, 0.5f, 10.0f},
+      {"a negative reading, +10 %: 0", -5.0f, 0.5f, 10.0f, 10.0f, 0, 0, 0.0f, 0.0f, 0.5f, 10.0f},
       // One band at the station's elevation: nothing moves, and 0.01 mm is below the bands'
       // threshold, so the band keeps 0 mm and so does the HRU.
       {"a band with 0.01 mm: none", 0.01f, 0.5f, 10.0f, 0.0f, 500.0f, 1.0f, 0.0f, 0.01f, 0.5f,
