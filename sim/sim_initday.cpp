@@ -19,9 +19,14 @@ void sim_initday(ModelState& s) {
   s.hru_band_tmax.fill(0.0f);
   s.hru_band_tmin.fill(0.0f);
   s.hru_band_tmean.fill(0.0f);
-  s.hru_precip_hour.fill(0.0f);
-  s.hru_rad_hour_frac.fill(0.0f);
-  s.hru_precip_step.fill(0.0f);
+  // Hour and step rain serve sub-daily rain only: with daily rain (option 0) they stay 0 (or -0
+  // from scaling) and their copies for the HRU-day are read by nobody; the hourly radiation
+  // shares are read by hourly routing only (option 3).
+  if (s.rain_runoff_route_opt >= 1) {
+    s.hru_precip_hour.fill(0.0f);
+    s.hru_rad_hour_frac.fill(0.0f);
+    s.hru_precip_step.fill(0.0f);
+  }
 
   // The HRUs' results of the day.
   s.hru_surq.fill(0.0f);

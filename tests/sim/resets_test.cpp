@@ -95,10 +95,21 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
                                            "hru_stress_water"};
   s->current_month = 2;
   s->previous_day_month = 1;
+  // Sub-daily rain: the hour and step arrays are the day's too.
+  s->rain_runoff_route_opt = 1;
   expect_only<real>(*s, zeroed, no_stress, sim_initday);
   // The month of the day about to run, for the month-end test after it.
   EXPECT_EQ(s->previous_day_month, 2);
   EXPECT_EQ(s->current_month, 2);
+
+  // Daily rain: the hour and step arrays are left as they are (nothing reads them), the rest
+  // is cleared as before.
+  auto daily = several_of_each();
+  daily->rain_runoff_route_opt = 0;
+  std::set<std::string> daily_zeroed = zeroed;
+  for (const char* name : {"hru_precip_hour", "hru_rad_hour_frac", "hru_precip_step"})
+    daily_zeroed.erase(name);
+  expect_only<real>(*daily, daily_zeroed, no_stress, sim_initday);
 }
 
 // Of the single values only the day's measured potential ET and the month of the day change:
