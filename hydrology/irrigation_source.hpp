@@ -33,4 +33,9 @@ void withdraw_irrigation(ModelState& s, integer j, const IrrigationSupply& suppl
 // that entered the soil in this application, mm.
 real irrigate_today(ModelState& s, integer j, real& amount);
 
+// Lists the HRUs that irrigate from each reach (source 1) and each reservoir (source 2) in
+// rch_irr_first/rch_irr_hrus and res_irr_first/res_irr_hrus, in HRU order. The sources are
+// fixed once management is read; call again whenever a caller changes them.
+void irrigation_draws(ModelState& s);
+
 }  // namespace vorn

@@ -7,8 +7,6 @@ namespace vorn {
 
 namespace {
 
-constexpr integer kFromReservoir = 2;
-
 enum class Due { none, scheduled, automatic };
 
 // What irrigation HRU j is due today; an automatic trigger overrides the schedule.
@@ -34,8 +32,12 @@ Due irrigation_due(const ModelState& s, integer j) {
 
 void irr_res(ModelState& s) {
   const integer jres = s.cmd_arg1;
-  for (integer j = 1; j <= s.hru_count; ++j) {
-    if (s.hru_irr_source(j) != kFromReservoir || s.hru_irr_source_id(j) != jres) continue;
+  // run_pass lists the users of every source before the first day; a state driven day by
+  // day without it gets its lists here, once.
+  if (s.res_irr_first.extent() == 0) irrigation_draws(s);
+  // The HRUs drawing on reservoir jres, in HRU order (listed once by irrigation_draws).
+  for (integer k = s.res_irr_first(jres); k < s.res_irr_first(jres + 1); ++k) {
+    const integer j = s.res_irr_hrus(k);
     const Due due = irrigation_due(s, j);
     if (due == Due::none) continue;
 

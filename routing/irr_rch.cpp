@@ -42,8 +42,13 @@ void irr_rch(ModelState& s) {
   const bool hourly = s.rain_runoff_route_opt >= 3;
   const real q0 = s.rch_outflow_m3;
 
-  for (integer j = 1; j <= s.hru_count; ++j) {
-    if (s.hru_irr_source(j) != 1 || s.hru_irr_source_id(j) != r) continue;
+  // run_pass lists the users of every source before the first day; a state driven day by
+  // day without it gets its lists here, once.
+  if (s.rch_irr_first.extent() == 0) irrigation_draws(s);
+  // The HRUs drawing on reach r, in HRU order (listed once by irrigation_draws): each
+  // diverts from what the ones before it left.
+  for (integer k = s.rch_irr_first(r); k < s.rch_irr_first(r + 1); ++k) {
+    const integer j = s.rch_irr_hrus(k);
     const int kind = irrigation_due(s, j);
     if (kind == 0) continue;
     const real min_flow_m3 = s.hru_irr_min_flow(j) * 86400.0f;

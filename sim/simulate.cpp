@@ -5,6 +5,7 @@
 
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
+#include "hydrology/irrigation_source.hpp"
 #include "output/output.hpp"
 #include "plants/plants.hpp"
 #include "platform/layout.hpp"
@@ -118,6 +119,8 @@ void simulate(ModelState& s) { run_pass(s, kRoutines); }
 
 void run_pass(ModelState& s, const PassRoutines& r) {
   static const Layout kYearLine("(1X,' Executing year ',I4)");
+  // The irrigation sources are fixed by now: list once who draws on each reach and reservoir.
+  irrigation_draws(s);
   s.year_index = 1;
   for (integer year = 1; year <= s.sim_years; ++year) {
     console_write(format_fmt(kYearLine, s.year_index));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hydrology/irrigation_source.hpp"
 #include "tests/reservoir/reservoir_fixture.hpp"
 #include "tests/support/expect_values.hpp"
 
@@ -39,6 +40,7 @@ TEST(IrrRes, ServesOnlyTheHrusThatDrawOnIt) {
   schedule_irrigation(*s, 2, kRes, 10.0f);
   schedule_irrigation(*s, 3, kRes, 10.0f);
   s->hru_irr_source(3) = 1;  // from reach 1
+  irrigation_draws(*s);
   irr_res(*s);
   EXPECT_EQ(s->sol_water(1, 1), 50.0f);
   EXPECT_EQ(s->sol_water(1, 3), 50.0f);
@@ -71,6 +73,7 @@ TEST(IrrRes, DepthLimitedByTheStoredWaterAndTheSoil) {
     s->hru_area_ha(1) = 10.0f;
     s->res_volume(kRes) = 3000.0f;
     schedule_irrigation(*s, 1, kRes, c.amount, c.soil_water);
+    irrigation_draws(*s);
     irr_res(*s);
     expect_values({{"applied", s->hru_irr_day(1), c.applied},
                    {"soil", s->sol_water(1, 1), c.soil_water + c.applied},
@@ -84,6 +87,7 @@ TEST(IrrRes, NoScheduledAmountFillsToFieldCapacity) {
   auto s = reservoir_basin();
   s->res_volume(kRes) = 1000000.0f;
   schedule_irrigation(*s, 1, kRes, 0.0f, 0.0f);
+  irrigation_draws(*s);
   irr_res(*s);
   expect_values({{"soil", s->sol_water(1, 1), 100.0},
                  {"reservoir", s->res_volume(kRes), 1000000.0 - 400000.0}});
@@ -123,6 +127,7 @@ TEST(IrrRes, ScheduledAndAutomaticTriggers) {
     s->sched_auto_irr_thresh(1, 1, 1) = c.auto_thresh;
     s->sched_auto_irr_trigger(1, 1, 1) = c.trigger;
     s->hru_stress_water(1) = c.stress;
+    irrigation_draws(*s);
     irr_res(*s);
     expect_values({{"soil", s->sol_water(1, 1), 50.0 + c.applied},
                    {"reservoir", s->res_volume(kRes), 1000000.0 - 4000.0 * c.applied}});
@@ -137,6 +142,7 @@ TEST(IrrRes, PotholeHruTakesTheWholeDepth) {
   schedule_irrigation(*s, 1, kRes, 30.0f, 100.0f);
   s->hru_pothole_hru(1) = 1;
   s->pot_volume(1) = 500.0f;
+  irrigation_draws(*s);
   irr_res(*s);
   expect_values({{"pothole", s->pot_volume(1), 500.0 + 120000.0},
                  {"soil", s->sol_water(1, 1), 100.0},
@@ -149,6 +155,7 @@ TEST(IrrRes, EmptyReservoirKeepsTheScheduleWaiting) {
   auto s = reservoir_basin();
   s->res_volume(kRes) = 0.0f;
   schedule_irrigation(*s, 1, kRes, 30.0f);
+  irrigation_draws(*s);
   irr_res(*s);
   EXPECT_EQ(s->sol_water(1, 1), 50.0f);
   EXPECT_EQ(s->hru_irr_index(1), 1);
@@ -163,6 +170,7 @@ TEST(IrrRes, HrusShareTheWaterInOrder) {
   s->res_volume(kRes) = 150000.0f;
   schedule_irrigation(*s, 1, kRes, 30.0f);
   schedule_irrigation(*s, 2, kRes, 30.0f);
+  irrigation_draws(*s);
   irr_res(*s);
   expect_values({{"HRU 1", s->sol_water(1, 1), 80.0},
                  {"HRU 2", s->sol_water(1, 2), 55.0},

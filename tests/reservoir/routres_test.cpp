@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hydrology/irrigation_source.hpp"
 #include "output/open_output_files.hpp"
 #include "tests/reservoir/reservoir_fixture.hpp"
 #include "tests/support/basin_fixture.hpp"
@@ -34,6 +35,7 @@ void irrigate_hru1_from_reservoir(ModelState& s) {
   s.sol_fc_water(1, 1) = 100.0f;
   s.hru_soil_water(1) = 50.0f;
   s.hru_soil_fc(1) = 100.0f;
+  irrigation_draws(s);
 }
 
 TEST(Routres, PassesTheInflowThroughUntilItsStartMonth) {

@@ -2,6 +2,7 @@
 // month's water use, daily and hourly, never leaving a negative outflow.
 #include <gtest/gtest.h>
 
+#include "hydrology/irrigation_source.hpp"
 #include "tests/routing/reach_fixture.hpp"
 
 namespace vorn::testing {
@@ -65,6 +66,7 @@ TEST(IrrRch, TakesTheStorageFirstThenTheOutflow) {
       auto s = irrigated_reach(hourly);
       s->sched_irr_amount(1, 1, 1) = c.amount;
       s->hru_irr_min_flow(1) = c.min_flow;
+      irrigation_draws(*s);
       irr_rch(*s);
       EXPECT_NEAR(s->rch_storage(kReach), c.storage_after, 1e-3f);
       EXPECT_NEAR(s->rch_outflow_m3, c.outflow_after, 1e-3f);
@@ -88,6 +90,7 @@ TEST(IrrRch, OutflowEqualToTheMinimumFlowGivesNothing) {
   auto s = irrigated_reach(false);
   s->hru_irr_min_flow(1) = 0.03125f;  // 2700 m3 a day
   s->rch_outflow_m3 = 2700.0f;
+  irrigation_draws(*s);
   irr_rch(*s);
   EXPECT_EQ(s->pot_volume(1), 0.0f);
   EXPECT_EQ(s->rch_storage(kReach), 1000.0f);
@@ -104,6 +107,7 @@ TEST(IrrRch, NegativeMinimumFlowOnADryDayTakesOnlyTheStorage) {
     // 83 ha: the depth 1000 / 830 mm gives back 1000.00006 m3 over the HRU, more than the
     // 1000 m3 the reach holds; the pothole receives what the reach gave.
     s->hru_area_ha(1) = 83.0f;
+    irrigation_draws(*s);
     irr_rch(*s);
     EXPECT_EQ(s->rch_outflow_m3, 0.0f);
     EXPECT_EQ(s->rch_storage(kReach), 0.0f);
@@ -131,6 +135,7 @@ TEST(IrrRch, HoursKeepTheirShareOfWhatTheOutflowGave) {
       total += s->rch_hr_outflow(h);
     }
     ASSERT_EQ(total, 2400.0f);
+    irrigation_draws(*s);
     irr_rch(*s);
     EXPECT_FLOAT_EQ(s->rch_irr_withdrawn, c.withdrawn);
     EXPECT_FLOAT_EQ(s->pot_volume(1), c.withdrawn);
@@ -154,6 +159,7 @@ TEST(IrrRch, SoilTakesOnlyWhatFitsBelowFieldCapacity) {
   s->sol_fc_water(1, 1) = 50.0f;
   s->sol_water(1, 1) = 42.0f;
   s->hru_soil_fc(1) = 50.0f;
+  irrigation_draws(*s);
   irr_rch(*s);
   // 8 mm fit: 800 m3 from the storage.
   EXPECT_FLOAT_EQ(s->hru_irr_day(1), 8.0f);
@@ -166,6 +172,7 @@ TEST(IrrRch, NegativeLargestDiversionIsAVolume) {
   // -0.05 x 10^4 m3 over 100 m3 per mm: at most 5 mm, 500 m3 from the storage.
   auto s = irrigated_reach(false);
   s->hru_irr_max_div(1) = -0.05f;
+  irrigation_draws(*s);
   irr_rch(*s);
   EXPECT_FLOAT_EQ(s->pot_volume(1), 500.0f);
   EXPECT_FLOAT_EQ(s->rch_storage(kReach), 500.0f);
