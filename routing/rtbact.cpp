@@ -16,17 +16,6 @@ namespace {
 // carries, so that years of regrowth neither overflow nor carry what the sums cannot hold.
 constexpr double kMostBacteria = 1.0e20;
 
-// Bacteria amount (count/100 mL x m3) after a die-off of exp(exponent), exponent = -rate x
-// time (positive for regrowth). Inside the range of a normal single-precision exp the factor
-// is the float exp; beyond it the product is taken in double, which neither overflows nor
-// underflows.
-double after_die_off(real amount, real exponent) {
-  if (exponent >= -87.0f && exponent <= 88.0f)
-    return static_cast<double>(amount) * static_cast<double>(std::exp(exponent));
-  const double clipped = exponent > 200.0f ? 200.0 : (exponent < -200.0f ? -200.0 : exponent);
-  return static_cast<double>(amount) * std::exp(clipped);
-}
-
 // The concentration of `amount` in `volume` m3, within the cap; 0 for a negative amount and
 // for what a float cannot hold as a normal number.
 real concentration(double amount, real volume) {
@@ -57,9 +46,9 @@ void rtbact(ModelState& s) {
       const real held = s.rch_hr_storage_start(h);
       const real volume = kept * water + held;
       const double n_p =
-          after_die_off(s.hyd_hour(18, in, h) * water * kept + conc_p * held, hour_p);
+          times_exp(s.hyd_hour(18, in, h) * water * kept + conc_p * held, hour_p);
       const double n_lp =
-          after_die_off(s.hyd_hour(19, in, h) * water * kept + conc_lp * held, hour_lp);
+          times_exp(s.hyd_hour(19, in, h) * water * kept + conc_lp * held, hour_lp);
       conc_p = volume >= 1.0f ? concentration(n_p, volume) : 0.0f;
       conc_lp = volume >= 1.0f ? concentration(n_lp, volume) : 0.0f;
       s.rch_hr_bact_p(h) = conc_p;
@@ -73,9 +62,9 @@ void rtbact(ModelState& s) {
   real tt = s.rch_travel_time / 24.0f;
   if (tt > 1.0f) tt = 1.0f;
   double n_p =
-      after_die_off(s.hyd_day(18, in) * water * kept + held * s.rch_bact_p(r), -die_p * tt);
+      times_exp(s.hyd_day(18, in) * water * kept + held * s.rch_bact_p(r), -die_p * tt);
   double n_lp =
-      after_die_off(s.hyd_day(19, in) * water * kept + held * s.rch_bact_lp(r), -die_lp * tt);
+      times_exp(s.hyd_day(19, in) * water * kept + held * s.rch_bact_lp(r), -die_lp * tt);
   if (n_p < 1e-6f) n_p = 0.0;
   if (n_lp < 1e-6f) n_lp = 0.0;
   const real volume = kept * water + held;

@@ -29,18 +29,7 @@ constexpr real kMostBacteria = 1.0e20f;
 // the group's minimum daily loss; a pool that would be left below that loss dies out.
 real die_off(real pool, real rate, real min_loss) {
   if (!(pool > 0.0f)) return 0.0f;
-  const real exponent = -rate;
-  double grown = 0.0;
-  if (exponent >= -87.0f && exponent <= 88.0f) {
-    // exp in single precision stays normal and finite here; the double product of two
-    // floats is exact, rounded once below as the float product would be.
-    grown = static_cast<double>(pool) * static_cast<double>(std::exp(exponent));
-  } else {
-    // Beyond them in double, which neither overflows nor underflows for any pool: a pool
-    // that far out ends up at the cap or below the smallest normal float anyway.
-    const double clipped = exponent > 200.0f ? 200.0 : (exponent < -200.0f ? -200.0 : exponent);
-    grown = static_cast<double>(pool) * std::exp(clipped);
-  }
+  double grown = times_exp(pool, -rate);
   if (grown > static_cast<double>(kMostBacteria)) grown = kMostBacteria;
   if (grown < static_cast<double>(kNoBacteria)) return 0.0f;
   real left = static_cast<real>(grown) - min_loss;
