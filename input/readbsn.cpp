@@ -236,6 +236,19 @@ void readbsn(ModelState& s) {
     fatal(read_error_message(f, line, "a Muskingum weighting factor of 1 or less for bsn_msk_x",
                              real_text(s.bsn_msk_x)));
   }
+  // Muskingum: K weights the reach's storage time constants; a negative weight gives a
+  // negative storage time, and 2K(1 - X) + dt can reach 0.
+  if (s.routing_method == 1) {
+    for (std::size_t i = 0; i < required.size(); ++i) {
+      const float* weight = required[i].real;
+      if ((weight == &s.bsn_msk_co1 || weight == &s.bsn_msk_co2) && *weight < 0.0f)
+        fatal(read_error_message(
+            f, line_of[i + 1],
+            std::string("a Muskingum weight of 0 or more for ") +
+                (weight == &s.bsn_msk_co1 ? "bsn_msk_co1" : "bsn_msk_co2"),
+            real_text(*weight)));
+    }
+  }
   // The availability index is the share of added soluble P that stays in solution: above 1
   // the active pool a soil starts with, soluble P x (1 - index) / index, would be negative.
   if (s.bsn_p_avail_index > 1.0f) {
@@ -302,6 +315,32 @@ void readbsn(ModelState& s) {
   }};
   for (const DefaultRule& rule : defaults) {
     if (*rule.value <= rule.threshold) *rule.value = rule.fallback;
+  }
+
+  // The channel's sediment transport capacity (t/m3) is largest at the 5 m/s the routing
+  // caps the peak velocity at: a m3 of water cannot carry more than a m3 of solid sediment
+  // weighs (2.65 t), and far larger capacities overflow the reach's sediment.
+  const double capacity_at_cap =
+      static_cast<double>(s.bsn_sed_transport_coef) *
+      std::pow(5.0, static_cast<double>(s.bsn_sed_transport_exp));
+  if (!(capacity_at_cap <= 2.65)) {
+    // The exponent is at fault when the coefficient alone (5^1) would be accepted.
+    const bool exponent_at_fault = static_cast<double>(s.bsn_sed_transport_coef) * 5.0 <= 2.65;
+    const float* culprit =
+        exponent_at_fault ? &s.bsn_sed_transport_exp : &s.bsn_sed_transport_coef;
+    int line = 0;
+    for (std::size_t i = 0; i < required.size(); ++i)
+      if (required[i].real == culprit) line = line_of[i + 1];
+    fatal(read_error_message(
+              f, line,
+              std::string(exponent_at_fault ? "an exponent for bsn_sed_transport_exp"
+                                            : "a coefficient for bsn_sed_transport_coef") +
+                  " that keeps the channel's sediment transport capacity at 5 m/s, "
+                  "bsn_sed_transport_coef x 5^bsn_sed_transport_exp, at 2.65 t/m3 or less",
+              real_text(*culprit)) +
+          "; with bsn_sed_transport_coef " + real_text(s.bsn_sed_transport_coef) +
+          " and bsn_sed_transport_exp " + real_text(s.bsn_sed_transport_exp) +
+          " the water would carry more sediment than its volume of solid sediment weighs");
   }
 
   // 4. File names are lower case; the water-quality file is left open for readwwq. A blank

@@ -56,6 +56,13 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
       {"Muskingum X above 1", 61, "1.5",
        "basin.bsn line 61: expected a Muskingum weighting factor of 1 or less for bsn_msk_x, "
        "found \"1.5\""},
+      // Lines 59 and 60: the weights of the storage time constants in K.
+      {"negative Muskingum weight at bankfull", 59, "-0.5",
+       "basin.bsn line 59: expected a Muskingum weight of 0 or more for bsn_msk_co1, found "
+       "\"-0.5\""},
+      {"negative Muskingum weight at a tenth of bankfull", 60, "          -1e-30",
+       "basin.bsn line 60: expected a Muskingum weight of 0 or more for bsn_msk_co2, found "
+       "\"-1e-30\""},
       // Line 33: more than all added soluble P staying in solution.
       {"P availability index above 1", 33, "           1.010    | P availability index",
        "basin.bsn line 33: expected a phosphorus availability index of 1 or less for "
@@ -79,6 +86,77 @@ TEST(BasinRoutingCodes, MuskingumFactorAboveOneIsKeptWhenNotRoutingByMuskingum) 
   s->units.open_read(103, "basin.bsn");
   readbsn(*s);
   EXPECT_EQ(s->bsn_msk_x, 1.5f);
+}
+
+// Variable-storage routing never weights the storage time constants either.
+TEST(BasinRoutingCodes, NegativeMuskingumWeightsAreKeptWhenNotRoutingByMuskingum) {
+  TempBasinDir dir;
+  auto s = hourly_state();
+  dir.write("basin.bsn", basin_with({{58, "0"}, {59, "-0.5"}, {60, "-2"}}));
+  s->units.open_read(103, "basin.bsn");
+  readbsn(*s);
+  EXPECT_EQ(s->bsn_msk_co1, -0.5f);
+  EXPECT_EQ(s->bsn_msk_co2, -2.0f);
+}
+
+// The transport capacity coef x v^exp at the velocity cap of 5 m/s: up to 2.65 t/m3 (a m3
+// of solid sediment) it is accepted; beyond, the line of the coefficient is named when the
+// coefficient alone (x 5) is beyond, else the line of the exponent. Lines 23 and 24 hold them.
+TEST(BasinRoutingCodes, SedimentTransportCapacityBeyondSolidSedimentStopsTheRun) {
+  struct Case {
+    const char* about;
+    const char* coef;
+    const char* exponent;
+    std::string message;  // the message starts so; empty: accepted
+  };
+  const std::string capacity =
+      " that keeps the channel's sediment transport capacity at 5 m/s, bsn_sed_transport_coef "
+      "x 5^bsn_sed_transport_exp, at 2.65 t/m3 or less, found ";
+  const std::vector<Case> cases = {
+      // 0.0002 x 5^1.5 = 0.0022 t/m3.
+      {"the fixture's values", "0.0002", "1.5", ""},
+      // 0.0002 x 5^4 = 0.125 t/m3.
+      {"exponent 4", "0.0002", "4", ""},
+      // 0.5 x 5 = 2.5 t/m3.
+      {"coefficient 0.5, exponent 1", "0.5", "1", ""},
+      // An exponent of 0 or less takes its default 1: 0.5 x 5 = 2.5 t/m3.
+      {"coefficient 0.5, exponent 0", "0.5", "0", ""},
+      // 0.0002 x 5^7 = 15.6 t/m3.
+      {"coefficient 0.0002, exponent 7", "0.0002", "7",
+       "basin.bsn line 24: expected an exponent for bsn_sed_transport_exp" + capacity + "\"7\""},
+      // 0.5 x 5^1.5 = 5.6 t/m3.
+      {"coefficient 0.5, exponent 1.5", "0.5", "1.5",
+       "basin.bsn line 24: expected an exponent for bsn_sed_transport_exp" + capacity +
+           "\"1.5\"; with bsn_sed_transport_coef 0.5 and bsn_sed_transport_exp 1.5 the water "
+           "would carry more sediment than its volume of solid sediment weighs"},
+      // 5^56 = 1.4e39 is beyond single precision itself.
+      {"exponent 56", "0.5", "56",
+       "basin.bsn line 24: expected an exponent for bsn_sed_transport_exp" + capacity +
+           "\"56\"; with bsn_sed_transport_coef 0.5 and bsn_sed_transport_exp 56 the "
+           "water would carry more sediment than its volume of solid sediment weighs"},
+      // 0.6 x 5 = 3 t/m3.
+      {"coefficient 0.6, exponent 1", "0.6", "1",
+       "basin.bsn line 23: expected a coefficient for bsn_sed_transport_coef" + capacity +
+           "\"0.6\"; with bsn_sed_transport_coef 0.6 and bsn_sed_transport_exp 1 the water "
+           "would carry more sediment than its volume of solid sediment weighs"},
+      // 1000 x 5^1.5 = 11180 t/m3, and 1000 x 5 alone is beyond 2.65.
+      {"coefficient 1000, exponent 1.5", "1000", "1.5",
+       "basin.bsn line 23: expected a coefficient for bsn_sed_transport_coef" + capacity +
+           "\"1000\"; with bsn_sed_transport_coef 1000 and bsn_sed_transport_exp 1.5 the "
+           "water would carry more sediment than its volume of solid sediment weighs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    TempBasinDir dir;
+    auto s = hourly_state();
+    dir.write("basin.bsn", basin_with({{23, c.coef}, {24, c.exponent}}));
+    s->units.open_read(103, "basin.bsn");
+    if (c.message.empty())
+      EXPECT_NO_THROW(readbsn(*s));
+    else
+      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }).rfind(c.message, 0), 0u)
+          << c.message;
+  }
 }
 
 TEST(BasinRoutingCodes, KineticsAtReachTemperatureWithHourlyRoutingIsWarnedOf) {
