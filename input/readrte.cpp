@@ -69,6 +69,7 @@ void readrte(ModelState& s) {
        "a hydraulic conductivity of the channel bed of 0 or more (mm/h)"}};
   refuse_negatives(f, conductivity);
   read_value(f, s.ch_erodibility(k), "a number for ch_erodibility, the channel erodibility factor");
+  const int erodibility_line = f.line_number();
   // Where the values that the travel-time set-up checks stand.
   note_read(s, ReachValue::width, k, f, width_line);
   note_read(s, ReachValue::depth, k, f, depth_line);
@@ -79,8 +80,16 @@ void readrte(ModelState& s) {
   require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
 
   // The optional tail: the end of the file ends it; a value not read keeps what it holds.
+  const bool cover_there =
+      read_optional_value(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor");
+  // Both factors scale the channel's erosion: below 0 the reach would lose sediment to an
+  // eroding bed, and its bed would rise on the days it cuts down.
+  const NotNegative erosion_factors[] = {
+      {s.ch_erodibility(k), erodibility_line, "a channel erodibility factor of 0 or more"},
+      {s.ch_cover(k), cover_there ? f.line_number() : 0, "a channel cover factor of 0 or more"}};
+  refuse_negatives(f, erosion_factors);
   const bool whole =
-      read_optional_value(s, f, s.ch_cover(k), "a number for ch_cover, the channel cover factor") &&
+      cover_there &&
       read_optional_value(s, f, s.ch_width_depth_ratio(k),
                           "a number for ch_width_depth_ratio, the bankfull width/depth ratio") &&
       read_optional_value(

@@ -187,13 +187,33 @@ TEST_F(ReachFile, NegativeBedConductivityStopsTheRun) {
             "(mm/h), found \"-0.5\"");
 }
 
+// Erodibility and cover scale the channel's erosion: below 0 the reach would lose sediment
+// to an eroding bed, and the bed would rise where it cuts down.
+TEST_F(ReachFile, NegativeErosionFactorsStopTheRun) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {8, "-0.1",
+            "reach.rte line 8: expected a channel erodibility factor of 0 or more, found "
+            "\"-0.1\""},
+           {9, "-1e-30",
+            "reach.rte line 9: expected a channel cover factor of 0 or more, found \"-1e-30\""}}) {
+    SCOPED_TRACE(c.text);
+    s = channel_state();
+    EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
+  }
+}
+
 TEST_F(ReachFile, ValuesWithoutDefaultStayAsRead) {
   // Conductivity, erodibility, cover and bank alpha have no default here (a bank alpha of
   // 0 or less is replaced later, by the hydrology set-up).
   read_lines(
-      with_line(with_line(with_line(with_line(lines, 7, "0"), 8, "-0.1"), 9, "0"), 11, "-0.3"));
+      with_line(with_line(with_line(with_line(lines, 7, "0"), 8, "0"), 9, "0"), 11, "-0.3"));
   expect_values({{"ch_hyd_cond (2, k)", s->ch_hyd_cond(2, 2), 0.0},
-                 {"ch_erodibility", s->ch_erodibility(2), -0.1},
+                 {"ch_erodibility", s->ch_erodibility(2), 0.0},
                  {"ch_cover", s->ch_cover(2), 0.0},
                  {"ch_bank_alpha", s->ch_bank_alpha(2), -0.3}});
 }
