@@ -53,6 +53,28 @@ void read_lines(ModelState& s, InputFile& f) {
                              "an ammonium preference factor of 1 or less for wq_nh4_preference",
                              real_text(s.wq_nh4_preference)));
   }
+
+  // Shares of the algal biomass and of the solar radiation: above 1 the algae would give off
+  // more N or P than their mass, or grow on more light than the sun gives.
+  struct Share {
+    const float* value;
+    const char* what;
+  };
+  const std::array<Share, 3> shares = {{
+      {&s.wq_algae_n_frac, "a nitrogen fraction of algal biomass of 1 or less for wq_algae_n_frac"},
+      {&s.wq_algae_p_frac,
+       "a phosphorus fraction of algal biomass of 1 or less for wq_algae_p_frac"},
+      {&s.wq_par_fraction,
+       "a photosynthetically active fraction of solar radiation of 1 or less for "
+       "wq_par_fraction"},
+  }};
+  for (const Share& share : shares) {
+    if (!(*share.value > 1.0f)) continue;
+    int line = 0;
+    for (const OptionalLine& l : reals)
+      if (l.value == share.value) line = l.line;
+    fatal(read_error_message(f, line, share.what, real_text(*share.value)));
+  }
 }
 
 }  // namespace

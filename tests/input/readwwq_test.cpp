@@ -182,6 +182,45 @@ TEST_F(WaterQualityFile, AmmoniumPreferenceAboveOneStopsTheRunAtItsLine) {
   }
 }
 
+// Lines 5, 6 and 13 are shares: of the algal biomass that is nitrogen or phosphorus, and of
+// the solar radiation that is photosynthetically active. Above 1 the run stops at the line;
+// 1 itself is kept (and 0 or less takes the default, as every line here).
+TEST_F(WaterQualityFile, SharesAboveOneStopTheRunAtTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* message;  // empty: read as it is
+  };
+  const Case cases[] = {
+      {5, "1.5",
+       "water.wwq line 5: expected a nitrogen fraction of algal biomass of 1 or less for "
+       "wq_algae_n_frac, found \"1.5\""},
+      {6, "2",
+       "water.wwq line 6: expected a phosphorus fraction of algal biomass of 1 or less for "
+       "wq_algae_p_frac, found \"2\""},
+      {13, "1.01",
+       "water.wwq line 13: expected a photosynthetically active fraction of solar radiation of "
+       "1 or less for wq_par_fraction, found \"1.01\""},
+      {5, "1", ""},
+      {6, "1", ""},
+      {13, "1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    std::vector<std::string> l = lines;
+    l[static_cast<std::size_t>(c.line - 1)] = c.text;
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
+    } else {
+      read(testing::join_lines(l));
+      const real value =
+          c.line == 5 ? s->wq_algae_n_frac : c.line == 6 ? s->wq_algae_p_frac : s->wq_par_fraction;
+      EXPECT_EQ(value, 1.0f);
+    }
+  }
+}
+
 TEST_F(WaterQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
   testing::open_input_std(*s);
   s->units.open_read(101, "watr.wwq");
