@@ -13,7 +13,8 @@ constexpr int kBands = 10;
 // adds to sublimation_day and takes the snow from the pack (and its elevation bands).
 void sublimate(ModelState& s, integer j, real& demand) {
   const integer sub = s.hru_subbasin(j);
-  if (s.sub_band_frac(1, sub) <= 0.0f) {
+  // Bands are in use, as the weather and the snow pack see them, only with an elevation too.
+  if (!(s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f)) {
     if (s.hru_tmean(j) <= 0.0f) return;
     if (s.hru_snow_water(j) < demand) {
       demand -= s.hru_snow_water(j);

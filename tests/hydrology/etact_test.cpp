@@ -159,6 +159,7 @@ TEST(Etact, SublimationFromTheWarmElevationBands) {
     s->pet_day = 4.0f;
     set_layer(*s, 1, 10.0f, 2.0f, 2.0f);
     real snow = 0.0f;
+    s->sub_band_elev(1, 1) = 800.0f;
     for (int b = 1; b <= 4; ++b) s->sub_band_frac(b, 1) = c.frac[b - 1];
     for (int b = 1; b <= 3; ++b) {
       s->hru_band_tmean(b, 1) = c.tmean[b - 1];
@@ -317,6 +318,28 @@ class Days {
   std::uint64_t state_ = 20240518ull;
 };
 
+// Band fractions without band elevations: the weather and the snow pack treat the HRU as
+// one unit (no band temperatures, no band snow), and so does the sublimation. PET 4 mm on
+// bare soil under 3 mm of snow at 2 deg C: cover 0.5, demand 2 mm, all of it from the
+// HRU's snow, which keeps 1 mm; band 1 would have been read at its unset 0 deg C, not warm.
+TEST(Etact, BandFractionsWithoutElevationsSublimateTheWholeHru) {
+  for (const real elevation : {0.0f, -5.0f}) {
+    SCOPED_TRACE(elevation);
+    auto s = hru_with_layers(1);
+    s->pet_day = 4.0f;
+    set_layer(*s, 1, 10.0f, 2.0f, 2.0f);
+    s->sub_band_elev(1, 1) = elevation;
+    s->sub_band_frac(1, 1) = 0.6f;
+    s->sub_band_frac(2, 1) = 0.4f;
+    s->hru_tmean(1) = 2.0f;
+    s->hru_snow_water(1) = 3.0f;
+    etact(*s);
+    kHandValues({{"sublimation_day", s->sublimation_day, 2.0f},
+                 {"hru_snow_water", s->hru_snow_water(1), 1.0f},
+                 {"soil_evap_day", s->soil_evap_day, 2.0f}});
+  }
+}
+
 // Over many generated days: the water leaving the canopy, the snow and the soil is the
 // canopy evaporation plus the soil evaporation (which holds the sublimation), the snow lost is
 // the sublimation, no layer goes below 0, nitrate only moves between layers 1 and 2,
@@ -339,6 +362,7 @@ TEST(Etact, ConservesWaterAndNitrateAndStaysWithinTheDemand) {
     if (days.chance(0.4)) {
       const int bands = 1 + static_cast<int>(days.uniform(0.0f, 4.999f));
       real snow = 0.0f;
+      s->sub_band_elev(1, 1) = 800.0f;
       for (int b = 1; b <= bands; ++b) {
         s->sub_band_frac(b, 1) = 1.0f / static_cast<real>(bands);
         s->hru_band_tmean(b, 1) = days.uniform(-3.0f, 6.0f);
