@@ -18,7 +18,8 @@ that join a subbasin are added to the subbasin's own hydrograph before its reach
 
 With --all-processes the basin also gets a reservoir at the outlet and the basin switches of
 crack flow, channel degradation, subbasin water-quality loadings and in-stream kinetics with
-reach temperature; --print monthly|daily|yearly sets the print interval of the master file.
+reach temperature; --print monthly|daily|yearly sets the print interval of the master file;
+--muskingum routes the channels by the Muskingum method.
 
 After writing, the script reads the basin back by the sizing rules (the line-position rules
 the model uses to count units before it allocates its state) and prints the dimension counts
@@ -587,6 +588,7 @@ ALL_PROCESS_SWITCHES = [
     (63, 2, "in-stream water quality: 0 none, 1 kinetics, 2 kinetics with reach temperature"),
 ]
 PRINT_CODES = {"monthly": 0, "daily": 1, "yearly": 2}
+MUSKINGUM_SWITCH = (58, 1, "channel routing: 0 variable storage, 1 Muskingum")
 
 
 def set_switches(path, switches):
@@ -598,7 +600,8 @@ def set_switches(path, switches):
     write_lines(path, lines)
 
 
-def generate(n_hrus, out, example, seed, per_sub, years, all_processes=False, printing=None):
+def generate(n_hrus, out, example, seed, per_sub, years, all_processes=False, printing=None,
+             muskingum=False):
     rng = random.Random(seed)
     os.makedirs(out, exist_ok=True)
     ex = lambda name: os.path.join(example, name)
@@ -614,6 +617,8 @@ def generate(n_hrus, out, example, seed, per_sub, years, all_processes=False, pr
                                       "print interval: 0 monthly, 1 daily, 2 yearly")])
     if all_processes:
         set_switches(o("basin.bsn"), ALL_PROCESS_SWITCHES)
+    if muskingum:
+        set_switches(o("basin.bsn"), [MUSKINGUM_SWITCH])
     used = set()
     for t in HRU_TYPES + [POTHOLE_TYPE]:
         for name in (t[0], t[1] + ".sol", t[1] + ".chm"):
@@ -716,6 +721,8 @@ def main():
                          "channel degradation and in-stream kinetics with reach temperature")
     ap.add_argument("--print", dest="printing", choices=sorted(PRINT_CODES),
                     help="print interval (example: monthly); daily prints every HRU every day")
+    ap.add_argument("--muskingum", action="store_true",
+                    help="channel routing by the Muskingum method (example: variable storage)")
     ap.add_argument("--example", default=DEFAULT_EXAMPLE, help="example basin with the templates")
     ap.add_argument("--check", metavar="DIR", help="only print the counts of an existing basin")
     a = ap.parse_args()
@@ -725,7 +732,7 @@ def main():
     if not a.hrus or a.hrus < 1 or not a.out:
         ap.error("--hrus N (N >= 1) and --out DIR are required")
     nsub, last_loc = generate(a.hrus, a.out, a.example, a.seed, a.hrus_per_sub, a.years,
-                              a.all_processes, a.printing)
+                              a.all_processes, a.printing, a.muskingum)
     r = sizing_counts(a.out)
     # the counts that follow from the generation itself must agree with the read-back
     assert r["max_subbasins"] == nsub + 1, r
