@@ -4,6 +4,7 @@
 // HRU's defaults, its USLE topographic factor, its area and the pothole volumes in m3.
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "input/messages.hpp"
@@ -198,6 +199,15 @@ void readhru(ModelState& s) {
   // Area: the HRU's share of the subbasin, in km2 and ha.
   s.hru_area_km2(h) = real_product(s.sub_area_km2(i), s.hru_sub_area_frac(h), f, fraction_line,
                                    "the area of the HRU in km2 (subbasin area x fraction)");
+  // An HRU needs an area: a share so small that single precision rounds it to 0 (or to a
+  // number without its digits) would divide the HRU's water and loads by 0.
+  if (!(s.hru_area_km2(h) >= std::numeric_limits<real>::min()))
+    fatal(at_line(f, fraction_line) + ": the area of HRU " + std::to_string(h) + ", " +
+          real_text(s.hru_sub_area_frac(h)) + " of the subbasin's " +
+          real_text(s.sub_area_km2(i)) + " km2 (" +
+          at_read(s, SubbasinValue::area, i, "its drainage area") + "), is below " +
+          real_text(std::numeric_limits<real>::min()) +
+          " km2, the smallest area single precision holds; an HRU needs an area");
   s.hru_area_ha(h) =
       real_product(s.hru_area_km2(h), 100.0f, f, fraction_line, "the area of the HRU in ha");
 

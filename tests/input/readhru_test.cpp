@@ -259,6 +259,16 @@ TEST_F(HruGeneralFile, ShareOfTheWholeSubbasinIsRead) {
                  {"hru_area_ha", s_->hru_area_ha(2), 50.0}});
 }
 
+// A tiny area that single precision still holds is kept: 0.1 of 1e-36 km2 is 1e-37 km2,
+// 1e-35 ha.
+TEST_F(HruGeneralFile, TinyAreaWithinSinglePrecisionIsKept) {
+  edit_line("crop.hru", 2, "0.1");
+  s_->sub_area_km2(1) = 1e-36f;
+  read("crop.hru", 1);
+  EXPECT_FLOAT_EQ(s_->hru_area_km2(2), 1e-37f);
+  EXPECT_FLOAT_EQ(s_->hru_area_ha(2), 1e-35f);
+}
+
 // A negative storage, mass or concentration would enter the HRU's balances as negative
 // water or mass: the run stops. A negative value with a default takes it, and is told.
 TEST_F(HruGeneralFile, NegativeValues) {
@@ -403,6 +413,24 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        1e38f,
        "crop.hru line 2: the area of the HRU in ha (1e+38 x 100) is "
        "beyond the range of single precision"},
+      // 0.1 of 1e-37 km2 is 1e-38 km2, below the smallest normal float (2^-126, 1.18e-38):
+      // single precision holds no such area, and the HRU would divide its water and loads
+      // by 0.
+      {"an area below single precision",
+       2,
+       {"0.1"},
+       1e-37f,
+       "crop.hru line 2: the area of HRU 2, 0.1 of the subbasin's 1e-37 km2 (its drainage "
+       "area), is below 1.1754944e-38 km2, the smallest area single precision holds; an HRU "
+       "needs an area"},
+      // A share of 0 takes 1e-7, which gives no area either: 1e-7 x 1e-31 km2 = 1e-38 km2.
+      {"a share of 0 of a tiny subbasin",
+       2,
+       {"0"},
+       1e-31f,
+       "crop.hru line 2: the area of HRU 2, 1e-07 of the subbasin's 1e-31 km2 (its drainage "
+       "area), is below 1.1754944e-38 km2, the smallest area single precision holds; an HRU "
+       "needs an area"},
       // 0.6 of 0.5 km2 is 30 ha, 300 m3 per mm (in floats); crop.hru is the pothole HRU here.
       {"a pothole volume beyond single precision",
        21,
