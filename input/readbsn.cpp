@@ -320,10 +320,14 @@ void readbsn(ModelState& s) {
   // The channel's sediment transport capacity (t/m3) is largest at the 5 m/s the routing
   // caps the peak velocity at: a m3 of water cannot carry more than a m3 of solid sediment
   // weighs (2.65 t), and far larger capacities overflow the reach's sediment.
-  const double capacity_at_cap =
-      static_cast<double>(s.bsn_sed_transport_coef) *
-      std::pow(5.0, static_cast<double>(s.bsn_sed_transport_exp));
-  if (!(capacity_at_cap <= 2.65)) {
+  // An exponent above 100 is beyond with any positive coefficient (1.4e-45 x 5^100 is 1e25),
+  // and its power is not taken: it could overflow a double.
+  const bool capacity_beyond =
+      !(s.bsn_sed_transport_exp <= 100.0f) ||
+      !(static_cast<double>(s.bsn_sed_transport_coef) *
+            std::pow(5.0, static_cast<double>(s.bsn_sed_transport_exp)) <=
+        2.65);
+  if (capacity_beyond) {
     // The exponent is at fault when the coefficient alone (5^1) would be accepted.
     const bool exponent_at_fault = static_cast<double>(s.bsn_sed_transport_coef) * 5.0 <= 2.65;
     const float* culprit =

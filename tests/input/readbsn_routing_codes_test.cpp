@@ -3,6 +3,7 @@
 // phosphorus availability index above 1; code 2 with hourly routing is warned of.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,9 @@ TEST(BasinRoutingCodes, SedimentTransportCapacityBeyondSolidSedimentStopsTheRun)
        "basin.bsn line 24: expected an exponent for bsn_sed_transport_exp" + capacity +
            "\"56\"; with bsn_sed_transport_coef 0.5 and bsn_sed_transport_exp 56 the "
            "water would carry more sediment than its volume of solid sediment weighs"},
+      // 5^3.4e38 is beyond a double too: refused without taking the power.
+      {"exponent 3.4e38", "0.5", "3.4e38",
+       "basin.bsn line 24: expected an exponent for bsn_sed_transport_exp" + capacity},
       // 0.6 x 5 = 3 t/m3.
       {"coefficient 0.6, exponent 1", "0.6", "1",
        "basin.bsn line 23: expected a coefficient for bsn_sed_transport_coef" + capacity +
@@ -151,11 +155,14 @@ TEST(BasinRoutingCodes, SedimentTransportCapacityBeyondSolidSedimentStopsTheRun)
     auto s = hourly_state();
     dir.write("basin.bsn", basin_with({{23, c.coef}, {24, c.exponent}}));
     s->units.open_read(103, "basin.bsn");
+    std::feclearexcept(FE_ALL_EXCEPT);
     if (c.message.empty())
       EXPECT_NO_THROW(readbsn(*s));
     else
       EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }).rfind(c.message, 0), 0u)
           << c.message;
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+        << "the run must stop on its message, not on a floating-point trap";
   }
 }
 
