@@ -1,6 +1,7 @@
 // readbsn: the basin parameter file (unit 103): basin-wide parameters of the land, channel
 // and water-quality processes and their method switches; opens the watershed water-quality
 // file on unit 101 for readwwq.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -248,6 +249,23 @@ void readbsn(ModelState& s) {
                 (weight == &s.bsn_msk_co1 ? "bsn_msk_co1" : "bsn_msk_co2"),
             real_text(*weight)));
     }
+  }
+  // Shares of an amount: the transmission losses that reach the deep aquifer (the rest goes
+  // to the bank), the foliage bacteria that rain washes off and the applied manure bacteria
+  // that are active; outside 0 to 1 one part would be negative water or bacteria, or more
+  // than the whole. The active share of 0.000001 or less (negative too) takes its default.
+  const std::array<const float*, 3> shares = {&s.bsn_trans_loss_deep_frac, &s.bsn_bact_p_washoff,
+                                              &s.bsn_bact_lp_washoff};
+  for (std::size_t i = 0; i < required.size(); ++i) {
+    const float* value = required[i].real;
+    const bool share = std::find(shares.begin(), shares.end(), value) != shares.end();
+    if (!share && value != &s.bsn_bact_active_frac) continue;
+    if ((*value >= 0.0f || !share) && *value <= 1.0f) continue;
+    const std::string_view what = required[i].what;  // "a number for <name>"
+    fatal(read_error_message(f, line_of[i + 1],
+                             "a fraction of 0 to 1 for " +
+                                 std::string(what.substr(what.rfind(' ') + 1)),
+                             real_text(*value)));
   }
   // The availability index is the share of added soluble P that stays in solution: above 1
   // the active pool a soil starts with, soluble P x (1 - index) / index, would be negative.

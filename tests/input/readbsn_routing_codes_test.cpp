@@ -79,6 +79,58 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
   }
 }
 
+// Shares of an amount on lines 50, 51, 65 and 72: the foliage bacteria washed off, the
+// transmission losses to the deep aquifer, the active manure bacteria. Outside 0 to 1 the run
+// stops at the line; 0 and 1 are kept, and the active share of 0.000001 or less takes 0.15.
+TEST(BasinRoutingCodes, SharesOutsideZeroToOneStopTheRunAtTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string message;  // empty: kept
+    float ModelState::*value;
+    float kept;
+  };
+  const std::vector<Case> cases = {
+      {50, "1.5",
+       "basin.bsn line 50: expected a fraction of 0 to 1 for bsn_bact_p_washoff, found \"1.5\"",
+       &ModelState::bsn_bact_p_washoff, 0.0f},
+      {51, "-0.5",
+       "basin.bsn line 51: expected a fraction of 0 to 1 for bsn_bact_lp_washoff, found "
+       "\"-0.5\"",
+       &ModelState::bsn_bact_lp_washoff, 0.0f},
+      {65, "2",
+       "basin.bsn line 65: expected a fraction of 0 to 1 for bsn_trans_loss_deep_frac, found "
+       "\"2\"",
+       &ModelState::bsn_trans_loss_deep_frac, 0.0f},
+      {65, "-1e-30",
+       "basin.bsn line 65: expected a fraction of 0 to 1 for bsn_trans_loss_deep_frac, found "
+       "\"-1e-30\"",
+       &ModelState::bsn_trans_loss_deep_frac, 0.0f},
+      {72, "1.01",
+       "basin.bsn line 72: expected a fraction of 0 to 1 for bsn_bact_active_frac, found "
+       "\"1.01\"",
+       &ModelState::bsn_bact_active_frac, 0.0f},
+      {50, "1", "", &ModelState::bsn_bact_p_washoff, 1.0f},
+      {65, "0", "", &ModelState::bsn_trans_loss_deep_frac, 0.0f},
+      {65, "1", "", &ModelState::bsn_trans_loss_deep_frac, 1.0f},
+      {72, "1", "", &ModelState::bsn_bact_active_frac, 1.0f},
+      {72, "-2", "", &ModelState::bsn_bact_active_frac, 0.15f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    TempBasinDir dir;
+    auto s = hourly_state();
+    dir.write("basin.bsn", basin_with({{c.line, c.text}}));
+    s->units.open_read(103, "basin.bsn");
+    if (c.message.empty()) {
+      readbsn(*s);
+      EXPECT_EQ((*s).*c.value, c.kept);
+    } else {
+      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
+    }
+  }
+}
+
 // Variable-storage routing never uses the Muskingum factor.
 TEST(BasinRoutingCodes, MuskingumFactorAboveOneIsKeptWhenNotRoutingByMuskingum) {
   TempBasinDir dir;
