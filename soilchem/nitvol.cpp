@@ -38,26 +38,9 @@ void nitvol(ModelState& s) {
 
     const real akn = tf * wf;
     const real akv = tf * dpf * kVolatilisationFactor;
-    // exp(-akn), exp(-akv) and exp(-(akn + akv)). A rate of exactly 0 (a layer below the
-    // reach of volatilisation, or one at wilting point) keeps the sum equal to the other rate
-    // and its own exponential 1, so only one exponential is taken then.
-    real exp_nit = 1.0f;
-    real exp_vol = 1.0f;
-    real exp_both;
-    if (akv == 0.0f) {
-      exp_nit = std::exp(-akn);
-      exp_both = exp_nit;
-    } else if (akn == 0.0f) {
-      exp_vol = std::exp(-akv);
-      exp_both = exp_vol;
-    } else {
-      exp_both = std::exp(-(akn + akv));
-      exp_nit = std::exp(-akn);
-      exp_vol = std::exp(-akv);
-    }
-    const real rnv = nh4 * (1.0f - exp_both);  // kg N/ha lost from ammonium
-    real rnit = 1.0f - exp_nit;
-    real rvol = 1.0f - exp_vol;
+    const real rnv = nh4 * (1.0f - std::exp(-(akn + akv)));  // kg N/ha lost from ammonium
+    real rnit = 1.0f - std::exp(-akn);
+    real rvol = 1.0f - std::exp(-akv);
 
     if (rnit + rvol > 1.0e-6f) {
       // The combined loss split in proportion to the two first-order fractions.
