@@ -37,9 +37,8 @@ void nlch(ModelState& s) {
       // water at saturation) the mobile water mixes with the whole layer's nitrate: the limit
       // of the exponential below.
       const real anion_pore_mm = (1.0f - s.hru_anion_excl(j)) * s.sol_sat_water(k, j);
-      const real mobile_no3 = anion_pore_mm > 0.0f
-                                  ? no3_now * (1.0f - std::exp(-mobile_mm / anion_pore_mm))
-                                  : no3_now;
+      const real mobile_no3 =
+          anion_pore_mm > 0.0f ? no3_now * (1.0f - std::exp(-mobile_mm / anion_pore_mm)) : no3_now;
       conc = mobile_no3 / mobile_mm;
       if (conc < 0.0f) conc = 0.0f;
     }
