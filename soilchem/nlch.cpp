@@ -19,16 +19,29 @@ void nlch(ModelState& s) {
     s.sol_no3(k, j) += perc_from_above;
 
     const real runoff_mm = k == 1 ? s.hru_surq(j) : 0.0f;
-    const real mobile_mm = runoff_mm + s.sol_perc(k, j) + s.sol_lat_flow(k, j) + 1.e-10f;
-    // Pore water that anions reach, mm. Without any (all excluded, or a layer that holds no
-    // water at saturation) the mobile water mixes with the whole layer's nitrate: the limit
-    // of the exponential below.
-    const real anion_pore_mm = (1.0f - s.hru_anion_excl(j)) * s.sol_sat_water(k, j);
-    const real mobile_no3 = anion_pore_mm > 0.0f
-                                ? s.sol_no3(k, j) * (1.0f - std::exp(-mobile_mm / anion_pore_mm))
-                                : s.sol_no3(k, j);
-    real conc = mobile_no3 / mobile_mm;  // kg N/ha per mm
-    if (conc < 0.0f) conc = 0.0f;
+    const real perc_mm = s.sol_perc(k, j);
+    const real lat_mm = s.sol_lat_flow(k, j);
+    const real no3_now = s.sol_no3(k, j);
+    // No water leaves a layer that holds nitrate: every load below is a concentration times a
+    // zero flow, the same signed zero for any finite concentration of at least 0, which a pool
+    // between 0 and 1e20 gives (an overflow of the diluted one would stop the run). Then the
+    // concentration, and its exponential, is not needed.
+    const bool tile_layer = k > 1 && k == drain_layer;
+    const bool no_outflow = runoff_mm == 0.0f && perc_mm == 0.0f && lat_mm == 0.0f &&
+                            (!tile_layer || s.tile_flow_day == 0.0f) && no3_now > 0.0f &&
+                            no3_now < 1.0e20f;
+    real conc = 0.0f;  // kg N/ha per mm
+    if (!no_outflow) {
+      const real mobile_mm = runoff_mm + perc_mm + lat_mm + 1.e-10f;
+      // Pore water that anions reach, mm. Without any (all excluded, or a layer that holds no
+      // water at saturation) the mobile water mixes with the whole layer's nitrate: the limit
+      // of the exponential below.
+      const real anion_pore_mm = (1.0f - s.hru_anion_excl(j)) * s.sol_sat_water(k, j);
+      const real mobile_no3 =
+          anion_pore_mm > 0.0f ? no3_now * (1.0f - std::exp(-mobile_mm / anion_pore_mm)) : no3_now;
+      conc = mobile_no3 / mobile_mm;
+      if (conc < 0.0f) conc = 0.0f;
+    }
     const real conc_surface = s.bsn_nitrate_perc_coef * conc;
 
     if (k == 1) {

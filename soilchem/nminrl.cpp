@@ -29,21 +29,32 @@ void nminrl(ModelState& s) {
   const integer surface_factor_layer = layers >= 2 ? 2 : 1;
   const real stable_per_active = 1.0f / s.bsn_active_n_frac - 1.0f;
 
-  for (integer k = 1; k <= layers; ++k) {
-    const integer kk = k == 1 ? surface_factor_layer : k;
-    const real temp_c = s.sol_temp(kk, j);
-    // Frozen soil: nothing moves.
-    if (temp_c <= 0.0f) continue;
+  // Layer 1 takes the factors of layer 2, so layer 2 keeps those worked out for layer 1: this
+  // routine changes no temperature or water.
+  bool frozen = true;
+  real sut = 0.0f;  // water factor
+  real cdg = 0.0f;  // temperature factor
+  real csf = 0.0f;  // combined factor
 
-    // Water factor: water over field capacity, at least 0.05.
-    real sut = s.sol_water(kk, j) / (s.sol_fc_water(kk, j) + 1e-10f);
-    if (sut < 0.05f) sut = 0.05f;
-    // Temperature factor, at least 0.1.
-    real cdg = 0.9f * temp_c / (temp_c + std::exp(9.93f - 0.312f * temp_c)) + 0.1f;
-    if (cdg < 0.1f) cdg = 0.1f;
-    real combined = cdg * sut;
-    if (combined > 1.0e6f) combined = 1.0e6f;
-    const real csf = std::sqrt(combined);
+  for (integer k = 1; k <= layers; ++k) {
+    if (k != 2) {
+      const integer kk = k == 1 ? surface_factor_layer : k;
+      const real temp_c = s.sol_temp(kk, j);
+      frozen = temp_c <= 0.0f;
+      if (!frozen) {
+        // Water factor: water over field capacity, at least 0.05.
+        sut = s.sol_water(kk, j) / (s.sol_fc_water(kk, j) + 1e-10f);
+        if (sut < 0.05f) sut = 0.05f;
+        // Temperature factor, at least 0.1.
+        cdg = 0.9f * temp_c / (temp_c + std::exp(9.93f - 0.312f * temp_c)) + 0.1f;
+        if (cdg < 0.1f) cdg = 0.1f;
+        real combined = cdg * sut;
+        if (combined > 1.0e6f) combined = 1.0e6f;
+        csf = std::sqrt(combined);
+      }
+    }
+    // Frozen soil: nothing moves.
+    if (frozen) continue;
 
     real& active = s.sol_orgn_active(k, j);  // kg N/ha
     real& stable = s.sol_orgn_stable(k, j);  // kg N/ha
@@ -86,17 +97,20 @@ void nminrl(ModelState& s) {
       real& orgn_fresh = s.sol_orgn_fresh(k, j);
       real& orgp_fresh = s.sol_orgp_fresh(k, j);
       const real residue_c = 0.58f * residue;  // kg C/ha
+      // A ratio at least 1 (C:N) or 8 (C:P) below its optimum gives a factor of at least
+      // exp(0.0277) = 1.028, and a factor above 1 does not change ca below: 1 stands for it
+      // there without its exponential.
       real cnrf = 1.0f;
       if (orgn_fresh + no3 > 1.0e-4f) {
         real cnr = residue_c / (orgn_fresh + no3);
         if (cnr > 500.0f) cnr = 500.0f;
-        cnrf = std::exp(0.693f * (25.0f - cnr) / 25.0f);
+        if (cnr > 24.0f) cnrf = std::exp(0.693f * (25.0f - cnr) / 25.0f);
       }
       real cprf = 1.0f;
       if (orgp_fresh + solp > 1.0e-4f) {
         real cpr = residue_c / (orgp_fresh + solp);
         if (cpr > 5000.0f) cpr = 5000.0f;
-        cprf = std::exp(0.693f * (200.0f - cpr) / 200.0f);
+        if (cpr > 192.0f) cprf = std::exp(0.693f * (200.0f - cpr) / 200.0f);
       }
       real ca = cprf < 1.0f ? cprf : 1.0f;
       if (cnrf < ca) ca = cnrf;

@@ -307,6 +307,50 @@ TEST(Nminrl, ResidueDecayRateStaysBetweenItsFloorAndAWholeDay) {
   }
 }
 
+TEST(Nminrl, ResidueDecayIsSlowedOnlyByARatioAboveItsOptimum) {
+  struct Case {
+    const char* what;
+    real orgn_fresh, no3, orgp_fresh, solp;  // kg/ha
+    double limit;                            // ca, the nutrient factor of the decay rate
+  };
+  // 1000 kg/ha of residue, 580 kg C/ha; optimum C:N 25 and C:P 200. A factor above 1 (a ratio
+  // below its optimum) leaves the rate at coefficient x csf.
+  const std::vector<Case> cases = {
+      // C:N 580 / 29 = 20, C:P 580 / 5.8 = 100: factors 1.1487 and 1.4141.
+      {"both ratios narrow", 9.0f, 20.0f, 1.8f, 4.0f, 1.0},
+      // C:N 20; C:P 580 / 2.32 = 250: exp(0.693 x -50 / 200) = 0.84092736.
+      {"phosphorus-poor residue", 9.0f, 20.0f, 0.32f, 2.0f, 0.84092736},
+      // C:N 580 / 19.2 = 30.208333: exp(0.693 x -5.208333 / 25) = 0.86556310; C:P 100.
+      {"nitrogen-poor residue", 9.2f, 10.0f, 1.8f, 4.0f, 0.86556310},
+      // Just below both optima, C:N 580 / 23.68 = 24.493 and C:P 580 / 2.96 = 195.95: both
+      // factors 1.01415.
+      {"ratios just below their optima", 3.68f, 20.0f, 0.96f, 2.0f, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = testing::soil_column();
+    s->crop_residue_decomp(1) = 0.05f;
+    // Layer 2 at 20 deg C and water factor 1.2 (csf 0.69262625) drives layers 1 and 2; no
+    // carbon, so no denitrification; no humus, so the pools move by residue decay alone.
+    testing::set_climate(*s, 2, 20.0f, 30.0f, 25.0f);
+    testing::set_climate(*s, 3, -1.0f, 30.0f, 25.0f);
+    testing::set_pools(*s, 2,
+                       {.no3 = c.no3,
+                        .orgn_fresh = c.orgn_fresh,
+                        .orgp_fresh = c.orgp_fresh,
+                        .solp = c.solp,
+                        .residue = 1000.0f});
+    nminrl(*s);
+    const double rate = 0.05 * c.limit * 0.69262625;
+    expect_close({
+        {"residue", s->sol_residue(2, kColumn), 1000.0 * (1.0 - rate)},
+        {"fresh N", s->sol_orgn_fresh(2, kColumn), c.orgn_fresh * (1.0 - rate)},
+        {"fresh P", s->sol_orgp_fresh(2, kColumn), c.orgp_fresh * (1.0 - rate)},
+        {"minn_fresh_day", s->minn_fresh_day, c.orgn_fresh * rate},
+    });
+  }
+}
+
 TEST(Nminrl, DenitrifiesFromTheThresholdWaterFactorOn) {
   struct Case {
     real water_mm;  // over 10 mm at field capacity

@@ -119,6 +119,44 @@ TEST(Nlch, NoWaterMovingMovesNoNitrate) {
                  {"sol_no3(3)", s->sol_no3(3, kHru), 5.0}});
 }
 
+// A layer no water leaves keeps its nitrate and what percolated into it, however much it
+// holds; the tile flow of the drain layer alone still carries nitrate out of it.
+TEST(Nlch, LayersWithoutOutflowKeepTheirNitrateUnlessTheTileDrains) {
+  struct Case {
+    const char* name;
+    real tile_mm;
+    double layer2_no3, lateral_no3;
+  };
+  // All anions excluded: layer 1's 6 kg/ha are all in its 2 mm of percolate, 3 kg/ha per mm,
+  // and all 6 reach layer 2 (10 kg/ha). Layer 2 has no lateral flow or percolation; the mobile
+  // water is then only the 1e-10 mm that keeps the concentration finite, so 30 mm of tile flow
+  // take all 16 kg/ha.
+  const std::vector<Case> cases = {{"no tile flow", 0.0f, 16.0, 0.0},
+                                   {"tile flow", 30.0f, 0.0, 16.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = column(3);
+    s->bsn_nitrate_perc_coef = 0.2f;
+    s->hru_anion_excl(kHru) = 1.0f;
+    s->hru_drain_layer(kHru) = 2;
+    s->tile_flow_day = c.tile_mm;
+    const real no3[] = {6.0f, 10.0f, 5.0f};
+    for (integer k = 1; k <= 3; ++k) {
+      s->sol_sat_water(k, kHru) = 50.0f;
+      s->sol_no3(k, kHru) = no3[k - 1];
+    }
+    s->sol_perc(1, kHru) = 2.0f;
+    nlch(*s);
+    EXPECT_EQ(s->hru_surq_no3(kHru), 0.0f);
+    EXPECT_EQ(s->sol_no3(1, kHru), 0.0f);
+    EXPECT_EQ(s->sol_no3(2, kHru), static_cast<real>(c.layer2_no3));
+    EXPECT_EQ(s->hru_lat_no3(kHru), static_cast<real>(c.lateral_no3));
+    EXPECT_EQ(s->sol_no3(3, kHru), 5.0f);
+    EXPECT_EQ(s->hru_no3_perc(kHru), 0.0f);
+    EXPECT_FALSE(std::signbit(s->hru_no3_perc(kHru)));
+  }
+}
+
 // No pore water open to anions (all excluded, or a layer without water at saturation): the
 // mobile water mixes with all of the layer's nitrate, and each removal is limited to what the
 // layer still holds, lateral and tile flow before percolation.
