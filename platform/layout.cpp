@@ -353,6 +353,20 @@ class ValueCursor {
 
   std::size_t taken() const { return taken_; }
 
+  // The floats left in the current item when it is a span of floats, else none. Call
+  // only after has_value() returned true.
+  std::span<const float> float_run() const {
+    const LayoutItem& it = items_[item_];
+    if (it.kind != LayoutItem::Kind::float_span) return {};
+    return {static_cast<const float*>(it.p) + elem_, it.n - elem_};
+  }
+
+  // Passes over n values of float_run().
+  void skip(std::size_t n) {
+    elem_ += n;
+    taken_ += n;
+  }
+
  private:
   static bool is_span(LayoutItem::Kind kind) { return kind >= LayoutItem::Kind::int_span; }
 
@@ -364,21 +378,25 @@ class ValueCursor {
 
 void fill_stars(char* field, std::size_t w) { std::memset(field, '*', w); }
 
-// n blanks with fixed-size stores: a field's leading blanks are a few columns, and a
-// call to memset for each field costs more than writing them.
-inline void put_blanks(char* p, std::size_t n) {
-  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, kBlanks, 8);
+// n copies of the character of eight with fixed-size stores: a field's leading blanks or
+// zeros are a few columns, and a call to memset for each field costs more.
+inline void put_repeated(char* p, std::size_t n, const char (&eight)[8]) {
+  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, eight, 8);
   if ((n & 4) != 0) {
-    std::memcpy(p, kBlanks, 4);
+    std::memcpy(p, eight, 4);
     p += 4;
   }
   if ((n & 2) != 0) {
-    std::memcpy(p, kBlanks, 2);
+    std::memcpy(p, eight, 2);
     p += 2;
   }
-  if ((n & 1) != 0) *p = ' ';
+  if ((n & 1) != 0) *p = eight[0];
 }
+
+constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+
+inline void put_blanks(char* p, std::size_t n) { put_repeated(p, n, kBlanks); }
 
 // Places the characters of a number right-aligned in a field of w columns: blanks, the
 // minus sign when negative, then text. The caller has checked that they fit.
@@ -541,8 +559,9 @@ bool scaled_round_wide(std::uint64_t m, int b, int p, std::uint64_t& q) {
 
 // q = m x 2^b x 10^p rounded to an integer, ties to even; false when the arithmetic or q
 // would not fit. The floats of the tables (m below 2^24) with a few decimals stay within
-// 64 bits, where a shift or one 64-bit division does the rounding.
-inline bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
+// 64 bits, where a shift or one 64-bit division does the rounding; inlined, as the call
+// costs about as much as that work.
+[[gnu::always_inline]] inline bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
   if (p >= 0 && p <= 19) {
     std::uint64_t num = 0;
     if (!__builtin_mul_overflow(m, kPow10[p], &num)) {
@@ -577,14 +596,25 @@ inline bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
   return scaled_round_wide(m, b, p, q);
 }
 
-// |x| with d decimals into buf ("123.456", "0.500", "12." when d is 0) by the library's
-// conversion, for what scaled_round cannot take; returns the length. buf holds
-// kDigitBuffer characters.
-std::size_t fixed_text_long(double magnitude, int d, char* buf) {
+// Fw.d of |x| by the library's conversion, for what scaled_round cannot take (kept out
+// of format_fixed so that the usual case needs no large buffer).
+[[gnu::noinline]] bool format_fixed_long(char* field, std::size_t w, int d, bool negative,
+                                         double magnitude) {
+  char buf[kDigitBuffer];
   char* end =
       std::to_chars(buf, buf + kDigitBuffer - 1, magnitude, std::chars_format::fixed, d).ptr;
   if (d == 0) *end++ = '.';
-  return static_cast<std::size_t>(end - buf);
+  const char* text = buf;
+  auto n = static_cast<std::size_t>(end - buf);
+  // The 0 before the point is dropped when there is no room for it, never when it is the
+  // only digit of the field.
+  if ((negative ? 1 : 0) + n > w && d > 0 && buf[0] == '0') {
+    ++text;
+    --n;
+  }
+  if ((negative ? 1 : 0) + n > w) return false;
+  place(field, w, negative, text, n);
+  return true;
 }
 
 // Fw.d; false when the value does not fit (the field is then left untouched).
@@ -592,27 +622,27 @@ bool format_fixed(char* field, std::size_t w, int d, double value) {
   if (!std::isfinite(value)) return false;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
+  const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
+  if (magnitude == 0) {
+    // "0.000", most numbers of the daily tables.
+    const auto len = static_cast<std::size_t>(d + 2) + sign;
+    const bool lead_zero = len <= w || d == 0;
+    if (len - (lead_zero ? 0 : 1) > w) return false;
+    char* p = field + w - d;
+    put_repeated(p, static_cast<std::size_t>(d), kZeros);
+    *--p = '.';
+    if (lead_zero) *--p = '0';
+    if (negative) *--p = '-';
+    put_blanks(field, static_cast<std::size_t>(p - field));
+    return true;
+  }
   std::uint64_t m = 0;
   int b = 0;
   decompose(magnitude, m, b);
   std::uint64_t q = 0;
-  if (!scaled_round(m, b, d, q)) {
-    char buf[kDigitBuffer];
-    const char* text = buf;
-    std::size_t n = fixed_text_long(magnitude, d, buf);
-    // The 0 before the point is dropped when there is no room for it, never when it is
-    // the only digit of the field.
-    if ((negative ? 1 : 0) + n > w && d > 0 && buf[0] == '0') {
-      ++text;
-      --n;
-    }
-    if ((negative ? 1 : 0) + n > w) return false;
-    place(field, w, negative, text, n);
-    return true;
-  }
+  if (!scaled_round(m, b, d, q)) return format_fixed_long(field, w, d, negative, magnitude);
   // q holds the digits: "ddd.ddd" when it has more than d of them, else "0.0dd".
   const int n = digit_count(q);
-  const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
   std::size_t len = static_cast<std::size_t>(n > d ? n + 1 : d + 2) + sign;
   const bool lead_zero = n <= d && !(len > w && d > 0);
   if (!lead_zero && n <= d) --len;
@@ -627,14 +657,10 @@ bool format_fixed(char* field, std::size_t w, int d, double value) {
   return true;
 }
 
-// Rounds |value| to d significant digits: digits receives them, the result is the
-// exponent e of 0.ddd x 10^e (0 for zero). By the library's conversion; format_expo
-// takes the usual cases in integers first.
+// Rounds |value| > 0 to d significant digits: digits receives them, the result is the
+// exponent e of 0.ddd x 10^e. By the library's conversion; format_expo takes the usual
+// cases in integers first.
 int round_significant(double magnitude, int d, char* digits) {
-  if (magnitude == 0) {
-    std::memset(digits, '0', static_cast<std::size_t>(d));
-    return 0;
-  }
   char buf[kDigitBuffer];
   char* end =
       std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, d - 1).ptr;
@@ -684,6 +710,33 @@ inline bool significant_digits(double magnitude, int d, std::uint64_t& q, int& e
   return false;
 }
 
+// Ew.d of |x| by the library's conversion, for what significant_digits cannot take.
+[[gnu::noinline]] bool format_expo_long(char* field, std::size_t w, int d, bool negative,
+                                        double magnitude) {
+  char buf[kMaxDecimals + 8];
+  buf[0] = '0';
+  buf[1] = '.';
+  const int e = round_significant(magnitude, d, buf + 2);
+  const int abs_e = e < 0 ? -e : e;
+  if (abs_e > 999) return false;
+  char* p = buf + 2 + d;
+  // Three exponent digits take the place of the letter E.
+  if (abs_e <= 99) *p++ = 'E';
+  *p++ = e < 0 ? '-' : '+';
+  if (abs_e > 99) *p++ = static_cast<char>('0' + abs_e / 100);
+  *p++ = static_cast<char>('0' + abs_e / 10 % 10);
+  *p++ = static_cast<char>('0' + abs_e % 10);
+  const char* text = buf;
+  auto n = static_cast<std::size_t>(p - buf);
+  if ((negative ? 1 : 0) + n > w) {
+    ++text;
+    --n;
+  }
+  if ((negative ? 1 : 0) + n > w) return false;
+  place(field, w, negative, text, n);
+  return true;
+}
+
 // Ew.d; false when the value does not fit.
 bool format_expo(char* field, std::size_t w, int d, double value) {
   if (!std::isfinite(value)) return false;
@@ -692,28 +745,7 @@ bool format_expo(char* field, std::size_t w, int d, double value) {
   std::uint64_t q = 0;
   int e = 0;
   if (magnitude != 0 && (d > 18 || !significant_digits(magnitude, d, q, e))) {
-    char buf[kMaxDecimals + 8];
-    buf[0] = '0';
-    buf[1] = '.';
-    e = round_significant(magnitude, d, buf + 2);
-    const int abs_e = e < 0 ? -e : e;
-    if (abs_e > 999) return false;
-    char* p = buf + 2 + d;
-    // Three exponent digits take the place of the letter E.
-    if (abs_e <= 99) *p++ = 'E';
-    *p++ = e < 0 ? '-' : '+';
-    if (abs_e > 99) *p++ = static_cast<char>('0' + abs_e / 100);
-    *p++ = static_cast<char>('0' + abs_e / 10 % 10);
-    *p++ = static_cast<char>('0' + abs_e % 10);
-    const char* text = buf;
-    auto n = static_cast<std::size_t>(p - buf);
-    if ((negative ? 1 : 0) + n > w) {
-      ++text;
-      --n;
-    }
-    if ((negative ? 1 : 0) + n > w) return false;
-    place(field, w, negative, text, n);
-    return true;
+    return format_expo_long(field, w, d, negative, magnitude);
   }
   // "0.ddddE+xx" (a zero has d zeros and exponent 0); a double's exponent stays below
   // 999.
@@ -801,7 +833,7 @@ class LineChars {
   // blanks, the rest is left for the caller to write.
   void extend(std::size_t from, std::size_t end) {
     if (end > capacity_) grow(end);
-    if (from > size_) std::memset(data_.get() + size_, ' ', from - size_);
+    if (from > size_) put_blanks(data_.get() + size_, from - size_);
     size_ = end;
   }
 
@@ -858,9 +890,22 @@ class LayoutRunner {
             for (std::uint32_t r = 0; r < op.count; ++r) end_line();
             break;
           default:
-            for (std::uint32_t r = 0; r < op.count; ++r) {
+            for (std::uint32_t r = 0; r < op.count;) {
               if (!values_.has_value()) return end_line();
+              if (op.kind == Kind::fixed || op.kind == Kind::expo) {
+                // A span of floats through a repeated F or E field, the bulk of the daily
+                // tables, goes number by number without a Value for each.
+                const std::span<const float> run = values_.float_run();
+                if (!run.empty()) {
+                  const std::size_t n = std::min<std::size_t>(run.size(), op.count - r);
+                  reals(op, run.first(n));
+                  values_.skip(n);
+                  r += static_cast<std::uint32_t>(n);
+                  continue;
+                }
+              }
               field(op, values_.next());
+              ++r;
             }
         }
       }
@@ -930,12 +975,24 @@ class LayoutRunner {
     }
   }
 
+  // The fields of op, F or E, for the floats xs one after another.
+  void reals(const Op& op, std::span<const float> xs) {
+    const std::size_t w = op.w;
+    const int d = op.d;
+    char* f = slot(w * xs.size());
+    for (const float x : xs) {
+      const bool ok = op.kind == Kind::fixed ? format_fixed(f, w, d, x) : format_expo(f, w, d, x);
+      if (!ok) fill_stars(f, w);
+      f += w;
+    }
+  }
+
   void text_field(std::size_t w, std::string_view t) {
     char* f = slot(w);
     if (t.size() >= w) {
       std::memcpy(f, t.data(), w);
     } else {
-      std::memset(f, ' ', w - t.size());
+      put_blanks(f, w - t.size());
       if (!t.empty()) std::memcpy(f + (w - t.size()), t.data(), t.size());
     }
   }

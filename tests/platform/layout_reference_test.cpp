@@ -106,6 +106,12 @@ double from_bits(std::uint64_t bits) {
   return x;
 }
 
+// x as a float; beyond the floats' range an infinity of its sign.
+float as_float(double x) {
+  if (std::fabs(x) > FLT_MAX) return std::copysign(std::numeric_limits<float>::infinity(), x);
+  return static_cast<float>(x);
+}
+
 // Magnitudes; each is tried with both signs.
 std::vector<double> magnitudes() {
   std::vector<double> v = {
@@ -290,6 +296,7 @@ TEST(LayoutReferenceTest, LinesMatchTheFieldsLaidSideBySide) {
   };
   static const Layout table("(A4,I4,1X,I8,E10.5,6F10.3,I3.2,E12.4,A6,F7.2)");
   static const Layout spans("(I5,3F8.3,2E11.4)");
+  static const Layout wrap("(2(F9.2,E11.3))");
   static const Layout moved("(F10.3,TL6,E12.4,T3,I4,TR2,F6.2,TL20,F5.1)");
   for (int r = 0; r < 400; ++r) {
     const auto n = static_cast<std::int64_t>(seq.next() % 200000) - 100000;
@@ -309,13 +316,25 @@ TEST(LayoutReferenceTest, LinesMatchTheFieldsLaidSideBySide) {
     EXPECT_EQ(got, expected);
 
     float s[5];
-    for (float& x : s) x = static_cast<float>(pick());
+    for (float& x : s) x = as_float(pick());
     std::string expected_spans = ref_int(5, 1, n);
     for (int k = 0; k < 3; ++k) expected_spans += ref_fixed(8, 3, s[k]);
     for (int k = 3; k < 5; ++k) expected_spans += ref_expo(11, 4, s[k]);
     got.clear();
     spans.format(got, std::vector<LayoutItem>{n, std::span<const float>(s)});
     EXPECT_EQ(got, expected_spans + "\n");
+
+    // Seven floats through two groups of F and E: a full line, then three fields.
+    float t[7];
+    for (float& x : t) x = as_float(pick());
+    std::string expected_wrap;
+    for (int k = 0; k < 7; ++k) {
+      expected_wrap += k % 2 == 0 ? ref_fixed(9, 2, t[k]) : ref_expo(11, 3, t[k]);
+      if (k == 3 || k == 6) expected_wrap += "\n";
+    }
+    got.clear();
+    wrap.format(got, std::vector<LayoutItem>{std::span<const float>(t)});
+    EXPECT_EQ(got, expected_wrap);
 
     // Columns: F10.3 at 0, E12.4 at 4, I4 at 2, F6.2 at 8, F5.1 at 0.
     std::string line;
