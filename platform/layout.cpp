@@ -367,6 +367,19 @@ class ValueCursor {
     taken_ += n;
   }
 
+  // Takes the current item into x when it is a single real (a float or a double). Call
+  // only after has_value() returned true.
+  bool next_real(double& x) {
+    const LayoutItem& it = items_[item_];
+    if (it.kind != LayoutItem::Kind::float_value && it.kind != LayoutItem::Kind::real_value) {
+      return false;
+    }
+    x = it.r;
+    ++item_;
+    ++taken_;
+    return true;
+  }
+
  private:
   static bool is_span(LayoutItem::Kind kind) { return kind >= LayoutItem::Kind::int_span; }
 
@@ -441,7 +454,7 @@ constexpr char kDigitPairs[201] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the digits of v (a single 0 for 0) to end just before end; returns their start.
+// Writes the digits of v (a single 0 for 0) just before end; returns their start.
 inline char* put_digits_before(char* end, std::uint64_t v) {
   while (v >= 100) {
     end -= 2;
@@ -893,14 +906,19 @@ class LayoutRunner {
             for (std::uint32_t r = 0; r < op.count;) {
               if (!values_.has_value()) return end_line();
               if (op.kind == Kind::fixed || op.kind == Kind::expo) {
-                // A span of floats through a repeated F or E field, the bulk of the daily
-                // tables, goes number by number without a Value for each.
+                // Reals through F and E fields, the bulk of the tables, go without a
+                // Value each: a span of floats through a repeated field in one go.
                 const std::span<const float> run = values_.float_run();
                 if (!run.empty()) {
                   const std::size_t n = std::min<std::size_t>(run.size(), op.count - r);
                   reals(op, run.first(n));
                   values_.skip(n);
                   r += static_cast<std::uint32_t>(n);
+                  continue;
+                }
+                if (double x = 0; values_.next_real(x)) {
+                  real_field(op, x);
+                  ++r;
                   continue;
                 }
               }
@@ -973,6 +991,15 @@ class LayoutRunner {
         if (v.type != Value::Type::text) mismatch(v, "an A field");
         if (!v.t.empty()) std::memcpy(slot(v.t.size()), v.t.data(), v.t.size());
     }
+  }
+
+  // The field of op, F or E, for x.
+  void real_field(const Op& op, double x) {
+    const std::size_t w = op.w;
+    char* f = slot(w);
+    const bool ok =
+        op.kind == Kind::fixed ? format_fixed(f, w, op.d, x) : format_expo(f, w, op.d, x);
+    if (!ok) fill_stars(f, w);
   }
 
   // The fields of op, F or E, for the floats xs one after another.
