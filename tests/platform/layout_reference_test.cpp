@@ -112,19 +112,20 @@ float as_float(double x) {
   return static_cast<float>(x);
 }
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
 // Magnitudes; each is tried with both signs.
 std::vector<double> magnitudes() {
+  // clang-format off
   std::vector<double> v = {
-      0.0,   0.5,    0.125,   0.375,      2.5,     3.5,       2.25,      2.35,
-      9.9996, 999.5, 999.49,  0.95,       0.995,   0.05,      0.0005,    1.0,
-      10.0,  100.0,  0.1,     0.1f,       1e-30,   1e22,      1e23,      123456.789,
-      1234.5678, 0.999999, 9.5, 99.5,     0.45,    0.055,     5e-324,    3 * 5e-324,
-      DBL_MIN, DBL_MAX, FLT_MAX, FLT_MIN, 1.401298464324817e-45,
-      18446744073709551616.0,  // 2^64
-      9223372036854775808.0,   // 2^63
-      1e19, 9.999999999999999e18, 1e20, 9007199254740993.0,
-      1e-5, 1e-7f, 3.4e38, 1.7e308, 2.2250738585072009e-308, 1e-310,
-      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+      0.0, 0.5, 0.125, 0.375, 2.5, 2.25, 2.35, 3.5, 9.5, 99.5, 0.45, 0.055, 9.9996, 999.5,
+      999.49, 0.95, 0.995, 0.05, 0.0005, 1.0, 10.0, 100.0, 0.1, 1e-30, 1e22, 1e23, 1e19, 1e20,
+      1e-5, 3.4e38, 1.7e308, 1e-310, 0x1p63, 0x1p64, 123456.789, 1234.5678, 0.999999, 5e-324,
+      1.5e-323, 9.999999999999999e18, 9007199254740993.0, 2.2250738585072009e-308};
+  // clang-format on
+  v.insert(v.end(), {0.1f, 1e-7f, DBL_MIN, DBL_MAX, FLT_MAX, FLT_MIN, 1.401298464324817e-45});
+  v.insert(v.end(), {kInfinity, kNan});
   // Powers of ten and the doubles and floats on either side.
   for (int k = -45; k <= 45; ++k) {
     char text[16];
@@ -143,8 +144,7 @@ std::vector<double> magnitudes() {
     v.push_back(9.5 * p);
   }
   Sequence seq{20031};
-  // Exact ties for d decimals: odd multiples of 2^-(d+1); ties for d digits: an integer
-  // of d + 1 digits ending in 5, scaled by a power of two.
+  // Exact ties for d decimals: odd multiples of 2^-(d+1).
   for (int d = 0; d <= 12; ++d) {
     for (std::uint64_t j : {1u, 3u, 5u, 7u, 9u, 11u, 13u, 15u, 17u, 19u, 21u, 41u, 99u, 101u}) {
       v.push_back(std::ldexp(static_cast<double>(j), -(d + 1)));
@@ -154,6 +154,8 @@ std::vector<double> magnitudes() {
       v.push_back(std::ldexp(j, -(d + 1)));
     }
   }
+  // Ties for d significant digits: an integer of d + 1 digits ending in 5, scaled by a
+  // power of two.
   for (double j : {15.0, 25.0, 125.0, 135.0, 1235.0, 12345.0, 99995.0, 123455.0, 9999995.0}) {
     for (int s = -8; s <= 8; ++s) v.push_back(std::ldexp(j, s));
   }
@@ -210,8 +212,8 @@ void compare(char letter, const std::vector<Field>& fields, const std::vector<do
   std::string differences;
   int shown = 0;
   for (const Field& f : fields) {
-    const std::string text = "(" + std::string(1, letter) + std::to_string(f.w) + "." +
-                             std::to_string(f.d) + ")";
+    const std::string text =
+        "(" + std::string(1, letter) + std::to_string(f.w) + "." + std::to_string(f.d) + ")";
     const Layout layout(text);
     for (double magnitude : values) {
       for (double x : {magnitude, -magnitude}) {
@@ -268,15 +270,15 @@ TEST(LayoutReferenceTest, IntegerFieldsMatchThePlainDigits) {
       const std::string text = "(I" + std::to_string(w) + "." + std::to_string(m) + ")";
       const Layout layout(text);
       for (std::int64_t magnitude : values) {
-        for (std::int64_t v : {magnitude, magnitude == std::numeric_limits<std::int64_t>::min()
-                                              ? magnitude
-                                              : -magnitude}) {
+        for (std::int64_t v :
+             {magnitude,
+              magnitude == std::numeric_limits<std::int64_t>::min() ? magnitude : -magnitude}) {
           std::string got;
           layout.format(got, std::vector<LayoutItem>{static_cast<long long>(v)});
           const std::string expected = ref_int(w, m, v) + "\n";
           if (got != expected && differences.size() < 2000) {
-            differences += text + " " + std::to_string(v) + ": got [" + got + "] expected [" +
-                           expected + "]";
+            differences +=
+                text + " " + std::to_string(v) + ": got [" + got + "] expected [" + expected + "]";
           }
         }
       }
@@ -297,6 +299,7 @@ TEST(LayoutReferenceTest, LinesMatchTheFieldsLaidSideBySide) {
   static const Layout table("(A4,I4,1X,I8,E10.5,6F10.3,I3.2,E12.4,A6,F7.2)");
   static const Layout spans("(I5,3F8.3,2E11.4)");
   static const Layout wrap("(2(F9.2,E11.3))");
+  static const Layout mixed("(4F9.3)");
   static const Layout moved("(F10.3,TL6,E12.4,T3,I4,TR2,F6.2,TL20,F5.1)");
   for (int r = 0; r < 400; ++r) {
     const auto n = static_cast<std::int64_t>(seq.next() % 200000) - 100000;
@@ -305,14 +308,14 @@ TEST(LayoutReferenceTest, LinesMatchTheFieldsLaidSideBySide) {
     for (double& x : f) x = pick();
     const double e2 = pick();
     const double f2 = pick();
-    std::string expected = "crop" + ref_int(4, 1, n % 1000) + " " + ref_int(8, 1, n) +
-                           ref_expo(10, 5, e1);
+    std::string expected =
+        "crop" + ref_int(4, 1, n % 1000) + " " + ref_int(8, 1, n) + ref_expo(10, 5, e1);
     for (double x : f) expected += ref_fixed(10, 3, x);
-    expected += ref_int(3, 2, n % 100) + ref_expo(12, 4, e2) + "   abc" + ref_fixed(7, 2, f2) +
-                "\n";
+    expected +=
+        ref_int(3, 2, n % 100) + ref_expo(12, 4, e2) + "   abc" + ref_fixed(7, 2, f2) + "\n";
     std::string got;
-    table.format(got, std::vector<LayoutItem>{"crop", n % 1000, n, e1, f[0], f[1], f[2], f[3],
-                                              f[4], f[5], n % 100, e2, "abc", f2});
+    table.format(got, std::vector<LayoutItem>{"crop", n % 1000, n, e1, f[0], f[1], f[2], f[3], f[4],
+                                              f[5], n % 100, e2, "abc", f2});
     EXPECT_EQ(got, expected);
 
     float s[5];
@@ -323,6 +326,14 @@ TEST(LayoutReferenceTest, LinesMatchTheFieldsLaidSideBySide) {
     got.clear();
     spans.format(got, std::vector<LayoutItem>{n, std::span<const float>(s)});
     EXPECT_EQ(got, expected_spans + "\n");
+
+    // A repeated field fed by a span that runs out, then a double and a float.
+    const double u = pick();
+    const float v = as_float(pick());
+    got.clear();
+    mixed.format(got, std::vector<LayoutItem>{std::span<const float>(s, 2), u, v});
+    EXPECT_EQ(got, ref_fixed(9, 3, s[0]) + ref_fixed(9, 3, s[1]) + ref_fixed(9, 3, u) +
+                       ref_fixed(9, 3, v) + "\n");
 
     // Seven floats through two groups of F and E: a full line, then three fields.
     float t[7];
