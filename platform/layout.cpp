@@ -693,20 +693,10 @@ constexpr double kPow10Double[45] = {
     1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
     1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
 
-// q = |x| rounded to d <= 18 significant digits (10^(d-1) <= q < 10^d) and the exponent
-// e of 0.ddd x 10^e, for x > 0; false when the integers cannot take it.
-inline bool significant_digits(double magnitude, int d, std::uint64_t& q, int& e) {
-  std::uint64_t m = 0;
-  int b = 0;
-  decompose(magnitude, m, b);
-  // floor(log10(2^top)) + 1 is e or e - 1; the table tells which (the check below
-  // mends the few values next to an inexact negative power); a rounding carry may add
-  // one more.
-  const int top = b + static_cast<int>(std::bit_width(m)) - 1;
-  e = ((top * 78913) >> 18) + 1;
-  if (e >= -22 && e <= 22 && magnitude >= kPow10Double[e + 22]) ++e;
+// significant_digits when the first guess of e was off or the rounding carried.
+[[gnu::noinline]] bool significant_digits_retry(std::uint64_t m, int b, int d, std::uint64_t& q,
+                                                int& e) {
   for (int tries = 0; tries < 3; ++tries) {
-    if (!scaled_round(m, b, d - e, q)) return false;
     if (q == kPow10[d]) {  // rounded up to the next power of ten
       q = kPow10[d - 1];
       ++e;
@@ -719,8 +709,25 @@ inline bool significant_digits(double magnitude, int d, std::uint64_t& q, int& e
     } else {
       return true;
     }
+    if (!scaled_round(m, b, d - e, q)) return false;
   }
   return false;
+}
+
+// q = |x| rounded to d <= 18 significant digits (10^(d-1) <= q < 10^d) and the exponent
+// e of 0.ddd x 10^e, for x > 0; false when the integers cannot take it.
+inline bool significant_digits(double magnitude, int d, std::uint64_t& q, int& e) {
+  std::uint64_t m = 0;
+  int b = 0;
+  decompose(magnitude, m, b);
+  // floor(log10(2^top)) + 1 is e or e - 1; the table tells which (the retry mends the
+  // few values next to an inexact negative power); a rounding carry may add one more.
+  const int top = b + static_cast<int>(std::bit_width(m)) - 1;
+  e = ((top * 78913) >> 18) + 1;
+  if (e >= -22 && e <= 22 && magnitude >= kPow10Double[e + 22]) ++e;
+  if (!scaled_round(m, b, d - e, q)) return false;
+  if (q >= kPow10[d - 1] && q < kPow10[d]) return true;
+  return significant_digits_retry(m, b, d, q, e);
 }
 
 // Ew.d of |x| by the library's conversion, for what significant_digits cannot take.
