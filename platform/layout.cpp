@@ -787,8 +787,12 @@ bool format_expo(char* field, std::size_t w, int d, double value) {
     *--p = static_cast<char>('0' + abs_e / 100);
     *--p = e < 0 ? '-' : '+';
   }
-  put_low_digits_before(p, q, d);
   p -= d;
+  if (q == 0) {  // a zero
+    put_repeated(p, static_cast<std::size_t>(d), kZeros);
+  } else {
+    put_low_digits_before(p + d, q, d);
+  }
   *--p = '.';
   if (lead_zero) *--p = '0';
   if (negative) *--p = '-';
