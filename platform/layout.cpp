@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -352,6 +353,33 @@ class ValueCursor {
 
   std::size_t taken() const { return taken_; }
 
+  // The floats left in the current item when it is a span of floats, else none. Call
+  // only after has_value() returned true.
+  std::span<const float> float_run() const {
+    const LayoutItem& it = items_[item_];
+    if (it.kind != LayoutItem::Kind::float_span) return {};
+    return {static_cast<const float*>(it.p) + elem_, it.n - elem_};
+  }
+
+  // Passes over n values of float_run().
+  void skip(std::size_t n) {
+    elem_ += n;
+    taken_ += n;
+  }
+
+  // Takes the current item into x when it is a single real (a float or a double). Call
+  // only after has_value() returned true.
+  bool next_real(double& x) {
+    const LayoutItem& it = items_[item_];
+    if (it.kind != LayoutItem::Kind::float_value && it.kind != LayoutItem::Kind::real_value) {
+      return false;
+    }
+    x = it.r;
+    ++item_;
+    ++taken_;
+    return true;
+  }
+
  private:
   static bool is_span(LayoutItem::Kind kind) { return kind >= LayoutItem::Kind::int_span; }
 
@@ -363,43 +391,34 @@ class ValueCursor {
 
 void fill_stars(char* field, std::size_t w) { std::memset(field, '*', w); }
 
+// n copies of the character of eight with fixed-size stores: a field's leading blanks or
+// zeros are a few columns, and a call to memset for each field costs more.
+inline void put_repeated(char* p, std::size_t n, const char (&eight)[8]) {
+  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, eight, 8);
+  if ((n & 4) != 0) {
+    std::memcpy(p, eight, 4);
+    p += 4;
+  }
+  if ((n & 2) != 0) {
+    std::memcpy(p, eight, 2);
+    p += 2;
+  }
+  if ((n & 1) != 0) *p = eight[0];
+}
+
+constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+
+inline void put_blanks(char* p, std::size_t n) { put_repeated(p, n, kBlanks); }
+
 // Places the characters of a number right-aligned in a field of w columns: blanks, the
 // minus sign when negative, then text. The caller has checked that they fit.
 void place(char* field, std::size_t w, bool negative, const char* text, std::size_t n) {
   std::size_t lead = w - n - (negative ? 1 : 0);
-  std::memset(field, ' ', lead);
+  put_blanks(field, lead);
   if (negative) field[lead++] = '-';
   std::memcpy(field + lead, text, n);
 }
-
-void format_int(char* field, std::size_t w, std::size_t min_digits, std::int64_t value) {
-  const bool negative = value < 0;
-  const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                           : static_cast<std::uint64_t>(value);
-  char digits[32];
-  std::size_t n = 0;
-  // Iw.0 prints a zero as blanks only.
-  if (!(magnitude == 0 && min_digits == 0)) {
-    n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr -
-                                 digits);
-  }
-  const std::size_t zeros = min_digits > n ? min_digits - n : 0;
-  const std::size_t len = (negative ? 1 : 0) + zeros + n;
-  if (len > w) return fill_stars(field, w);
-  std::size_t lead = w - len;
-  std::memset(field, ' ', lead);
-  if (negative) field[lead++] = '-';
-  std::memset(field + lead, '0', zeros);
-  std::memcpy(field + lead + zeros, digits, n);
-}
-
-// Room for the digits of any double in fixed form with up to kMaxDecimals decimals.
-constexpr std::size_t kDigitBuffer = 320 + kMaxDecimals + 8;
-
-// Exact decimal rounding in integers: a double is m x 2^b, so round(x x 10^p) is a
-// quotient of integers that fit in 128 bits for the values of the tables. This is several
-// times faster than std::to_chars with a precision, which remains the path for the rest.
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kPow10[20] = {1u,
                                       10u,
@@ -422,6 +441,75 @@ constexpr std::uint64_t kPow10[20] = {1u,
                                       1000000000000000000u,
                                       10000000000000000000u};
 
+// Number of decimal digits of v (0 for 0).
+inline int digit_count(std::uint64_t v) {
+  // bit_width x log10(2) is the count or one less.
+  const int guess = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+  return guess + (v >= kPow10[guess] ? 1 : 0);
+}
+
+// "00" to "99", to write two digits at a time.
+constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of v (a single 0 for 0) just before end; returns their start.
+inline char* put_digits_before(char* end, std::uint64_t v) {
+  while (v >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+// Writes the lowest n digits of v, leading zeros included, just before end; returns v
+// without them.
+inline std::uint64_t put_low_digits_before(char* end, std::uint64_t v, int n) {
+  for (; n >= 2; n -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (n != 0) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return v;
+}
+
+void format_int(char* field, std::size_t w, std::size_t min_digits, std::int64_t value) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                           : static_cast<std::uint64_t>(value);
+  // Iw.0 prints a zero as blanks only.
+  const auto n = static_cast<std::size_t>(digit_count(magnitude) + (magnitude == 0 ? 1 : 0)) -
+                 (magnitude == 0 && min_digits == 0 ? 1 : 0);
+  const std::size_t zeros = min_digits > n ? min_digits - n : 0;
+  const std::size_t len = (negative ? 1 : 0) + zeros + n;
+  if (len > w) return fill_stars(field, w);
+  char* p = field + w;
+  if (n != 0) p = put_digits_before(p, magnitude);
+  for (std::size_t k = 0; k < zeros; ++k) *--p = '0';
+  if (negative) *--p = '-';
+  put_blanks(field, static_cast<std::size_t>(p - field));
+}
+
+// Room for the digits of any double in fixed form with up to kMaxDecimals decimals.
+constexpr std::size_t kDigitBuffer = 320 + kMaxDecimals + 8;
+
+// Exact decimal rounding in integers: a double is m x 2^b, so round(x x 10^p) is a
+// quotient of integers that fit in 128 bits for the values of the tables. This is several
+// times faster than std::to_chars with a precision, which remains the path for the rest.
+__extension__ typedef unsigned __int128 Wide;
+
 int bit_width(Wide v) {
   const auto high = static_cast<std::uint64_t>(v >> 64);
   return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
@@ -429,7 +517,7 @@ int bit_width(Wide v) {
 }
 
 // A finite x >= 0 as m x 2^b with m odd (or 0).
-void decompose(double x, std::uint64_t& m, int& b) {
+inline void decompose(double x, std::uint64_t& m, int& b) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const auto biased = static_cast<int>(bits >> 52);
   m = bits & ((std::uint64_t{1} << 52) - 1);
@@ -447,9 +535,8 @@ void decompose(double x, std::uint64_t& m, int& b) {
   b += zeros;
 }
 
-// q = m x 2^b x 10^p rounded to an integer, ties to even; false when the arithmetic or q
-// would not fit.
-bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
+// scaled_round in 128 bits, for what does not fit in 64.
+bool scaled_round_wide(std::uint64_t m, int b, int p, std::uint64_t& q) {
   if (p > 19 || p < -19) return false;
   Wide num = m;
   Wide den = 1;
@@ -483,45 +570,55 @@ bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
   return true;
 }
 
-// |x| with d decimals into buf ("123.456", "0.500", "12." when d is 0); returns the
-// length. buf holds kDigitBuffer characters.
-std::size_t fixed_text(double magnitude, int d, char* buf) {
-  std::uint64_t m = 0;
-  int b = 0;
-  decompose(magnitude, m, b);
-  std::uint64_t q = 0;
-  if (scaled_round(m, b, d, q)) {
-    char digits[24];
-    const auto n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
-    char* p = buf;
-    if (n > d) {
-      std::memcpy(p, digits, static_cast<std::size_t>(n - d));
-      p += n - d;
-    } else {
-      *p++ = '0';
+// q = m x 2^b x 10^p rounded to an integer, ties to even; false when the arithmetic or q
+// would not fit. The floats of the tables (m below 2^24) with a few decimals stay within
+// 64 bits, where a shift or one 64-bit division does the rounding; inlined, as the call
+// costs about as much as that work.
+[[gnu::always_inline]] inline bool scaled_round(std::uint64_t m, int b, int p, std::uint64_t& q) {
+  if (p >= 0 && p <= 19) {
+    std::uint64_t num = 0;
+    if (!__builtin_mul_overflow(m, kPow10[p], &num)) {
+      if (b >= 0) {
+        if (b >= 64 || (b > 0 && (num >> (64 - b)) != 0)) return scaled_round_wide(m, b, p, q);
+        q = num << b;
+        return true;
+      }
+      if (b > -64) {
+        const int shift = -b;
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        const std::uint64_t rem = num & ((half << 1) - 1);
+        q = num >> shift;
+        if (rem > half || (rem == half && (q & 1) != 0)) ++q;
+        return true;
+      }
     }
-    *p++ = '.';
-    if (n < d) {
-      std::memset(p, '0', static_cast<std::size_t>(d - n));
-      p += d - n;
+  } else if (p < 0 && p >= -19) {
+    const std::uint64_t pow = kPow10[-p];
+    const int pow_bits = static_cast<int>(std::bit_width(pow));
+    const int m_bits = static_cast<int>(std::bit_width(m));
+    if ((b >= 0 && m_bits + b <= 64) || (b < 0 && pow_bits - b <= 64)) {
+      const std::uint64_t num = b >= 0 ? m << b : m;
+      const std::uint64_t den = b >= 0 ? pow : pow << -b;
+      q = num / den;
+      const std::uint64_t rem = num % den;
+      // rem > den - rem is twice the remainder above the divisor, without overflow.
+      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+      return true;
     }
-    const int fraction = std::min(n, d);
-    std::memcpy(p, digits + n - fraction, static_cast<std::size_t>(fraction));
-    return static_cast<std::size_t>(p + fraction - buf);
   }
+  return scaled_round_wide(m, b, p, q);
+}
+
+// Fw.d of |x| by the library's conversion, for what scaled_round cannot take (kept out
+// of format_fixed so that the usual case needs no large buffer).
+[[gnu::noinline]] bool format_fixed_long(char* field, std::size_t w, int d, bool negative,
+                                         double magnitude) {
+  char buf[kDigitBuffer];
   char* end =
       std::to_chars(buf, buf + kDigitBuffer - 1, magnitude, std::chars_format::fixed, d).ptr;
   if (d == 0) *end++ = '.';
-  return static_cast<std::size_t>(end - buf);
-}
-
-// Fw.d; false when the value does not fit (the field is then left untouched).
-bool format_fixed(char* field, std::size_t w, int d, double value) {
-  if (!std::isfinite(value)) return false;
-  const bool negative = std::signbit(value);
-  char buf[kDigitBuffer];
   const char* text = buf;
-  std::size_t n = fixed_text(std::fabs(value), d, buf);
+  auto n = static_cast<std::size_t>(end - buf);
   // The 0 before the point is dropped when there is no room for it, never when it is the
   // only digit of the field.
   if ((negative ? 1 : 0) + n > w && d > 0 && buf[0] == '0') {
@@ -533,33 +630,50 @@ bool format_fixed(char* field, std::size_t w, int d, double value) {
   return true;
 }
 
-// Rounds |value| to d significant digits: digits receives them, the result is the
-// exponent e of 0.ddd x 10^e (0 for zero).
-int round_significant(double magnitude, int d, char* digits) {
+// Fw.d; false when the value does not fit (the field is then left untouched).
+bool format_fixed(char* field, std::size_t w, int d, double value) {
+  if (!std::isfinite(value)) return false;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
   if (magnitude == 0) {
-    std::memset(digits, '0', static_cast<std::size_t>(d));
-    return 0;
+    // "0.000", most numbers of the daily tables.
+    const auto len = static_cast<std::size_t>(d + 2) + sign;
+    const bool lead_zero = len <= w || d == 0;
+    if (len - (lead_zero ? 0 : 1) > w) return false;
+    char* p = field + w - d;
+    put_repeated(p, static_cast<std::size_t>(d), kZeros);
+    *--p = '.';
+    if (lead_zero) *--p = '0';
+    if (negative) *--p = '-';
+    put_blanks(field, static_cast<std::size_t>(p - field));
+    return true;
   }
-  if (d <= 18) {
-    std::uint64_t m = 0;
-    int b = 0;
-    decompose(magnitude, m, b);
-    // floor(log10(2^top)) + 1 is e or e - 1; a rounding carry may add one more.
-    const int top = b + static_cast<int>(std::bit_width(m)) - 1;
-    int e = ((top * 78913) >> 18) + 1;
-    for (int tries = 0; tries < 3; ++tries) {
-      std::uint64_t q = 0;
-      if (!scaled_round(m, b, d - e, q)) break;
-      if (q >= kPow10[d]) {
-        ++e;
-      } else if (q < kPow10[d - 1]) {
-        --e;
-      } else {
-        std::to_chars(digits, digits + d, q);
-        return e;
-      }
-    }
-  }
+  std::uint64_t m = 0;
+  int b = 0;
+  decompose(magnitude, m, b);
+  std::uint64_t q = 0;
+  if (!scaled_round(m, b, d, q)) return format_fixed_long(field, w, d, negative, magnitude);
+  // q holds the digits: "ddd.ddd" when it has more than d of them, else "0.0dd".
+  const int n = digit_count(q);
+  std::size_t len = static_cast<std::size_t>(n > d ? n + 1 : d + 2) + sign;
+  const bool lead_zero = n <= d && !(len > w && d > 0);
+  if (!lead_zero && n <= d) --len;
+  if (len > w) return false;
+  char* p = field + w;
+  q = put_low_digits_before(p, q, d);
+  p -= d;
+  *--p = '.';
+  if (n > d || lead_zero) p = put_digits_before(p, q);
+  if (negative) *--p = '-';
+  put_blanks(field, static_cast<std::size_t>(p - field));
+  return true;
+}
+
+// Rounds |value| > 0 to d significant digits: digits receives them, the result is the
+// exponent e of 0.ddd x 10^e. By the library's conversion; format_expo takes the usual
+// cases in integers first.
+int round_significant(double magnitude, int d, char* digits) {
   char buf[kDigitBuffer];
   char* end =
       std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, d - 1).ptr;
@@ -572,14 +686,57 @@ int round_significant(double magnitude, int d, char* digits) {
   return e + 1;
 }
 
-// Ew.d; false when the value does not fit.
-bool format_expo(char* field, std::size_t w, int d, double value) {
-  if (!std::isfinite(value)) return false;
-  const bool negative = std::signbit(value);
+// The powers of ten from 1e-22 to 1e22 as doubles (exact from 1 up).
+constexpr double kPow10Double[45] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+
+// significant_digits when the first guess of e was off or the rounding carried.
+[[gnu::noinline]] bool significant_digits_retry(std::uint64_t m, int b, int d, std::uint64_t& q,
+                                                int& e) {
+  for (int tries = 0; tries < 3; ++tries) {
+    if (q == kPow10[d]) {  // rounded up to the next power of ten
+      q = kPow10[d - 1];
+      ++e;
+      return true;
+    }
+    if (q > kPow10[d]) {
+      ++e;
+    } else if (q < kPow10[d - 1]) {
+      --e;
+    } else {
+      return true;
+    }
+    if (!scaled_round(m, b, d - e, q)) return false;
+  }
+  return false;
+}
+
+// q = |x| rounded to d <= 18 significant digits (10^(d-1) <= q < 10^d) and the exponent
+// e of 0.ddd x 10^e, for x > 0; false when the integers cannot take it.
+inline bool significant_digits(double magnitude, int d, std::uint64_t& q, int& e) {
+  std::uint64_t m = 0;
+  int b = 0;
+  decompose(magnitude, m, b);
+  // floor(log10(2^top)) + 1 is e or e - 1; the table tells which (the retry mends the
+  // few values next to an inexact negative power); a rounding carry may add one more.
+  const int top = b + static_cast<int>(std::bit_width(m)) - 1;
+  e = ((top * 78913) >> 18) + 1;
+  if (e >= -22 && e <= 22 && magnitude >= kPow10Double[e + 22]) ++e;
+  if (!scaled_round(m, b, d - e, q)) return false;
+  if (q >= kPow10[d - 1] && q < kPow10[d]) return true;
+  return significant_digits_retry(m, b, d, q, e);
+}
+
+// Ew.d of |x| by the library's conversion, for what significant_digits cannot take.
+[[gnu::noinline]] bool format_expo_long(char* field, std::size_t w, int d, bool negative,
+                                        double magnitude) {
   char buf[kMaxDecimals + 8];
   buf[0] = '0';
   buf[1] = '.';
-  int e = round_significant(std::fabs(value), d, buf + 2);
+  const int e = round_significant(magnitude, d, buf + 2);
   const int abs_e = e < 0 ? -e : e;
   if (abs_e > 999) return false;
   char* p = buf + 2 + d;
@@ -597,6 +754,49 @@ bool format_expo(char* field, std::size_t w, int d, double value) {
   }
   if ((negative ? 1 : 0) + n > w) return false;
   place(field, w, negative, text, n);
+  return true;
+}
+
+// Ew.d; false when the value does not fit.
+bool format_expo(char* field, std::size_t w, int d, double value) {
+  if (!std::isfinite(value)) return false;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  std::uint64_t q = 0;
+  int e = 0;
+  if (magnitude != 0 && (d > 18 || !significant_digits(magnitude, d, q, e))) {
+    return format_expo_long(field, w, d, negative, magnitude);
+  }
+  // "0.ddddE+xx" (a zero has d zeros and exponent 0); a double's exponent stays below
+  // 999.
+  const int abs_e = e < 0 ? -e : e;
+  const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
+  std::size_t len = static_cast<std::size_t>(d) + 6 + sign;
+  const bool lead_zero = len <= w;
+  if (!lead_zero) --len;
+  if (len > w) return false;
+  char* p = field + w;
+  if (abs_e <= 99) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * abs_e, 2);
+    *--p = e < 0 ? '-' : '+';
+    *--p = 'E';
+  } else {  // three exponent digits take the place of the letter E
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (abs_e % 100), 2);
+    *--p = static_cast<char>('0' + abs_e / 100);
+    *--p = e < 0 ? '-' : '+';
+  }
+  p -= d;
+  if (q == 0) {  // a zero
+    put_repeated(p, static_cast<std::size_t>(d), kZeros);
+  } else {
+    put_low_digits_before(p + d, q, d);
+  }
+  *--p = '.';
+  if (lead_zero) *--p = '0';
+  if (negative) *--p = '-';
+  put_blanks(field, static_cast<std::size_t>(p - field));
   return true;
 }
 
@@ -640,10 +840,55 @@ bool format_general(char* field, std::size_t w, int d, double value, bool single
 
 }  // namespace
 
+namespace {
+
+// The characters of the lines being formatted. Unlike std::string::resize it leaves new
+// room unwritten: every field writes all of its columns, so blank-filling them first
+// would be a second pass over each field.
+class LineChars {
+ public:
+  LineChars() { grow(256); }
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  void clear() { size_ = 0; }
+
+  // Grows the line to end characters; those after the old end and before from become
+  // blanks, the rest is left for the caller to write.
+  void extend(std::size_t from, std::size_t end) {
+    if (end > capacity_) grow(end);
+    if (from > size_) put_blanks(data_.get() + size_, from - size_);
+    size_ = end;
+  }
+
+  void push_back(char c) {
+    if (size_ == capacity_) grow(size_ + 1);
+    data_[size_++] = c;
+  }
+
+ private:
+  void grow(std::size_t need) {
+    const std::size_t capacity = std::max(need, 2 * capacity_);
+    auto data = std::make_unique<char[]>(capacity);
+    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// Reused by every line so that writing allocates nothing once it has grown.
+thread_local LineChars line_chars;
+
+}  // namespace
+
 // Runs a layout over the items, appending lines to out.
 class LayoutRunner {
  public:
-  LayoutRunner(const Layout& layout, std::string& out, std::span<const LayoutItem> items)
+  LayoutRunner(const Layout& layout, LineChars& out, std::span<const LayoutItem> items)
       : layout_(layout), out_(out), line_start_(out.size()), values_(items) {}
 
   void run() {
@@ -669,9 +914,27 @@ class LayoutRunner {
             for (std::uint32_t r = 0; r < op.count; ++r) end_line();
             break;
           default:
-            for (std::uint32_t r = 0; r < op.count; ++r) {
+            for (std::uint32_t r = 0; r < op.count;) {
               if (!values_.has_value()) return end_line();
+              if (op.kind == Kind::fixed || op.kind == Kind::expo) {
+                // Reals through F and E fields, the bulk of the tables, go without a
+                // Value each: a span of floats through a repeated field in one go.
+                const std::span<const float> run = values_.float_run();
+                if (!run.empty()) {
+                  const std::size_t n = std::min<std::size_t>(run.size(), op.count - r);
+                  reals(op, run.first(n));
+                  values_.skip(n);
+                  r += static_cast<std::uint32_t>(n);
+                  continue;
+                }
+                if (double x = 0; values_.next_real(x)) {
+                  real_field(op, x);
+                  ++r;
+                  continue;
+                }
+              }
               field(op, values_.next());
+              ++r;
             }
         }
       }
@@ -685,14 +948,13 @@ class LayoutRunner {
   }
 
  private:
-  // The n characters at the current column, blank-filled; later characters of the line
-  // are overwritten, a gap left by positioning becomes blanks.
+  // The n characters at the current column, for the caller to write all of them; later
+  // characters of the line are overwritten, a gap left by positioning becomes blanks.
   char* slot(std::size_t n) {
-    const std::size_t end = column_ + n;
-    if (line_start_ + end > out_.size()) out_.resize(line_start_ + end, ' ');
-    char* p = out_.data() + line_start_ + column_;
-    column_ = end;
-    return p;
+    const std::size_t start = line_start_ + column_;
+    if (start + n > out_.size()) out_.extend(start, start + n);
+    column_ += n;
+    return out_.data() + start;
   }
 
   void end_line() {
@@ -742,18 +1004,39 @@ class LayoutRunner {
     }
   }
 
+  // The field of op, F or E, for x.
+  void real_field(const Op& op, double x) {
+    const std::size_t w = op.w;
+    char* f = slot(w);
+    const bool ok =
+        op.kind == Kind::fixed ? format_fixed(f, w, op.d, x) : format_expo(f, w, op.d, x);
+    if (!ok) fill_stars(f, w);
+  }
+
+  // The fields of op, F or E, for the floats xs one after another.
+  void reals(const Op& op, std::span<const float> xs) {
+    const std::size_t w = op.w;
+    const int d = op.d;
+    char* f = slot(w * xs.size());
+    for (const float x : xs) {
+      const bool ok = op.kind == Kind::fixed ? format_fixed(f, w, d, x) : format_expo(f, w, d, x);
+      if (!ok) fill_stars(f, w);
+      f += w;
+    }
+  }
+
   void text_field(std::size_t w, std::string_view t) {
     char* f = slot(w);
     if (t.size() >= w) {
       std::memcpy(f, t.data(), w);
     } else {
-      std::memset(f, ' ', w - t.size());
+      put_blanks(f, w - t.size());
       if (!t.empty()) std::memcpy(f + (w - t.size()), t.data(), t.size());
     }
   }
 
   const Layout& layout_;
-  std::string& out_;
+  LineChars& out_;
   std::size_t line_start_;
   std::size_t column_ = 0;  // 0-based column of the next character
   ValueCursor values_;
@@ -773,19 +1056,21 @@ Layout& Layout::operator=(const Layout&) = default;
 Layout& Layout::operator=(Layout&&) noexcept = default;
 
 void Layout::format(std::string& out, std::span<const LayoutItem> items) const {
-  LayoutRunner(*this, out, items).run();
+  line_chars.clear();
+  LayoutRunner(*this, line_chars, items).run();
+  out.append(line_chars.view());
+}
+
+void write_layout(OutputFile& out, const Layout& layout, std::span<const LayoutItem> items) {
+  line_chars.clear();
+  LayoutRunner(layout, line_chars, items).run();
+  out.write(line_chars.view());
 }
 
 namespace {
-// Reused by every line so that writing allocates nothing once it has grown.
+// The free-format lines' own buffer.
 thread_local std::string line_buffer;
 }  // namespace
-
-void write_layout(OutputFile& out, const Layout& layout, std::span<const LayoutItem> items) {
-  line_buffer.clear();
-  layout.format(line_buffer, items);
-  out.write(line_buffer);
-}
 
 namespace {
 
