@@ -51,6 +51,13 @@ void copy_generated(ModelState& s, integer from, integer j) {
   if (s.wind_source == 2) s.hru_wind_speed(j) = s.hru_wind_speed(from);
 }
 
+// The HRUs' hour and step rain exist with sub-daily rain only. With daily rain (option 0) the
+// generator, the gauge readers and the copies between HRUs never set them, so they stay 0 and
+// scaling or shifting them would change nothing; nobody reads them then either.
+bool has_subdaily_rain(const ModelState& s) {
+  return s.rain_runoff_route_opt >= 1 && s.steps_per_day >= 1;
+}
+
 // Multiplies the HRU's rain of the day, its steps and hours by factor; nothing negative.
 void scale_precip(ModelState& s, integer j, real factor) {
   if (factor == 1.0f) {
@@ -60,7 +67,7 @@ void scale_precip(ModelState& s, integer j, real factor) {
       if (v < 0.0f) v = 0.0f;
     };
     floor_at_zero(s.hru_precip(j));
-    if (s.steps_per_day >= 1) {
+    if (has_subdaily_rain(s)) {
       for (integer k = 1; k <= s.steps_per_day; ++k) floor_at_zero(s.hru_precip_step(j, k));
       for (integer h = 1; h <= 24; ++h) floor_at_zero(s.hru_precip_hour(j, h));
     }
@@ -71,7 +78,7 @@ void scale_precip(ModelState& s, integer j, real factor) {
     return r < 0.0f ? 0.0f : r;
   };
   s.hru_precip(j) = scaled(s.hru_precip(j));
-  if (s.steps_per_day >= 1) {
+  if (has_subdaily_rain(s)) {
     for (integer k = 1; k <= s.steps_per_day; ++k)
       s.hru_precip_step(j, k) = scaled(s.hru_precip_step(j, k));
     for (integer h = 1; h <= 24; ++h) s.hru_precip_hour(j, h) = scaled(s.hru_precip_hour(j, h));
@@ -163,7 +170,7 @@ void elevation_bands(ModelState& s, integer j) {
   s.hru_tmin(j) = tmin;
   s.hru_precip(j) = band_sum;
 
-  if (s.steps_per_day >= 1) {
+  if (has_subdaily_rain(s)) {
     auto shifted = [step_ratio](real v) {
       if (v <= 0.01f) return v;
       const real r = v * (1.0f + step_ratio);
