@@ -130,7 +130,8 @@ void climate_change(ModelState& s, integer j) {
 }
 
 // Band temperatures and rain from the lapse rates; the HRU's values become the bands'
-// area-weighted sums (fractions taken as given, not normalised).
+// area-weighted sums (fractions taken as given, not normalised). Every band up to the first
+// negative fraction is written, all that snowmelt and sublimation read of the day.
 void elevation_bands(ModelState& s, integer j) {
   const integer sub = s.hru_subbasin(j);
   const real temp_ref = s.temp_source == 1
@@ -149,10 +150,13 @@ void elevation_bands(ModelState& s, integer j) {
     s.hru_band_tmean(b, j) = s.hru_tmean(j) + dt;
     s.hru_band_tmax(b, j) = s.hru_tmax(j) + dt;
     s.hru_band_tmin(b, j) = s.hru_tmin(j) + dt;
+    // A day without rain leaves every band dry.
+    real band_precip = 0.0f;
     if (precip > 0.01f) {
-      const real band_precip = precip + dp;
-      s.hru_band_precip(b, j) = band_precip < 0.0f ? 0.0f : band_precip;
+      band_precip = precip + dp;
+      if (band_precip < 0.0f) band_precip = 0.0f;
     }
+    s.hru_band_precip(b, j) = band_precip;
     precip_shift += dp * s.sub_band_frac(b, sub);
   }
   const real step_ratio = precip < 0.01f ? 0.0f : precip_shift / precip;
@@ -234,7 +238,13 @@ void clicon(ModelState& s) {
 
   for (integer j = 1; j <= s.hru_count; ++j) {
     const integer sub = s.hru_subbasin(j);
-    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) elevation_bands(s, j);
+    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) {
+      elevation_bands(s, j);
+    } else if (s.sub_band_frac(1, sub) > 0.0f) {
+      // Bands with area but no elevation get no weather; sublimation still looks at their
+      // temperatures, and finds none above freezing.
+      for (integer b = 1; b <= 10; ++b) s.hru_band_tmean(b, j) = 0.0f;
+    }
   }
 }
 

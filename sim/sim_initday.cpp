@@ -15,10 +15,8 @@ void sim_initday(ModelState& s) {
   s.hru_rel_humidity.fill(0.0f);
   s.hru_wind_speed.fill(0.0f);
   s.hru_day_length.fill(0.0f);
-  s.hru_band_precip.fill(0.0f);
-  s.hru_band_tmax.fill(0.0f);
-  s.hru_band_tmin.fill(0.0f);
-  s.hru_band_tmean.fill(0.0f);
+  // The elevation bands' weather is not cleared here: clicon writes every band that snowmelt
+  // and sublimation read each day, rain or not (HRU x 10 values in four arrays).
   // Hour and step rain serve sub-daily rain only: with daily rain (option 0) they stay 0 (or -0
   // from scaling) and their copies for the HRU-day are read by nobody; the hourly radiation
   // shares are read by hourly routing only (option 3).

@@ -71,10 +71,10 @@ void expect_only(ModelState& s, const std::set<std::string>& zeroed,
 TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
   auto s = several_of_each();
   const std::set<std::string> zeroed = {
-      // Weather of every HRU.
+      // Weather of every HRU (that of the elevation bands the climate writes whole each day).
       "hru_precip", "hru_tmax", "hru_tmin", "hru_tmean", "hru_solar_rad", "hru_max_solar_rad",
-      "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_band_precip", "hru_band_tmax",
-      "hru_band_tmin", "hru_band_tmean", "hru_precip_hour", "hru_rad_hour_frac", "hru_precip_step",
+      "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_precip_hour",
+      "hru_rad_hour_frac", "hru_precip_step",
       // Results of the HRUs' day.
       "hru_surq", "hru_latq", "hru_perc_bottom", "hru_wyld", "hru_sw_start", "hru_cn_day",
       "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
