@@ -46,7 +46,9 @@ void copy_generated(ModelState& s, integer from, integer j) {
     s.hru_max_solar_rad(j) = s.hru_max_solar_rad(from);
     s.hru_day_length(j) = s.hru_day_length(from);
     s.hru_wet_dry_state(j) = s.hru_wet_dry_state(from);
-    for (integer h = 1; h <= 24; ++h) s.hru_rad_hour_frac(j, h) = s.hru_rad_hour_frac(from, h);
+    // The hourly shares of the radiation serve hourly routing only.
+    if (s.rain_runoff_route_opt >= 3)
+      for (integer h = 1; h <= 24; ++h) s.hru_rad_hour_frac(j, h) = s.hru_rad_hour_frac(from, h);
   }
   if (s.wind_source == 2) s.hru_wind_speed(j) = s.hru_wind_speed(from);
 }

@@ -53,7 +53,8 @@ void sim_initday(ModelState& s) {
   s.hru_do_surq.fill(0.0f);
   s.hru_solpst_surq.fill(0.0f);
   s.hru_sorpst_sed.fill(0.0f);
-  s.out_hru_pest_day.fill(0.0f);
+  // out_hru_pest_day is not cleared: sumv sets every pesticide of every pesticide HRU each
+  // day, whatever the HRU's day did, and nothing else writes it, so the rest stays 0.
   s.pot_surface_area.fill(0.0f);
   // No stress until the day's growth says otherwise.
   s.hru_stress_n.fill(1.0f);
