@@ -8,7 +8,8 @@ void varinit(ModelState& s) {
 #define VORN_SCALAR(type, name) s.name = type{};
 #include "state/hru_day.def"
 #undef VORN_SCALAR
-  s.surq_hourly.fill(0.0f);
+  // The 24 hours as a fixed count: cleared in place rather than by a library call.
+  for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
   s.pst_latq_day.fill(0.0f);
   s.pst_perc_day.fill(0.0f);
 
@@ -26,7 +27,7 @@ void varinit(ModelState& s) {
   } else {
     // Daily rain has no hour or step series (the HRUs' stay 0): the day starts from none
     // without reading them, a stride of the HRU table apart each.
-    s.cur_precip_hour.fill(0.0f);
+    for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = 0.0f;
   }
 
   // Stores at the start of the day, for the HRU's water balance.
