@@ -46,9 +46,18 @@ void copy_generated(ModelState& s, integer from, integer j) {
     s.hru_max_solar_rad(j) = s.hru_max_solar_rad(from);
     s.hru_day_length(j) = s.hru_day_length(from);
     s.hru_wet_dry_state(j) = s.hru_wet_dry_state(from);
-    for (integer h = 1; h <= 24; ++h) s.hru_rad_hour_frac(j, h) = s.hru_rad_hour_frac(from, h);
+    // The hourly shares of the radiation serve hourly routing only.
+    if (s.rain_runoff_route_opt >= 3)
+      for (integer h = 1; h <= 24; ++h) s.hru_rad_hour_frac(j, h) = s.hru_rad_hour_frac(from, h);
   }
   if (s.wind_source == 2) s.hru_wind_speed(j) = s.hru_wind_speed(from);
+}
+
+// The HRUs' hour and step rain exist with sub-daily rain only. With daily rain (option 0) the
+// generator, the gauge readers and the copies between HRUs never set them, so they stay 0 and
+// scaling or shifting them would change nothing; nobody reads them then either.
+bool has_subdaily_rain(const ModelState& s) {
+  return s.rain_runoff_route_opt >= 1 && s.steps_per_day >= 1;
 }
 
 // Multiplies the HRU's rain of the day, its steps and hours by factor; nothing negative.
@@ -60,7 +69,7 @@ void scale_precip(ModelState& s, integer j, real factor) {
       if (v < 0.0f) v = 0.0f;
     };
     floor_at_zero(s.hru_precip(j));
-    if (s.steps_per_day >= 1) {
+    if (has_subdaily_rain(s)) {
       for (integer k = 1; k <= s.steps_per_day; ++k) floor_at_zero(s.hru_precip_step(j, k));
       for (integer h = 1; h <= 24; ++h) floor_at_zero(s.hru_precip_hour(j, h));
     }
@@ -71,7 +80,7 @@ void scale_precip(ModelState& s, integer j, real factor) {
     return r < 0.0f ? 0.0f : r;
   };
   s.hru_precip(j) = scaled(s.hru_precip(j));
-  if (s.steps_per_day >= 1) {
+  if (has_subdaily_rain(s)) {
     for (integer k = 1; k <= s.steps_per_day; ++k)
       s.hru_precip_step(j, k) = scaled(s.hru_precip_step(j, k));
     for (integer h = 1; h <= 24; ++h) s.hru_precip_hour(j, h) = scaled(s.hru_precip_hour(j, h));
@@ -123,7 +132,8 @@ void climate_change(ModelState& s, integer j) {
 }
 
 // Band temperatures and rain from the lapse rates; the HRU's values become the bands'
-// area-weighted sums (fractions taken as given, not normalised).
+// area-weighted sums (fractions taken as given, not normalised). Every band up to the first
+// negative fraction is written, all that snowmelt and sublimation read of the day.
 void elevation_bands(ModelState& s, integer j) {
   const integer sub = s.hru_subbasin(j);
   const real temp_ref = s.temp_source == 1
@@ -142,10 +152,13 @@ void elevation_bands(ModelState& s, integer j) {
     s.hru_band_tmean(b, j) = s.hru_tmean(j) + dt;
     s.hru_band_tmax(b, j) = s.hru_tmax(j) + dt;
     s.hru_band_tmin(b, j) = s.hru_tmin(j) + dt;
+    // A day without rain leaves every band dry.
+    real band_precip = 0.0f;
     if (precip > 0.01f) {
-      const real band_precip = precip + dp;
-      s.hru_band_precip(b, j) = band_precip < 0.0f ? 0.0f : band_precip;
+      band_precip = precip + dp;
+      if (band_precip < 0.0f) band_precip = 0.0f;
     }
+    s.hru_band_precip(b, j) = band_precip;
     precip_shift += dp * s.sub_band_frac(b, sub);
   }
   const real step_ratio = precip < 0.01f ? 0.0f : precip_shift / precip;
@@ -163,7 +176,7 @@ void elevation_bands(ModelState& s, integer j) {
   s.hru_tmin(j) = tmin;
   s.hru_precip(j) = band_sum;
 
-  if (s.steps_per_day >= 1) {
+  if (has_subdaily_rain(s)) {
     auto shifted = [step_ratio](real v) {
       if (v <= 0.01f) return v;
       const real r = v * (1.0f + step_ratio);
@@ -227,7 +240,13 @@ void clicon(ModelState& s) {
 
   for (integer j = 1; j <= s.hru_count; ++j) {
     const integer sub = s.hru_subbasin(j);
-    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) elevation_bands(s, j);
+    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) {
+      elevation_bands(s, j);
+    } else if (s.sub_band_frac(1, sub) > 0.0f) {
+      // Bands with area but no elevation get no weather; sublimation still looks at their
+      // temperatures, and finds none above freezing.
+      for (integer b = 1; b <= 10; ++b) s.hru_band_tmean(b, j) = 0.0f;
+    }
   }
 }
 

@@ -47,9 +47,8 @@ void curno(ModelState& s, float cn2, integer j) {
   // little water above field capacity keeps its steep curve.
   constexpr CurveUse kRetentionUse{.exponent_clipped = true};
   if (!ascrv(y1, y2, fc, sat, w1, w2, kRetentionUse)) {
-    if (s.hru_cn_fit_warned.extent() < s.hru_cn1.extent()) {
-      s.hru_cn_fit_warned.allocate(s.hru_cn1.extent());
-    }
+    // The flags come with the model state (allocate_parms), so that operations calling curno
+    // during the run never allocate.
     if (s.hru_cn_fit_warned(j) == 0) {
       s.hru_cn_fit_warned(j) = 1;
       (void)ascrv(s, y1, y2, fc, sat, w1, w2,

@@ -15,10 +15,8 @@ void sim_initday(ModelState& s) {
   s.hru_rel_humidity.fill(0.0f);
   s.hru_wind_speed.fill(0.0f);
   s.hru_day_length.fill(0.0f);
-  s.hru_band_precip.fill(0.0f);
-  s.hru_band_tmax.fill(0.0f);
-  s.hru_band_tmin.fill(0.0f);
-  s.hru_band_tmean.fill(0.0f);
+  // The elevation bands' weather is not cleared here: clicon writes every band that snowmelt
+  // and sublimation read each day, rain or not (HRU x 10 values in four arrays).
   // Hour and step rain serve sub-daily rain only: with daily rain (option 0) they stay 0 (or -0
   // from scaling) and their copies for the HRU-day are read by nobody; the hourly radiation
   // shares are read by hourly routing only (option 3).
@@ -55,7 +53,8 @@ void sim_initday(ModelState& s) {
   s.hru_do_surq.fill(0.0f);
   s.hru_solpst_surq.fill(0.0f);
   s.hru_sorpst_sed.fill(0.0f);
-  s.out_hru_pest_day.fill(0.0f);
+  // out_hru_pest_day is not cleared: sumv sets every pesticide of every pesticide HRU each
+  // day, whatever the HRU's day did, and nothing else writes it, so the rest stays 0.
   s.pot_surface_area.fill(0.0f);
   // No stress until the day's growth says otherwise.
   s.hru_stress_n.fill(1.0f);

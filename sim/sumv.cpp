@@ -4,7 +4,9 @@ namespace vorn {
 namespace {
 
 void add_hru_month(ModelState& s, integer j) {
-  auto add = [&s, j](integer slot, real value) { s.out_hru_mon(slot, j) += value; };
+  // The HRU's month record is one column: its slots are addressed from its start.
+  real* const mon = &s.out_hru_mon(1, j);
+  auto add = [mon](integer slot, real value) { mon[slot - 1] += value; };
   add(1, s.hru_precip(j));
   add(2, s.snowfall_day);
   add(3, s.snowmelt_day);
@@ -75,7 +77,8 @@ void add_hru_month(ModelState& s, integer j) {
 // Ponds and wetlands report m3 and t, potholes mm (their inflow m3) and t: all become mm and
 // t/ha over the HRU.
 void add_impoundment_month(ModelState& s, integer j, real volume_factor) {
-  auto add = [&s, j](integer slot, real value) { s.out_impnd_mon(slot, j) += value; };
+  real* const mon = &s.out_impnd_mon(1, j);
+  auto add = [mon](integer slot, real value) { mon[slot - 1] += value; };
   const real area_ha = s.hru_area_ha(j);
   add(1, s.pnd_evap_day / volume_factor);
   add(2, s.pnd_seep_day / volume_factor);

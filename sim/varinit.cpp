@@ -8,18 +8,27 @@ void varinit(ModelState& s) {
 #define VORN_SCALAR(type, name) s.name = type{};
 #include "state/hru_day.def"
 #undef VORN_SCALAR
-  s.surq_hourly.fill(0.0f);
+  // The 24 hours as a fixed count: cleared in place rather than by a library call.
+  for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
   s.pst_latq_day.fill(0.0f);
   s.pst_perc_day.fill(0.0f);
 
   s.precip_day = s.hru_precip(j);
-  for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = s.hru_precip_hour(j, hour);
   // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.
   s.cur_precip_step.fill(0.0f);
-  const integer steps =
-      s.steps_per_day < s.hru_precip_step.extent(2) ? s.steps_per_day : s.hru_precip_step.extent(2);
-  for (integer step = 1; step <= steps; ++step)
-    s.cur_precip_step(step + 1) = s.hru_precip_step(j, step);
+  if (s.rain_runoff_route_opt >= 1) {
+    for (integer hour = 1; hour <= 24; ++hour)
+      s.cur_precip_hour(hour) = s.hru_precip_hour(j, hour);
+    const integer steps = s.steps_per_day < s.hru_precip_step.extent(2)
+                              ? s.steps_per_day
+                              : s.hru_precip_step.extent(2);
+    for (integer step = 1; step <= steps; ++step)
+      s.cur_precip_step(step + 1) = s.hru_precip_step(j, step);
+  } else {
+    // Daily rain has no hour or step series (the HRUs' stay 0): the day starts from none
+    // without reading them, a stride of the HRU table apart each.
+    for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = 0.0f;
+  }
 
   // Stores at the start of the day, for the HRU's water balance.
   s.deep_aq_start_day = s.hru_deep_aq(j);

@@ -123,11 +123,17 @@ void virtual_sub(ModelState& s) {
 
   s.sub_sed_yield(sub) += s.hru_sed_yield(j);
 
-  // Every nutrient load leaves at least 1e-6 kg/ha, kept in the HRU's values.
-  for (Array1<real>* load :
-       {&s.hru_surq_no3, &s.hru_lat_no3, &s.hru_no3_gwq, &s.hru_surq_solp, &s.hru_solp_gwq,
-        &s.hru_sed_orgn, &s.hru_sed_orgp, &s.hru_sed_stable_minp, &s.hru_sed_active_minp})
-    raise_to_floor(*load, j);
+  // Every nutrient load leaves at least 1e-6 kg/ha, kept in the HRU's values. One call per
+  // load rather than a loop over a list of them, which is rebuilt on every HRU-day.
+  raise_to_floor(s.hru_surq_no3, j);
+  raise_to_floor(s.hru_lat_no3, j);
+  raise_to_floor(s.hru_no3_gwq, j);
+  raise_to_floor(s.hru_surq_solp, j);
+  raise_to_floor(s.hru_solp_gwq, j);
+  raise_to_floor(s.hru_sed_orgn, j);
+  raise_to_floor(s.hru_sed_orgp, j);
+  raise_to_floor(s.hru_sed_stable_minp, j);
+  raise_to_floor(s.hru_sed_active_minp, j);
 
   s.sub_no3_surq(sub) += s.hru_surq_no3(j) * f;
   s.sub_no3_latq(sub) += s.hru_lat_no3(j) * f;

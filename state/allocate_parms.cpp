@@ -177,6 +177,8 @@ void allocate_parms(ModelState& s) {
   s.allocate_calendar_basin(s);
   s.allocate_pass_snapshot(s);
   s.allocate_text_tables(s);
+  // curno's once-per-HRU warning flags, cleared again by readcrop on every reading.
+  s.hru_cn_fit_warned.allocate(s.max_hrus);
 
   zero0(s);
   zero1(s);

@@ -146,6 +146,46 @@ TEST(CliconBands, BoundsAndSubbasinsWithoutBands) {
   }
 }
 
+// The day's reset leaves the bands' weather to the climate: a dry day after a wet one must
+// still leave every band dry, and bands with area but no elevation show no warm band to
+// sublimation, whatever the arrays held before.
+TEST(CliconBands, EachDayWritesEveryBandThatSnowAndSublimationRead) {
+  auto s = hand_set_hru();
+  s->wgn_elevation(1) = 500.0f;
+  s->sub_temp_lapse(1) = -6.0f;
+  s->sub_precip_lapse(1) = 4.0f;
+  // One band 1000 m above the station: -6 deg C and +4 mm.
+  s->sub_band_elev(1, 1) = 1500.0f;
+  s->sub_band_frac(1, 1) = 1.0f;
+  s->sub_band_frac(2, 1) = -1.0f;
+  const struct {
+    float precip, band_precip;
+  } days[] = {{5.0f, 9.0f}, {0.0f, 0.0f}, {0.005f, 0.0f}};
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.precip);
+    s->hru_precip(1) = day.precip;
+    s->hru_tmax(1) = 20.0f;
+    s->hru_tmin(1) = 10.0f;
+    clicon(*s);
+    EXPECT_EQ(s->hru_band_precip(1, 1), day.band_precip);
+    EXPECT_EQ(s->hru_precip(1), day.band_precip);
+    EXPECT_EQ(s->hru_band_tmean(1, 1), 9.0f);
+    EXPECT_EQ(s->hru_band_tmax(1, 1), 14.0f);
+    EXPECT_EQ(s->hru_band_tmin(1, 1), 4.0f);
+  }
+
+  // The same band with no elevation: no band weather, and no band above freezing.
+  s->sub_band_elev(1, 1) = 0.0f;
+  s->hru_band_tmean.fill(7.0f);
+  s->hru_precip(1) = 5.0f;
+  s->hru_tmax(1) = 20.0f;
+  s->hru_tmin(1) = 10.0f;
+  clicon(*s);
+  EXPECT_EQ(s->hru_precip(1), 5.0f);
+  EXPECT_EQ(s->hru_tmean(1), 15.0f);
+  for (integer b = 1; b <= 10; ++b) EXPECT_EQ(s->hru_band_tmean(b, 1), 0.0f) << b;
+}
+
 TEST(CliconBands, GeneratedWindWithoutPenmanMonteithStaysCalm) {
   auto s = hand_set_hru();
   s->wind_source = 2;

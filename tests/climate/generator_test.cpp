@@ -161,6 +161,8 @@ TEST(WeatherGenerator, OneGeneratedDayDrawsOnlyForEachSubbasinsFirstHru) {
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = generated_basin(c.hru_subs, c.subs, 60);
+    // Hourly routing, the one reader of the hourly radiation shares.
+    s->rain_runoff_route_opt = 3;
     for (integer sub = 1; sub <= c.subs; ++sub)
       for (integer k = 1; k <= 2; ++k) s->wgn_wet_prob(k, kMonth, sub) = c.wet_prob;
     const auto seeds = s->hru_rand_seed;

@@ -71,17 +71,17 @@ void expect_only(ModelState& s, const std::set<std::string>& zeroed,
 TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
   auto s = several_of_each();
   const std::set<std::string> zeroed = {
-      // Weather of every HRU.
+      // Weather of every HRU (that of the elevation bands the climate writes whole each day).
       "hru_precip", "hru_tmax", "hru_tmin", "hru_tmean", "hru_solar_rad", "hru_max_solar_rad",
-      "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_band_precip", "hru_band_tmax",
-      "hru_band_tmin", "hru_band_tmean", "hru_precip_hour", "hru_rad_hour_frac", "hru_precip_step",
+      "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_precip_hour",
+      "hru_rad_hour_frac", "hru_precip_step",
       // Results of the HRUs' day.
       "hru_surq", "hru_latq", "hru_perc_bottom", "hru_wyld", "hru_sw_start", "hru_cn_day",
       "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
       "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3", "hru_no3_perc",
       "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake", "hru_p_uptake",
       "hru_chla_surq", "hru_cbod_surq", "hru_do_surq", "hru_solpst_surq", "hru_sorpst_sed",
-      "out_hru_pest_day", "pot_surface_area",
+      "pot_surface_area",
       // Subbasin sums.
       "sub_precip", "sub_snomelt", "sub_pet", "sub_et", "sub_sw", "sub_sw_fc", "sub_perc",
       "sub_runoff_to_channel", "sub_gwq", "sub_latq", "sub_wyld", "sub_sed_yield", "sub_orgn",

@@ -122,6 +122,8 @@ TEST(Sumv, PesticideLoadsEveryDayBasinSumsAfterTheSkipYears) {
     s->hru_sorpst_sed(1, 1) = 0.002f;
     s->pst_latq_day(1) = 0.0005f;
     s->pst_perc_day(1) = 0.004f;
+    // Yesterday's records: the day's reset leaves them, the day's loads replace them.
+    for (integer slot : {1, 2, 4}) s->out_hru_pest_day(1, slot, 1) = 5.0f;
     s->current_hru = 1;
     sumv(*s);
     expect_values({{"soluble mg", s->out_hru_pest_day(1, 1, 1), 2000.0},

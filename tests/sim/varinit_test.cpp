@@ -57,6 +57,8 @@ TEST(Varinit, ClearsTheHruDayValuesAndCopiesTheHrusStartOfDay) {
     d.max_pesticides_used = 2;
   });
   s->steps_per_day = 3;
+  // Sub-daily rain: the HRU's hour and step series are the day's.
+  s->rain_runoff_route_opt = 1;
   s->visit_hru_day([](const char*, real& value) { value = 7.0f; });
   s->surq_hourly.fill(7.0f);
   s->pst_latq_day.fill(7.0f);
@@ -131,6 +133,7 @@ TEST(Varinit, SubDailySeriesByTimeStep) {
       d.max_steps_per_day = 4;
     });
     s->steps_per_day = c.steps_per_day;
+    s->rain_runoff_route_opt = 1;
     s->cur_precip_step.fill(7.0f);
     for (integer step = 1; step <= 4; ++step)
       s->hru_precip_step(1, step) = 10.0f + static_cast<real>(step);
@@ -138,6 +141,27 @@ TEST(Varinit, SubDailySeriesByTimeStep) {
     varinit(*s);
     for (integer k = 1; k <= 5; ++k) EXPECT_EQ(s->cur_precip_step(k), c.steps[k - 1]) << k;
   }
+}
+
+// Daily rain has no hour or step series: yesterday's series (the snowmelt and run-on spread
+// over the day) is gone and every hour and step starts from 0, whatever the HRU's arrays hold.
+TEST(Varinit, DailyRainStartsTheDayWithoutHourOrStepRain) {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_hrus = 2;
+    d.max_steps_per_day = 4;
+  });
+  s->rain_runoff_route_opt = 0;
+  s->steps_per_day = 4;
+  s->cur_precip_hour.fill(7.0f);
+  s->cur_precip_step.fill(7.0f);
+  s->hru_precip_hour.fill(3.0f);
+  s->hru_precip_step.fill(3.0f);
+  s->hru_precip(2) = 12.5f;
+  s->current_hru = 2;
+  varinit(*s);
+  EXPECT_EQ(s->precip_day, 12.5f);
+  for (integer hour = 1; hour <= 24; ++hour) EXPECT_EQ(s->cur_precip_hour(hour), 0.0f) << hour;
+  for (integer k = 1; k <= 5; ++k) EXPECT_EQ(s->cur_precip_step(k), 0.0f) << k;
 }
 
 }  // namespace
