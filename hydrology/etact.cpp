@@ -53,6 +53,19 @@ void sublimate(ModelState& s, integer j, real& demand) {
   s.hru_snow_water(j) -= s.sublimation_day;
 }
 
+// Denominator z + exp(2.374 - 0.00713 z) of the evaporation depth curve at the depth z (mm)
+// of layer ly's bottom: the layer's depth alone, so it is kept while that depth stays z.
+real evap_depth_denominator(ModelState& s, integer ly, integer j, real z) {
+  if (ly > s.sol_evap_depth_term.extent(1) || j > s.sol_evap_depth_term.extent(2))
+    return z + std::exp(2.374f - 0.00713f * z);
+  KeptSoilTerm& kept = s.sol_evap_depth_term(ly, j);
+  if (!(kept.key == z)) {
+    kept.key = z;
+    kept.value = z + std::exp(2.374f - 0.00713f * z);
+  }
+  return kept.value;
+}
+
 }  // namespace
 
 void etact(ModelState& s) {
@@ -110,7 +123,7 @@ void etact(ModelState& s) {
     real sev = 0.0f;
     if (top_depth < 500.0f) {
       const real z = s.sol_depth(ly, j);
-      const real evz = demand_at_top * z / (z + std::exp(2.374f - 0.00713f * z));
+      const real evz = demand_at_top * z / evap_depth_denominator(s, ly, j, z);
       sev = evz - upper_evz * s.hru_soil_evap_comp(j);
       upper_evz = evz;
 

@@ -25,18 +25,23 @@ void pestlch(ModelState& s) {
     const real perc_mm = s.sol_perc(layer, j);
     const real lat_mm = s.sol_lat_flow(layer, j);
     const real mobile_mm = runoff_mm + perc_mm + lat_mm;
+    // No pesticide leaves a layer that no water leaves; only layer 1 keeps its capacity.
+    if (layer > 1 && mobile_mm <= 0.0f) continue;
     for (integer k = 1; k <= s.pesticide_count; ++k) {
       const integer n = s.pesticide_db_index(k);
       if (n < 1) continue;
+      real pool_kg_ha = s.sol_pst(k, j, layer);
+      const bool stays = mobile_mm <= 0.0f || pool_kg_ha < 0.0001f;
+      // pesty reads layer 1's capacity whether or not anything moves today; deeper layers
+      // need theirs only when pesticide moves.
+      if (stays && layer > 1) continue;
       // Water the layer holds for the pesticide: its pores plus the sorption sites as an
       // equivalent depth; mm.
       const real capacity_mm = s.sol_sat_water(layer, j) + s.sol_pst_kd(k, j, layer) *
                                                                s.sol_bulk_density(layer, j) *
                                                                thickness_mm;
-      // pesty reads layer 1's capacity whether or not anything moves today.
       if (layer == 1) s.hru_pst_surf_cap(k, j) = capacity_mm;
-      real pool_kg_ha = s.sol_pst(k, j, layer);
-      if (mobile_mm <= 0.0f || pool_kg_ha < 0.0001f) continue;
+      if (stays) continue;
 
       // Beyond 20 layer volumes of water exp(-v) is below half a unit in the last place of
       // 1: everything dissolves (and exp does not underflow). A layer that holds nothing (a

@@ -4,6 +4,29 @@
 
 namespace vorn {
 
+namespace {
+
+// Maximum damping depth dp (mm), deeper in denser soil, and ln(500 / dp) of a bulk density
+// bd (Mg/m3).
+KeptDampingDepth damping_depth(real bd) {
+  KeptDampingDepth depth;
+  depth.bulk_density = bd;
+  const real f = bd / (bd + 686.0f * std::exp(-5.63f * bd));
+  depth.max_depth_mm = 1000.0f + 2500.0f * f;
+  depth.log_dry_ratio = std::log(500.0f / depth.max_depth_mm);
+  return depth;
+}
+
+// The damping depths of HRU j, kept while its bulk density stays bd.
+KeptDampingDepth kept_damping_depth(ModelState& s, integer j, real bd) {
+  if (j > s.hru_damping_depth.extent()) return damping_depth(bd);
+  KeptDampingDepth& kept = s.hru_damping_depth(j);
+  if (!(kept.bulk_density == bd)) kept = damping_depth(bd);
+  return kept;
+}
+
+}  // namespace
+
 // Soil temperature at the centre of each layer of the HRU: each layer closes a fifth of the
 // gap to a target between the day's surface temperature and the annual mean air temperature,
 // the share of the annual mean growing with depth over the damping depth.
@@ -17,9 +40,9 @@ void solt(ModelState& s) {
   constexpr real kLag = 0.8f;
   constexpr real kTargetWeight = 0.2f;
 
-  // Maximum damping depth, mm, deeper in denser soil.
-  real f = bd / (bd + 686.0f * std::exp(-5.63f * bd));
-  const real dp = 1000.0f + 2500.0f * f;
+  // Maximum damping depth, mm, and ln(500 / dp): the bulk density's alone.
+  const KeptDampingDepth damping = kept_damping_depth(s, j, bd);
+  const real dp = damping.max_depth_mm;
 
   // Profile water relative to what ww per mm of profile would hold. ww is floored: a dense
   // soil (above about 2.47 Mg/m3) would make it 0 or negative.
@@ -29,9 +52,9 @@ void solt(ModelState& s) {
   const real wc = s.hru_soil_water(j) / (ww * profile_mm);
 
   // Damping depth, mm: 500 mm in a dry profile, dp in a wet one.
-  const real b = std::log(500.0f / dp);
+  const real b = damping.log_dry_ratio;
   const real wet = (1.0f - wc) / (1.0f + wc);
-  f = std::exp(b * wet * wet);
+  const real f = std::exp(b * wet * wet);
   const real dd = f * dp;
 
   // Cover of the surface by residue (kg/ha) or by snow (mm of water), whichever is more.

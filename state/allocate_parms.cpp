@@ -184,6 +184,10 @@ void allocate_parms(ModelState& s) {
   zero1(s);
   zero2(s);
   zeroini(s);
+
+  // The kept parameter-only terms of the daily soil routines, none computed yet.
+  s.sol_evap_depth_term.allocate(s.max_soil_layers, s.max_hrus);
+  s.hru_damping_depth.allocate(s.max_hrus);
 }
 
 std::size_t state_bytes(const ModelState& s) {

@@ -1,5 +1,7 @@
 #pragma once
 // Soil set-up state that no starting-value routine covers.
+#include <limits>
+
 #include "platform/fixed_text.hpp"
 #include "state/arrays.hpp"
 
@@ -9,6 +11,22 @@ namespace vorn {
 inline constexpr integer kSoilChemDerived = 1;  // concentrations turned into pools (kg/ha)
 inline constexpr integer kSoilPhysDerived = 2;  // water limits, rock factor and sums derived
 
+// A term of a daily soil routine that depends on one soil parameter only, kept with the value
+// of the parameter it was computed from. The routine recomputes it whenever the parameter no
+// longer has that value, so whatever changes the soil needs not refresh it; the key starts as
+// NaN, which equals no value.
+struct KeptSoilTerm {
+  real key = std::numeric_limits<real>::quiet_NaN();
+  real value = 0.0f;
+};
+
+// The damping depths of the soil temperature that depend on the profile's bulk density only.
+struct KeptDampingDepth {
+  real bulk_density = std::numeric_limits<real>::quiet_NaN();  // the key, Mg/m3
+  real max_depth_mm = 0.0f;                                    // maximum damping depth dp
+  real log_dry_ratio = 0.0f;                                   // ln(500 mm / dp)
+};
+
 struct SoilSetup {
   // By HRU: the set-ups that have derived the HRU's soil from the values as read (bits
   // kSoil*Derived). The soil reshaping clears it on every reading of the soil file, so a
@@ -16,6 +34,12 @@ struct SoilSetup {
   // to profile and basin sums runs once per reading however often it is called. Sized to
   // the HRU arrays when first used; 0 means "as read".
   Array1<integer> hru_soil_derived{"hru_soil_derived"};
+  // Kept terms of the daily soil routines (sized by allocate_parms; a state without them
+  // computes the terms every day). By layer and HRU: etact's evaporation depth curve
+  // denominator z + exp(2.374 - 0.00713 z) of the layer's depth z (mm). By HRU: solt's
+  // damping depths of the profile's bulk density.
+  Array2<KeptSoilTerm> sol_evap_depth_term{"sol_evap_depth_term"};
+  Array1<KeptDampingDepth> hru_damping_depth{"hru_damping_depth"};
 };
 
 }  // namespace vorn

@@ -56,18 +56,22 @@ void set_layer(ModelState& s, integer ly, real depth, real fc, real water, real 
 //   dry: x exp(2.5 x -30 / 60) = 0.3492036; layer 3: evz 2.2216706, sev 0.2247659 at field
 //   capacity; layer 4 starts at 600 mm and keeps its water.
 //   nitrate up: 0.1 x 0.3492036 x 10 / 29.650796 = 0.0117772 kg/ha.
+void canopy_and_layers_day(ModelState& s) {
+  s.pet_day = 6.0f;
+  s.hru_canopy_water(1) = 1.0f;
+  s.hru_lai(1) = 2.0f;
+  s.pet_method = 2;
+  s.hru_surface_residue(1) = 1000.0f;
+  s.hru_soil_evap_comp(1) = 0.9f;
+  set_layer(s, 1, 10.0f, 2.0f, 1.5f, 3.0f);
+  set_layer(s, 2, 400.0f, 60.0f, 30.0f, 10.0f);
+  set_layer(s, 3, 600.0f, 40.0f, 40.0f);
+  set_layer(s, 4, 1200.0f, 80.0f, 80.0f);
+}
+
 TEST(Etact, CanopyThenSoilLayersByDepth) {
   auto s = hru_with_layers(4);
-  s->pet_day = 6.0f;
-  s->hru_canopy_water(1) = 1.0f;
-  s->hru_lai(1) = 2.0f;
-  s->pet_method = 2;
-  s->hru_surface_residue(1) = 1000.0f;
-  s->hru_soil_evap_comp(1) = 0.9f;
-  set_layer(*s, 1, 10.0f, 2.0f, 1.5f, 3.0f);
-  set_layer(*s, 2, 400.0f, 60.0f, 30.0f, 10.0f);
-  set_layer(*s, 3, 600.0f, 40.0f, 40.0f);
-  set_layer(*s, 4, 1200.0f, 80.0f, 80.0f);
+  canopy_and_layers_day(*s);
   s->out_bsn_no3_evap_up = 0.5f;
   s->hru_area_frac(1) = 0.25f;
   etact(*s);
@@ -84,6 +88,24 @@ TEST(Etact, CanopyThenSoilLayersByDepth) {
                {"soil_evap_day", s->soil_evap_day, 0.5947008f + 0.3492036f + 0.2247659f},
                {"sublimation_day", s->sublimation_day, 0.0f},
                {"hru_soil_water", s->hru_soil_water(1), 1.5f + 30.0f + 40.0f + 80.0f - 1.1686703f}});
+}
+
+// Layers given new depths evaporate by the new depths: a day on a profile of 10, 300, 450 and
+// 1000 mm, then the day above on its own depths gives the same layer evaporation as above.
+TEST(Etact, LayersEvaporateByTheirDepthsOfTheDay) {
+  auto s = hru_with_layers(4);
+  canopy_and_layers_day(*s);
+  s->sol_depth(2, 1) = 300.0f;
+  s->sol_depth(3, 1) = 450.0f;
+  s->sol_depth(4, 1) = 1000.0f;
+  etact(*s);
+  EXPECT_LT(s->sol_water(4, 1), 80.0f);  // from 450 mm it still evaporates
+  canopy_and_layers_day(*s);
+  etact(*s);
+  kHandValues({{"sol_water 1", s->sol_water(1, 1), 1.5f - 0.5947008f},
+               {"sol_water 2", s->sol_water(2, 1), 30.0f - 0.3492036f},
+               {"sol_water 3", s->sol_water(3, 1), 40.0f - 0.2247659f},
+               {"sol_water 4", s->sol_water(4, 1), 80.0f}});
 }
 
 // PET 4 mm, LAI 0, 1 mm of snow at 2 deg C without elevation bands, two layers (10 mm, fc 2,

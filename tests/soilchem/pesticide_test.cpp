@@ -299,6 +299,22 @@ TEST(Pestlch, ATraceInLayerOneStaysWhileLowerLayersStillMove) {
   EXPECT_NEAR(s->sol_pst(1, kHru, 3), 0.1 - 0.000956930, 2e-8);
 }
 
+// A layer that no water leaves keeps its pesticide, and the layer below it still moves its own
+// by its own thickness: layer 3 alone, 0.1 (1 - exp(-3 / 312)) = 0.000956930 percolates.
+TEST(Pestlch, ALayerWithoutMovingWaterKeepsItsPesticideAboveAMovingOne) {
+  auto s = pesticide_soil();
+  wet_day(*s);
+  s->sol_perc(2, kHru) = 0.0f;
+  s->sol_lat_flow(2, kHru) = 0.0f;
+  s->sol_pst(1, kHru, 2) = 0.5f;
+  s->sol_pst(1, kHru, 3) = 0.1f;
+  pestlch(*s);
+  EXPECT_EQ(s->sol_pst(1, kHru, 2), 0.5f);
+  EXPECT_EQ(s->pst_latq_day(1), 0.0f);
+  EXPECT_NEAR(s->pst_perc_day(1), 0.000956930, 2e-8);
+  EXPECT_NEAR(s->sol_pst(1, kHru, 3), 0.1 - 0.000956930, 2e-8);
+}
+
 // 0.0001 kg/ha, the threshold compared in single precision, moves: x = 0.0001 (1 - exp(-16.5 /
 // 30)) = 0.0000423050190, of which percolate and runoff take 5 / 10.75 each, lateral flow
 // 0.75 / 10.75.

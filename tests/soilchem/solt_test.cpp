@@ -145,6 +145,23 @@ TEST(Solt, DenseSoilKeepsAPositiveWaterScale) {
   }
 }
 
+TEST(Solt, DampingDepthFollowsAChangedBulkDensity) {
+  // A day at 1.4 Mg/m3 first, then the dense soil's day above at 2.6 Mg/m3 on the same HRU:
+  // the damping depth is the new density's.
+  auto s = warm_day(100.0f);
+  solt(*s);
+  s->sol_temp(1, kColumn) = 10.0f;
+  s->sol_temp(2, kColumn) = 8.0f;
+  s->sol_temp(3, kColumn) = 6.0f;
+  s->hru_soil_bd_avg(kColumn) = 2.6f;
+  solt(*s);
+  expect_temps({
+      {"layer 1", s->sol_temp(1, kColumn), 11.12373359},
+      {"layer 2", s->sol_temp(2, kColumn), 9.13017057},
+      {"layer 3", s->sol_temp(3, kColumn), 7.22055623},
+  });
+}
+
 TEST(Solt, ProfileOfOneLayerIsCoveredTowardItsOwnTemperature) {
   auto s = warm_day(1.544f);
   s->hru_layer_count(kColumn) = 1;
