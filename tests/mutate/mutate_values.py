@@ -24,6 +24,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import shutil
 import sys
 import tempfile
@@ -158,11 +159,15 @@ def cut_years(cio):
     return False
 
 
+# The date and time of the run in the heading of the output files.
+STAMP = re.compile(rb"[ \d]\d/[ \d]\d/\d{4} +[ \d]\d:[ \d]\d:[ \d]\d")
+
+
 def output_digest(workdir, outputs):
     h = {}
     for name in outputs:
         with open(os.path.join(workdir, name), "rb") as f:
-            h[name] = hashlib.sha1(f.read()).hexdigest()
+            h[name] = hashlib.sha1(STAMP.sub(b"", f.read())).hexdigest()
     return h
 
 
@@ -246,6 +251,8 @@ def run_one(args, basin, unstable, file, line, a, b, value):
             out[kind] = {"outcome": outcome, "status": status,
                          "tail": "\n".join(text.strip().splitlines()[-12:]),
                          "stars": stars, "nonfinite": nonfinite}
+            if kind == "release" and (outcome.startswith("exit:") or outcome.startswith("signal:")):
+                out[kind]["stack"] = ml.stack(binary, d)
         finally:
             shutil.rmtree(work, ignore_errors=True)
     rel = out["release"]["outcome"]
@@ -325,7 +332,8 @@ def run(args, rng, basins):
                     log.flush()
                     if ml.is_finding(r["outcome"]):
                         print(f"FINDING {r['outcome']}: {r['basin']}\t{r['file']}\t{r['line']}\t"
-                              f"{r['cols']}\t{r['value']}", flush=True)
+                              f"{r['cols']}\t{r['value']}\t{r['release'].get('stack', '')}",
+                              flush=True)
                     if len(results) % 50 == 0:
                         print(f"{len(results)} mutants, {time.time() - start:.0f}s", flush=True)
     write_summary(args, results, time.time() - start)
@@ -371,7 +379,16 @@ def write_summary(args, results, elapsed):
             if kind in r:
                 lines.append(f"  {kind}: {r[kind]['outcome']} (status {r[kind]['status']})")
                 lines += ["      " + t for t in r[kind]["tail"].splitlines()]
+                if r[kind].get("stack"):
+                    lines.append("      at " + r[kind]["stack"])
         lines.append("")
+    by_frame = defaultdict(list)
+    for (f, line, cols, o), rs in sorted(findings.items()):
+        frame = rs[0]["release"].get("stack", "").split(" < ")[0] or o
+        by_frame[frame].append(f"{f}:{line}:{cols} {o}")
+    lines += ["", "## Findings by innermost frame (or outcome)", ""]
+    for frame, items in sorted(by_frame.items()):
+        lines.append(f"- {frame}: " + "; ".join(items))
     lines += ["", f"## Asterisks in outputs after exit 0 ({len(stars)} runs)", ""]
     for r in stars:
         lines.append(f"- {r['basin']}\t{r['file']}\t{r['line']}\t{r['cols']}\t{r['value']!r}: "

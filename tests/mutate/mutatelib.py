@@ -117,6 +117,31 @@ def run_program(binary, workdir, timeout):
     return p.returncode, err.decode("latin-1", "replace"), timed_out, outputs
 
 
+def stack(binary, workdir, timeout=60):
+    """The innermost frames at a trap or a crash of the program in workdir (gdb), or ''."""
+    gdb = shutil.which("gdb")
+    if not gdb:
+        return ""
+    try:
+        p = subprocess.run([gdb, "-q", "-batch", "-ex", "handle SIGFPE stop", "-ex", "run",
+                            "-ex", "bt 8", binary], cwd=workdir, stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return ""
+    frames = []
+    for line in p.stdout.decode("latin-1").splitlines():
+        m = re.match(r"#\d+\s+(?:0x[0-9a-f]+ in )?(.*?)(?: \(.*)?$", line)
+        if m:
+            name = re.sub(r"\(.*", "", m.group(1))
+            if "vorn::" in name or name == "main":
+                frames.append(name.replace("vorn::", ""))
+            elif not frames:
+                frames.append(f"[{name}]")  # a library routine (expf, powf) that raised
+    if frames and frames[0].startswith("[") and len(frames) > 1:
+        frames = frames[1:] + [frames[0]]
+    return " < ".join(frames[:6])
+
+
 def scan_outputs(workdir, outputs):
     """(files with a NaN/infinity token, files with asterisks) among the outputs."""
     nonfinite, stars = [], []
