@@ -53,6 +53,15 @@ void read_lines(ModelState& s, InputFile& f) {
                              "an ammonium preference factor of 1 or less for wq_nh4_preference",
                              real_text(s.wq_nh4_preference)));
   }
+  // A share of the solar radiation: above 1 the algae would grow on more light than falls
+  // on the water (and 1e38 overflows the light terms).
+  if (s.wq_par_fraction > 1.0f) {
+    int line = 0;
+    for (const OptionalLine& l : reals)
+      if (l.value == &s.wq_par_fraction) line = l.line;
+    fatal(read_error_message(f, line, "a fraction of 1 or less for wq_par_fraction",
+                             real_text(s.wq_par_fraction)));
+  }
 }
 
 }  // namespace

@@ -117,9 +117,13 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
       s.precip_day + s.runoff_to_channel;
   observe(observer, s, HruStep::hydrology);
 
-  // Every fertiliser operation of the day, then at most one whose heat units are passed.
+  // Every fertiliser operation of the day, then at most one whose heat units are passed. A
+  // slot past the last operation has no fertiliser (0): a heat index beyond its never-reached
+  // trigger (from extreme temperatures) must not apply it.
   while (s.day_of_year == s.sched_fert_day(y, s.hru_fert_index(j), j)) fert(s);
-  if (heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j)) fert(s);
+  if (s.sched_fert_id(y, s.hru_fert_index(j), j) > 0 &&
+      heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j))
+    fert(s);
   observe(observer, s, HruStep::fertiliser);
 
   confert(s);
@@ -140,11 +144,13 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   observe(observer, s, HruStep::pminrl);
   gwmod(s);
 
-  // Pesticide operations: the heat-unit index is read after plant growth moved it.
+  // Pesticide operations: the heat-unit index is read after plant growth moved it. A slot
+  // past the last operation has no pesticide (0) and is never applied.
   while (s.day_of_year == s.sched_pest_day(y, s.hru_pest_index(j), j)) apply(s);
   {
     const real frac = s.sched_pest_hu_frac(y, s.hru_pest_index(j), j);
-    if (frac > 0.0f && heat_index() > frac) apply(s);
+    if (frac > 0.0f && s.sched_pest_id(y, s.hru_pest_index(j), j) > 0 && heat_index() > frac)
+      apply(s);
   }
 
   if (s.precip_day >= 2.54f) washp(s);

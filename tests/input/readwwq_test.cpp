@@ -182,6 +182,35 @@ TEST_F(WaterQualityFile, AmmoniumPreferenceAboveOneStopsTheRunAtItsLine) {
   }
 }
 
+// The photosynthetically active share of the solar radiation cannot pass 1: the run stops
+// at its line (13); 1 itself is kept.
+TEST_F(WaterQualityFile, LightFractionAboveOneStopsTheRunAtItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;  // empty: read as it is
+    double kept;
+  };
+  const Case cases[] = {
+      {"1e38", "water.wwq line 13: expected a fraction of 1 or less for wq_par_fraction, found "
+               "\"1e+38\"", 0.0},
+      {"1.5", "water.wwq line 13: expected a fraction of 1 or less for wq_par_fraction, found "
+              "\"1.5\"", 0.0},
+      {"1.0", "", 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> l = lines;
+    l[12] = c.text;  // line 13
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l), 3); }), c.message);
+    } else {
+      read(testing::join_lines(l), 3);
+      EXPECT_EQ(s->wq_par_fraction, static_cast<real>(c.kept));
+    }
+  }
+}
+
 TEST_F(WaterQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
   testing::open_input_std(*s);
   s->units.open_read(101, "watr.wwq");
