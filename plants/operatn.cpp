@@ -43,7 +43,8 @@ void operatn(ModelState& s) {
       const real trigger = s.sched_plant_hu_frac(y, next, j);
       if (day >= 1) {
         if (today == day) plantop(s);
-      } else if (trigger > 0.0f && s.hru_base_hu_frac(j) > trigger) {
+      } else if (trigger > 0.0f && s.hru_base_hu_frac(j) > trigger &&
+                 s.sched_plant_code(y, next, j) > 0) {  // an empty slot plants nothing
         plantop(s);
       }
     }
