@@ -225,8 +225,16 @@ void readfile(ModelState& s) {
   if (s.calendar_year < 0)
     fatal(at_line(cio, cio.line_number()) + ": the first calendar year is " +
           std::to_string(s.calendar_year) + "; expected a year of 0 or later");
-  read_value(cio, s.sim_start_day, "the first day of the simulation");
-  read_value(cio, s.sim_end_day, "the last day of the simulation");
+  // A day of year past 366 lies in no year: the day loop would never reach it (0 or less
+  // takes the first or the last day of the year).
+  const auto day_of_year = [&](integer& day, const char* what) {
+    read_value(cio, day, what);
+    if (day > 366)
+      fatal(at_line(cio, cio.line_number()) + ": " + what + " is " + std::to_string(day) +
+            "; expected a day of year of 366 or less");
+  };
+  day_of_year(s.sim_start_day, "the first day of the simulation");
+  day_of_year(s.sim_end_day, "the last day of the simulation");
   open_required(s, kConfigurationUnit, fig, cio, "watershed configuration file");
 
   // Lines 12-33: climate.

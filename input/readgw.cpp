@@ -41,10 +41,12 @@ void readgw(ModelState& s) {
              "a number for the threshold depth of the shallow aquifer for return flow (mm)");
   const int return_line = f.line_number();
   read_value(f, s.hru_revap_coef(h), "a number for the revap coefficient");
+  const int revap_coef_line = f.line_number();
   read_value(f, s.hru_revap_min(h),
              "a number for the threshold depth of the shallow aquifer for revap (mm)");
   const int revap_line = f.line_number();
   read_value(f, s.hru_deep_perc_frac(h), "a number for the deep percolation fraction");
+  const int deep_perc_line = f.line_number();
 
   // Lines 10-14 may be cut short by the end of the file; a value that cannot be read keeps
   // what it holds. Line 12 is a concentration, turned into a mass below.
@@ -76,8 +78,20 @@ void readgw(ModelState& s) {
        "a nitrate concentration of the shallow aquifer of 0 or more (mg/l)"},
       {s.hru_gw_solp_conc(h), optional_lines[3].line,
        "a soluble P concentration of groundwater flow of 0 or more (mg/l)"},
+      // Revap below 0 would pour water from the root zone into the aquifer from nothing.
+      {s.hru_revap_coef(h), revap_coef_line, "a revap coefficient of 0 or more"},
   };
   refuse_negatives(f, amounts);
+  // Shares: of the day's recharge, and of the aquifer's volume that drains (the water table
+  // rises by the recharge over it).
+  refuse_outside_fraction(s.hru_deep_perc_frac(h), at_line(f, deep_perc_line),
+                          "the deep percolation fraction",
+                          "the deep aquifer would take more recharge than there is, or give "
+                          "the shallow aquifer more than it receives");
+  if (optional_lines[1].line > 0)
+    refuse_outside_fraction(s.hru_gw_spec_yield(h), at_line(f, optional_lines[1].line),
+                            "the specific yield of the shallow aquifer (m3/m3)",
+                            "it is the share of the aquifer's volume that drains");
 
   // Values with a default: a negative one is no value of its kind, and its default is told.
   warn_if_negative(s, f, deep_line, s.hru_deep_aq(h), "the initial deep aquifer storage (mm)",

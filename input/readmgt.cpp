@@ -44,6 +44,12 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
   read_value(f, s.hru_mgt_code(h), "the management code");
   skip_record(f, "a title line");
   read_value(f, s.hru_plant_growing(h), "the plant-growing switch (1: a plant grows at the start)");
+  // Any other value would count as a growing plant where the day reads the switch as non-zero,
+  // with no plant number set for it.
+  if (s.hru_plant_growing(h) != 0 && s.hru_plant_growing(h) != 1)
+    fatal(at_line(f, f.line_number()) + ": the plant-growing switch is " +
+          std::to_string(s.hru_plant_growing(h)) +
+          "; expected 0 (no plant) or 1 (a plant grows at the start)");
   hd.plant_growing = s.hru_plant_growing(h);
   hd.initial_plant_line = read_line_value(f, hd.initial_plant, "the initial plant number");
   hd.lai_line = read_line_value(f, s.hru_lai(h), "the initial leaf area index");

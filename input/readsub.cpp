@@ -176,7 +176,7 @@ struct HeldValues {
   // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
   // water, tributary slope, bed conductivity and Manning's n, CO2.
   int hargreaves_line = 0, band_snow_line = 0, snow_line = 0, slope_line = 0, cond_line = 0,
-      manning_line = 0, co2_line = 0;
+      manning_line = 0, co2_line = 0, width_line = 0;
 };
 
 // Lines 1-51: the subbasin's own values. The files named on them are opened here and read
@@ -252,6 +252,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   read_value(f, s.ch_slope(1, i), "a number for the tributary channel slope (m/m)");
   held.slope_line = f.line_number();
   read_value(f, s.ch_width(1, i), "a number for the tributary channel width (m)");
+  held.width_line = f.line_number();
   read_value(f, s.ch_hyd_cond(1, i),
              "a number for the hydraulic conductivity of the tributary channel bed (mm/h)");
   held.cond_line = f.line_number();
@@ -361,7 +362,8 @@ void readsub(ModelState& s) {
   const HeldValues held = read_subbasin_lines(s, f, i);
 
   // Snow water and the tributary bed's conductivity enter the water balances as read: a
-  // negative one would be negative water there (losses that add water to the channel).
+  // negative one would be negative water there (losses that add water to the channel). A
+  // negative width turns the transmission-loss decay exp(-b w L) into growth that overflows.
   for (int b = 0; b < kBands; ++b)
     if (held.band_snow[static_cast<std::size_t>(b)] < 0.0f)
       fatal(read_error_message(f, held.band_snow_line,
@@ -372,6 +374,7 @@ void readsub(ModelState& s) {
       {held.snow_water, held.snow_line, "an initial snow water of 0 or more (mm)"},
       {s.ch_hyd_cond(1, i), held.cond_line,
        "a hydraulic conductivity of the tributary channel bed of 0 or more (mm/h)"},
+      {s.ch_width(1, i), held.width_line, "a tributary channel width of 0 or more (m)"},
   };
   refuse_negatives(f, amounts);
   // Values with a default: a negative one is no value of its kind, and its default is told.

@@ -32,6 +32,9 @@ void graze(ModelState& s) {
   } else {
     y = s.hru_rot_year(j);
     k = s.hru_graze_index(j);
+    // Past the last slot (the pointer moved on after an operation due by heat units alone)
+    // there is no grazing to start.
+    if (k > s.sched_graze_day.extent(2)) return;
     const integer day = s.sched_graze_day(y, k, j);
     const bool due = (day >= 1 && s.day_of_year >= day) ||
                      s.hru_phu_frac(j) > s.sched_graze_hu_frac(y, k, j);

@@ -43,7 +43,8 @@ void operatn(ModelState& s) {
       const real trigger = s.sched_plant_hu_frac(y, next, j);
       if (day >= 1) {
         if (today == day) plantop(s);
-      } else if (trigger > 0.0f && s.hru_base_hu_frac(j) > trigger) {
+      } else if (trigger > 0.0f && s.hru_base_hu_frac(j) > trigger &&
+                 s.sched_plant_code(y, next, j) > 0) {  // an empty slot plants nothing
         plantop(s);
       }
     }
@@ -83,6 +84,9 @@ void operatn(ModelState& s) {
   while (t <= slots) {
     const real heat_units = s.hru_plant_growing(j) == 1 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
     if (today != s.sched_till_day(y, t, j) && !(heat_units > s.sched_till_hu_frac(y, t, j))) break;
+    // A slot after the last tillage holds no implement (0): a heat index beyond its
+    // never-reached trigger (extreme temperatures) must not till with it.
+    if (s.sched_till_id(y, t, j) < 1) break;
     tillmix(s, j, 0.0f);
     // tillmix takes the slot's implement and moves the pointer on; without that the same
     // slot would be due again at once.

@@ -737,6 +737,13 @@ TEST(Readfile, BadInputStopsWithOneLineNamingTheFileTheLineAndTheItem) {
        "file.cio line 8: the number of simulated years is -3; a run simulates at least 1 year"},
       {[](CioFile& c) { c.set(9, "-2002 | IYR"); },
        "file.cio line 9: the first calendar year is -2002; expected a year of 0 or later"},
+      // Day 367 and later lie in no year: the last day would never come.
+      {[](CioFile& c) { c.set(11, "99999999 | IDAL"); },
+       "file.cio line 11: the last day of the simulation is 99999999; expected a day of year of "
+       "366 or less"},
+      {[](CioFile& c) { c.set(10, "367 | IDAF"); },
+       "file.cio line 10: the first day of the simulation is 367; expected a day of year of 366 "
+       "or less"},
       {[](CioFile& c) { c.set(17, "x1.3 | REXP"); },
        "file.cio line 17: expected the exponent of the mixed exponential rain distribution, "
        "found \"x1.3\""},

@@ -143,6 +143,8 @@ TEST_F(GroundwaterFile, NegativeValues) {
                  "or more (mg/l), found \"-5\"", ""},
       {13, "-0.02", "pot.gw line 13: expected a soluble P concentration of groundwater flow of 0 "
                     "or more (mg/l), found \"-0.02\"", ""},
+      // Revap of -0.1 x PET would carry water from the root zone into the aquifer.
+      {7, "-0.1", "pot.gw line 7: expected a revap coefficient of 0 or more, found \"-0.1\"", ""},
       {3, "-5", "", " WARNING: pot.gw line 3: the initial deep aquifer storage (mm) -5 is "
                     "negative; 1000 is used\n"},
       {4, "-2", "", " WARNING: pot.gw line 4: the groundwater delay time (days) -2 is negative; "
@@ -203,6 +205,22 @@ TEST_F(GroundwaterFile, RequiredLinesAndImpossibleValuesStopTheRun) {
       {"a nitrate mass beyond single precision", 12, "1e37",
        "pot.gw line 12: the nitrate of the shallow aquifer (concentration x storage) (1e+37 x "
        "800) is beyond the range of single precision"},
+      // 1.5 of the recharge to the deep aquifer leaves the shallow one -0.5 of it.
+      {"a deep percolation fraction above 1", 9, "1.5",
+       "pot.gw line 9: the deep percolation fraction 1.5 is outside 0 to 1: the deep aquifer "
+       "would take more recharge than there is, or give the shallow aquifer more than it "
+       "receives"},
+      {"a negative deep percolation fraction", 9, "-0.05",
+       "pot.gw line 9: the deep percolation fraction -0.05 is outside 0 to 1: the deep aquifer "
+       "would take more recharge than there is, or give the shallow aquifer more than it "
+       "receives"},
+      // The water table rises by recharge / (800 x yield): a negative yield nears a 0 divisor.
+      {"a negative specific yield", 11, "-0.003",
+       "pot.gw line 11: the specific yield of the shallow aquifer (m3/m3) -0.003 is outside 0 "
+       "to 1: it is the share of the aquifer's volume that drains"},
+      {"a specific yield above 1", 11, "1e38",
+       "pot.gw line 11: the specific yield of the shallow aquifer (m3/m3) 1e+38 is outside 0 "
+       "to 1: it is the share of the aquifer's volume that drains"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

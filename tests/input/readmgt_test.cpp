@@ -268,6 +268,12 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        44,
        {"  8 20          15   12   5  7      0.20000"},
        "every_op.mgt line 44, columns 20-23: pesticide 12 is not in the pesticide database"},
+      // A switch of 10 would read as a growing plant without a plant number.
+      {"plant-growing switch 10",
+       4,
+       {value_line("10")},
+       "every_op.mgt line 4: the plant-growing switch is 10; expected 0 (no plant) or 1 (a plant "
+       "grows at the start)"},
       {"urban regression without a type",
        16,
        {value_line("1")},

@@ -248,6 +248,8 @@ TEST_F(SubbasinFile, NegativeValues) {
                   "\"-10\"", ""},
       {28, "-0.5", "first.sub line 28: expected a hydraulic conductivity of the tributary channel "
                    "bed of 0 or more (mm/h), found \"-0.5\"", ""},
+      {27, "-99", "first.sub line 27: expected a tributary channel width of 0 or more (m), found "
+                  "\"-99\"", ""},
       {26, "-0.01", "", " WARNING: first.sub line 26: the tributary channel slope -0.01 is "
                         "negative; 0.0001 is used\n"},
       {35, "-1.0", "", " WARNING: first.sub line 35: the CO2 concentration (ppmv) -1 is negative; "

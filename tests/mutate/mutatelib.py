@@ -1,0 +1,226 @@
+"""Shared pieces of the value-mutation script and its replay: basins, the edit of one field,
+one run of the program and the classification of its outcome. Standard library only."""
+
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+GEN_BASIN = os.path.join(ROOT, "bench", "gen_basin.py")
+
+# A number token: optional sign, digits with an optional point (or a point and digits), an
+# optional exponent. Fixed-width fields may touch ("1.000-2.000"), so a sign starts a token.
+NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eEdD][-+]?\d+)?")
+# A NaN or infinity as written by the C library or the formatted writer.
+NONFINITE = re.compile(rb"(?<![A-Za-z0-9_])[-+]?(?:nan|inf|infinity)(?![A-Za-z0-9_])", re.I)
+ASTERISKS = re.compile(rb"\*\*\*")
+SANITIZER = re.compile(r"AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer|runtime error:"
+                       r"|index .*out of|_GLIBCXX_ASSERTIONS|Assertion .* failed")
+
+SKIP_FILES = {"README.md", "EXPECTED_COUNTS.md"}
+
+
+def prepare_basin(spec, into):
+    """Writes or copies the basin named by spec (a directory of the repository or
+    `gen:<options of gen_basin.py>`) into the new directory into."""
+    if spec.startswith("gen:"):
+        args = shlex.split(spec[4:])
+        subprocess.run([sys.executable, GEN_BASIN, *args, "--out", into], check=True,
+                       stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    else:
+        shutil.copytree(os.path.join(ROOT, spec), into)
+
+
+def number_fields(line):
+    """The numeric fields of one line: (start, end) 0-based half-open column spans. A token
+    glued to a letter or an underscore (a file name such as s0001h01.hru) is not a field.
+    The span takes in the blanks before the token, keeping one blank after the previous
+    token, so that a longer value still fits a right-aligned field."""
+    fields = []
+    for m in NUMBER.finditer(line):
+        a, b = m.span()
+        if a > 0 and (line[a - 1].isalpha() or line[a - 1] in "_."):
+            continue
+        if b < len(line) and (line[b].isalpha() or line[b] in "_"):
+            continue
+        if not any(c.isdigit() for c in m.group()):
+            continue
+        start = a
+        while start > 0 and line[start - 1] == " ":
+            start -= 1
+        if start > 0 and start < a:
+            start += 1
+        fields.append((start, b))
+    return fields
+
+
+def apply_edit(path, line_no, cols, value):
+    """Replaces columns cols = (a, b) (1-based, inclusive) of line line_no of path by value,
+    right-aligned and blank-padded. Raises ValueError when the value does not fit."""
+    a, b = cols
+    width = b - a + 1
+    if len(value) > width:
+        raise ValueError(f"value {value!r} longer than columns {a}-{b}")
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    line = lines[line_no - 1]
+    cr = line.endswith(b"\r")
+    if cr:
+        line = line[:-1]
+    if len(line) < b:
+        line = line + b" " * (b - len(line))
+    line = line[:a - 1] + value.rjust(width).encode("latin-1") + line[b:]
+    lines[line_no - 1] = line + (b"\r" if cr else b"")
+    with open(path, "wb") as f:
+        f.write(b"\n".join(lines))
+
+
+def snapshot(directory):
+    """Name -> (size, mtime_ns) of the files of a directory."""
+    out = {}
+    for name in os.listdir(directory):
+        p = os.path.join(directory, name)
+        if os.path.isfile(p):
+            st = os.stat(p)
+            out[name] = (st.st_size, st.st_mtime_ns)
+    return out
+
+
+def run_program(binary, workdir, timeout):
+    """Runs the program in workdir. Returns (status, text of the error stream, timed_out,
+    outputs) where outputs lists the files written or changed by the run. The console (the
+    banner names file.cio) is left out: the error stream carries the message of a stop, a
+    trap or a sanitizer."""
+    before = snapshot(workdir)
+    env = dict(os.environ)
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
+    p = subprocess.Popen([binary], cwd=workdir, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, env=env, start_new_session=True)
+    timed_out = False
+    try:
+        out, err = p.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        timed_out = True
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        out, err = p.communicate()
+    after = snapshot(workdir)
+    outputs = sorted(n for n, s in after.items() if before.get(n) != s)
+    return p.returncode, err.decode("latin-1", "replace"), timed_out, outputs
+
+
+def stack(binary, workdir, timeout=60):
+    """The innermost frames at a trap or a crash of the program in workdir (gdb), or ''."""
+    gdb = shutil.which("gdb")
+    if not gdb:
+        return ""
+    try:
+        p = subprocess.run([gdb, "-q", "-batch", "-ex", "handle SIGFPE stop", "-ex", "run",
+                            "-ex", "bt 8", binary], cwd=workdir, stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return ""
+    frames = []
+    for line in p.stdout.decode("latin-1").splitlines():
+        m = re.match(r"#\d+\s+(?:0x[0-9a-f]+ in )?(.*?)(?: \(.*)?$", line)
+        if m:
+            name = re.sub(r"\(.*", "", m.group(1))
+            if "vorn::" in name or name == "main":
+                frames.append(name.replace("vorn::", ""))
+            elif not frames:
+                frames.append(f"[{name}]")  # a library routine (expf, powf) that raised
+    if frames and frames[0].startswith("[") and len(frames) > 1:
+        frames = frames[1:] + [frames[0]]
+    return " < ".join(frames[:6])
+
+
+def scan_outputs(workdir, outputs):
+    """(files with a NaN/infinity token, files with asterisks) among the outputs."""
+    nonfinite, stars = [], []
+    for name in outputs:
+        try:
+            with open(os.path.join(workdir, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            continue
+        if NONFINITE.search(data):
+            nonfinite.append(name)
+        if ASTERISKS.search(data):
+            stars.append(name)
+    return nonfinite, stars
+
+
+def named_file(text, inputs):
+    """The first input file (by position in the message) that the message names, or None."""
+    best = None
+    for name in inputs:
+        for m in re.finditer(r"(?<![A-Za-z0-9_.])" + re.escape(name) + r"(?![A-Za-z0-9_])", text):
+            if best is None or m.start() < best[0]:
+                best = (m.start(), name)
+            break
+    return best[1] if best else None
+
+
+def classify(status, text, timed_out, nonfinite, inputs):
+    """The outcome of one run: `ok`, `stop:<file>` or a finding (`timeout`, `sanitizer`,
+    `signal:<n>`, `exit:<n>`, `exit1-unnamed`, `nonfinite`)."""
+    if timed_out:
+        return "timeout"
+    if SANITIZER.search(text):
+        return "sanitizer"
+    if status < 0:
+        return f"signal:{-status}"
+    if status == 0:
+        return "nonfinite" if nonfinite else "ok"
+    if status == 1:
+        name = named_file(text, inputs)
+        return f"stop:{name}" if name else "exit1-unnamed"
+    return f"exit:{status}"
+
+
+def is_finding(outcome):
+    return not (outcome == "ok" or outcome.startswith("stop:"))
+
+
+def run_case(binary, basin_dir, inputs, file, line_no, cols, value, timeout, tmp_root=None):
+    """Copies the basin, applies the edit, runs the program. Returns a dict with the outcome,
+    the tail of the console text and the output files with asterisks."""
+    work = tempfile.mkdtemp(prefix="vorn-mut-", dir=tmp_root)
+    try:
+        d = os.path.join(work, "b")
+        shutil.copytree(basin_dir, d)
+        apply_edit(os.path.join(d, file), line_no, cols, value)
+        status, text, timed_out, outputs = run_program(binary, d, timeout)
+        outputs = [o for o in outputs if o not in inputs]
+        nonfinite, stars = scan_outputs(d, outputs)
+        outcome = classify(status, text, timed_out, nonfinite, inputs)
+        tail = "\n".join(text.strip().splitlines()[-12:])
+        return {"outcome": outcome, "status": status, "tail": tail, "text": text,
+                "stars": stars, "nonfinite": nonfinite}
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def expect_matches(expect, result_outcome, text):
+    """Whether an outcome meets the expect column of a regression row."""
+    if expect == "ok":
+        return result_outcome == "ok"
+    if expect.startswith("stop:"):
+        parts = expect.split(":")
+        if not result_outcome.startswith("stop:"):
+            return False
+        name = parts[1]
+        if not re.search(r"(?<![A-Za-z0-9_.])" + re.escape(name) + r"(?![A-Za-z0-9_])", text):
+            return False
+        if len(parts) > 2 and not re.search(r"(?<!\d)" + re.escape(parts[2]) + r"(?!\d)", text):
+            return False
+        return True
+    return False
