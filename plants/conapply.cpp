@@ -1,4 +1,5 @@
 #include "plants/ground_cover.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -19,7 +20,7 @@ void conapply(ModelState& s) {
     k = s.hru_cpst_index(j);
     const integer day = s.sched_cpst_day(y, k, j);
     const bool due = (day >= 1 && s.day_of_year >= day) ||
-                     s.hru_phu_frac(j) > s.sched_cpst_hu_frac(y, k, j);
+                     heat_units_passed(s.hru_phu_frac(j), s.sched_cpst_hu_frac(y, k, j));
     if (!due) return;
     s.hru_cpst_active(j) = 1;
     s.hru_cpst_days(j) = 1;

@@ -10,6 +10,7 @@
 #include "sim/varinit.hpp"
 #include "sim/virtual_sub.hpp"
 #include "soilchem/soilchem.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -83,12 +84,12 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   {
     integer& k = s.hru_auto_irr_index(j);
     if (s.day_of_year == s.sched_auto_irr_day(y, k, j)) ++k;
-    if (s.hru_phu_frac(j) > s.sched_auto_irr_hu_frac(y, k, j)) ++k;
+    if (heat_units_passed(s.hru_phu_frac(j), s.sched_auto_irr_hu_frac(y, k, j))) ++k;
   }
   {
     integer& k = s.hru_auto_fert_index(j);
     if (s.day_of_year == s.sched_auto_fert_day(y, k, j)) ++k;
-    if (s.hru_phu_frac(j) > s.sched_auto_fert_hu_frac(y, k, j)) ++k;
+    if (heat_units_passed(s.hru_phu_frac(j), s.sched_auto_fert_hu_frac(y, k, j))) ++k;
   }
 
   albedo(s);
@@ -180,7 +181,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
       ++p;
     } else {
       const real frac = s.sched_pot_hu_frac(y, p, j);
-      if (frac > 0.0001f && heat_index() > frac) ++p;
+      if (frac > 0.0001f && heat_units_passed(heat_index(), frac)) ++p;
     }
   }
 
@@ -210,7 +211,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
     const integer i = s.hru_irr_index(j);
     if (s.sched_irr_day(y, i, j) >= 1) {
       if (s.day_of_year == s.sched_irr_day(y, i, j)) irrsub(s);
-    } else if (s.hru_phu_frac(j) > s.sched_irr_hu_frac(y, i, j)) {
+    } else if (heat_units_passed(s.hru_phu_frac(j), s.sched_irr_hu_frac(y, i, j))) {
       irrsub(s);
     }
     if (s.sched_auto_irr_thresh(y, s.hru_auto_irr_index(j), j) > 0.0f) autoirr(s);
