@@ -83,7 +83,9 @@ void operatn(ModelState& s) {
   if (t > slots || (s.sched_till_day(y, t, j) < 1 && s.sched_till_hu_frac(y, t, j) <= 0.0f)) return;
   while (t <= slots) {
     const real heat_units = s.hru_plant_growing(j) == 1 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
-    if (today != s.sched_till_day(y, t, j) && !heat_units_passed(heat_units, s.sched_till_hu_frac(y, t, j))) break;
+    if (today != s.sched_till_day(y, t, j) &&
+        !heat_units_passed(heat_units, s.sched_till_hu_frac(y, t, j)))
+      break;
     tillmix(s, j, 0.0f);
     // tillmix takes the slot's implement and moves the pointer on; without that the same
     // slot would be due again at once.

@@ -15,8 +15,8 @@ namespace vorn {
 // of 0 stays 0.
 inline real theta(real rate20, real coef, real temp_c) {
   const real dt = temp_c - 20.0f;
-  const bool ordinary = coef >= 0.5f && coef <= 2.0f && std::fabs(dt) <= 100.0f &&
-                        std::fabs(rate20) <= 1.0e8f;
+  const bool ordinary =
+      coef >= 0.5f && coef <= 2.0f && std::fabs(dt) <= 100.0f && std::fabs(rate20) <= 1.0e8f;
   if (ordinary || !(coef > 0.0f)) return rate20 * std::pow(coef, dt);
   // ln of the factor in double: finite for any finite factor above 0 and temperature.
   const double log_factor = static_cast<double>(dt) * std::log(static_cast<double>(coef));

@@ -2,10 +2,11 @@
 // fall due by heat units, even when the fraction passes 300, as it does with a tiny potential
 // heat units value or an extreme temperature. Before, the empty slot after the last operation
 // ran with operation number 0 (an index out of the databases). A real trigger still fires.
+#include "state/heat_trigger.hpp"
+
 #include <gtest/gtest.h>
 
 #include "plants/plants.hpp"
-#include "state/heat_trigger.hpp"
 #include "tests/plants/operations_support.hpp"
 #include "tests/plants/soil_operations_support.hpp"
 
@@ -19,9 +20,9 @@ TEST(HeatUnitsPassed, OnlyARealTriggerIsPassed) {
     real heat_units, trigger;
     bool passed;
   } cases[] = {
-      {0.6f, 0.5f, true},          {0.5f, 0.5f, false},    // strictly above the trigger
+      {0.6f, 0.5f, true},          {0.5f, 0.5f, false},             // strictly above the trigger
       {kHugeFraction, 0.5f, true}, {kHugeFraction, 300.0f, false},  // 300: no trigger
-      {301.0f, 300.0f, false},     {1.0e6f, 500.0f, true},  // a trigger above 300 is real
+      {301.0f, 300.0f, false},     {1.0e6f, 500.0f, true},          // a trigger above 300 is real
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.heat_units << " against " << c.trigger);
