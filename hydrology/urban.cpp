@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hydrology/hydrology.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -118,7 +119,7 @@ void urban_dry_day(ModelState& s, integer j) {
   const real trigger = s.sched_sweep_hu_frac(year, slot, j);
   if (trigger > 0.0001f) {
     const real heat_units = s.hru_plant_growing(j) == 0 ? s.hru_base_hu_frac(j) : s.hru_phu_frac(j);
-    if (heat_units > trigger) sweep(s);
+    if (heat_units_passed(heat_units, trigger)) sweep(s);
   }
 }
 

@@ -70,7 +70,7 @@ void readcnst(ModelState& s) {
   record_file::Field fields[18];
   for (int k = 0; k < 18; ++k)
     fields[k] = {nullptr, &(s.*kConstantTables[k])(n), record_file::kLoadNames[k]};
-  record_file::read_fields(f, fields);
+  record_file::read_fields(f, fields, true);
 
   if (s.cal_method == 9) {
     for (int k = 1; k <= 18; ++k) perturb(s, f, n, k, (s.*kConstantTables[k - 1])(n));

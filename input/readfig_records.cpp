@@ -1,4 +1,5 @@
 // Reading the data records of the point-source record files (monthly, yearly, constant).
+#include <cmath>
 #include <string>
 
 #include "input/readfig_support.hpp"
@@ -32,6 +33,9 @@ const char* const kLoadNames[18] = {
 
 namespace {
 
+// The largest magnitude of a record load (m3, t, kg, mg or a count, per day or per hour).
+constexpr float kMostLoad = 1.0e30f;
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Item number index (0-based) of a free-format record, as far as plain items go: blanks
@@ -61,7 +65,7 @@ void skip_titles(InputFile& f) {
     skip_record(f, "the six title lines of the record file");
 }
 
-void read_fields(InputFile& f, std::span<const Field> fields) {
+void read_fields(InputFile& f, std::span<const Field> fields, bool bounded) {
   FreeRead read(f, {}, true);
   int line = -1;
   int item_in_line = 0;
@@ -77,7 +81,15 @@ void read_fields(InputFile& f, std::span<const Field> fields) {
       item_in_line = 0;
     }
     const int item = item_in_line++;
-    if (read.status() == ReadStatus::ok) continue;
+    if (read.status() == ReadStatus::ok) {
+      // A load may be negative (taken away), but none beyond 1e30 a day either way: more than
+      // the earth holds of any of them, and summed over the run it would overflow.
+      if (bounded && field.r != nullptr && !(std::fabs(*field.r) <= kMostLoad))
+        fatal(at_line(f, line) + ": " + std::string(field.name) + " (value " +
+              std::to_string(k + 1) + " of the record) is " +
+              std::string(item_of(f.reread(), item)) + "; a load lies between -1e30 and 1e30");
+      continue;
+    }
     const std::string what = std::string(field.i != nullptr ? "an integer for " : "a number for ") +
                              std::string(field.name) + " (value " + std::to_string(k + 1) +
                              " of the record)";

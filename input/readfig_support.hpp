@@ -98,8 +98,9 @@ struct Field {
 
 // Reads one data record, free format over as many lines as its values need. A value that is
 // not a number of its kind, or the end of the file inside the record, stops the run naming
-// the file, the line and the value. A slash ends the record and leaves the rest unchanged.
-void read_fields(InputFile& f, std::span<const Field> fields);
+// the file, the line and the value; with `bounded`, so does a real value beyond 1e30 either
+// way (a load no source carries). A slash ends the record and leaves the rest unchanged.
+void read_fields(InputFile& f, std::span<const Field> fields, bool bounded = false);
 
 }  // namespace record_file
 

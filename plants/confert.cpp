@@ -1,4 +1,5 @@
 #include "plants/ground_cover.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -19,10 +20,8 @@ void confert(ModelState& s) {
     k = s.hru_cfrt_index(j);
     const integer day = s.sched_cfrt_day(y, k, j);
     const bool due = (day >= 1 && s.day_of_year >= day) ||
-                     s.hru_phu_frac(j) > s.sched_cfrt_hu_frac(y, k, j);
-    // A slot after the last operation holds none (0); its trigger is never reached by
-    // ordinary heat units, but an extreme temperature or tiny heat units to maturity pass it.
-    if (!due || s.sched_cfrt_id(y, k, j) < 1) return;
+                     heat_units_passed(s.hru_phu_frac(j), s.sched_cfrt_hu_frac(y, k, j));
+    if (!due) return;
     s.hru_cfrt_active(j) = 1;
     s.hru_cfrt_days(j) = 1;
     s.hru_cfrt_days_since(j) = s.sched_cfrt_freq(y, k, j);

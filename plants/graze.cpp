@@ -1,4 +1,5 @@
 #include "plants/ground_cover.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -37,7 +38,7 @@ void graze(ModelState& s) {
     if (k > s.sched_graze_day.extent(2)) return;
     const integer day = s.sched_graze_day(y, k, j);
     const bool due = (day >= 1 && s.day_of_year >= day) ||
-                     s.hru_phu_frac(j) > s.sched_graze_hu_frac(y, k, j);
+                     heat_units_passed(s.hru_phu_frac(j), s.sched_graze_hu_frac(y, k, j));
     if (!due) return;
     s.hru_graze_active(j) = 1;
     s.hru_graze_days(j) = 1;

@@ -4,6 +4,7 @@
 // only when its operation runs, so a slot that never falls due holds back the rest of its
 // sequence until the year end.
 #include "plants/plants.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -24,7 +25,7 @@ bool harvested_at_dormancy(const ModelState& s, integer plant) {
 // heat-unit value is strictly above its trigger.
 bool due(integer today, integer day, real heat_units, real trigger) {
   if (day >= 1) return today == day;
-  return heat_units > trigger;
+  return heat_units_passed(heat_units, trigger);
 }
 
 }  // namespace
@@ -43,8 +44,7 @@ void operatn(ModelState& s) {
       const real trigger = s.sched_plant_hu_frac(y, next, j);
       if (day >= 1) {
         if (today == day) plantop(s);
-      } else if (trigger > 0.0f && s.hru_base_hu_frac(j) > trigger &&
-                 s.sched_plant_code(y, next, j) > 0) {  // an empty slot plants nothing
+      } else if (trigger > 0.0f && heat_units_passed(s.hru_base_hu_frac(j), trigger)) {
         plantop(s);
       }
     }
@@ -83,10 +83,9 @@ void operatn(ModelState& s) {
   if (t > slots || (s.sched_till_day(y, t, j) < 1 && s.sched_till_hu_frac(y, t, j) <= 0.0f)) return;
   while (t <= slots) {
     const real heat_units = s.hru_plant_growing(j) == 1 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
-    if (today != s.sched_till_day(y, t, j) && !(heat_units > s.sched_till_hu_frac(y, t, j))) break;
-    // A slot after the last tillage holds no implement (0): a heat index beyond its
-    // never-reached trigger (extreme temperatures) must not till with it.
-    if (s.sched_till_id(y, t, j) < 1) break;
+    if (today != s.sched_till_day(y, t, j) &&
+        !heat_units_passed(heat_units, s.sched_till_hu_frac(y, t, j)))
+      break;
     tillmix(s, j, 0.0f);
     // tillmix takes the slot's implement and moves the pointer on; without that the same
     // slot would be due again at once.

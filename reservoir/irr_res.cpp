@@ -2,6 +2,7 @@
 // water stress, each from the water the HRUs before it have left.
 #include "hydrology/irrigation_source.hpp"
 #include "reservoir/reservoir_day.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -14,10 +15,8 @@ Due irrigation_due(const ModelState& s, integer j) {
   const integer year = s.hru_rot_year(j);
   const integer slot = s.hru_irr_index(j);
   Due due = Due::none;
-  // Not past the last slot: its trigger is one ordinary heat units never pass.
   if (s.day_of_year == s.sched_irr_day(year, slot, j) ||
-      (s.hru_phu_frac(j) > s.sched_irr_hu_frac(year, slot, j) &&
-       slot < s.sched_irr_day.extent(2)))
+      heat_units_passed(s.hru_phu_frac(j), s.sched_irr_hu_frac(year, slot, j)))
     due = Due::scheduled;
   const integer a = s.hru_auto_irr_index(j);
   const real threshold = s.sched_auto_irr_thresh(year, a, j);

@@ -2,6 +2,7 @@
 // from the reach's storage first, then from the day's outflow.
 #include "hydrology/irrigation_source.hpp"
 #include "routing/routing.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -24,9 +25,7 @@ int irrigation_due(const ModelState& s, integer j) {
   const integer slot = s.hru_irr_index(j);
   int kind = 0;
   if (s.day_of_year == s.sched_irr_day(y, slot, j)) kind = 1;
-  // Not past the last slot: its trigger is one ordinary heat units never pass.
-  if (s.hru_phu_frac(j) > s.sched_irr_hu_frac(y, slot, j) && slot < s.sched_irr_day.extent(2))
-    kind = 1;
+  if (heat_units_passed(s.hru_phu_frac(j), s.sched_irr_hu_frac(y, slot, j))) kind = 1;
   const integer a = s.hru_auto_irr_index(j);
   const real thresh = s.sched_auto_irr_thresh(y, a, j);
   if (thresh > 0.0f) {

@@ -10,6 +10,7 @@
 #include "sim/varinit.hpp"
 #include "sim/virtual_sub.hpp"
 #include "soilchem/soilchem.hpp"
+#include "state/heat_trigger.hpp"
 
 namespace vorn {
 
@@ -79,21 +80,16 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   }
 
   // Automatic irrigation and fertilisation pointers: by date, then by the plant's heat units
-  // (whether or not a plant grows); both can move on the same day. The slot after the last
-  // operation keeps a trigger ordinary heat units never pass; the pointer stops at the last slot.
+  // (whether or not a plant grows); both can move on the same day.
   {
     integer& k = s.hru_auto_irr_index(j);
     if (s.day_of_year == s.sched_auto_irr_day(y, k, j)) ++k;
-    if (s.hru_phu_frac(j) > s.sched_auto_irr_hu_frac(y, k, j) &&
-        k < s.sched_auto_irr_day.extent(2))
-      ++k;
+    if (heat_units_passed(s.hru_phu_frac(j), s.sched_auto_irr_hu_frac(y, k, j))) ++k;
   }
   {
     integer& k = s.hru_auto_fert_index(j);
     if (s.day_of_year == s.sched_auto_fert_day(y, k, j)) ++k;
-    if (s.hru_phu_frac(j) > s.sched_auto_fert_hu_frac(y, k, j) &&
-        k < s.sched_auto_fert_day.extent(2))
-      ++k;
+    if (heat_units_passed(s.hru_phu_frac(j), s.sched_auto_fert_hu_frac(y, k, j))) ++k;
   }
 
   albedo(s);
@@ -122,13 +118,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
       s.precip_day + s.runoff_to_channel;
   observe(observer, s, HruStep::hydrology);
 
-  // Every fertiliser operation of the day, then at most one whose heat units are passed. A
-  // slot past the last operation has no fertiliser (0): a heat index beyond its never-reached
-  // trigger (from extreme temperatures) must not apply it.
+  // Every fertiliser operation of the day, then at most one whose heat units are passed.
   while (s.day_of_year == s.sched_fert_day(y, s.hru_fert_index(j), j)) fert(s);
-  if (s.sched_fert_id(y, s.hru_fert_index(j), j) > 0 &&
-      heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j))
-    fert(s);
+  if (heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j)) fert(s);
   observe(observer, s, HruStep::fertiliser);
 
   confert(s);
@@ -149,13 +141,11 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   observe(observer, s, HruStep::pminrl);
   gwmod(s);
 
-  // Pesticide operations: the heat-unit index is read after plant growth moved it. A slot
-  // past the last operation has no pesticide (0) and is never applied.
+  // Pesticide operations: the heat-unit index is read after plant growth moved it.
   while (s.day_of_year == s.sched_pest_day(y, s.hru_pest_index(j), j)) apply(s);
   {
     const real frac = s.sched_pest_hu_frac(y, s.hru_pest_index(j), j);
-    if (frac > 0.0f && s.sched_pest_id(y, s.hru_pest_index(j), j) > 0 && heat_index() > frac)
-      apply(s);
+    if (frac > 0.0f && heat_index() > frac) apply(s);
   }
 
   if (s.precip_day >= 2.54f) washp(s);
@@ -191,9 +181,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
       ++p;
     } else {
       const real frac = s.sched_pot_hu_frac(y, p, j);
-      // The slot after the last operation keeps a trigger ordinary heat units never pass;
-      // past it there is no action to move to.
-      if (frac > 0.0001f && heat_index() > frac && p < s.sched_pot_action.extent(2)) ++p;
+      if (frac > 0.0001f && heat_units_passed(heat_index(), frac)) ++p;
     }
   }
 
@@ -223,8 +211,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
     const integer i = s.hru_irr_index(j);
     if (s.sched_irr_day(y, i, j) >= 1) {
       if (s.day_of_year == s.sched_irr_day(y, i, j)) irrsub(s);
-    } else if (s.hru_phu_frac(j) > s.sched_irr_hu_frac(y, i, j) &&
-               i < s.sched_irr_day.extent(2)) {  // not past the last slot
+    } else if (heat_units_passed(s.hru_phu_frac(j), s.sched_irr_hu_frac(y, i, j))) {
       irrsub(s);
     }
     if (s.sched_auto_irr_thresh(y, s.hru_auto_irr_index(j), j) > 0.0f) autoirr(s);

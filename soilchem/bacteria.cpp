@@ -74,9 +74,9 @@ void bacteria(ModelState& s) {
   const real lp_min = s.bsn_bact_lp_min_loss;
 
   s.hru_bact_p_foliage(j) =
-      die_off(s.hru_bact_p_foliage(j), s.bsn_bact_p_net_fol * temp_factor, p_min);
-  s.hru_bact_lp_foliage(j) =
-      die_off(s.hru_bact_lp_foliage(j), s.bsn_bact_lp_net_fol * temp_factor, lp_min);
+      die_off(s.hru_bact_p_foliage(j), saturated_product(s.bsn_bact_p_net_fol, temp_factor), p_min);
+  s.hru_bact_lp_foliage(j) = die_off(s.hru_bact_lp_foliage(j),
+                                     saturated_product(s.bsn_bact_lp_net_fol, temp_factor), lp_min);
 
   // The soil pools before their die-off, for the basin sums.
   const real p_sol_before = s.hru_bact_p_sol(j);
@@ -84,10 +84,14 @@ void bacteria(ModelState& s) {
   const real p_sorbed_before = s.hru_bact_p_sorbed(j);
   const real lp_sorbed_before = s.hru_bact_lp_sorbed(j);
 
-  s.hru_bact_p_sol(j) = die_off(p_sol_before, s.bsn_bact_p_net_sol * temp_factor, p_min);
-  s.hru_bact_lp_sol(j) = die_off(lp_sol_before, s.bsn_bact_lp_net_sol * temp_factor, lp_min);
-  s.hru_bact_p_sorbed(j) = die_off(p_sorbed_before, s.bsn_bact_p_net_sorb * temp_factor, p_min);
-  s.hru_bact_lp_sorbed(j) = die_off(lp_sorbed_before, s.bsn_bact_lp_net_sorb * temp_factor, lp_min);
+  s.hru_bact_p_sol(j) =
+      die_off(p_sol_before, saturated_product(s.bsn_bact_p_net_sol, temp_factor), p_min);
+  s.hru_bact_lp_sol(j) =
+      die_off(lp_sol_before, saturated_product(s.bsn_bact_lp_net_sol, temp_factor), lp_min);
+  s.hru_bact_p_sorbed(j) =
+      die_off(p_sorbed_before, saturated_product(s.bsn_bact_p_net_sorb, temp_factor), p_min);
+  s.hru_bact_lp_sorbed(j) =
+      die_off(lp_sorbed_before, saturated_product(s.bsn_bact_lp_net_sorb, temp_factor), lp_min);
 
   const real bd = s.sol_bulk_density(1, j);
   const real depth_mm = s.sol_depth(1, j);

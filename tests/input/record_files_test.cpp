@@ -379,6 +379,14 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
        1,
        {"town.mon line " + std::to_string(town_line(8, 2001)),
         "the nitrite nitrogen, kg N per day (value 9 of the record)", "found \"11o9.75\""}},
+      {"a load beyond 1e30 (more than the earth holds)",
+       Kind::monthly,
+       "town.mon",
+       replaced(town, town_line(8, 2001), "1109.75", "-3.4e38"),
+       1,
+       {"town.mon line " + std::to_string(town_line(8, 2001)),
+        "the nitrite nitrogen, kg N per day (value 9 of the record) is -3.4e38",
+        "a load lies between -1e30 and 1e30"}},
       {"a month that is not an integer",
        Kind::monthly,
        "town.mon",
@@ -430,6 +438,12 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
        replaced(dairy, 8, "16.5", "16.5.1"),
        1,
        {"dairy.cst line 8", "the chlorophyll-a, kg per day (value 11", "found \"16.5.1\""}},
+      {"a constant load beyond 1e30",
+       Kind::constant,
+       "dairy.cst",
+       replaced(dairy, 8, "16.5", "1e31"),
+       1,
+       {"dairy.cst line 8", "the chlorophyll-a, kg per day (value 11 of the record) is 1e31"}},
       {"a constant file of titles only",
        Kind::constant,
        "dairy.cst",
@@ -451,6 +465,18 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
     for (const std::string& part : c.said)
       EXPECT_NE(message.find(part), std::string::npos) << message;
   }
+}
+
+// A negative load takes away what the location carries; it is stored as written, up to 1e30.
+TEST_F(RecordFiles, NegativeLoadsAreReadAsWritten) {
+  std::vector<std::string> lines = town;
+  std::string& aug = lines[static_cast<std::size_t>(town_line(8, 2001) - 1)];
+  aug.replace(aug.find("1109.75"), 7, "-1109.75");
+  aug.replace(aug.find("1110.00"), 7, "-1e30");
+  read(Kind::monthly, "town.mon", join_lines(lines), 1);
+  EXPECT_EQ(monthly(7, 1, 1, 8), -1109.75f);
+  EXPECT_EQ(monthly(8, 1, 1, 8), -1.0e30f);
+  EXPECT_EQ(monthly(9, 1, 1, 8), town_value(2001, 8, 9));
 }
 
 TEST_F(RecordFiles, PerturbedConstantLoadsThatLeaveTheRangeOfARealStopTheRun) {

@@ -91,6 +91,37 @@ TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
   EXPECT_NEAR(s->rch_bact_p(kReach), day, 2e-6 * day);
 }
 
+// A temperature factor of 1e-4 on water at 0.1 degrees: 1e-4^-19.9 (about 1e80) is beyond the
+// float range, so the corrected rate stops at the largest float: the dying group is gone within
+// the day (and each hour), the regrowing one stands at the cap of 1e20 per 100 mL.
+TEST(Rtbact, TinyTemperatureFactorOnColdWaterSaturatesTheRate) {
+  for (bool hourly : {false, true}) {
+    SCOPED_TRACE(hourly ? "hourly" : "daily");
+    testing::TrappedFlags flags;
+    auto s = reach_basin();
+    feed(*s);
+    s->rain_runoff_route_opt = hourly ? 3 : 0;
+    s->hru_tmean(kReach) = -10.0f;  // frozen air: water at 0.1 degrees
+    s->rch_travel_time = 24.0f;
+    s->bsn_bact_temp_adj = 0.0001f;
+    s->bsn_bact_lp_die_rch = -2.0f;
+    for (integer h = 1; h <= 24; ++h) {
+      s->hyd_hour(2, kInflow, h) = 1000.0f / 24.0f;
+      s->hyd_hour(18, kInflow, h) = 100.0f;
+      s->hyd_hour(19, kInflow, h) = 50.0f;
+      s->rch_hr_storage_start(h) = 1000.0f;
+    }
+    rtbact(*s);
+    EXPECT_STREQ(flags.raised(), "");
+    EXPECT_EQ(s->rch_bact_p(kReach), 0.0f);
+    EXPECT_EQ(s->rch_bact_lp(kReach), 1.0e20f);
+    if (hourly) {
+      EXPECT_EQ(s->rch_hr_bact_p(1), 0.0f);
+      EXPECT_EQ(s->rch_hr_bact_lp(24), 1.0e20f);
+    }
+  }
+}
+
 TEST(Rtbact, NegativeRateRegrowsUpToTheCap) {
   // A rate of -2 per day at 20 degrees over a whole day multiplies by e^2; the less persistent
   // group at -40 per day grows by e^40 a day and, fed back its own water, reaches the cap of

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,36 @@ TEST(Theta, CorrectsARateForTemperature) {
   EXPECT_EQ(theta(0.5f, 1.07f, 20.0f), 0.5f);
   EXPECT_NEAR(theta(0.5f, 1.07f, 25.0f), 0.5 * 1.40255173, 1e-6);  // 1.07^5
   EXPECT_NEAR(theta(0.5f, 1.07f, 10.0f), 0.254174646, 1e-6);       // 0.5 / 1.07^10
+}
+
+// A factor near 0 far below 20 degrees, or a huge rate above 20, takes the corrected rate past
+// the largest float: it stops there, with the rate's sign; a rate of 0 stays 0. Inside the
+// float range the rate is the plain product, also for factors outside 0.5 to 2.
+TEST(Theta, SaturatesAtTheLargestFloatInsteadOfOverflowing) {
+  constexpr real kMost = std::numeric_limits<real>::max();
+  struct Case {
+    const char* name;
+    real rate20, coef, temp_c;
+    double expect;
+  } cases[] = {
+      // 0.0001^-20 = 1e80.
+      {"die-off with a factor of 1e-4 at 0 degrees", 0.5f, 0.0001f, 0.0f, kMost},
+      {"regrowth with a factor of 1e-4 at 0 degrees", -0.5f, 0.0001f, 0.0f, -kMost},
+      {"a rate of 0 stays 0", 0.0f, 0.0001f, 0.0f, 0.0},
+      // 1.07^10 = 1.96715136: -3.4e38 x 1.967 is beyond the float range.
+      {"a huge negative rate at 30 degrees", -3.4e38f, 1.07f, 30.0f, -kMost},
+      // 0.0001^-2 = 1e8, in range.
+      {"a factor of 1e-4 at 18 degrees", 0.5f, 0.0001f, 18.0f, 0.5e8},
+      // 0.0001^5 = 1e-20.
+      {"a factor of 1e-4 at 25 degrees", 0.5f, 0.0001f, 25.0f, 0.5e-20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const real r = theta(c.rate20, c.coef, c.temp_c);
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
+    EXPECT_NEAR(r, c.expect, std::fabs(c.expect) * 1e-6);
+  }
 }
 
 // A week at 20, 25, 15, 20, 30, 10 and 20 degrees C: the temperature factors 1.07^(T - 20)
@@ -265,6 +297,34 @@ TEST(Bacteria, RegrowthStopsAtItsCapWithoutOverflow) {
     EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
     EXPECT_NEAR(s->hru_bact_p_sol(kHru), c.after, 1e-6 * c.after);
     EXPECT_NEAR(s->out_bsn_bactp_dieoff_sol, c.basin, -1e-5 * c.basin);
+  }
+}
+
+// Rates and temperature factors the basin file allows but no soil sees: a die-off factor of
+// -3.4e38 at 30 degrees (its product with 1.07^10 is beyond the float range) regrows to the cap;
+// a temperature factor of 1e-4 at 0 degrees (1e4^20 = 1e80) empties a dying pool and leaves a
+// pool of rate 0 as it is.
+TEST(Bacteria, ExtremeRatesAndTemperatureFactorsSaturate) {
+  struct Case {
+    const char* name;
+    real rate, temp_adj, tmean;
+    double after;
+  } cases[] = {
+      {"huge regrowth rate on a warm day", -3.4e38f, 1.07f, 30.0f, 1.0e20},
+      {"die-off with a tiny temperature factor on a cold day", 0.035f, 0.0001f, 0.0f, 0.0},
+      {"no net die-off with a tiny temperature factor", 0.0f, 0.0001f, 0.0f, 1.0e9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = bacteria_land();
+    set_pools(*s, {0.0f, 1.0e9f, 0.0f, 0.0f, 0.0f, 0.0f});
+    s->bsn_bact_p_net_sol = c.rate;
+    s->bsn_bact_temp_adj = c.temp_adj;
+    s->hru_tmean(kHru) = c.tmean;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    bacteria(*s);
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
+    EXPECT_NEAR(s->hru_bact_p_sol(kHru), c.after, 1e-6 * c.after);
   }
 }
 
