@@ -120,7 +120,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
 
   // Every fertiliser operation of the day, then at most one whose heat units are passed.
   while (s.day_of_year == s.sched_fert_day(y, s.hru_fert_index(j), j)) fert(s);
-  if (heat_index() > s.sched_fert_hu_frac(y, s.hru_fert_index(j), j)) fert(s);
+  if (heat_units_passed(heat_index(), s.sched_fert_hu_frac(y, s.hru_fert_index(j), j))) fert(s);
   observe(observer, s, HruStep::fertiliser);
 
   confert(s);
@@ -145,7 +145,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   while (s.day_of_year == s.sched_pest_day(y, s.hru_pest_index(j), j)) apply(s);
   {
     const real frac = s.sched_pest_hu_frac(y, s.hru_pest_index(j), j);
-    if (frac > 0.0f && heat_index() > frac) apply(s);
+    if (frac > 0.0f && heat_units_passed(heat_index(), frac)) apply(s);
   }
 
   if (s.precip_day >= 2.54f) washp(s);
