@@ -178,6 +178,8 @@ void readbsn(ModelState& s) {
   for (std::size_t i = 0; i < required.size(); ++i) {
     if (required[i].whole == &s.pet_method) s.origins.weather.pet_method = line_of[i + 1];
     if (required[i].name == &s.pet_file_name) s.origins.weather.pet_name = line_of[i + 1];
+    if (required[i].real == &s.bsn_msk_co1) s.origins.msk_co1_line = line_of[i + 1];
+    if (required[i].real == &s.bsn_msk_co2) s.origins.msk_co2_line = line_of[i + 1];
   }
 
   // The pesticide routed through the channels indexes the pesticide tables by its

@@ -75,6 +75,21 @@ void read_lines(ModelState& s, InputFile& f) {
       if (l.value == share.value) line = l.line;
     fatal(read_error_message(f, line, share.what, real_text(*share.value)));
   }
+  // The kinetics respire rate x step of the algae in one step (a day, or an hour with hourly
+  // routing): above 1 per step they would respire more algae than there is, and give the
+  // water more nitrogen, phosphorus and oxygen demand than the algae held.
+  const bool hourly = s.rain_runoff_route_opt == 3;
+  if (s.wq_algae_resp_rate > (hourly ? 24.0f : 1.0f)) {
+    int line = 0;
+    for (const OptionalLine& l : reals)
+      if (l.value == &s.wq_algae_resp_rate) line = l.line;
+    fatal(read_error_message(f, line,
+                             hourly ? "an algal respiration rate of at most 24 per day (1 per "
+                                      "hour of routing) for wq_algae_resp_rate"
+                                    : "an algal respiration rate of at most 1 per day for "
+                                      "wq_algae_resp_rate",
+                             real_text(s.wq_algae_resp_rate)));
+  }
 }
 
 }  // namespace

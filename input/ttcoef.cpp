@@ -1,5 +1,6 @@
 // ttcoef: the trapezoidal main channel of a reach and its flow, velocity, wave celerity and
 // travel time at bankfull depth and at a tenth of it (column k of ch_geom_table).
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -115,6 +116,28 @@ void ttcoef(ModelState& s, integer k) {
     s.ch_geom_table(11, k) = qman(1.0f, radius, manning_n, slope);
     s.ch_geom_table(12, k) = s.ch_geom_table(11, k) * 5.0f / 3.0f;
     s.ch_geom_table(13, k) = length_km / s.ch_geom_table(12, k) / 3.6f;
+  }
+
+  // Muskingum routing forms K = co1 x TT(bankfull) + co2 x TT(0.1 bankfull) (h) and, for a
+  // step of 24 h, 2K(1 - X) + 24 and 24 +- 2KX: beyond the range of a real no step can be
+  // routed. Named by the basin-file line of the weight that makes K so large.
+  if (s.routing_method == 1) {
+    const double k1 = static_cast<double>(s.bsn_msk_co1) * s.ch_geom_table(10, k);
+    const double k2 = static_cast<double>(s.bsn_msk_co2) * s.ch_geom_table(13, k);
+    const double x = std::fabs(static_cast<double>(s.bsn_msk_x));
+    if (2.0 * (k1 + k2) * (1.0 + x) + 24.0 > FLT_MAX) {
+      const bool first = k1 >= k2;
+      const int line = first ? s.origins.msk_co1_line : s.origins.msk_co2_line;
+      std::string place =
+          s.origins.basin_file.empty() ? std::string("the basin file") : s.origins.basin_file;
+      if (line > 0) place += " line " + std::to_string(line);
+      fatal(place + ": the Muskingum weight " + (first ? "bsn_msk_co1 " : "bsn_msk_co2 ") +
+            real_text(first ? s.bsn_msk_co1 : s.bsn_msk_co2) +
+            " makes the storage time constant K of reach " + std::to_string(k) +
+            " (its travel times " + real_text(s.ch_geom_table(10, k)) + " h at bankfull and " +
+            real_text(s.ch_geom_table(13, k)) +
+            " h at 0.1 bankfull depth) too large for the routing coefficients to be real numbers");
+    }
   }
 }
 

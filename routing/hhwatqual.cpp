@@ -39,11 +39,16 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
   out.algae =
       floor_trace(algae + growth_t * algae - r.resp * algae - r.algae_settling / depth * algae);
   out.cbod = floor_trace(cbod - (r.cbod_deox * cbod + r.cbod_settling * cbod));
-  out.dox =
-      floor_trace(dox + r.reaeration * (saturation - dox) +
-                  (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
-                  r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
-                  s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4 - s.wq_o2_no2_ox_rate * no2_oxid_t * no2);
+  if (uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) ||
+      uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2)) {
+    out.dox = 0.0f;
+  } else {
+    out.dox = floor_trace(dox + r.reaeration * (saturation - dox) +
+                          (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
+                          r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
+                          s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4 -
+                          s.wq_o2_no2_ox_rate * no2_oxid_t * no2);
+  }
   out.orgn = floor_trace(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
                          r.orgn_settling * orgn);
 

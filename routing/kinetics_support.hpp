@@ -193,6 +193,15 @@ inline real light_factor(const ModelState& s, real extinction, real depth_m, rea
   return (1.0f / ld) * std::log((k + light) / (k + at_bottom));
 }
 
+// Whether oxidising `amount` mg/L at `ratio` mg of oxygen per mg and the step's rate `rate`
+// takes more than 1e30 mg/L of oxygen (an oxygen ratio of 1e38): whatever else the step
+// adds, it leaves no oxygen, which the caller then books without forming a product that
+// could pass the range of a float.
+inline bool uptake_beyond_any_oxygen(real ratio, real rate, real amount) {
+  return static_cast<double>(ratio) * static_cast<double>(rate) * static_cast<double>(amount) >
+         1e30;
+}
+
 // Share of the full nitrification rates that the dissolved oxygen (mg/L) allows; above
 // 40 mg/L it is 1 to single precision.
 inline real nitrification_factor(real dox) {

@@ -3,8 +3,10 @@
 // the day's flow, the transmission and evaporation losses with their split between the water
 // kept and the water released, and the release of a small remainder. Also the checked-build
 // guard on the divisors that the readers keep positive.
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "state/model_state.hpp"
 
@@ -22,6 +24,18 @@ inline void expect_positive_divisor([[maybe_unused]] real value, [[maybe_unused]
     std::abort();
   }
 #endif
+}
+
+// True where the single-precision product of the factors, taken left to right, would pass the
+// largest float (a bed conductivity of 1e38 mm/h): the caller takes the loss's limit instead.
+inline bool float_product_overflows(std::initializer_list<real> factors) {
+  double product = 1.0;
+  for (const real f : factors) {
+    product *= static_cast<double>(f);
+    if (product > FLT_MAX || product < -FLT_MAX) return true;
+    product = static_cast<double>(static_cast<real>(product));
+  }
+  return false;
 }
 
 // Steps 2 to 5 of the daily routing of reach r for a day holding `volume` m3 (rate `rate` =

@@ -1,9 +1,11 @@
 // rtday: daily variable-storage routing of a reach, with the channel hydraulics, losses and
 // remainder rule that daily Muskingum routing shares.
+#include <cfloat>
 #include <cmath>
 #include <string>
 
 #include "input/channel.hpp"
+#include "input/origins.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 #include "routing/reach_support.hpp"
@@ -17,10 +19,14 @@ namespace {
 // 4 horizontal to 1 vertical.
 constexpr real kFloodplainSide = 4.1231055f;
 
-[[noreturn]] void depth_search_runaway(integer r, real depth, real rate) {
-  fatal("routing reach " + std::to_string(r) + ": the flow depth search reached " +
-        real_text(depth) + " m without carrying the day's flow of " + real_text(rate) +
-        " m3/s; the channel's roughness, slope or section cannot carry it");
+// Named by the reach file's Manning's n line, the value that most often leaves a channel
+// unable to carry its flow.
+[[noreturn]] void depth_search_runaway(const ModelState& s, integer r, real depth, real rate) {
+  fatal(at_read(s, ReachValue::manning_n, r,
+                "routing reach " + std::to_string(r) + ": the flow depth search reached " +
+                    real_text(depth) + " m without carrying the day's flow of " + real_text(rate) +
+                    " m3/s; the channel's roughness (Manning's n " +
+                    real_text(s.ch_manning_n(2, r)) + "), slope or section cannot carry it"));
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
     // In the channel: the first 0.01 m step whose Manning flow reaches the day's rate.
     int steps = 0;
     while (s.rch_flow_rate < rate) {
-      if (++steps > kMaxDepthSteps) depth_search_runaway(r, s.rch_flow_depth, rate);
+      if (++steps > kMaxDepthSteps) depth_search_runaway(s, r, s.rch_flow_depth, rate);
       s.rch_flow_depth += 0.01f;
       s.rch_flow_area = (side_slope * s.rch_flow_depth + bottom) * s.rch_flow_depth;
       perimeter = bottom + 2.0f * s.rch_flow_depth * side_factor;
@@ -70,7 +76,7 @@ real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
       real flood_perimeter = 0.0f;
       int steps = 0;
       while (travel_h > 24.0f) {
-        if (++steps > kMaxDepthSteps) depth_search_runaway(r, bankfull_depth + extra, rate);
+        if (++steps > kMaxDepthSteps) depth_search_runaway(s, r, bankfull_depth + extra, rate);
         extra += 0.01f;
         flood_area = s.rch_flow_area + (5.0f * top_width + 4.0f * extra) * extra;
         flood_perimeter = perimeter + 4.0f * top_width + 2.0f * extra * kFloodplainSide;
@@ -94,7 +100,12 @@ real split_reach_loss(ModelState& s, integer r, real loss) {
   // A negative storage (a Muskingum release beyond the water held) gives the deficit itself as
   // the stored share, which the outflow then makes good: scaled by the loss it would grow
   // beyond the deficit when the loss exceeds the water, and hand back water that never was.
-  real from_stored = stored > 0.0f ? loss * stored / (released + stored) : stored;
+  real from_stored = stored;
+  if (stored > 0.0f) {
+    // A loss so large that loss x stored passes the largest float takes the share first.
+    from_stored = stored > 1.0f && loss > FLT_MAX / stored ? stored / (released + stored) * loss
+                                                           : loss * stored / (released + stored);
+  }
   if (stored <= from_stored) from_stored = stored;
   stored -= from_stored;
   real from_released = loss - from_stored;
@@ -109,7 +120,11 @@ void daily_reach_losses(ModelState& s, integer r, real wetted_perimeter) {
   const real length_km = s.ch_length(r);
   // Bed seepage: mm/h over 24 h, km of reach and m of wetted perimeter give m3.
   if (s.rch_outflow_m3 > 0.0f) {
-    const real loss = s.ch_hyd_cond(2, r) * 24.0f * length_km * wetted_perimeter;
+    const real cond = s.ch_hyd_cond(2, r);
+    // A loss beyond the largest float is beyond any water: the limit takes it all.
+    const real loss = float_product_overflows({cond, 24.0f, length_km, wetted_perimeter})
+                          ? FLT_MAX
+                          : cond * 24.0f * length_km * wetted_perimeter;
     s.rch_trans_loss = split_reach_loss(s, r, loss);
   }
   // Evaporation over the water surface: mm x km x m of top width gives m3.

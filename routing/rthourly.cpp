@@ -1,9 +1,11 @@
 // rthourly: hourly variable-storage routing of a reach, with the hour hydraulics, losses and
 // day totals that hourly Muskingum routing shares.
+#include <cfloat>
 #include <cmath>
 
 #include "input/channel.hpp"
 #include "routing/hourly_reach.hpp"
+#include "routing/reach_support.hpp"
 #include "routing/routing.hpp"
 
 namespace vorn {
@@ -31,7 +33,10 @@ HourlyChannel hourly_channel(const ModelState& s, integer reach) {
   ch.slope = s.ch_slope(2, reach);
   ch.length_km = s.ch_length(reach);
   // mm/h x km x m gives m3 per hour.
-  ch.seepage_m3_per_h = s.ch_hyd_cond(2, reach) * ch.length_km;
+  // Beyond the largest float the seepage is beyond any hour's water (taken whole there).
+  const real cond = s.ch_hyd_cond(2, reach);
+  ch.seepage_m3_per_h =
+      float_product_overflows({cond, ch.length_km}) ? FLT_MAX : cond * ch.length_km;
   ch.evap_m3_per_h = s.bsn_reach_evap_coef * s.pet_day / 24.0f * ch.length_km;
   return ch;
 }
@@ -85,7 +90,9 @@ void release_hour(ModelState& s, const HourlyChannel& ch, integer h, const HourF
   const real released = outflow;
 
   // Bed seepage over the wetted perimeter, m3.
-  real trans_loss = ch.seepage_m3_per_h * flow.perimeter * loss_hours;
+  real trans_loss = float_product_overflows({ch.seepage_m3_per_h, flow.perimeter, loss_hours})
+                        ? outflow
+                        : ch.seepage_m3_per_h * flow.perimeter * loss_hours;
   if (trans_loss > outflow) trans_loss = outflow;
   outflow -= trans_loss;
   s.rch_trans_loss += trans_loss;

@@ -66,11 +66,16 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
   s.rch_cbod(j) = floor_micro(cbod - (r.cbod_deox * cbod + r.cbod_settling * cbod));
 
   // Benthic fluxes (mg/m2 per step) over a water column of d m give mg/L after / (d x 1000).
-  s.rch_do(j) =
-      floor_micro(dox + r.reaeration * (saturation - dox) +
-                  (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
-                  r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
-                  s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4 - s.wq_o2_no2_ox_rate * no2_oxid_t * no2);
+  if (uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) ||
+      uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2)) {
+    s.rch_do(j) = 0.0f;
+  } else {
+    s.rch_do(j) = floor_micro(dox + r.reaeration * (saturation - dox) +
+                              (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
+                              r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
+                              s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4 -
+                              s.wq_o2_no2_ox_rate * no2_oxid_t * no2);
+  }
 
   s.rch_orgn(j) = floor_micro(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
                               r.orgn_settling * orgn);

@@ -69,14 +69,22 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
   else
     algae = 0.001f;
   const real sediment_o2 = depth > 0.001f ? r.sed_o2_demand / (depth * 1000.0f) : 0.0f;
+  const bool no_oxygen_left =
+      (nh4 > 0.001f && uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4)) ||
+      (no2 > 0.001f && uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
   real nh4_o2 = 0.0f;
-  if (nh4 > 0.001f)
-    nh4_o2 = s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4;
-  else
+  if (nh4 > 0.001f) {
+    if (!no_oxygen_left) nh4_o2 = s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4;
+  } else {
     nh4 = 0.001f;
-  const real no2_o2 = no2 > 0.001f ? s.wq_o2_no2_ox_rate * no2_oxid_t * no2 : 0.0f;
-  out.dox = floor_trace(dox + r.reaeration * (saturation - dox) + algal_o2 - r.cbod_deox * cbod -
-                        sediment_o2 - nh4_o2 - no2_o2);
+  }
+  const real no2_o2 =
+      no2 > 0.001f && !no_oxygen_left ? s.wq_o2_no2_ox_rate * no2_oxid_t * no2 : 0.0f;
+  if (no_oxygen_left)
+    out.dox = floor_trace(0.0f);  // all the oxygen is taken: its floor
+  else
+    out.dox = floor_trace(dox + r.reaeration * (saturation - dox) + algal_o2 - r.cbod_deox * cbod -
+                          sediment_o2 - nh4_o2 - no2_o2);
 
   out.orgn = floor_trace(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
                          r.orgn_settling * orgn);

@@ -71,11 +71,15 @@ struct InputOrigins {
     std::int32_t pet_method = 0, pet_name = 0;
   };
   WeatherLines weather;
+  // The basin-file lines of the Muskingum weights, for the check of each reach's K (0: not
+  // read).
+  std::int32_t msk_co1_line = 0, msk_co2_line = 0;
   std::string basin_file;  // the basin file's name, for the basin-file lines above
 
   void clear() {
     atmo_dep_name_line = 0;
     weather = {};
+    msk_co1_line = msk_co2_line = 0;
     basin_file.clear();
     files.clear();
     hru.clear();

@@ -221,6 +221,46 @@ TEST_F(WaterQualityFile, SharesAboveOneStopTheRunAtTheirLine) {
   }
 }
 
+// The kinetics respire rate x step of the algae in one explicit step: a day, or an hour with
+// hourly routing (rate / 24 per hour). A rate above 1 per step would respire more algae than
+// the water holds (and hand the excess to organic N and P), so the run stops at line 12: above
+// 1 per day with daily routing, above 24 per day with hourly routing; the bound itself is kept.
+TEST_F(WaterQualityFile, RespirationBeyondTheAlgaeOfAStepStopsTheRunAtItsLine) {
+  struct Case {
+    integer route_option;
+    const char* text;
+    const char* message;  // empty: read as it is
+    double kept;          // per step
+  };
+  const Case cases[] = {
+      {0, "3.4e38",
+       "water.wwq line 12: expected an algal respiration rate of at most 1 per day for "
+       "wq_algae_resp_rate, found \"3.4e+38\""},
+      {1, "1.01",
+       "water.wwq line 12: expected an algal respiration rate of at most 1 per day for "
+       "wq_algae_resp_rate, found \"1.01\""},
+      {0, "1", "", 1.0},
+      {3, "25",
+       "water.wwq line 12: expected an algal respiration rate of at most 24 per day (1 per hour "
+       "of routing) for wq_algae_resp_rate, found \"25\""},
+      {3, "24", "", 1.0},
+      {3, "1.5", "", 1.5 / 24.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.route_option) + ": " + c.text);
+    std::vector<std::string> l = lines;
+    l[11] = c.text;  // line 12
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l), c.route_option); }),
+                c.message);
+    } else {
+      read(testing::join_lines(l), c.route_option);
+      testing::expect_values({{"wq_algae_resp_rate", s->wq_algae_resp_rate, c.kept}});
+    }
+  }
+}
+
 TEST_F(WaterQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
   testing::open_input_std(*s);
   s->units.open_read(101, "watr.wwq");

@@ -8,6 +8,7 @@
 
 #include "tests/routing/kinetics_fixture.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn {
 namespace {
@@ -64,6 +65,23 @@ TEST(Hhwatqual, OneHourOfKineticsByHand) {
   EXPECT_EQ(s->rch_chla(1), s->rch_hr_chla(24));
   // Hour 24 ran no kinetics, so no saturation stands.
   EXPECT_EQ(s->oxygen_saturation, 0.0f);
+}
+
+// Hour 1 above with an oxygen ratio of 3.4e38 for ammonium: the hour's uptake is beyond any
+// oxygen and beyond a float; the oxygen is all taken, the rest as by hand.
+TEST(Hhwatqual, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
+  auto s = hourly_reach(10000.0f, kRiverWater);
+  s->wq_o2_nh4_ox_rate = 3.4e38f;
+  s->hru_rad_hour_frac(1, 1) = 0.1f;
+  hourly_inflow(*s, 1, 10000.0f, kRiverWater);
+  s->rch_hr_outflow(1) = 10000.0f;
+  s->rch_hr_depth(1) = 0.5f;
+  const TrappedFlags flags;
+  hhwatqual(*s);
+  EXPECT_STREQ(TrappedFlags::raised(), "");
+  EXPECT_EQ(s->rch_hr_do(1), 0.0f);
+  expect_kinetics(
+      {{"algae", s->rch_hr_algae(1), 2.06983175}, {"ammonium", s->rch_hr_nh4(1), 0.500851416}});
 }
 
 // Mass (g) of constituent i over the day: what the reach held at the start and every hour's

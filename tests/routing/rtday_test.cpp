@@ -3,14 +3,19 @@
 // small-remainder rule.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <fstream>
 #include <string>
 
+#include "input/origins.hpp"
 #include "routing/reach_support.hpp"
 #include "routing/routing.hpp"
 #include "tests/routing/reach_fixture.hpp"
+#include "tests/support/basin_fixture.hpp"
 #include "tests/support/expect_values.hpp"
 #include "tests/support/fatal_message.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn {
 namespace {
@@ -79,6 +84,26 @@ TEST(Rtday, LossesAreSharedBetweenStoredAndReleasedWater) {
                  {"storage", s->rch_storage(kReach), kept}});
   EXPECT_NEAR(s->rch_outflow_m3 + s->rch_storage(kReach) + s->rch_trans_loss + s->rch_evap_loss,
               volume, 1e-6 * volume);
+}
+
+// A bed of 1e38 mm/h, or the largest float, would lose over 1e38 x 24 x 50 x 8.2 m3, more
+// than single precision holds: the loss is beyond any water, so it takes all of the day's
+// water (1.54 m3/s for a day), without overflow, and the water balance closes.
+TEST(Rtday, BedLossBeyondTheLargestFloatTakesAllTheWater) {
+  for (const real conductivity : {1e38f, FLT_MAX}) {
+    SCOPED_TRACE(conductivity);
+    auto s = reach_basin(50.0);
+    s->ch_hyd_cond(2, kReach) = conductivity;
+    const double volume = 1.54 * 86400.0;
+    s->hyd_day(2, kInflow) = static_cast<real>(volume);
+    const testing::TrappedFlags flags;
+    testing::route_water_only(*s, rtday);
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "");
+    EXPECT_EQ(s->rch_outflow_m3, 0.0f);
+    EXPECT_EQ(s->rch_storage(kReach), 0.0f);
+    EXPECT_EQ(s->rch_evap_loss, 0.0f);
+    EXPECT_NEAR(s->rch_trans_loss, volume, 1e-6 * volume);
+  }
 }
 
 // 20 m3/s is above the bankfull flow (5.285 m3/s): the water rises into the floodplain of
@@ -160,27 +185,47 @@ TEST(Rtday, LossSplitByHand) {
       // 300 m3 of loss with 100 m3 of water: the loss is the 100 m3, the storage 0 (scaling the
       // deficit by the loss would keep 100 m3 with a loss of 0, the bed giving water back).
       {"loss beyond the water, negative storage", -50.0, 150.0, 300.0, 0.0, 0.0, 100.0},
+      // loss x stored would pass the largest float: all 400 m3 are taken all the same.
+      {"the largest float", 300.0, 100.0, FLT_MAX, 0.0, 0.0, 400.0},
+      {"the largest float, under 1 m3 stored", 0.5, 100.0, FLT_MAX, 0.0, 0.0, 100.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
     auto s = reach_basin();
     s->rch_storage(kReach) = static_cast<real>(c.stored);
     s->rch_outflow_m3 = static_cast<real>(c.released);
+    const testing::TrappedFlags flags;
     const real taken = split_reach_loss(*s, kReach, static_cast<real>(c.loss));
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "");
     expect_values({{"storage", s->rch_storage(kReach), c.stored_after},
                    {"outflow", s->rch_outflow_m3, c.released_after},
                    {"taken", taken, c.taken}});
   }
 }
 
-// A channel that no depth lets carry the day's water (a roughness no reader would accept)
-// stops the run naming the reach instead of searching for ever.
-TEST(Rtday, DepthSearchThatNeverCarriesTheFlowStopsNamingTheReach) {
-  auto s = reach_basin(5.0);
-  s->ch_manning_n(2, kReach) = 1e30f;
-  s->hyd_day(2, kInflow) = 86400.0f;
-  const std::string message = testing::fatal_message([&] { testing::route_water_only(*s, rtday); });
-  EXPECT_EQ(message.rfind("routing reach 1: the flow depth search reached ", 0), 0u) << message;
+// A channel that no depth lets carry the day's water stops the run naming the reach file's
+// Manning's n line where it was read, the reach alone otherwise. With n = 1e10 the water 1000 m
+// above bankfull (floodplain floor 50 m, sides 4:1: area 4.05e6 m2, radius 488 m) flows at
+// 4.05e6 x 488^(2/3) x sqrt(0.001) / 1e10 = 7.9e-4 m3/s, far below the day's 1 m3/s.
+TEST(Rtday, DepthSearchThatNeverCarriesTheFlowStopsNamingTheReachFile) {
+  for (const bool read_from_file : {false, true}) {
+    SCOPED_TRACE(read_from_file ? "noted" : "not noted");
+    testing::TempBasinDir dir;
+    auto s = reach_basin(5.0);
+    if (read_from_file) {
+      std::ofstream("r0001.rte") << "title\n5\n0.5\n0.001\n5\n1e10\n0\n";
+      const InputFile& f = s->units.open_read(103, "r0001.rte");
+      note_read(*s, ReachValue::manning_n, kReach, f, 6);
+    }
+    s->ch_manning_n(2, kReach) = 1e10f;
+    s->hyd_day(2, kInflow) = 86400.0f;
+    const std::string message =
+        testing::fatal_message([&] { testing::route_water_only(*s, rtday); });
+    const std::string start =
+        read_from_file ? "r0001.rte line 6: routing reach 1: " : "routing reach 1: ";
+    EXPECT_EQ(message.rfind(start + "the flow depth search reached ", 0), 0u) << message;
+    EXPECT_NE(message.find("Manning's n 1"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

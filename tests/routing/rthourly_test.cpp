@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "routing/routing.hpp"
 #include "tests/routing/kinetics_fixture.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn {
 namespace {
@@ -122,6 +124,25 @@ TEST(Rthourly, ShortTravelReleasesAllAndAnEmptyHourNothing) {
     EXPECT_EQ(s->rch_evap_loss, 0.0f);
     EXPECT_EQ(s->rch_outflow_m3, 0.0f);
     EXPECT_GT(s->rch_flow_depth, 0.0f);
+  }
+}
+
+// A bed of 1e38 mm/h (or the largest float) over 5 km loses over 5e38 m3 per metre of wetted
+// perimeter an hour: beyond single precision, it takes each hour's released water whole,
+// without overflow, and what the hours keep stays in the reach.
+TEST(Rthourly, BedLossBeyondTheLargestFloatTakesTheReleasedWater) {
+  for (const real conductivity : {1e38f, FLT_MAX}) {
+    SCOPED_TRACE(conductivity);
+    auto s = reach_basin(5.0);
+    s->rain_runoff_route_opt = 3;
+    s->ch_hyd_cond(2, kReach) = conductivity;
+    feed_hours(*s, 3600.0);
+    const testing::TrappedFlags flags;
+    testing::route_water_only(*s, rthourly);
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "");
+    EXPECT_EQ(s->rch_outflow_m3, 0.0f);
+    EXPECT_EQ(s->rch_evap_loss, 0.0f);
+    EXPECT_NEAR(s->rch_trans_loss + s->rch_storage(kReach), 24.0 * 3600.0, 1e-3);
   }
 }
 

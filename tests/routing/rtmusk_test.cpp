@@ -3,9 +3,13 @@
 // held.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "input/channel.hpp"
 #include "routing/routing.hpp"
 #include "tests/routing/reach_fixture.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fatal_message.hpp"
 
 namespace vorn {
 namespace {
@@ -95,6 +99,50 @@ TEST(Rtmusk, FirstDayWithoutWaterReleasesNothingButRemembersTheConstant) {
   EXPECT_EQ(s->rch_storage(kReach), 0.0f);
   EXPECT_EQ(s->rch_flow_rate, 0.0f);
   EXPECT_FLOAT_EQ(s->rch_musk_prev_out(kReach), 6.0f);
+}
+
+// The fixture's reach (5 km, travel times 1.2613 h at bankfull and 5.0211 h at 0.1 bankfull
+// depth, by Manning's equation on its section) routed with X = 0.2: the coefficients need
+// 2K(1 + X) + 24 within the largest float 3.4028e38, so K up to 1.4178e38 h: a weight of
+// 1e38 at bankfull (K = 1.26e38 h) is routed, 3.4e38 is not (nor 1e38 at 0.1 bankfull depth,
+// K = 5.02e38 h); the stop names the basin-file line of the weight, as readbsn noted it.
+TEST(Rtmusk, WeightsThatLeaveNoRealStorageConstantStopAtTheirBasinFileLine) {
+  struct Case {
+    double co1, co2;
+    const char* message;  // the start of the stop's message; empty: no stop
+  };
+  const Case cases[] = {
+      {3.4e38, 0.25,
+       "basin.bsn line 59: the Muskingum weight bsn_msk_co1 3.4e+38 makes the storage time "
+       "constant K of reach 1 (its travel times 1.26"},
+      {0.75, 1e38,
+       "basin.bsn line 61: the Muskingum weight bsn_msk_co2 1e+38 makes the storage time "
+       "constant K of reach 1 (its travel times 1.26"},
+      {1e38, 0.25, ""},
+      {0.75, 0.25, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.co1) + " " + std::to_string(c.co2));
+    auto s = reach_basin(5.0);
+    s->routing_method = 1;
+    s->bsn_msk_x = 0.2f;
+    s->bsn_msk_co1 = static_cast<real>(c.co1);
+    s->bsn_msk_co2 = static_cast<real>(c.co2);
+    s->origins.basin_file = "basin.bsn";
+    s->origins.msk_co1_line = 59;
+    s->origins.msk_co2_line = 61;  // a blank line before it shifts it
+    if (*c.message) {
+      const std::string message = testing::fatal_message([&] { ttcoef(*s, kReach); });
+      EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+      EXPECT_NE(message.find("too large for the routing coefficients to be real numbers"),
+                std::string::npos)
+          << message;
+    } else {
+      ttcoef(*s, kReach);
+      EXPECT_NEAR(s->ch_geom_table(10, kReach), 1.2613467, 1e-5);
+      EXPECT_NEAR(s->ch_geom_table(13, kReach), 5.0210883, 1e-5);
+    }
+  }
 }
 
 }  // namespace

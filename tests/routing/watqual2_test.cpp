@@ -6,6 +6,7 @@
 
 #include "tests/routing/kinetics_fixture.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn {
 namespace {
@@ -52,6 +53,19 @@ TEST(Watqual2, TransformsTheHeldWaterThenMixesItWithTheInflow) {
                    {"nitrate", s->rch_no3(1), 1.99131621},
                    {"organic P", s->rch_orgp(1), 0.1645},
                    {"mineral P", s->rch_solp(1), 0.126088925}});
+}
+
+// An oxygen ratio of 3.4e38 for nitrite takes all the held water's oxygen (its floor 1e-5
+// mg/L) without forming the product; mixed half and half with the inflow's 7 mg/L it gives
+// (1e-5 + 7) / 2 mg/L.
+TEST(Watqual2, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
+  auto s = reach_day(10000.0f, kRiverWater, 10000.0f, kRiverWater);
+  s->wq_o2_no2_ox_rate = 3.4e38f;
+  const TrappedFlags flags;
+  watqual2(*s);
+  EXPECT_STREQ(TrappedFlags::raised(), "");
+  expect_kinetics(
+      {{"oxygen", s->rch_do(1), (1e-5 + 7.0) / 2.0}, {"nitrite", s->rch_no2(1), 0.144325199}});
 }
 
 // A settling velocity of 2 m/day over 0.5 m would settle 4 times the algae: at most all of

@@ -11,6 +11,7 @@
 #include "tests/routing/kinetics_fixture.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
 
 namespace vorn {
@@ -85,6 +86,29 @@ TEST_F(DailyKinetics, SteadyReachOneDayByHand) {
                    {"nitrate", s.rch_no3(1), 1.97105266},
                    {"organic P", s.rch_orgp(1), 0.129},
                    {"mineral P", s.rch_solp(1), 0.149463847}});
+}
+
+// The steady day above with an oxygen ratio of 3.4e38 mg O2 per mg of ammonium or of
+// nitrite oxidised: the day's uptake (3.4e38 x 0.3 (1 - e^-4.2) x 0.5, or x 0.6 x 0.1 for
+// nitrite) is beyond any oxygen and beyond a float; the oxygen is all taken (0), no product
+// overflows, and the other constituents are those of the day by hand.
+TEST_F(DailyKinetics, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
+  for (const bool nitrite : {false, true}) {
+    SCOPED_TRACE(nitrite ? "nitrite" : "ammonium");
+    ModelState& s = *s_;
+    (nitrite ? s.wq_o2_no2_ox_rate : s.wq_o2_nh4_ox_rate) = 3.4e38f;
+    day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+    const TrappedFlags flags;
+    watqual(s);
+    EXPECT_STREQ(TrappedFlags::raised(), "");
+    EXPECT_EQ(s.rch_do(1), 0.0f);
+    expect_kinetics({{"algae", s.rch_algae(1), 2.37574353},
+                     {"ammonium", s.rch_nh4(1), 0.541237458},
+                     {"nitrite", s.rch_no2(1), 0.188650398},
+                     {"nitrate", s.rch_no3(1), 1.97105266}});
+    s.wq_o2_no2_ox_rate = 1.07f;
+    s.wq_o2_nh4_ox_rate = 3.5f;
+  }
 }
 
 // Water temperature 5 + 0.75 x air, of the HRU numbered like the reach (HRU 1 at -10 degrees
