@@ -1,7 +1,9 @@
 // rtday: daily variable-storage routing of a reach, with the channel hydraulics, losses and
 // remainder rule that daily Muskingum routing shares.
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "input/channel.hpp"
@@ -29,6 +31,24 @@ constexpr real kFloodplainSide = 4.1231055f;
                     real_text(s.ch_manning_n(2, r)) + "), slope or section cannot carry it"));
 }
 
+// The reach's kept step flows, emptied first when its section is not the one they were
+// computed for (bit for bit: a -0 or NaN never matches a stored key by accident). Returns the
+// number of steps kept.
+integer kept_step_flows(ModelState& s, integer r, real side_slope, real bottom, real manning_n,
+                        real slope) {
+  const real section[4] = {side_slope, bottom, manning_n, slope};
+  bool same = true;
+  for (integer k = 1; k <= 4; ++k) {
+    if (std::bit_cast<std::uint32_t>(s.rch_step_section(k, r)) !=
+        std::bit_cast<std::uint32_t>(section[k - 1])) {
+      s.rch_step_section(k, r) = section[k - 1];
+      same = false;
+    }
+  }
+  if (!same) s.rch_step_count(r) = 0;
+  return s.rch_step_count(r);
+}
+
 }  // namespace
 
 real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
@@ -53,14 +73,25 @@ real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
   real perimeter = 0.0f;
 
   if (rate < bankfull_flow) {
-    // In the channel: the first 0.01 m step whose Manning flow reaches the day's rate.
+    // In the channel: the first 0.01 m step whose Manning flow reaches the day's rate. The
+    // flow of a step depends on the section alone, so the reach keeps those already taken.
+    const bool keep = r <= s.rch_step_count.extent();
+    integer kept = keep ? kept_step_flows(s, r, side_slope, bottom, manning_n, slope) : 0;
     int steps = 0;
     while (s.rch_flow_rate < rate) {
       if (++steps > kMaxDepthSteps) depth_search_runaway(s, r, s.rch_flow_depth, rate);
       s.rch_flow_depth += 0.01f;
       s.rch_flow_area = (side_slope * s.rch_flow_depth + bottom) * s.rch_flow_depth;
       perimeter = bottom + 2.0f * s.rch_flow_depth * side_factor;
+      if (steps <= kept) {
+        s.rch_flow_rate = s.rch_step_flow(steps, r);
+        continue;
+      }
       s.rch_flow_rate = qman(s.rch_flow_area, s.rch_flow_area / perimeter, manning_n, slope);
+      if (keep && steps == kept + 1 && steps <= kStepFlowCount) {
+        s.rch_step_flow(steps, r) = s.rch_flow_rate;
+        s.rch_step_count(r) = ++kept;
+      }
     }
   } else {
     // Bankfull or above: the water rises into the floodplain (floor 5 W, sides 4:1) until the

@@ -173,6 +173,9 @@ void allocate_parms(ModelState& s) {
   s.allocate_hru_plant(s);
   s.allocate_hru_subdaily(s);
   s.allocate_hru_table(s);
+  s.rch_step_flow.allocate(kStepFlowCount, s.subbasins_or_reaches());
+  s.rch_step_count.allocate(s.subbasins_or_reaches());
+  s.rch_step_section.allocate(4, s.subbasins_or_reaches());
   s.allocate_record_load(s);
   s.allocate_calendar_basin(s);
   s.allocate_pass_snapshot(s);

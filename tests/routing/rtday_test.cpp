@@ -228,5 +228,47 @@ TEST(Rtday, DepthSearchThatNeverCarriesTheFlowStopsNamingTheReachFile) {
   }
 }
 
+// The reach keeps the flows of the depth steps it has taken: day after day the depth must
+// still be the first 0.01 m step (from the channel's equations, in double) whose Manning flow
+// carries the rate, on fewer and on more steps than the days before, and after the section
+// changes (a smoother and a steeper channel carry more at every depth, so kept flows of the
+// old section would give too deep a flow).
+TEST(Rtday, DepthStepsKeptByTheReachFollowItsSection) {
+  struct Day {
+    const char* about;
+    double manning_n, slope, rate;
+  };
+  const Day days[] = {
+      {"first day", 0.04, 0.001, 1.54},
+      {"fewer steps than kept", 0.04, 0.001, 0.8},
+      {"more steps than kept", 0.04, 0.001, 3.0},
+      {"the same rate again", 0.04, 0.001, 1.54},
+      {"smoother channel", 0.02, 0.001, 1.54},
+      {"steeper channel", 0.02, 0.004, 1.54},
+      {"back to the first section", 0.04, 0.001, 0.8},
+  };
+  // The depth is a sum of 0.01 m steps in single precision: a few rounding errors per step.
+  constexpr testing::ValueCheck within_steps{1e-5, 1.0};
+  auto s = reach_basin(50.0);
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.about);
+    s->ch_manning_n(2, kReach) = static_cast<real>(d.manning_n);
+    s->ch_slope(2, kReach) = static_cast<real>(d.slope);
+    int step = 1;
+    while (channel_flow(0.01 * step, d.manning_n, d.slope) < d.rate) ++step;
+    const double depth = 0.01 * step;
+    ASSERT_LT(depth, 1.0) << "in the channel";
+    // Away from a tie, so that single precision finds the same step.
+    ASSERT_LT(channel_flow(depth - 0.01, d.manning_n, d.slope), d.rate * (1.0 - 1e-4));
+    ASSERT_GT(channel_flow(depth, d.manning_n, d.slope), d.rate * (1.0 + 1e-4));
+    const real perimeter = daily_flow_section(*s, kReach, static_cast<real>(d.rate * 86400.0),
+                                              static_cast<real>(d.rate));
+    within_steps({{"depth", s->rch_flow_depth, depth},
+                  {"area", s->rch_flow_area, (6.0 + 2.0 * depth) * depth},
+                  {"perimeter", perimeter, 6.0 + 2.0 * depth * std::sqrt(5.0)},
+                  {"rate", s->rch_flow_rate, d.rate}});
+  }
+}
+
 }  // namespace
 }  // namespace vorn
