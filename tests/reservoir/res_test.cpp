@@ -12,6 +12,7 @@
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/expect_values.hpp"
 #include "tests/support/fatal_message.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn::testing {
 namespace {
@@ -261,7 +262,9 @@ TEST(Res, DryDayReleasesNothingAndKeepsTheSedimentBooked) {
     s->sub_pet(1) = c.pet;
     s->res_volume(kRes) = 100.0f;
     s->res_sed_conc(kRes) = 1e-4f;
+    const TrappedFlags flags;
     res_day(*s, 10.0f, 0.5f);
+    EXPECT_STREQ(TrappedFlags::raised(), "");
     expect_values({{"release", s->res_outflow, 0.0},
                    {"volume", s->res_volume(kRes), 0.0},
                    {"evaporation", s->res_evap, c.evap},
