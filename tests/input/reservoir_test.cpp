@@ -505,6 +505,16 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{2, "4"}},
        "res.res line 2: expected a subbasin number of 1 to 3 (the subbasins of the run) for "
        "res_subbasin, found \"4\""},
+      // No lake is that large; the day's rain on it would overflow a real.
+      {"principal spillway area beyond any lake",
+       {{7, "2e9"}},
+       "res.res line 7: expected a surface area of at most 1e+09 ha for res_area_princ, found "
+       "\"2e+09\""},
+      // Its default, 1.5 times the principal area, is named by the line of that area.
+      {"emergency spillway area by default beyond any lake",
+       {{5, "0"}, {7, "9e8"}},
+       "res.res line 7: expected a surface area of at most 1e+09 ha for res_area_emerg, found "
+       "\"1.35e+09\""},
       {"volume too large for a real in m3",
        {{6, "1e36"}},
        "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},
