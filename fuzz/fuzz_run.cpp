@@ -44,8 +44,8 @@ using vorn::fuzz::list_dir;
 using vorn::fuzz::write_file;
 
 struct BasinCopy {
-  std::string dir;                  // the private copy
-  std::vector<std::string> names;   // every input file, sorted
+  std::string dir;                 // the private copy
+  std::vector<std::string> names;  // every input file, sorted
   std::vector<std::string> contents;
 };
 
@@ -168,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       run(*s);
       s->units.close_all();
-      if (verbose) std::fprintf(stderr, "run ended normally on %d/%d\n", s->calendar_year, s->sim_day);
+      if (verbose)
+        std::fprintf(stderr, "run ended normally on %d/%d\n", s->calendar_year, s->sim_day);
     } catch (const vorn::FatalError& e) {
       // A bad input stops the run with its message: the normal outcome. Replaying one
       // input with VORN_FUZZ_VERBOSE set shows the message.

@@ -32,7 +32,7 @@ constexpr integer kMeasuredDaily = 3;
 constexpr float kVolumeUnit = 10000.0f;         // 10^4 m3 in the file, m3 in the state
 constexpr float kSecondsPerDay = 86400.0f;      // m3/s in the file, m3/day in the state
 constexpr float kMgPerLitreToTons = 0.000001f;  // mg/L = g/m3 = 10^-6 t/m3
-constexpr float kMaxSurfaceArea = 1.0e9f;        // ha: 10 million km2
+constexpr float kMaxSurfaceArea = 1.0e9f;       // ha: 10 million km2
 
 // The item of a record that a free-format read of numbers (or integers) could not take:
 // the first one that is not one, for the warning that names it.
@@ -360,8 +360,9 @@ void readres(ModelState& s) {
 
   // No lake covers 10 million km2: a larger spillway area is no reservoir, and its rain,
   // evaporation and settling volumes of a day would pass the range of a real.
-  for (const auto& [area, line, name] : {std::tuple{v.area_princ, at.area_princ, "res_area_princ"},
-                                         std::tuple{v.area_emerg, at.area_emerg, "res_area_emerg"}}) {
+  for (const auto& [area, line, name] :
+       {std::tuple{v.area_princ, at.area_princ, "res_area_princ"},
+        std::tuple{v.area_emerg, at.area_emerg, "res_area_emerg"}}) {
     if (area > kMaxSurfaceArea)
       out_of_range(f, line, std::string("a surface area of at most 1e+09 ha for ") + name, area);
   }
