@@ -456,6 +456,16 @@ void readres(ModelState& s) {
   } else {
     coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f, at.area_princ);
   }
+  // A fit through the principal point of a spillway volume far too small for its area grows
+  // beyond any lake before the emergency spillway.
+  const double area_at_emergency =
+      static_cast<double>(coefficient) * std::pow(static_cast<double>(v.vol_emerg), exponent);
+  if (area_at_emergency > kMaxSurfaceArea) {
+    fatal(place(at.vol_princ) + ": the spillway volumes and surface areas give a surface area " +
+          "beyond 1e+09 ha at the emergency spillway (principal " + real_text(v.vol_princ) +
+          " m3, " + real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) +
+          " m3)");
+  }
 
   // 8. Share of the excess sediment concentration left after a day of settling.
   const float settle_factor = std::exp(-(0.184f * v.particle_size));

@@ -515,6 +515,12 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{5, "0"}, {7, "9e8"}},
        "res.res line 7: expected a surface area of at most 1e+09 ha for res_area_emerg, found "
        "\"1.35e+09\""},
+      // The fit runs through the principal point (1 m3, 800 ha) with exponent 0.9 and reaches
+      // 800 x (1e13)^0.9 = 4e14 ha at the emergency spillway.
+      {"principal spillway volume far too small for its area",
+       {{5, "800"}, {6, "1e9"}, {7, "800"}, {8, "0.0001"}, {9, "0"}},
+       "res.res line 8: the spillway volumes and surface areas give a surface area beyond "
+       "1e+09 ha at the emergency spillway (principal 1 m3, 800 ha; emergency 1e+13 m3)"},
       {"volume too large for a real in m3",
        {{6, "1e36"}},
        "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},
