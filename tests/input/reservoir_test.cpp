@@ -492,6 +492,12 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{36, "0 0 0 0 -1.5 0"}},
        "res.res line 36: expected withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon, "
        "found \"-1.5\""},
+      {"withdrawal returned beyond all of it",
+       {{37, "1.5"}},
+       "res.res line 37: expected a share of 0 to 1 for res_withdrawal_return, found \"1.5\""},
+      {"negative share of the withdrawal returned",
+       {{37, "-0.2"}},
+       "res.res line 37: expected a share of 0 to 1 for res_withdrawal_return, found \"-0.2\""},
       {"start year before year 0",
        {{4, "-2002"}},
        "res.res line 4: expected a calendar year of 0 or later for res_start_year, found "
