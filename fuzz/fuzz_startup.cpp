@@ -42,6 +42,10 @@
 
 namespace {
 
+using vorn::fuzz::ends_with;
+using vorn::fuzz::list_dir;
+using vorn::fuzz::write_file;
+
 struct BasinCopy {
   std::string dir;                  // the private copy
   std::vector<std::string> names;   // every file of the basin, sorted
@@ -51,41 +55,6 @@ struct BasinCopy {
 
 BasinCopy* basin = nullptr;
 bool verbose = false;
-
-std::vector<std::string> list_dir(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void write_file(const std::string& path, const char* data, std::size_t size) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    std::perror(path.c_str());
-    std::abort();
-  }
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n <= 0) {
-      std::perror(path.c_str());
-      std::abort();
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  close(fd);
-}
-
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 void remove_copy() {
   if (basin == nullptr) return;

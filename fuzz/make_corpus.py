@@ -5,6 +5,10 @@ A start-up seed is one byte choosing the file to replace (its place among the fi
 target fuzzes, as fuzz_startup.cpp sorts them: the example basin with fuzz/basin laid over
 it) followed by a valid file of that kind, so that the fuzzer starts from inputs that reach
 deep into the readers.
+A whole-run seed (fuzz_run) is one byte choosing the basin (bit 7: 0 the example basin with
+fuzz/run/daily laid over it, 1 fuzz/run/hourly) and the file (the rest, its place among the
+basin's sorted files), followed by a file of that kind: the basin's own or a variant that
+switches on a process the basin leaves off.
 Usage: fuzz/make_corpus.py  (rewrites fuzz/corpus/)
 """
 import pathlib
@@ -17,6 +21,8 @@ overlay = root / "fuzz" / "basin"
 fixtures = root / "tests" / "fixtures"
 corpus = root / "fuzz" / "corpus"
 MAX_SIZE = 6000  # seeds stay small: libFuzzer mutates small inputs faster
+run_daily = root / "fuzz" / "run" / "daily"
+run_hourly = root / "fuzz" / "run" / "hourly"
 
 
 def fuzzing_basin():
@@ -121,6 +127,81 @@ VARIANTS = [
 ]
 
 
+def run_basin(sources):
+    files = {}
+    for d in sources:
+        for p in d.iterdir():
+            if p.is_file() and not p.name.endswith(".md"):
+                files[p.name] = p
+    return files
+
+
+# The whole-run seeds: (basin, file, seed name, [(text, replacement)]). Every seed runs the
+# whole 40 days when the fuzzer loads it, so they are few: the files that drive the most
+# processes, and variants that switch on what the two basins leave off.
+RUN_SEEDS = [
+    ("daily", "file.cio", "as-is", []),
+    ("daily", "file.cio", "daily-print-second-pass", [
+        ("      0    | second output pass", "      1    | second output pass"),
+        ("      0    | print interval", "      1    | print interval")]),
+    ("daily", "file.cio", "mixed-exponential-rain", [
+        ("      0    | rain amounts", "      1    | rain amounts")]),
+    ("daily", "basin.bsn", "as-is", []),
+    ("daily", "basin.bsn", "sub-daily-green-ampt", [
+        ("      0    | rainfall/runoff/routing option", "      2    | rainfall/runoff/routing option"),
+        ("   0    | maximum half-hour", "   1    | maximum half-hour")]),
+    ("daily", "basin.bsn", "muskingum-stream-quality", [
+        ("      0    | channel routing", "      1    | channel routing"),
+        ("      1    | in-stream water quality", "      2    | in-stream water quality"),
+        ("      0    | daily curve number", "      1    | daily curve number")]),
+    ("daily", "basin.fig", "as-is", []),
+    ("daily", "res1.res", "target-storage", [
+        ("      1    | outflow method", "      2    | outflow method"),
+        (" Target storage (10^4 m3), January to June (0 = flood-season rule):\n"
+         "   0.000   0.000   0.000   0.000   0.000   0.000",
+         " Target storage (10^4 m3), January to June (0 = flood-season rule):\n"
+         " 300.000 300.000   0.000   0.000   0.000 200.000")]),
+    ("daily", "res1.lwq", "as-is", []),
+    ("daily", "r0004.rte", "as-is", []),
+    ("daily", "r0003.swq", "as-is", []),
+    ("daily", "s0002.sub", "as-is", []),
+    ("daily", "s0001.pnd", "as-is", []),
+    ("daily", "s0001.wus", "as-is", []),
+    ("daily", "s0002h01.hru", "as-is", []),
+    ("daily", "s0002h01.gw", "as-is", []),
+    ("daily", "s0004.wgn", "as-is", []),
+    ("daily", "cornsoy.mgt", "as-is", []),
+    ("daily", "clarion.sol", "as-is", []),
+    ("daily", "clarion.chm", "as-is", []),
+    ("daily", "town3.mon", "as-is", []),
+    ("daily", "forecast.fcst", "as-is", []),
+    ("daily", "plant.dat", "as-is", []),
+    ("hourly", "file.cio", "as-is", []),
+    ("hourly", "basin.bsn", "as-is", []),
+    ("hourly", "hourly.pcp", "as-is", []),
+    ("hourly", "daily.tmp", "as-is", []),
+    ("hourly", "s0003.sub", "as-is", []),
+    ("hourly", "r0003.rte", "as-is", []),
+    ("hourly", "s0001h01.hru", "as-is", []),
+    ("hourly", "sogn.sol", "as-is", []),
+]
+
+
+def run_seeds():
+    basins = {"daily": (0, run_basin([basin, run_daily])), "hourly": (128, run_basin([run_hourly]))}
+    for which, name, seed, edits in RUN_SEEDS:
+        bit, files = basins[which]
+        text = files[name].read_text()
+        for old, new in edits:
+            assert text.count(old) == 1, (which, name, old)
+            text = text.replace(old, new)
+        choice = bit + sorted(files).index(name)
+        # Above MAX_SIZE too: the measured rain of 40 days is a little larger.
+        d = corpus / "fuzz_run"
+        d.mkdir(parents=True, exist_ok=True)
+        (d / f"{which}-{name}--{seed}").write_bytes(bytes([choice]) + text.encode())
+
+
 def write(target, name, data):
     if len(data) > MAX_SIZE:
         return
@@ -177,6 +258,8 @@ def main():
         index = basin_files(endings_of[target]).index(name)
         write(target, f"{name}--{seed}", bytes([index]) + text.encode())
         write("fuzz_startup", f"{name}--{seed}", bytes([basin_files("").index(name)]) + text.encode())
+
+    run_seeds()
 
     # The parsers read any text: files of every kind, as they are.
     read_sources = [b(n) for n in ["file.cio", "basin.bsn", "basin.fig", "plant.dat",

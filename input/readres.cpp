@@ -142,7 +142,7 @@ struct ReservoirValues {
 struct ValueLines {
   int subbasin = 0, area_emerg = 0, vol_emerg = 0, area_princ = 0, vol_princ = 0, volume = 0;
   int sed_conc = 0, outflow_method = 0, release = 0, monthly_file = 0, daily_file = 0;
-  int start_year = 0, sed_conc_eq = 0, particle_size = 0, hyd_cond = 0;
+  int start_year = 0, sed_conc_eq = 0, particle_size = 0, hyd_cond = 0, withdrawal_return = 0;
   std::array<int, 2> max_outflow{}, min_outflow{}, target_vol{}, withdrawal{};
 };
 
@@ -187,7 +187,7 @@ void read_lines(ModelState& s, InputFile& f, ReservoirValues& v, ValueLines& at)
   at.withdrawal[0] = in.list(first_half(v.withdrawal), "6 numbers for res_withdrawal_mon 1-6");
   in.title();
   at.withdrawal[1] = in.list(second_half(v.withdrawal), "6 numbers for res_withdrawal_mon 7-12");
-  in.value(v.withdrawal_return, "a number for res_withdrawal_return");
+  at.withdrawal_return = in.value(v.withdrawal_return, "a number for res_withdrawal_return");
 }
 
 // Stops the run on a value that would not fit a real once converted or combined.
@@ -308,6 +308,10 @@ void readres(ModelState& s) {
     amounts.push_back({v.withdrawal[m], at.withdrawal[m / 6],
                        "withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon"});
   refuse_negatives(f, amounts);
+  // A share of the withdrawal: more than all of it, or less than none, would make water.
+  if (v.withdrawal_return < 0.0f || v.withdrawal_return > 1.0f)
+    out_of_range(f, at.withdrawal_return, "a share of 0 to 1 for res_withdrawal_return",
+                 v.withdrawal_return);
   // The start year is compared with calendar years, which begin at 0.
   if (v.start_year < 0)
     fatal(read_error_message(f, at.start_year, "a calendar year of 0 or later for res_start_year",
@@ -455,6 +459,16 @@ void readres(ModelState& s) {
     }
   } else {
     coefficient = coefficient_at(v.area_princ, v.vol_princ, 0.9f, at.area_princ);
+  }
+  // A fit through the principal point of a spillway volume far too small for its area grows
+  // beyond any lake before the emergency spillway.
+  const double area_at_emergency =
+      static_cast<double>(coefficient) * std::pow(static_cast<double>(v.vol_emerg), exponent);
+  if (area_at_emergency > kMaxSurfaceArea) {
+    fatal(place(at.vol_princ) + ": the spillway volumes and surface areas give a surface area " +
+          "beyond 1e+09 ha at the emergency spillway (principal " + real_text(v.vol_princ) +
+          " m3, " + real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) +
+          " m3)");
   }
 
   // 8. Share of the excess sediment concentration left after a day of settling.

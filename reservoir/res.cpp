@@ -1,6 +1,7 @@
 // res: one day of the water and sediment of reservoir cmd_arg1: surface area, rain,
 // evaporation and seepage, the release by the reservoir's outflow method within the monthly
 // limits, the withdrawal, and the mixing and settling of the suspended sediment.
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -103,8 +104,13 @@ void res(ModelState& s) {
   const real area = surface_area(s, jres, v0);
   s.res_surf_area = area;
   s.res_evap = 6.0f * s.pet_day * area;
-  s.res_seepage = area * s.res_hyd_cond(jres) * 240.0f;
   s.res_precip = area * s.sub_precip(sub) * 10.0f;
+  // A bed that would seep more than a real holds seeps all the water there is (the dry-day
+  // cut below then books it).
+  if (static_cast<double>(area) * s.res_hyd_cond(jres) * 240.0 > FLT_MAX)
+    s.res_seepage = v0 + s.res_precip + s.res_inflow;
+  else
+    s.res_seepage = area * s.res_hyd_cond(jres) * 240.0f;
 
   real volume = v0 + s.res_precip + s.res_inflow - s.res_evap - s.res_seepage;
   s.res_volume(jres) = volume;

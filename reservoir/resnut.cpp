@@ -1,6 +1,7 @@
 // resnut: one day of the nitrogen and phosphorus of reservoir cmd_arg1: the inflow's loads
 // join the stores, a share settles by the seasonal settling velocity, total phosphorus sets
 // chlorophyll-a and chlorophyll-a the Secchi depth, and the release takes its share of each.
+#include <cfloat>
 #include <cmath>
 
 #include "reservoir/reservoir_day.hpp"
@@ -12,6 +13,8 @@ namespace {
 // Share of a store that settles in a day: the volume the settling velocity (m/day) clears
 // under the surface area, over the day's water; all of it at most.
 real settled_share(real velocity, real area_ha, real day_water) {
+  // A cleared volume beyond the range of a real clears the day's water many times over.
+  if (static_cast<double>(velocity) * area_ha * 10000.0 > FLT_MAX) return 1.0f;
   const real share = velocity * area_ha * 10000.0f / day_water;
   return share > 1.0f ? 1.0f : share;
 }

@@ -7,6 +7,9 @@
 # range, a floating-point trap, a leak, a time-out or a memory blow-up; what the fuzzer
 # found is kept under build/fuzz/findings/<target>/ and the log under build/fuzz/logs/.
 #
+# Every target mutates with the dictionary fuzz/vorn.dict (awkward numbers, blank runs, the
+# labels and separators of the formats).
+#
 # FUZZ_KEEP_GOING=1 keeps fuzzing after a finding (libFuzzer's fork mode) to collect
 # several; FUZZ_JOBS=n runs n targets at once (default 1).
 set -euo pipefail
@@ -56,6 +59,7 @@ run_target() {
     extra=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   local status=0 TIMEFORMAT='%0R s, CPU %0U s user + %0S s system'
   { time "$bin" "${extra[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -dict="$root/fuzz/vorn.dict" \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$t" \
       >"$log" 2>&1 || status=$?; } 2>"$log.time"
   # Executions: the final statistics of a plain run, the last progress line in fork mode.

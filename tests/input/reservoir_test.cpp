@@ -492,6 +492,12 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{36, "0 0 0 0 -1.5 0"}},
        "res.res line 36: expected withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon, "
        "found \"-1.5\""},
+      {"withdrawal returned beyond all of it",
+       {{37, "1.5"}},
+       "res.res line 37: expected a share of 0 to 1 for res_withdrawal_return, found \"1.5\""},
+      {"negative share of the withdrawal returned",
+       {{37, "-0.2"}},
+       "res.res line 37: expected a share of 0 to 1 for res_withdrawal_return, found \"-0.2\""},
       {"start year before year 0",
        {{4, "-2002"}},
        "res.res line 4: expected a calendar year of 0 or later for res_start_year, found "
@@ -515,6 +521,12 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{5, "0"}, {7, "9e8"}},
        "res.res line 7: expected a surface area of at most 1e+09 ha for res_area_emerg, found "
        "\"1.35e+09\""},
+      // The fit runs through the principal point (1 m3, 800 ha) with exponent 0.9 and reaches
+      // 800 x (1e13)^0.9 = 4e14 ha at the emergency spillway.
+      {"principal spillway volume far too small for its area",
+       {{5, "800"}, {6, "1e9"}, {7, "800"}, {8, "0.0001"}, {9, "0"}},
+       "res.res line 8: the spillway volumes and surface areas give a surface area beyond "
+       "1e+09 ha at the emergency spillway (principal 1 m3, 800 ha; emergency 1e+13 m3)"},
       {"volume too large for a real in m3",
        {{6, "1e36"}},
        "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},

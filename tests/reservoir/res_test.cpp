@@ -12,6 +12,7 @@
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/expect_values.hpp"
 #include "tests/support/fatal_message.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn::testing {
 namespace {
@@ -234,20 +235,23 @@ TEST(Res, DryDayReleasesNothingAndKeepsTheSedimentBooked) {
     integer method;
     real pet;
     double evap, seepage;
+    real hyd_cond = 10.0f;
   };
   // 100 m3 stored and 10 entering. PET 50 mm: evaporation 6 x 50 x 0.1 = 30 m3, seepage cut to
-  // 80 m3. PET 1000 mm: evaporation 600 m3 is cut to the 110 m3 there were, no seepage.
+  // 80 m3. PET 1000 mm: evaporation 600 m3 is cut to the 110 m3 there were, no seepage. A
+  // conductivity whose seepage would overflow a real drains the same 80 m3.
   const Case cases[] = {
       {"spillway rule", 0, 50.0f, 30.0, 80.0},           {"measured monthly", 1, 50.0f, 30.0, 80.0},
       {"target storage", 2, 50.0f, 30.0, 80.0},          {"measured daily", 3, 50.0f, 30.0, 80.0},
       {"evaporation alone cut", 1, 1000.0f, 110.0, 0.0},
+      {"conductivity beyond any seepage", 1, 50.0f, 30.0, 80.0, 3.4e38f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempBasinDir dir;
     auto s = reservoir_basin();
     s->res_area_coef(kRes) = 0.01f;
-    s->res_hyd_cond(kRes) = 10.0f;
+    s->res_hyd_cond(kRes) = c.hyd_cond;
     s->res_outflow_method(kRes) = c.method;
     s->res_meas_outflow_mon(kRes, 6, 1) = 5000.0f;
     s->res_vol_princ(kRes) = 0.0f;  // the spillway and target rules would release too
@@ -258,7 +262,9 @@ TEST(Res, DryDayReleasesNothingAndKeepsTheSedimentBooked) {
     s->sub_pet(1) = c.pet;
     s->res_volume(kRes) = 100.0f;
     s->res_sed_conc(kRes) = 1e-4f;
+    const TrappedFlags flags;
     res_day(*s, 10.0f, 0.5f);
+    EXPECT_STREQ(TrappedFlags::raised(), "");
     expect_values({{"release", s->res_outflow, 0.0},
                    {"volume", s->res_volume(kRes), 0.0},
                    {"evaporation", s->res_evap, c.evap},

@@ -99,13 +99,16 @@ TEST(Resnut, HandWorkedDay) {
        {"Secchi depth", s->res_secchi_depth(kRes), 0.5 * 6.35 * std::pow(chla_ugl, -0.473)}});
 }
 
-// Period 1 settles nothing, period 2 a share far above 1 that is capped at the whole store.
+// Period 1 settles nothing, period 2 a share far above 1 that is capped at the whole store;
+// so does a velocity whose cleared volume passes the range of a real.
 TEST(Resnut, SettlingPeriodByMonthWithinTheYear) {
   struct Case {
     integer start, end, month, period;
+    real velocity = 100.0f;  // 100 m/day x 1000 m2 / 10 000 m3: 10 times over
   };
   const Case cases[] = {{5, 9, 4, 2},  {5, 9, 5, 1},  {5, 9, 9, 1},   {5, 9, 10, 2},
-                        {11, 2, 1, 2}, {11, 2, 6, 2}, {11, 2, 11, 2}, {11, 2, 12, 2}};
+                        {11, 2, 1, 2}, {11, 2, 6, 2}, {11, 2, 11, 2}, {11, 2, 12, 2},
+                        {5, 9, 10, 2, 3.4e38f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("start " + std::to_string(c.start) + ", end " + std::to_string(c.end) +
                  ", month " + std::to_string(c.month));
@@ -115,10 +118,12 @@ TEST(Resnut, SettlingPeriodByMonthWithinTheYear) {
     s->res_settle_end_month(kRes) = c.end;
     s->res_chla_coef(kRes) = 1.0f;
     s->res_secchi_coef(kRes) = 1.0f;
-    s->res_p_settle_rate(2, kRes) = 100.0f;  // 100 m/day x 1000 m2 / 10 000 m3: 10 times over
-    s->res_n_settle_rate(2, kRes) = 100.0f;
+    s->res_p_settle_rate(2, kRes) = c.velocity;
+    s->res_n_settle_rate(2, kRes) = c.velocity;
     one_day_of_nutrients(*s, 9000.0f, 1000.0f, 0.1f);
+    const TrappedFlags flags;
     resnut(*s);
+    EXPECT_STREQ(TrappedFlags::raised(), "");
     for (std::size_t k = 0; k < kNutrients.size(); ++k) {
       const Nutrient& n = kNutrients[k];
       const double kept = c.period == 1 ? 0.9 * kWithInflow[k] : 0.0;
