@@ -5,8 +5,9 @@
 // written: a run writes some fifteen output files, and memory is faster than a disk):
 //   0  the example basin with the files of fuzz/run/daily laid over it: generated weather,
 //      a forecast period from day 30, monthly printing;
-//   1  fuzz/run/hourly: two subbasins with measured hourly rain at two gauges and measured
-//      daily weather, Green-Ampt infiltration with hourly routing, daily printing.
+//   1  the "measured" reference basin with the files of fuzz/run/hourly laid over it (its
+//      weather cut to 60 days): two subbasins with measured hourly rain at two gauges and
+//      measured daily weather, Green-Ampt infiltration with hourly routing, daily printing.
 // Both simulate 2001 from day 1 to day 40, so that a month end with its output is crossed.
 // The first byte chooses: bit 7 the basin, the rest (modulo the number of the basin's files)
 // the file the remaining bytes replace. Then the run goes as the program's (the start-up,
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   basins = new std::vector<BasinCopy>;
   std::atexit(remove_copies);
   basins->push_back(copy_basin({VORN_BASIN_DIR, VORN_FUZZ_RUN_DIR "/daily"}));
-  basins->push_back(copy_basin({VORN_FUZZ_RUN_DIR "/hourly"}));
+  basins->push_back(copy_basin({VORN_MEASURED_BASIN_DIR, VORN_FUZZ_RUN_DIR "/hourly"}));
   return 0;
 }
 

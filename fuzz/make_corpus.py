@@ -6,8 +6,8 @@ target fuzzes, as fuzz_startup.cpp sorts them: the example basin with fuzz/basin
 it) followed by a valid file of that kind, so that the fuzzer starts from inputs that reach
 deep into the readers.
 A whole-run seed (fuzz_run) is one byte choosing the basin (bit 7: 0 the example basin with
-fuzz/run/daily laid over it, 1 fuzz/run/hourly) and the file (the rest, its place among the
-basin's sorted files), followed by a file of that kind: the basin's own or a variant that
+fuzz/run/daily laid over it, 1 the measured reference basin with fuzz/run/hourly laid over
+it) and the file (the rest, its place among the basin's sorted files), followed by a file of that kind: the basin's own or a variant that
 switches on a process the basin leaves off.
 Usage: fuzz/make_corpus.py  (rewrites fuzz/corpus/)
 """
@@ -23,6 +23,7 @@ corpus = root / "fuzz" / "corpus"
 MAX_SIZE = 6000  # seeds stay small: libFuzzer mutates small inputs faster
 run_daily = root / "fuzz" / "run" / "daily"
 run_hourly = root / "fuzz" / "run" / "hourly"
+measured = root / "tests" / "reference" / "measured" / "input"
 
 
 def fuzzing_basin():
@@ -188,7 +189,7 @@ RUN_SEEDS = [
 
 
 def run_seeds():
-    basins = {"daily": (0, run_basin([basin, run_daily])), "hourly": (128, run_basin([run_hourly]))}
+    basins = {"daily": (0, run_basin([basin, run_daily])), "hourly": (128, run_basin([measured, run_hourly]))}
     for which, name, seed, edits in RUN_SEEDS:
         bit, files = basins[which]
         text = files[name].read_text()
