@@ -808,6 +808,19 @@ TEST(Databases, SharesOutsideZeroToOneSkipTheEntry) {
        20,
        " WARNING: fert.dat line 1: fertiliser 20: columns 72-81 (the bacteria fraction in "
        "solution) hold \"1.50\", outside 0 to 1"},
+      // Bacteria counts per unit mass: none below 0, none past 1e30.
+      {&kFert,
+       "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990 -5000.0   50000.0      0.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 54-61 (the persistent bacteria) hold "
+       "\"-5000.0\", outside 0 to 1e30 per unit mass"},
+      {&kFert,
+       "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0    3.4e38      0.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 62-71 (the less-persistent bacteria) "
+       "hold \"3.4e38\", outside 0 to 1e30 per unit mass"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
