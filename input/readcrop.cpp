@@ -106,6 +106,30 @@ std::string read_ten(const InputFile& f, std::string_view rec, int record, float
          std::string(names[list.failed() - 1]) + ") is not a number";
 }
 
+// Shares of a whole in records 2 to 4 (record, value): the heat-unit and leaf-area fractions
+// of the leaf-area curve and its decline, the nitrogen and phosphorus mass fractions of the
+// yield and the biomass, and the share of the maximum conductance at the second deficit.
+struct ShareValue {
+  int record, value;
+};
+constexpr ShareValue kShares[] = {{2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}, {3, 3},  {3, 4},
+                                  {3, 5}, {3, 6}, {3, 7}, {3, 8}, {3, 9}, {3, 10}, {4, 5}};
+
+// "" or why the first share outside 0 to 1 refuses the entry; `line` gets its record's line.
+std::string share_outside_whole(const PlantEntry& e, int first_line, int& line) {
+  const float* const records[3] = {e.rec2, e.rec3, e.rec4};
+  const std::string_view* const names[3] = {kRecord2, kRecord3, kRecord4};
+  for (const ShareValue& v : kShares) {
+    const float x = records[v.record - 2][v.value - 1];
+    if (x >= 0.0f && x <= 1.0f) continue;
+    line = first_line + v.record - 1;
+    return "record " + std::to_string(v.record) + ", value " + std::to_string(v.value) + " (" +
+           std::string(names[v.record - 2][v.value - 1]) + ") is " + real_text(x) +
+           ", outside 0 to 1: a share of a whole cannot be negative or pass it";
+  }
+  return {};
+}
+
 // q = num / den in reals; false when den is 0 or the quotient would not fit a real.
 bool quotient(float num, float den, float& q) {
   if (!(std::fabs(den) >= FLT_MIN)) return false;
@@ -248,6 +272,10 @@ void readcrop(ModelState& s) {
       fields.real(9, 8, 3, "the years to maturity", e.years_to_maturity);
       fields.real(17, 8, 3, "the maximum tree biomass", e.tree_biomass);
       fields.real(25, 8, 3, "the light extinction coefficient", e.extinction);
+      if (fields.ok() && !(e.leaf_fall >= 0.0f && e.leaf_fall <= 1.0f)) {
+        fields.refuse(1, 8, "the leaf-fall fraction",
+                      "outside 0 to 1: a share of a whole cannot be negative or pass it");
+      }
       if (fields.ok() && !(std::fabs(e.years_to_maturity) < 2147483648.0f)) {
         fields.refuse(9, 8, "the years to maturity", "beyond any whole number of years");
       }
@@ -256,6 +284,7 @@ void readcrop(ModelState& s) {
       }
       problem = fields.problem();
     }
+    if (problem.empty()) problem = share_outside_whole(e, line, problem_line);
     if (!problem.empty()) {
       db.skip(problem_line, e.number, problem);
       // An earlier entry of the same number stays usable.

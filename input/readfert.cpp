@@ -43,6 +43,17 @@ void readfert(ModelState& s) {
         fields.refuse(share.col, share.width, share.what,
                       "outside 0 to 1: an application would add more than the fertiliser holds, "
                       "or a negative amount");
+    // Bacteria per unit mass: never negative, and far below what a day's application of a
+    // few tonnes would carry past the range of a real.
+    const Share counts[] = {
+        {bact_p, 54, 8, "the persistent bacteria"},
+        {bact_lp, 62, 10, "the less-persistent bacteria"},
+    };
+    for (const Share& count : counts)
+      if (!(count.value >= 0.0f && count.value <= 1e30f))
+        fields.refuse(count.col, count.width, count.what,
+                      "outside 0 to 1e30 per unit mass: a negative count, or more bacteria than "
+                      "an application can carry");
     if (!fields.ok()) {
       db.skip(line, number, fields.problem());
       continue;

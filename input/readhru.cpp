@@ -154,6 +154,13 @@ void readhru(ModelState& s) {
                             "the fraction of pothole nitrate lost per day",
                             "the pothole would hold negative nitrate and pass it on to the "
                             "HRU's runoff, or gain nitrate from nothing");
+  // The share of a layer's evaporation demand left to the layers below: above 1 a layer would
+  // take more than the demand of its depth. Values of 0.0001 or less keep the basin's factor.
+  if (soil_evap_comp > 1.0f)
+    refuse_outside_fraction(soil_evap_comp, at_line(f, read_at(soil_evap_comp)),
+                            "the soil evaporation compensation factor",
+                            "the upper layers would take more than the evaporation demand of "
+                            "their depth");
   // Runoff routed into a pothole needs a pothole HRU to hold it: only the ordinary HRUs of a
   // subbasin whose pothole HRU line is given drain into one.
   if (s.hru_pothole_hru(h) == 0 && s.hru_pot_frac(h) > 0.0f)

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -553,6 +555,74 @@ TEST(Readcrop, ARecordShortOfValuesIsRefusedAndTheGroupingHolds) {
             "maturity); the entry is skipped");
 }
 
+// Shares of a whole (heat-unit and leaf-area fractions, N and P mass fractions, the
+// conductance share, the leaf fall) outside 0 to 1 skip the entry with a warning naming the
+// record's line; 0 and 1 themselves are shares. Entry 2 follows and is stored.
+TEST(Readcrop, SharesOutsideZeroToOneSkipTheEntry) {
+  struct Case {
+    int record, value;  // value: 1-based position on a free-format record
+    const char* text;
+    const char* warning;  // empty: entry 1 is stored
+  };
+  const char* const harm = ", outside 0 to 1: a share of a whole cannot be negative or pass it";
+  const Case cases[] = {
+      {2, 4, "1.2",
+       "record 2, value 4 (the heat-unit fraction of the first leaf-area point) is 1.2"},
+      {2, 5, "-0.05",
+       "record 2, value 5 (the leaf-area fraction of the first leaf-area point) is -0.05"},
+      {2, 6, "3.4e38",
+       "record 2, value 6 (the heat-unit fraction of the second leaf-area point) is 3.4e+38"},
+      {2, 7, "1.01",
+       "record 2, value 7 (the leaf-area fraction of the second leaf-area point) is 1.01"},
+      {2, 8, "2",
+       "record 2, value 8 (the heat-unit fraction at which the leaf area declines) is 2"},
+      {3, 3, "1.5", "record 3, value 3 (the nitrogen fraction of the yield) is 1.5"},
+      {3, 4, "-1", "record 3, value 4 (the phosphorus fraction of the yield) is -1"},
+      {3, 5, "1e38", "record 3, value 5 (the nitrogen fraction at emergence) is 1e+38"},
+      {3, 6, "1.1", "record 3, value 6 (the nitrogen fraction at half maturity) is 1.1"},
+      {3, 7, "-0.01", "record 3, value 7 (the nitrogen fraction at maturity) is -0.01"},
+      {3, 8, "1.25", "record 3, value 8 (the phosphorus fraction at emergence) is 1.25"},
+      {3, 9, "4", "record 3, value 9 (the phosphorus fraction at half maturity) is 4"},
+      {3, 10, "-3.4e38", "record 3, value 10 (the phosphorus fraction at maturity) is -3.4e+38"},
+      {4, 5, "1.5", "record 4, value 5 (the conductance fraction at that deficit) is 1.5"},
+      {2, 8, "1", ""},
+      {3, 3, "0", ""},
+      {4, 5, "1.0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("record ") + std::to_string(c.record) + ", value " +
+                 std::to_string(c.value) + ": " + c.text);
+    std::vector<std::string> lines;
+    std::istringstream entry(plant_entry("1"));
+    for (std::string l; std::getline(entry, l);) lines.push_back(l);
+    std::istringstream in(lines[static_cast<std::size_t>(c.record - 1)]);
+    std::vector<std::string> values{std::istream_iterator<std::string>(in), {}};
+    values[static_cast<std::size_t>(c.value - 1)] = c.text;
+    std::string record;
+    for (const std::string& v : values) record += "  " + v;
+    lines[static_cast<std::size_t>(c.record - 1)] = record;
+    const ReadResult r = read_database(kPlant, join_lines(lines) + plant_entry("2"), 2);
+    if (*c.warning == '\0') {
+      EXPECT_EQ(r.stored, (std::set<int>{1, 2}));
+      EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
+      continue;
+    }
+    EXPECT_EQ(r.stored, (std::set<int>{2}));
+    ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
+    EXPECT_EQ(r.warnings[0], " WARNING: " + at(kPlant, 1, c.record) + "plant 1: " + c.warning +
+                                 harm + "; the entry is skipped");
+  }
+  // The leaf-fall fraction of record 5 (columns 1-8, 3 implied decimals).
+  std::string entry = plant_entry("1");
+  entry.replace(entry.rfind("   0.000   0.000   0.000"), 8, "   1.500");
+  const ReadResult r = read_database(kPlant, entry + plant_entry("2"), 2);
+  EXPECT_EQ(r.stored, (std::set<int>{2}));
+  ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
+  EXPECT_EQ(r.warnings[0], " WARNING: " + at(kPlant, 1, 5) +
+                               "plant 1: columns 1-8 (the leaf-fall fraction) hold \"1.500\"" +
+                               harm + "; the entry is skipped");
+}
+
 // Curves that cannot be fitted: finite stand-ins, a message naming the plant, and the flag
 // that stops a schedule planting it.
 TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
@@ -738,6 +808,19 @@ TEST(Databases, SharesOutsideZeroToOneSkipTheEntry) {
        20,
        " WARNING: fert.dat line 1: fertiliser 20: columns 72-81 (the bacteria fraction in "
        "solution) hold \"1.50\", outside 0 to 1"},
+      // Bacteria counts per unit mass: none below 0, none past 1e30.
+      {&kFert,
+       "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990 -5000.0   50000.0      0.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 54-61 (the persistent bacteria) hold "
+       "\"-5000.0\", outside 0 to 1e30 per unit mass"},
+      {&kFert,
+       "  20 Beef-Fr    0.010   0.004   0.030   0.007   0.990  5000.0    3.4e38      0.50\n"
+       "   4 Urea         460   0.000   0.000   0.000   1.000     0.0       0.0      0.00\n",
+       20,
+       " WARNING: fert.dat line 1: fertiliser 20: columns 62-71 (the less-persistent bacteria) "
+       "hold \"3.4e38\", outside 0 to 1e30 per unit mass"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -179,6 +179,8 @@ TEST_F(HruGeneralFile, CompensationFactors) {
       {"0", "0", 0.0f, 0.0f, 0.95, 1.0},
       {"-1", "-1", 0.85f, 1.2f, 0.85, 1.0},
       {"0.00011", "0.00011", 0.85f, 0.7f, 0.00011, 0.00011},
+      // The whole demand of a layer's depth: the largest soil evaporation factor.
+      {"1", "1", 0.85f, 0.7f, 1.0, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("lines 10, 11: ") + c.line10 + ", " + c.line11);
@@ -431,6 +433,19 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        "crop.hru line 2: the area of HRU 2, 1e-07 of the subbasin's 1e-31 km2 (its drainage "
        "area), is below 1.1754944e-38 km2, the smallest area single precision holds; an HRU "
        "needs an area"},
+      // The upper layers would draw more than their depth's evaporation demand.
+      {"a soil evaporation compensation factor above 1",
+       10,
+       {"1.5"},
+       0.5f,
+       "crop.hru line 10: the soil evaporation compensation factor 1.5 is outside 0 to 1: the "
+       "upper layers would take more than the evaporation demand of their depth"},
+      {"a soil evaporation compensation factor beyond any share",
+       10,
+       {"3.4e38"},
+       0.5f,
+       "crop.hru line 10: the soil evaporation compensation factor 3.4e+38 is outside 0 to 1: "
+       "the upper layers would take more than the evaporation demand of their depth"},
       // 0.6 of 0.5 km2 is 30 ha, 300 m3 per mm (in floats); crop.hru is the pothole HRU here.
       {"a pothole volume beyond single precision",
        21,
