@@ -42,6 +42,8 @@ void irrsub(ModelState& s);
 void autoirr(ModelState& s);
 // Consumptive water use of the HRU.
 void watuse(ModelState& s);
+// The store (in units of m3_per_unit m3) left after a withdrawal of 10^4 m3, at least 0.
+real after_withdrawal(real store, real withdrawal, real m3_per_unit);
 // Puts `amount` mm of irrigation water into the soil of HRU `hru`, layer by layer up to field
 // capacity; leaves in `amount` what did not fit and in hru_irr_day(hru) what entered.
 void irrigate(ModelState& s, integer hru, real& amount);

@@ -614,6 +614,8 @@ void Reader::run() {
   transfer_reservoirs_.limit = reservoirs_.limit;
 
   read_commands();
+  s_.origins.config_end =
+      commands_.empty() ? file_label(fig_) : at_line(fig_, commands_.back().line);
   for (const Command& c : commands_)
     if (has_name_line(c.code)) check_names(c);
   check_written_names();

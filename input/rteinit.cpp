@@ -122,8 +122,10 @@ void rteinit(ModelState& s) {
   // A watershed without area has no fractions; the subbasin reader gives every subbasin at
   // least 1 km2, so this means no subbasin was read. The comparison also fails for a NaN.
   if (!(s.bsn_area_km2 > 0.0f) || s.bsn_area_km2 > FLT_MAX / 100.0f)
-    fatal("watershed area " + std::to_string(s.bsn_area_km2) +
-          " km2: the watershed configuration needs at least one subbasin command with an area");
+    fatal((s.origins.config_end.empty() ? std::string("the watershed configuration")
+                                        : s.origins.config_end + ": the command list ending here") +
+          " gives a watershed area of " + std::to_string(s.bsn_area_km2) +
+          " km2; the watershed configuration needs at least one subbasin command with an area");
   if (s.subbasin_count < 0 || s.subbasin_count > s.sub_area_frac.extent() ||
       s.subbasin_count > s.sub_area_km2.extent())
     fatal("routing set-up: " + std::to_string(s.subbasin_count) +

@@ -1,13 +1,21 @@
 // rchuse: the month's daily water use withdrawn from the outflow of the reach cmd_arg1.
 #include "routing/routing.hpp"
 
+#include <algorithm>
+
 namespace vorn {
+
+namespace {
+constexpr real kLargestReachWithdrawal = 1.0e32f;  // 10^4 m3/day
+}  // namespace
 
 void rchuse(ModelState& s) {
   const integer r = s.cmd_arg1;
   const bool hourly = s.rain_runoff_route_opt >= 3;
-  // 10^4 m3 per day.
-  const real withdrawal = s.sub_wuse_reach(s.current_month, r) * 10000.0f;
+  // 10^4 m3 per day. A withdrawal beyond 10^36 m3 a day takes all of any flow: it is held
+  // there, so that neither the m3 nor the hourly shortfalls below overflow.
+  const real withdrawal =
+      std::min(s.sub_wuse_reach(s.current_month, r), kLargestReachWithdrawal) * 10000.0f;
   if (!(withdrawal > 0.0f)) return;
   const real q0 = s.rch_outflow_m3;
 

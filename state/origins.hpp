@@ -75,12 +75,16 @@ struct InputOrigins {
   // read).
   std::int32_t msk_co1_line = 0, msk_co2_line = 0;
   std::string basin_file;  // the basin file's name, for the basin-file lines above
+  // Where the watershed configuration's command list ended ("<file> line <n>", or the file
+  // alone when it held no command line), for the set-up that finds no subbasin in it.
+  std::string config_end;
 
   void clear() {
     atmo_dep_name_line = 0;
     weather = {};
     msk_co1_line = msk_co2_line = 0;
     basin_file.clear();
+    config_end.clear();
     files.clear();
     hru.clear();
     subbasin.clear();

@@ -6,6 +6,7 @@
 
 #include "hydrology/hydrology.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -391,32 +392,38 @@ TEST(Irrigation, ScheduledAndAutomaticOnOneDay) {
 
 // Water use of HRU 1 (20 m3 per mm) in March; April's values are large, to show they are not
 // taken. 10^4 m3 a day: 0.0125 from the pond is 125 m3, 0.002 from the shallow aquifer 20 m3
-// (1 mm), 0.01 from the deep aquifer 100 m3 (5 mm).
+// (1 mm), 0.01 from the deep aquifer 100 m3 (5 mm). Withdrawals whose m3 are beyond single
+// precision take all the water there.
 TEST(Watuse, TakesTheMonthsUseDownToEmpty) {
   struct Case {
     const char* name;
     real pond, shallow, deep;
     double pond_after, shallow_after, deep_after;
+    real pond_use = 0.0125f, shallow_use = 0.002f, deep_use = 0.01f;
   };
   const Case cases[] = {
       {"stores larger than the use", 250.0f, 10.0f, 10.0f, 125.0, 9.0, 5.0},
       {"use larger than the stores", 100.0f, 0.5f, 4.99f, 0.0, 0.0, 0.0},
       {"use equal to the stores", 125.0f, 1.0f, 5.0f, 0.0, 0.0, 0.0},
+      {"uses of 1e38 and 3.4e38", 250.0f, 10.0f, 10.0f, 0.0, 0.0, 0.0, 1e38f, 3.4e38f, 3.4e38f},
+      {"only the pond's use beyond range", 250.0f, 10.0f, 10.0f, 0.0, 9.0, 5.0, 3.4e38f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = irrigated_basin();
     s->current_month = 3;
-    s->hru_wuse_pond(3, 1) = 0.0125f;
-    s->hru_wuse_shallow(3, 1) = 0.002f;
-    s->hru_wuse_deep(3, 1) = 0.01f;
+    s->hru_wuse_pond(3, 1) = c.pond_use;
+    s->hru_wuse_shallow(3, 1) = c.shallow_use;
+    s->hru_wuse_deep(3, 1) = c.deep_use;
     s->hru_wuse_pond(4, 1) = 100.0f;
     s->hru_wuse_shallow(4, 1) = 100.0f;
     s->hru_wuse_deep(4, 1) = 100.0f;
     s->pnd_volume(1) = c.pond;
     s->hru_shallow_aq(1) = c.shallow;
     s->hru_deep_aq(1) = c.deep;
+    const testing::TrappedFlags flags;
     watuse(*s);
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "");
     expect_values({{"pond", s->pnd_volume(1), c.pond_after},
                    {"shallow", s->hru_shallow_aq(1), c.shallow_after},
                    {"deep", s->hru_deep_aq(1), c.deep_after}});
@@ -430,6 +437,28 @@ TEST(Watuse, TakesTheMonthsUseDownToEmpty) {
     // The water is consumed: no irrigation record, other HRUs untouched.
     EXPECT_EQ(s->hru_irr_shallow(1), 0.0f);
     EXPECT_EQ(s->hru_shallow_aq(2), 40.0f);
+  }
+}
+
+// The store left by a withdrawal (10^4 m3), in units of m3_per_unit m3: 1e35 is 1e39 m3, and
+// 3e34 (3e38 m3) over units of 0.05 m3 would be 6e39 units; both take all there is.
+TEST(Watuse, AWithdrawalBeyondSinglePrecisionTakesTheWholeStore) {
+  struct Case {
+    const char* what;
+    real store, withdrawal, m3_per_unit;
+    real left;
+  };
+  const Case cases[] = {
+      {"0.1 m3 from units of 0.05 m3", 5.0f, 1e-5f, 0.05f, 3.0f},
+      {"1e39 m3", 5.0f, 1e35f, 20.0f, 0.0f},
+      {"6e39 units of 0.05 m3", 5.0f, 3e34f, 0.05f, 0.0f},
+      {"3.4e38 from an empty store", 0.0f, 3.4e38f, 1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::TrappedFlags flags;
+    EXPECT_FLOAT_EQ(after_withdrawal(c.store, c.withdrawal, c.m3_per_unit), c.left);
+    EXPECT_STREQ(testing::TrappedFlags::raised(), "");
   }
 }
 

@@ -255,6 +255,42 @@ TEST_F(WatershedConfiguration, LinesThatEndTheListOrLookLikeCommentsWhereNamesSt
   EXPECT_EQ(s->reach_count, 0);
 }
 
+// A list that ends (code 0, or a line that lost its code) before any subbasin command is read
+// as it stands; the routing set-up then finds no watershed area and names the line where the
+// list ended.
+TEST_F(WatershedConfiguration, AListEndingBeforeAnySubbasinStopsTheSetUpAtItsEnd) {
+  struct Case {
+    const char* what;
+    std::string fig;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"code 0 first", kFinish + cmd("subbasin", 1, 1, 1) + names("s1.sub"), "basin.fig line 1"},
+      {"a comment, then a blank code",
+       "* configuration\n" + cmd("", 0, 0).replace(10, 6, "      ") + cmd("subbasin", 1, 1, 1) +
+           names("s1.sub"),
+       "basin.fig line 2"},
+      {"an empty line after two comments", "* one\n* two\n\n" + cmd("subbasin", 1, 1, 1) +
+                                               names("s1.sub") + kFinish,
+       "basin.fig line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(error(c.fig), "");
+    EXPECT_EQ(s->subbasin_count, 0);
+    std::string message;
+    try {
+      rteinit(*s);
+    } catch (const FatalError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, std::string(c.end) +
+                           ": the command list ending here gives a watershed area of 0.000000 "
+                           "km2; the watershed configuration needs at least one subbasin "
+                           "command with an area");
+  }
+}
+
 TEST_F(WatershedConfiguration, RecordLabelsAreTheNameBeforeItsFirstDotAsWritten) {
   struct Case {
     const char* written;  // on the file-name line

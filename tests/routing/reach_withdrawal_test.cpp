@@ -4,6 +4,7 @@
 
 #include "hydrology/irrigation_source.hpp"
 #include "tests/routing/reach_fixture.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn::testing {
 namespace {
@@ -189,6 +190,9 @@ TEST(Rchuse, WithdrawsTheMonthsWaterUseFromTheOutflow) {
       // At or below 0.01 m3 at entry the sediment is left as it was.
       {"a trickle", 0.3f, 0.01f, 0.0f, 12.0f},
       {"none", 0.0f, 2400.0f, 2400.0f, 12.0f},
+      // 10^42 m3 would overflow: the withdrawal takes all of the flow.
+      {"1e38, beyond single precision in m3", 1e38f, 2400.0f, 0.0f, 0.0f},
+      {"the largest float", 3.4e38f, 2400.0f, 0.0f, 0.0f},
   };
   for (bool hourly : {false, true}) {
     for (const Case& c : cases) {
@@ -199,7 +203,9 @@ TEST(Rchuse, WithdrawsTheMonthsWaterUseFromTheOutflow) {
       s->sub_wuse_reach(7, kReach) = c.use;
       s->rch_outflow_m3 = c.q0;
       for (integer h = 1; h <= 24; ++h) s->rch_hr_outflow(h) = c.q0 / 24.0f;
+      const TrappedFlags flags;
       rchuse(*s);
+      EXPECT_STREQ(TrappedFlags::raised(), "");
       EXPECT_NEAR(s->rch_outflow_m3, c.outflow_after, 1e-3f);
       EXPECT_NEAR(s->rch_sed_out, c.sed_after, 1e-5f);
       EXPECT_EQ(s->rch_storage(kReach), 1000.0f);
