@@ -256,12 +256,15 @@ void readbsn(ModelState& s) {
   // to the bank), the foliage bacteria that rain washes off and the applied manure bacteria
   // that are active; outside 0 to 1 one part would be negative water or bacteria, or more
   // than the whole. The active share of 0.000001 or less (negative too) takes its default.
+  // The soil evaporation compensation factor (every HRU's until its HRU file gives one) is the
+  // share of a layer's demand left to the layers below: above 1 the upper layers would take
+  // more than the demand of their depth; 0 or less takes the HRUs' default.
   const std::array<const float*, 3> shares = {&s.bsn_trans_loss_deep_frac, &s.bsn_bact_p_washoff,
                                               &s.bsn_bact_lp_washoff};
   for (std::size_t i = 0; i < required.size(); ++i) {
     const float* value = required[i].real;
     const bool share = std::find(shares.begin(), shares.end(), value) != shares.end();
-    if (!share && value != &s.bsn_bact_active_frac) continue;
+    if (!share && value != &s.bsn_bact_active_frac && value != &soil_evap_comp) continue;
     if ((*value >= 0.0f || !share) && *value <= 1.0f) continue;
     const std::string_view what = required[i].what;  // "a number for <name>"
     fatal(read_error_message(f, line_of[i + 1],

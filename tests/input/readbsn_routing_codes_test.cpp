@@ -131,6 +131,38 @@ TEST(BasinRoutingCodes, SharesOutsideZeroToOneStopTheRunAtTheirLine) {
   }
 }
 
+// Line 13, the soil evaporation compensation factor every HRU starts with: above 1 the run
+// stops at the line; 1 is kept for every HRU, and 0 or less is left for the HRUs' default.
+TEST(BasinRoutingCodes, SoilEvaporationFactorAboveOneStopsTheRunAtItsLine) {
+  struct Case {
+    const char* text;
+    std::string message;  // empty: kept
+    float kept;
+  };
+  const std::vector<Case> cases = {
+      {"1.5", "basin.bsn line 13: expected a fraction of 0 to 1 for hru_soil_evap_comp, found "
+              "\"1.5\"", 0.0f},
+      {"3.4e38", "basin.bsn line 13: expected a fraction of 0 to 1 for hru_soil_evap_comp, "
+                 "found \"3.4e+38\"", 0.0f},
+      {"1", "", 1.0f},
+      {"-1", "", -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempBasinDir dir;
+    auto s = hourly_state();
+    dir.write("basin.bsn", basin_with({{13, c.text}}));
+    s->units.open_read(103, "basin.bsn");
+    if (c.message.empty()) {
+      readbsn(*s);
+      EXPECT_EQ(s->hru_soil_evap_comp(1), c.kept);
+      EXPECT_EQ(s->hru_soil_evap_comp(s->hru_soil_evap_comp.extent()), c.kept);
+    } else {
+      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
+    }
+  }
+}
+
 // Variable-storage routing never uses the Muskingum factor.
 TEST(BasinRoutingCodes, MuskingumFactorAboveOneIsKeptWhenNotRoutingByMuskingum) {
   TempBasinDir dir;
