@@ -41,8 +41,8 @@ struct LayerLine {
 // number ends the line: it and the fields after it keep what they hold, as the starting
 // value 0 means "not given" to the set-up; input.std says so. A negative concentration is
 // reported and left for the set-up, which takes it as not given; 0 is the file's way of
-// giving none, and blank fields stand for the layers a soil does not have. False at the
-// end of the file.
+// giving none, and blank fields stand for the layers a soil does not have. A concentration
+// above the soil's own mass cannot be and stops the run. False at the end of the file.
 bool read_layer_line(ModelState& s, InputFile& f, const LayerLine& l, integer h) {
   std::string_view rec;
   if (read_record_status(f, rec) != ReadStatus::ok) return false;
@@ -69,9 +69,7 @@ bool read_layer_line(ModelState& s, InputFile& f, const LayerLine& l, integer h)
                            (value < 0.0f ? "below 0" : "0.0001 or less") +
                            "; the layer takes " + l.fallback);
     else if (value > kWholeSoil)
-      input_warning(s, given() +
-                           " is above 1000000 mg/kg, more than the soil's own mass; it is "
-                           "used as given");
+      fatal(given() + " is above 1000000 mg/kg, more than the soil's own mass");
   }
   return true;
 }
@@ -104,9 +102,8 @@ void check_pesticide_record(ModelState& s, const InputFile& f, int line, integer
   refuse_negative(soil, at, "the soil concentration (mg/kg)",
                   "the soil layers would hold negative pesticide mass");
   if (soil > kWholeSoil)
-    input_warning(s, at + ": the soil concentration, " + real_text(soil) +
-                         " mg/kg, is above 1000000 mg/kg, more than the soil's own mass; it is "
-                         "used as given");
+    fatal(at + ": the soil concentration, " + real_text(soil) +
+          " mg/kg, is above 1000000 mg/kg, more than the soil's own mass");
   warn_if_negative(s, enrichment, at, "the enrichment ratio",
                    "the day's computed enrichment ratio is used");
 }

@@ -324,8 +324,8 @@ std::string single_warning(ModelState& s) {
 
 // A concentration below 0 is kept as read and reported: the soil chemical set-up takes it,
 // as 0, for one not given and supplies its default. So does humus N, soluble P or humus P
-// of 0.0001 mg/kg or less. One above 1000000 mg/kg, more than the soil itself, is used as
-// given with a warning. 0 (or blank) is the file's way of giving none and passes silently.
+// of 0.0001 mg/kg or less. 0 (or blank) is the file's way of giving none and passes
+// silently.
 TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
   struct Case {
     const char* what;
@@ -370,15 +370,6 @@ TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
        7,
        "c.chm line 7, columns 28-39: the humus organic P of layer 1, 5e-05 mg/kg, is 0.0001 or "
        "less; the layer takes an eighth of its stable humus N"},
-      {"more nitrate than soil",
-       {"2000000.00"},
-       {"1000.00"},
-       {"20.00"},
-       {"100.00"},
-       {2000000, 0, 0},
-       4,
-       "c.chm line 4, columns 28-39: the nitrate of layer 1, 2e+06 mg/kg, is above 1000000 "
-       "mg/kg, more than the soil's own mass; it is used as given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -415,9 +406,11 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
       {"negative enrichment ratio", "    5   1.0   2.0  -3.0", "",
        "c.chm line 12: pesticide 5: the enrichment ratio -3 is negative; the day's computed "
        "enrichment ratio is used"},
-      {"more pesticide than soil", "    5   1.0   2e6   3.0", "",
+      {"more pesticide than soil", "    5   1.0   2e6   3.0",
        "c.chm line 12: pesticide 5: the soil concentration, 2e+06 mg/kg, is above 1000000 "
-       "mg/kg"},
+       "mg/kg, more than the soil's own mass",
+       ""},
+      {"as much pesticide as soil", "    5   1.0   1e6   3.0", "", ""},
       {"zero amounts and ratio", "    5   0.0   0.0   0.0", "", ""},
   };
   for (const Case& c : cases) {
@@ -443,6 +436,37 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
       EXPECT_EQ(warning, "");
     else
       EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+  }
+}
+
+// A concentration above 1000000 mg/kg would weigh more than the soil it is in: the run stops
+// naming the line, the columns and the layer; the whole soil's mass itself is kept.
+TEST(Readchm, ConcentrationsAboveTheSoilsMassStopTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> no3, orgn, solp, orgp;
+    std::string stop;  // "" when the file reads
+  } cases[] = {
+      {"nitrate", {"2000000.00"}, {"1000.00"}, {"20.00"}, {"100.00"},
+       "c.chm line 4, columns 28-39: the nitrate of layer 1, 2e+06 mg/kg, is above 1000000 "
+       "mg/kg, more than the soil's own mass"},
+      {"soluble P of layer 2", {"10.00"}, {"1000.00"}, {"20.00", "1.0e38"}, {"100.00"},
+       "c.chm line 6, columns 40-51: the soluble P of layer 2, 1e+38 mg/kg, is above 1000000 "
+       "mg/kg, more than the soil's own mass"},
+      {"the whole soil", {"1000000.00"}, {"1000.00"}, {"20.00"}, {"100.00"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("c.chm", chem_text(c.no3, c.orgn, c.solp, c.orgp, {}));
+    auto s = chem_state(3);
+    s->units.open_write(1, "input.std");
+    if (c.stop.empty()) {
+      read_chem(*s, "c.chm", 1);
+      EXPECT_EQ(s->sol_no3(1, 1), 1000000.0f);
+    } else {
+      EXPECT_EQ(fatal_message([&] { read_chem(*s, "c.chm", 1); }), c.stop);
+    }
   }
 }
 

@@ -721,35 +721,25 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
   struct Case {
     const char* what;
     std::function<void(SoilSpec&)> change;
-    std::string chem_nitrate;  // the chemistry file's nitrate of layer 1, "" for no file
     std::vector<std::string> expected;
   };
   const Case cases[] = {
       {"a layer reaching 1e38 mm: its soil mass",
        [](SoilSpec& sp) { sp.depth[2] = "1.0e38"; },
-       "",
        {"s.sol line 8: the soil layer from 600 to 1e+38 mm", "soil mass",
         "beyond the range of single precision"}},
       {"a layer reaching 3e38 mm: thickness times bulk density",
        [](SoilSpec& sp) { sp.depth[2] = "3.0e38"; },
-       "",
        {"s.sol line 8: the soil layer from 600 to 3e+38 mm", "thickness times bulk density"}},
       {"organic carbon 1e35 %: humus N",
        [](SoilSpec& sp) { sp.org_carbon[1] = "1.0e35"; },
-       "",
        {"s.sol line 8: the soil layer from 300 to 600 mm", "organic carbon 1e+35 %",
         "humus N from organic carbon"}},
-      {"nitrate 1e38 mg/kg: its amount",
-       [](SoilSpec&) {},
-       "1.0e38",
-       {"s.sol line 8: the soil layer from 10 to 300 mm", "nitrate 1e+38", "its nitrate"}},
       {"crack volume potential 1e38",
        [](SoilSpec& sp) { sp.crack = "1.e38"; },
-       "",
        {"s.sol line 8: the soil layer from 0 to 10 mm", "crack volume potential 1e+38"}},
       {"erodibility 1e38",
        [](SoilSpec& sp) { sp.usle_k = "1.0e38"; },
-       "",
        {"s.sol line 18: the erosion factor", "K 1e+38"}},
   };
   for (const Case& c : cases) {
@@ -760,13 +750,6 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
     dir.write("s.sol", join(soil_lines(sp)));
     auto s = soil_state(6);
     open_input_std(*s);
-    if (!c.chem_nitrate.empty()) {
-      dir.write("s.chm", " title\n heading\n heading\n" +
-                             layer_line(" Soil NO3 [mg/kg]         :", {c.chem_nitrate}) + "\n");
-      s->current_hru = 1;
-      s->units.open_read(kChemUnit, "s.chm");
-      readchm(*s);
-    }
     const testing::TrappedFlags flags;
     const std::string message = fatal_message([&] { read_soil(*s, "s.sol", 1); });
     EXPECT_STREQ(testing::TrappedFlags::raised(), "");
