@@ -1,4 +1,5 @@
 #include "state/model_state.hpp"
+#include "state/heat_trigger.hpp"
 #include "state/starting_values.hpp"
 
 namespace vorn {
@@ -73,23 +74,23 @@ void zero1(ModelState& s) {
   clear_arrays(s.bsn_pst_applied, s.out_hru_aa, s.out_hru_mixeff_aa, s.out_hru_yr, s.out_rch_aa,
                s.out_rch_yr, s.out_res_aa, s.out_res_yr, s.out_sub_aa, s.out_sub_yr);
 
-  // Heat-unit triggers of the fifteen operation kinds: 300 is a fraction the accumulated heat
-  // units never reach, so a slot scheduled by date, or empty, never falls due by heat units.
-  s.sched_plant_hu_frac.fill(300.0f);
-  s.sched_harvkill_hu_frac.fill(300.0f);
-  s.sched_kill_hu_frac.fill(300.0f);
-  s.sched_harvest_hu_frac.fill(300.0f);
-  s.sched_till_hu_frac.fill(300.0f);
-  s.sched_irr_hu_frac.fill(300.0f);
-  s.sched_auto_irr_hu_frac.fill(300.0f);
-  s.sched_fert_hu_frac.fill(300.0f);
-  s.sched_auto_fert_hu_frac.fill(300.0f);
-  s.sched_pest_hu_frac.fill(300.0f);
-  s.sched_graze_hu_frac.fill(300.0f);
-  s.sched_sweep_hu_frac.fill(300.0f);
-  s.sched_pot_hu_frac.fill(300.0f);
-  s.sched_cfrt_hu_frac.fill(300.0f);
-  s.sched_cpst_hu_frac.fill(300.0f);
+  // Heat-unit triggers of the fifteen operation kinds: "no trigger", so a slot scheduled by
+  // date, or empty, never falls due by heat units however far the fraction grows.
+  s.sched_plant_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_harvkill_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_kill_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_harvest_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_till_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_irr_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_auto_irr_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_fert_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_auto_fert_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_pest_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_graze_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_sweep_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_pot_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_cfrt_hu_frac.fill(kNoHeatUnitTrigger);
+  s.sched_cpst_hu_frac.fill(kNoHeatUnitTrigger);
 
   clear_arrays(s.pest_name, s.till_name, s.hru_soil_name, s.precip_file_names, s.temp_file_names);
   for (auto& field : s.run_title) field.blank();
