@@ -224,7 +224,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   observe(observer, s, HruStep::end);
 }
 
-void subbasin(ModelState& s) {
+void subbasin(ModelState& s) { subbasin(s, nullptr); }
+
+void subbasin(ModelState& s, const HruDayObserver* observer) {
   const integer sub = s.cmd_arg1;
   const integer n = s.sub_hru_count(sub);
   s.hru_pos_in_sub = 1;
@@ -233,7 +235,7 @@ void subbasin(ModelState& s) {
   if (n <= 0) return;
   s.current_hru = s.sub_first_hru(sub);
   for (integer run = 1; run <= n; ++run) {
-    hru_day(s);
+    hru_day(s, observer);
     ++s.current_hru;
     ++s.hru_pos_in_sub;
   }

@@ -37,6 +37,8 @@ struct HruDayObserver {
 // The same day, with `observer` (when not null) called after each of its points. Open-water
 // HRU-days call it at `end` only.
 void hru_day(ModelState& s, const HruDayObserver* observer);
+// The subbasin's day with every HRU-day handed to `observer` (when not null).
+void subbasin(ModelState& s, const HruDayObserver* observer);
 
 // Open water: the HRU's starting plant has no radiation-use efficiency. Its days evaporate
 // without drawing on the soil.

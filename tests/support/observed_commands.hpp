@@ -7,19 +7,10 @@
 
 namespace vorn::testing {
 
-// The subbasin command, HRU by HRU as the model runs it, each HRU-day observed.
+// The subbasin command as the model runs it, each HRU-day observed.
 template <const HruDayObserver& Observer>
 void subbasin_observed(ModelState& s) {
-  const integer sub = s.cmd_arg1;
-  const integer n = s.sub_hru_count(sub);
-  s.hru_pos_in_sub = 1;
-  if (n <= 0) return;
-  s.current_hru = s.sub_first_hru(sub);
-  for (integer run = 1; run <= n; ++run) {
-    hru_day(s, &Observer);
-    ++s.current_hru;
-    ++s.hru_pos_in_sub;
-  }
+  subbasin(s, &Observer);
 }
 
 // The day's command walk with the subbasin command observed; every other code as the model's.
