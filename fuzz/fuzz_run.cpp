@@ -139,12 +139,7 @@ void run(vorn::ModelState& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The console lines of the run are of no interest here; libFuzzer reports on stderr.
-  const int null_fd = open("/dev/null", O_WRONLY);
-  if (null_fd >= 0) {
-    dup2(null_fd, STDOUT_FILENO);
-    close(null_fd);
-  }
+  vorn::fuzz::silence_stdout();
   verbose = std::getenv("VORN_FUZZ_VERBOSE") != nullptr;
   basins = new std::vector<BasinCopy>;
   std::atexit(remove_copies);

@@ -75,12 +75,7 @@ bool fuzzed_name(std::string_view name, std::string_view endings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The console lines of the start-up are of no interest here; libFuzzer reports on stderr.
-  const int null_fd = open("/dev/null", O_WRONLY);
-  if (null_fd >= 0) {
-    dup2(null_fd, STDOUT_FILENO);
-    close(null_fd);
-  }
+  vorn::fuzz::silence_stdout();
   verbose = std::getenv("VORN_FUZZ_VERBOSE") != nullptr;
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/vorn-fuzz-XXXXXX";

@@ -90,4 +90,13 @@ inline bool ends_with(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// The program's console lines are of no interest to a fuzz target; libFuzzer reports on stderr.
+inline void silence_stdout() {
+  const int null_fd = open("/dev/null", O_WRONLY);
+  if (null_fd >= 0) {
+    dup2(null_fd, STDOUT_FILENO);
+    close(null_fd);
+  }
+}
+
 }  // namespace vorn::fuzz
