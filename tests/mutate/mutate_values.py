@@ -203,26 +203,21 @@ def main():
         shutil.rmtree(root, ignore_errors=True)
 
 
+def programs(args):
+    """(kind, program, time-out) of each build a basin runs with."""
+    yield "release", args.release, args.release_timeout
+    if not args.no_checked:
+        yield "checked", args.checked, args.checked_timeout
+
+
 def baseline(args, basin):
     """Runs the unmutated basin with both programs; the outputs whose bytes differ between
     them there are left out of the comparison of the mutants."""
     res = {}
-    for kind, binary, timeout in (("release", args.release, args.release_timeout),
-                                  ("checked", args.checked, args.checked_timeout)):
-        if kind == "checked" and args.no_checked:
-            continue
-        work = tempfile.mkdtemp(prefix="vorn-mut-")
-        try:
-            d = os.path.join(work, "b")
-            shutil.copytree(basin.dir, d)
-            t = time.time()
-            status, text, timed_out, outputs = ml.run_program(binary, d, timeout)
-            outputs = [o for o in outputs if o not in basin.inputs]
-            nonfinite, stars = ml.scan_outputs(d, outputs)
-            outcome = ml.classify(status, text, timed_out, nonfinite, basin.inputs)
-            res[kind] = (outcome, time.time() - t, output_digest(d, outputs))
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
+    for kind, binary, timeout in programs(args):
+        t = time.time()
+        with ml.basin_run(binary, basin.dir, basin.inputs, timeout) as r:
+            res[kind] = (r.outcome, time.time() - t, output_digest(r.dir, r.outputs))
     unstable = set()
     if "checked" in res:
         r, c = res["release"][2], res["checked"][2]
@@ -234,27 +229,17 @@ def run_one(args, basin, unstable, file, line, a, b, value):
     out = {"basin": basin.spec, "file": file, "line": line, "cols": f"{a}-{b}", "value": value}
     t0 = time.time()
     digests = {}
-    for kind, binary, timeout in (("release", args.release, args.release_timeout),
-                                  ("checked", args.checked, args.checked_timeout)):
-        if kind == "checked" and args.no_checked:
-            continue
-        work = tempfile.mkdtemp(prefix="vorn-mut-")
-        try:
-            d = os.path.join(work, "b")
-            shutil.copytree(basin.dir, d)
-            ml.apply_edit(os.path.join(d, file), line, (a, b), value)
-            status, text, timed_out, outputs = ml.run_program(binary, d, timeout)
-            outputs = [o for o in outputs if o not in basin.inputs]
-            nonfinite, stars = ml.scan_outputs(d, outputs)
-            outcome = ml.classify(status, text, timed_out, nonfinite, basin.inputs)
-            digests[kind] = {k: v for k, v in output_digest(d, outputs).items() if k not in unstable}
-            out[kind] = {"outcome": outcome, "status": status,
-                         "tail": "\n".join(text.strip().splitlines()[-12:]),
-                         "stars": stars, "nonfinite": nonfinite}
-            if kind == "release" and (outcome.startswith("exit:") or outcome.startswith("signal:")):
-                out[kind]["stack"] = ml.stack(binary, d)
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
+    for kind, binary, timeout in programs(args):
+        with ml.basin_run(binary, basin.dir, basin.inputs, timeout,
+                          (file, line, (a, b), value)) as r:
+            digests[kind] = {k: v for k, v in output_digest(r.dir, r.outputs).items()
+                             if k not in unstable}
+            out[kind] = {"outcome": r.outcome, "status": r.status,
+                         "tail": ml.tail(r.text),
+                         "stars": r.stars, "nonfinite": r.nonfinite}
+            if kind == "release" and (r.outcome.startswith("exit:") or
+                                      r.outcome.startswith("signal:")):
+                out[kind]["stack"] = ml.stack(binary, r.dir)
     rel = out["release"]["outcome"]
     chk = out["checked"]["outcome"] if "checked" in out else rel
     if ml.is_finding(rel):

@@ -1,6 +1,7 @@
 """Shared pieces of the value-mutation script and its replay: basins, the edit of one field,
 one run of the program and the classification of its outcome. Standard library only."""
 
+import contextlib
 import os
 import re
 import shlex
@@ -9,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+from collections import namedtuple
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GEN_BASIN = os.path.join(ROOT, "bench", "gen_basin.py")
@@ -190,23 +192,42 @@ def is_finding(outcome):
     return not (outcome == "ok" or outcome.startswith("stop:"))
 
 
-def run_case(binary, basin_dir, inputs, file, line_no, cols, value, timeout, tmp_root=None):
-    """Copies the basin, applies the edit, runs the program. Returns a dict with the outcome,
-    the tail of the console text and the output files with asterisks."""
+Run = namedtuple("Run", "dir status text outputs nonfinite stars outcome")
+
+
+@contextlib.contextmanager
+def basin_run(binary, basin_dir, inputs, timeout, edit=None, tmp_root=None):
+    """Runs the program in a private copy of the basin, with edit = (file, line, (a, b), value)
+    applied first; yields the Run (the copy's directory, its output files, the outcome), then
+    removes the copy."""
     work = tempfile.mkdtemp(prefix="vorn-mut-", dir=tmp_root)
     try:
         d = os.path.join(work, "b")
         shutil.copytree(basin_dir, d)
-        apply_edit(os.path.join(d, file), line_no, cols, value)
+        if edit is not None:
+            file, line_no, cols, value = edit
+            apply_edit(os.path.join(d, file), line_no, cols, value)
         status, text, timed_out, outputs = run_program(binary, d, timeout)
         outputs = [o for o in outputs if o not in inputs]
         nonfinite, stars = scan_outputs(d, outputs)
         outcome = classify(status, text, timed_out, nonfinite, inputs)
-        tail = "\n".join(text.strip().splitlines()[-12:])
-        return {"outcome": outcome, "status": status, "tail": tail, "text": text,
-                "stars": stars, "nonfinite": nonfinite}
+        yield Run(d, status, text, outputs, nonfinite, stars, outcome)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def run_case(binary, basin_dir, inputs, file, line_no, cols, value, timeout, tmp_root=None):
+    """Copies the basin, applies the edit, runs the program. Returns a dict with the outcome,
+    the tail of the console text and the output files with asterisks."""
+    with basin_run(binary, basin_dir, inputs, timeout, (file, line_no, cols, value),
+                   tmp_root) as r:
+        return {"outcome": r.outcome, "status": r.status, "tail": tail(r.text), "text": r.text,
+                "stars": r.stars, "nonfinite": r.nonfinite}
+
+
+def tail(text):
+    """The last twelve lines of a run's console text."""
+    return "\n".join(text.strip().splitlines()[-12:])
 
 
 def expect_matches(expect, result_outcome, text):
