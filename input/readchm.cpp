@@ -27,6 +27,9 @@ constexpr integer kMaxLineLayers = 10;
 
 // Concentrations above this (mg/kg) would make up more than the soil's own mass.
 constexpr real kWholeSoil = 1000000.0f;
+// Pesticide on the foliage, kg/ha: 1e6 kg/ha (100 kg/m2) outweighs the whole canopy of any
+// vegetation, so no plant cover holds more.
+constexpr real kMostOnFoliage = 1000000.0f;
 
 // A concentration as read: what the line gives, and what the soil chemistry set-up makes of
 // a value it takes as not given.
@@ -92,13 +95,17 @@ integer pesticide_slot(ModelState& s, const InputFile& f, int line, integer numb
 }
 
 // The amounts of a pesticide record: the masses cannot be negative and have no default (they
-// would enter the pesticide balance as negative mass); an enrichment ratio of 0 or less
-// takes the day's computed ratio.
+// would enter the pesticide balance as negative mass), nor exceed what the plants or the soil
+// can hold; an enrichment ratio of 0 or less takes the day's computed ratio.
 void check_pesticide_record(ModelState& s, const InputFile& f, int line, integer number,
                             real foliage, real soil, real enrichment) {
   const std::string at = at_line(f, line) + ": pesticide " + std::to_string(number);
   refuse_negative(foliage, at, "the amount on the foliage (kg/ha)",
                   "it would wash off as negative pesticide mass");
+  if (foliage > kMostOnFoliage)
+    fatal(at + ": the amount on the foliage, " + real_text(foliage) +
+          " kg/ha, is outside the accepted range 0 to 1000000 kg/ha, more than any plant "
+          "cover weighs; washed off into the soil it would leave single precision");
   refuse_negative(soil, at, "the soil concentration (mg/kg)",
                   "the soil layers would hold negative pesticide mass");
   if (soil > kWholeSoil)

@@ -30,6 +30,12 @@ constexpr integer kMaxFileLayers = 10;
 constexpr real kNoDepth = 0.001f;
 // Density of the mineral grains, Mg/m3: a bulk density as high leaves no pores.
 constexpr real kParticleDensity = 2.65f;
+// Saturated hydraulic conductivity, mm/h: open gravel conducts about 1e5, so 1e6 lies
+// beyond every soil.
+constexpr real kMaxKsat = 1000000.0f;
+// USLE soil erodibility K as the soil files give it: measured soils lie below about 0.7 and
+// the nomograph's most erodible texture near 1, so 10 lies beyond every soil.
+constexpr real kMaxUsleK = 10.0f;
 
 int layer_column(integer layer) { return kLabelColumns + 1 + kFieldWidth * (layer - 1); }
 
@@ -72,6 +78,13 @@ ReadValue layer_value(const InputFile& f, int line, integer layer, const std::st
 // as negative water or mass, or worse, so the run stops.
 void refuse_negative(const ReadValue& v, std::string_view harm) {
   if (v.value < 0.0f) fatal(v.text() + " is below 0; " + std::string(harm));
+}
+
+// A value beyond every soil that the processes would carry past single precision: the run
+// stops, naming the range accepted.
+void refuse_above(const ReadValue& v, real most, std::string_view range, std::string_view why) {
+  if (v.value > most)
+    fatal(v.text() + " is outside the accepted " + std::string(range) + "; " + std::string(why));
 }
 
 // A value above what the quantity can physically be is used as given, with a warning.
@@ -210,11 +223,16 @@ void check_layer_values(ModelState& s, const InputFile& f, integer h, integer n)
     else
       warn_above(s, v, 1.0f, "1 mm/mm, more water than soil");
   }
-  for (integer k = 1; k <= n; ++k)
-    refuse_negative(
-        layer_value(f, 11, k, "the saturated hydraulic conductivity", "mm/h", s.sol_ksat(k, h)),
-        "the layer would conduct water against its gradient, and percolation and "
-        "lateral flow would move negative water");
+  for (integer k = 1; k <= n; ++k) {
+    const ReadValue v =
+        layer_value(f, 11, k, "the saturated hydraulic conductivity", "mm/h", s.sol_ksat(k, h));
+    refuse_negative(v,
+                    "the layer would conduct water against its gradient, and percolation and "
+                    "lateral flow would move negative water");
+    refuse_above(v, kMaxKsat, "range 0 to 1000000 mm/h",
+                 "no soil conducts so fast (open gravel about 100000 mm/h), and lateral flow "
+                 "would leave single precision");
+  }
   for (integer k = 1; k <= n; ++k) {
     const ReadValue v =
         layer_value(f, 12, k, "the organic carbon", "% of soil weight", s.sol_org_carbon(k, h));
@@ -226,7 +244,9 @@ void check_layer_values(ModelState& s, const InputFile& f, integer h, integer n)
   for (integer k = 1; k <= n; ++k) {
     const ReadValue v = layer_value(f, 13, k, "the clay content", "%", s.sol_clay(k, h));
     refuse_negative(v, "the eroded sediment would carry a negative share of clay");
-    warn_above(s, v, 100.0f, "100 %");
+    refuse_above(v, 100.0f, "range 0 to 100 %",
+                 "more clay than soil, whose square would leave single precision in the "
+                 "wetting-front suction");
   }
 }
 
@@ -277,7 +297,7 @@ void readsol(ModelState& s) {
   const ReadValue crack = read_single(f, 6, 34, 5, 3, "the potential crack volume fraction", "");
   s.hru_crack_vol_potential(h) = crack.value;
   refuse_negative(crack, "the cracks of a drying soil would take in negative water");
-  warn_above(s, crack, 1.0f, "1, the whole soil volume");
+  refuse_above(crack, 1.0f, "range 0 to 1", "cracks cannot open more than the whole soil volume");
   skip_record(f, "the title line (line 7)");
 
   // Line 8 gives the layers; lines 9-13 one value per layer, 14-18 a top-layer value.
@@ -292,7 +312,9 @@ void readsol(ModelState& s) {
   const ReadValue silt = read_first_field(f, "the silt content of the top layer", "%", 14);
   s.hru_silt_top(h) = silt.value;
   refuse_negative(silt, "the eroded sediment would carry a negative share of silt");
-  warn_above(s, silt, 100.0f, "100 %");
+  refuse_above(silt, 100.0f, "range 0 to 100 %",
+               "more silt than soil, whose square would leave single precision in the "
+               "wetting-front suction");
   (void)read_first_field(f, "the sand content of the top layer", "%", 15);
   const ReadValue rock = read_first_field(f, "the rock fragment content of the top layer", "%", 16);
   s.hru_rock_top(h) = rock.value;
@@ -305,10 +327,15 @@ void readsol(ModelState& s) {
   if (albedo.value <= 0.0f)
     input_warning(s, albedo.text() + " is 0 or less; 0.1 is used");
   else
-    warn_above(s, albedo, 1.0f, "1, all light reflected");
+    refuse_above(albedo, 1.0f, "range 0 to 1",
+                 "a soil cannot reflect more light than it receives, and the surface temperature "
+                 "would leave single precision");
   const ReadValue usle_k = read_first_field(f, "the USLE soil erodibility factor K", "", 18);
   s.hru_usle_k(h) = usle_k.value;
   refuse_negative(usle_k, "erosion would give negative sediment and sediment-bound nutrients");
+  refuse_above(usle_k, kMaxUsleK, "range 0 to 10",
+               "no soil erodes so easily (the most erodible reach about 1), and the sediment "
+               "would leave single precision");
   (void)skip_record_status(f);  // line 19 is optional and not kept
 
   // The surface layer, the boundary at the rooting depth and the defaults.

@@ -386,8 +386,9 @@ TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
 }
 
 // Pesticide amounts: a negative mass on the foliage or in the soil has no default and would
-// be negative pesticide in the balance, so the run stops naming the line and the value; a
-// negative enrichment ratio takes the day's computed ratio, as 0 does, and is reported.
+// be negative pesticide in the balance, and neither can hold more than the plants or the soil
+// weigh, so the run stops naming the line and the value; a negative enrichment ratio takes
+// the day's computed ratio, as 0 does, and is reported.
 TEST(Readchm, PesticideAmountsOutsideTheirRange) {
   struct Case {
     const char* what;
@@ -411,6 +412,16 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
        "mg/kg, more than the soil's own mass",
        ""},
       {"as much pesticide as soil", "    5   1.0   1e6   3.0", "", ""},
+      // Washed off into the soil, 3.4e38 kg/ha overflowed the sorbed pesticide of the day's
+      // sediment; 1e6 kg/ha outweighs any canopy.
+      {"more pesticide than any canopy weighs", "    5   3.4e38   2.0   3.0",
+       "c.chm line 12: pesticide 5: the amount on the foliage, 3.4e+38 kg/ha, is outside the "
+       "accepted range 0 to 1000000 kg/ha",
+       ""},
+      {"just above the heaviest canopy", "    5   1000001   2.0   3.0",
+       "c.chm line 12: pesticide 5: the amount on the foliage, 1000001 kg/ha, is outside",
+       ""},
+      {"as much pesticide as the heaviest canopy", "    5   1e6   2.0   3.0", "", ""},
       {"zero amounts and ratio", "    5   0.0   0.0   0.0", "", ""},
   };
   for (const Case& c : cases) {

@@ -654,27 +654,14 @@ TEST(Readsol, ValuesOutsideTheirRangeAreReportedWithWhatIsUsed) {
       {"anion exclusion above 1", [](SoilSpec& sp) { sp.anion = "1.500"; }, anion, 0.99f,
        "s.sol line 5, columns 52-56: the anion exclusion fraction, 1.5, is above 1, more than "
        "the whole porosity; 0.99 is used"},
-      {"crack volume above 1", [](SoilSpec& sp) { sp.crack = "1.500"; },
-       [](const ModelState& s) { return s.hru_crack_vol_potential(1); }, 1.5f,
-       "s.sol line 6, columns 34-38: the potential crack volume fraction, 1.5, is above 1, the "
-       "whole soil volume; it is used as given"},
       {"negative albedo", [](SoilSpec& sp) { sp.albedo = "-0.10"; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, -0.1, is 0 or less; 0.1 is used"},
       {"no albedo", [](SoilSpec& sp) { sp.albedo = ""; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, 0, is 0 or less; 0.1 is used"},
-      {"albedo above 1", [](SoilSpec& sp) { sp.albedo = "1.50"; }, albedo, 1.5f,
-       "s.sol line 17, columns 28-39: the moist soil albedo, 1.5, is above 1, all light "
-       "reflected; it is used as given"},
       {"organic carbon above 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "150.00"; },
        [](const ModelState& s) { return s.sol_org_carbon(2, 1); }, 150.0f,
        "s.sol line 12, columns 28-39: the organic carbon of layer 1, 150 % of soil weight, is "
        "above 100 %; it is used as given"},
-      {"clay above 100 %", [](SoilSpec& sp) { sp.clay[2] = "120.00"; },
-       [](const ModelState& s) { return s.sol_clay(4, 1); }, 120.0f,
-       "s.sol line 13, columns 52-63: the clay content of layer 3, 120 %, is above 100 %"},
-      {"silt above 100 %", [](SoilSpec& sp) { sp.silt = "110.00"; },
-       [](const ModelState& s) { return s.hru_silt_top(1); }, 110.0f,
-       "s.sol line 14, columns 28-39: the silt content of the top layer, 110 %, is above 100 %"},
       {"rock above 100 %", [](SoilSpec& sp) { sp.rock = "150.00"; },
        [](const ModelState& s) { return s.hru_rock_top(1); }, 150.0f,
        "s.sol line 16, columns 28-39: the rock fragment content of the top layer, 150 %, is "
@@ -714,6 +701,96 @@ TEST(Readsol, BoundsOnPossibleValuesApplyWithoutAWarning) {
   EXPECT_EQ(input_std_text(*s), "");
 }
 
+// Values beyond every soil, which the processes carried past single precision (lateral flow,
+// the wetting-front suction, the soil surface temperature, the sediment, the crack flow): the
+// run stops naming the line, the columns, the value and the range accepted. At the bound the
+// value is kept without a word.
+TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
+  struct Case {
+    const char* what;
+    std::function<void(SoilSpec&)> change;
+    std::string stop;  // "" when kept
+    std::function<real(const ModelState&)> stored;
+    real expected;
+  };
+  const auto ksat = [](const ModelState& s) { return s.sol_ksat(3, 1); };  // file layer 2
+  const auto clay = [](const ModelState& s) { return s.sol_clay(4, 1); };  // file layer 3
+  const auto silt = [](const ModelState& s) { return s.hru_silt_top(1); };
+  const auto albedo = [](const ModelState& s) { return s.hru_soil_albedo(1); };
+  const auto usle_k = [](const ModelState& s) { return s.hru_usle_k(1); };
+  const auto crack = [](const ModelState& s) { return s.hru_crack_vol_potential(1); };
+  const Case cases[] = {
+      {"conductivity 1e38 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1.0e38"; },
+       "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 1e+38 "
+       "mm/h, is outside the accepted range 0 to 1000000 mm/h",
+       ksat, 0.0f},
+      {"conductivity just above 1000000 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1000001.00"; },
+       "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 1000001 "
+       "mm/h, is outside the accepted range 0 to 1000000 mm/h",
+       ksat, 0.0f},
+      {"conductivity 1000000 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1000000.00"; }, "", ksat,
+       1000000.0f},
+      {"clay 3.4e38 %", [](SoilSpec& sp) { sp.clay[2] = "3.4e38"; },
+       "s.sol line 13, columns 52-63: the clay content of layer 3, 3.4e+38 %, is outside the "
+       "accepted range 0 to 100 %",
+       clay, 0.0f},
+      {"clay just above 100 %", [](SoilSpec& sp) { sp.clay[2] = "100.01"; },
+       "s.sol line 13, columns 52-63: the clay content of layer 3, 100.01 %, is outside the "
+       "accepted range 0 to 100 %",
+       clay, 0.0f},
+      {"clay 100 %", [](SoilSpec& sp) { sp.clay[2] = "100.00"; }, "", clay, 100.0f},
+      {"silt 1e38 %", [](SoilSpec& sp) { sp.silt = "1.0e38"; },
+       "s.sol line 14, columns 28-39: the silt content of the top layer, 1e+38 %, is outside the "
+       "accepted range 0 to 100 %",
+       silt, 0.0f},
+      {"silt 100 %", [](SoilSpec& sp) { sp.silt = "100.00"; }, "", silt, 100.0f},
+      {"albedo 3.4e38", [](SoilSpec& sp) { sp.albedo = "3.4e38"; },
+       "s.sol line 17, columns 28-39: the moist soil albedo, 3.4e+38, is outside the accepted "
+       "range 0 to 1",
+       albedo, 0.0f},
+      {"albedo just above 1", [](SoilSpec& sp) { sp.albedo = "1.01"; },
+       "s.sol line 17, columns 28-39: the moist soil albedo, 1.01, is outside the accepted range "
+       "0 to 1",
+       albedo, 0.0f},
+      {"albedo 1", [](SoilSpec& sp) { sp.albedo = "1.00"; }, "", albedo, 1.0f},
+      {"erodibility 1e38", [](SoilSpec& sp) { sp.usle_k = "1.0e38"; },
+       "s.sol line 18, columns 28-39: the USLE soil erodibility factor K, 1e+38, is outside the "
+       "accepted range 0 to 10",
+       usle_k, 0.0f},
+      {"erodibility just above 10", [](SoilSpec& sp) { sp.usle_k = "10.01"; },
+       "s.sol line 18, columns 28-39: the USLE soil erodibility factor K, 10.01, is outside the "
+       "accepted range 0 to 10",
+       usle_k, 0.0f},
+      {"erodibility 10", [](SoilSpec& sp) { sp.usle_k = "10.00"; }, "", usle_k, 10.0f},
+      {"crack volume 1e38", [](SoilSpec& sp) { sp.crack = "1.e38"; },
+       "s.sol line 6, columns 34-38: the potential crack volume fraction, 1e+38, is outside the "
+       "accepted range 0 to 1",
+       crack, 0.0f},
+      {"crack volume just above 1", [](SoilSpec& sp) { sp.crack = "1.001"; },
+       "s.sol line 6, columns 34-38: the potential crack volume fraction, 1.001, is outside the "
+       "accepted range 0 to 1",
+       crack, 0.0f},
+      {"crack volume 1", [](SoilSpec& sp) { sp.crack = "1.000"; }, "", crack, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    SoilSpec sp;
+    c.change(sp);
+    dir.write("s.sol", join(soil_lines(sp)));
+    auto s = soil_state(6);
+    open_input_std(*s);
+    if (!c.stop.empty()) {
+      const std::string message = fatal_message([&] { read_soil(*s, "s.sol", 1); });
+      EXPECT_NE(message.find(c.stop), std::string::npos) << message;
+      continue;
+    }
+    read_soil(*s, "s.sol", 1);
+    EXPECT_EQ(c.stored(*s), c.expected);
+    EXPECT_EQ(input_std_text(*s), "");
+  }
+}
+
 // Values the reader accepts but whose products in the soil set-ups would leave single
 // precision (and trap in a run) stop the run naming the soil file and line and the value,
 // before any floating-point exception.
@@ -722,6 +799,7 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
     const char* what;
     std::function<void(SoilSpec&)> change;
     std::vector<std::string> expected;
+    std::function<void(ModelState&)> earlier = nullptr;  // what the HRU file gave
   };
   const Case cases[] = {
       {"a layer reaching 1e38 mm: its soil mass",
@@ -735,12 +813,14 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
        [](SoilSpec& sp) { sp.org_carbon[1] = "1.0e35"; },
        {"s.sol line 8: the soil layer from 300 to 600 mm", "organic carbon 1e+35 %",
         "humus N from organic carbon"}},
-      {"crack volume potential 1e38",
-       [](SoilSpec& sp) { sp.crack = "1.e38"; },
-       {"s.sol line 8: the soil layer from 0 to 10 mm", "crack volume potential 1e+38"}},
-      {"erodibility 1e38",
-       [](SoilSpec& sp) { sp.usle_k = "1.0e38"; },
-       {"s.sol line 18: the erosion factor", "K 1e+38"}},
+      // 11.8 x 0.9 x 10 x 1 x 1e37 = 1.06e39.
+      {"erodibility at its bound 10 under a slope factor of 1e37",
+       [](SoilSpec& sp) { sp.usle_k = "10.00"; },
+       {"s.sol line 18: the erosion factor", "K 10 x P 1 x LS 1e+37"},
+       [](ModelState& s) {
+         s.hru_usle_p(1) = 1.0f;
+         s.hru_usle_ls(1) = 1e37f;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -749,6 +829,7 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
     c.change(sp);
     dir.write("s.sol", join(soil_lines(sp)));
     auto s = soil_state(6);
+    if (c.earlier) c.earlier(*s);
     open_input_std(*s);
     const testing::TrappedFlags flags;
     const std::string message = fatal_message([&] { read_soil(*s, "s.sol", 1); });
