@@ -62,6 +62,9 @@ bool has_subdaily_rain(const ModelState& s) {
 
 // Multiplies the HRU's rain of the day, its steps and hours by factor; nothing negative.
 void scale_precip(ModelState& s, integer j, real factor) {
+  // A cut of more than all the rain leaves none; its product with a day's rain could pass
+  // the float range before the floor at zero.
+  if (factor < 0.0f) factor = 0.0f;
   if (factor == 1.0f) {
     // No change for the month (the usual case): v * 1.0f is v exactly, so only the floor at
     // zero is left to do, and it writes nothing unless a value is negative.

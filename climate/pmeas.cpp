@@ -4,6 +4,7 @@
 #include <string>
 
 #include "climate/climate.hpp"
+#include "climate/weather_limits.hpp"
 #include "climate/weather_read.hpp"
 #include "platform/fatal.hpp"
 
@@ -16,6 +17,8 @@ constexpr real kMissingBelow = -97.0f;
 constexpr real kSplitFrom = 0.01f;
 constexpr std::string_view kKind = "Precipitation";
 constexpr std::string_view kAmount = "a precipitation amount (mm)";
+constexpr std::string_view kDepth = "a day's precipitation";
+using weather_limits::kMostDayPrecip;
 
 std::size_t gauge_at(integer g) { return static_cast<std::size_t>(g - 1); }
 
@@ -27,8 +30,11 @@ void daily_files(ModelState& s) {
                      s.year_first_day, true, kKind);
     const GaugeRange range =
         file_gauges(k, s.precip_file_count, s.precip_gauges_per_file, s.precip_gauge_count);
-    for (integer g = range.first; g <= range.last; ++g)
-      s.wth_gauge_value[gauge_at(g)] = r.real_field(8 + (g - range.first) * 5, 5, 1, kAmount);
+    for (integer g = range.first; g <= range.last; ++g) {
+      const int col = 8 + (g - range.first) * 5;
+      s.wth_gauge_value[gauge_at(g)] = r.real_field(col, 5, 1, kAmount);
+      check_at_most(f, col, 5, s.wth_gauge_value[gauge_at(g)], kMostDayPrecip, kDepth, "mm");
+    }
   }
 }
 
@@ -85,19 +91,27 @@ void add_step(ModelState& s, const FixedRecord& r, const InputFile& f, GaugeRang
   // The minute is not used, but a record whose minute is no number is no time-step record.
   (void)r.int_field(11, 2, "a minute");
   for (integer g = range.first; g <= range.last; ++g) {
-    const real value = r.real_field(13 + (g - range.first) * 5, 5, 1, kAmount);
+    const int col = 13 + (g - range.first) * 5;
+    const real value = r.real_field(col, 5, 1, kAmount);
     const std::size_t at = gauge_at(g);
     s.wth_gauge_step[at * static_cast<std::size_t>(steps) + gauge_at(step)] = value;
     s.wth_gauge_value[at] += value;
+    // The day's steps together are a day's precipitation: the step that brings the sum past
+    // the most of a day is the one refused.
+    if (s.wth_gauge_value[at] > kMostDayPrecip)
+      refuse_above(f, col, 5, s.wth_gauge_value[at], kMostDayPrecip,
+                   "a day's precipitation up to this step", "mm");
     s.wth_gauge_hour[at * 25 + gauge_at(slot)] += value;
     if (value < kMissingBelow) s.wth_gauge_missing[at] = 1;
   }
 }
 
 // A whole-day record: its values are the day totals, without steps or hours.
-void whole_day(ModelState& s, const FixedRecord& r, GaugeRange range) {
+void whole_day(ModelState& s, const FixedRecord& r, const InputFile& f, GaugeRange range) {
   for (integer g = range.first; g <= range.last; ++g) {
-    const real value = r.real_field(13 + (g - range.first) * 5, 5, 1, kAmount);
+    const int col = 13 + (g - range.first) * 5;
+    const real value = r.real_field(col, 5, 1, kAmount);
+    check_at_most(f, col, 5, value, kMostDayPrecip, kDepth, "mm");
     s.wth_gauge_value[gauge_at(g)] = value;
     if (value < kMissingBelow) s.wth_gauge_missing[gauge_at(g)] = 1;
   }
@@ -127,7 +141,7 @@ void subdaily_files(ModelState& s) {
         if (r.int_field(1, 4, "a year") != s.calendar_year || r.int_field(5, 3, "a day of the year") != s.sim_day)
           continue;
         if (is_whole_day(r)) {
-          whole_day(s, r, range);
+          whole_day(s, r, f, range);
           first_step = 0;
         } else {
           add_step(s, r, f, range, 1);
@@ -140,7 +154,7 @@ void subdaily_files(ModelState& s) {
       const FixedRecord r(f, day_record(s, f));
       check_date(s, r, f);
       if (is_whole_day(r)) {
-        whole_day(s, r, range);
+        whole_day(s, r, f, range);
         continue;
       }
       add_step(s, r, f, range, 1);

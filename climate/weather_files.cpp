@@ -5,6 +5,7 @@
 #include <string>
 
 #include "climate/climate.hpp"
+#include "climate/weather_limits.hpp"
 #include "climate/weather_read.hpp"
 #include "input/messages.hpp"
 #include "platform/fatal.hpp"
@@ -28,6 +29,14 @@ std::string date_text(integer year, integer day) {
 }
 
 }  // namespace
+
+void refuse_above(const InputFile& f, int col, int width, real v, real most, std::string_view what,
+                  std::string_view unit) {
+  std::string bound = real_text(most);
+  if (!unit.empty()) bound += " " + std::string(unit);
+  fatal(at_columns(f, f.line_number(), col, width) + ": expected " + std::string(what) +
+        " of at most " + bound + " (or below -97 for a missing value), found " + real_text(v));
+}
 
 GaugeRange file_gauges(integer k, integer files, integer per_file, integer total) {
   const integer first = (k - 1) * per_file + 1;
@@ -105,14 +114,19 @@ namespace {
 // One day of a file with one 8-column value of 3 decimals per gauge, gauges 1..count, into
 // wth_gauge_value.
 void read_single_gauge_file(ModelState& s, UnitId unit, integer& first_read, integer& dated,
-                            integer count, std::string_view kind, std::string_view what) {
+                            integer count, std::string_view kind, std::string_view what, real most,
+                            std::string_view unit_name) {
   size_weather_tables(s);
   std::fill(s.wth_gauge_value.begin(), s.wth_gauge_value.end(), 0.0f);
   InputFile& f = s.units.in(unit);
   const FixedRecord r = daily_record(s, f, first_read, dated, s.year_first_day, true, kind);
   const integer gauges = std::min(count, static_cast<integer>(s.wth_gauge_value.size()));
-  for (integer g = 1; g <= gauges; ++g)
-    s.wth_gauge_value[static_cast<std::size_t>(g - 1)] = r.real_field(8 + (g - 1) * 8, 8, 3, what);
+  for (integer g = 1; g <= gauges; ++g) {
+    const int col = 8 + (g - 1) * 8;
+    real& value = s.wth_gauge_value[static_cast<std::size_t>(g - 1)];
+    value = r.real_field(col, 8, 3, what);
+    check_at_most(f, col, 8, value, most, what.substr(0, what.find(" (")), unit_name);
+  }
 }
 
 using Generator = void (*)(ModelState&, integer);
@@ -156,6 +170,10 @@ void tmeas(ModelState& s) {
       const auto at = static_cast<std::size_t>(g - 1);
       s.wth_gauge_value[at] = r.real_field(col, 5, 1, "a maximum temperature (deg C)");
       s.wth_gauge_value2[at] = r.real_field(col + 5, 5, 1, "a minimum temperature (deg C)");
+      check_at_most(f, col, 5, s.wth_gauge_value[at], weather_limits::kHighestAirTemp,
+                    "a maximum temperature", "deg C");
+      check_at_most(f, col + 5, 5, s.wth_gauge_value2[at], weather_limits::kHighestAirTemp,
+                    "a minimum temperature", "deg C");
     }
   }
 
@@ -185,19 +203,21 @@ void tmeas(ModelState& s) {
 
 void smeas(ModelState& s) {
   read_single_gauge_file(s, kSolarUnit, s.solar_file_first_read, s.wth_solar_dated,
-                         s.solar_gauge_count, "Solar radiation", "a solar radiation (MJ/m2)");
+                         s.solar_gauge_count, "Solar radiation", "a solar radiation (MJ/m2)",
+                         weather_limits::kMostSolarRad, "MJ/m2/day");
   assign_single(s, s.hru_solar_rad, s.sub_solar_gauge, slrgen, clgen);
 }
 
 void hmeas(ModelState& s) {
   read_single_gauge_file(s, kHumidUnit, s.humid_file_first_read, s.wth_humid_dated,
-                         s.humid_gauge_count, "Relative humidity", "a relative humidity (fraction)");
+                         s.humid_gauge_count, "Relative humidity", "a relative humidity (fraction)",
+                         weather_limits::kMostRelHumidity, "");
   assign_single(s, s.hru_rel_humidity, s.sub_humid_gauge, rhgen, nullptr);
 }
 
 void wmeas(ModelState& s) {
   read_single_gauge_file(s, kWindUnit, s.wind_file_first_read, s.wth_wind_dated, s.wind_gauge_count,
-                         "Wind speed", "a wind speed (m/s)");
+                         "Wind speed", "a wind speed (m/s)", weather_limits::kMostWindSpeed, "m/s");
   assign_single(s, s.hru_wind_speed, s.sub_wind_gauge, wndgen, nullptr);
 }
 

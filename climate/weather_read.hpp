@@ -39,6 +39,18 @@ FixedRecord daily_record(ModelState& s, InputFile& f, integer& first_read, integ
 [[noreturn]] void date_mismatch(ModelState& s, const InputFile& f, int line, std::string_view kind,
                                 integer year, integer day);
 
+// A measured value beyond the most that one of its kind can be stops the run naming the
+// record's line (the one f has just read) and columns col..col + width - 1:
+//   "<file> line <n>, columns <a>-<b>: expected <what> of at most <most> <unit> (or below
+//   -97 for a missing value), found <v>"
+// The day loop makes a comparison only; the message is made on the way out.
+[[noreturn]] void refuse_above(const InputFile& f, int col, int width, real v, real most,
+                               std::string_view what, std::string_view unit);
+inline void check_at_most(const InputFile& f, int col, int width, real v, real most,
+                          std::string_view what, std::string_view unit) {
+  if (v > most) refuse_above(f, col, width, v, most, what, unit);
+}
+
 // The next record of f; at the end of the file the run stops, saying that the record of
 // calendar_year, sim_day was expected.
 std::string_view day_record(const ModelState& s, InputFile& f);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
+#include "climate/weather_limits.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -25,6 +27,20 @@ namespace {
 using namespace subhru_input;
 
 constexpr int kBands = 10;
+
+// Bounds of values that enter the day's physics as read, far beyond any basin's:
+// mean elevation, m (the lowest dry land lies at -430 m, the highest summit at 8849 m);
+constexpr real kLowestElevation = -1000.0f;
+constexpr real kHighestElevation = 10000.0f;
+// hydraulic conductivity of the tributary channel bed, mm/h (the most pervious bed, clean
+// coarse gravel, passes about 1 m/s, 3.6e6 mm/h);
+constexpr real kMostBedConductivity = 1.0e7f;
+// CO2 concentration, ppmv (1e6 is air of nothing but CO2);
+constexpr real kMostCo2 = 1.0e6f;
+// monthly climate-change adjustments: a rise of rainfall in percent, a temperature change
+// either way in deg C (climate scenarios stay within a few tens of percent and about 10 deg C).
+constexpr real kMostRainIncrease = 1000.0f;
+constexpr real kMostTempChange = 50.0f;
 
 // A 13-character file name from columns 1-13 of the next record, lowered.
 FixedText<13> read_name(InputFile& f, std::string_view what) {
@@ -141,12 +157,39 @@ std::array<real, kBands> read_bands(InputFile& f, std::string_view what) {
   return values;
 }
 
+constexpr real kUnbounded = std::numeric_limits<real>::infinity();
+
+// " between lo and hi", " of at most hi" or " of at least lo", as the bounds are finite.
+std::string bounds_text(real lo, real hi) {
+  if (lo == -kUnbounded) return " of at most " + real_text(hi);
+  if (hi == kUnbounded) return " of at least " + real_text(lo);
+  return " between " + real_text(lo) + " and " + real_text(hi);
+}
+
+// What a climate-change line holds, and the changes of the month it can make at all; an
+// infinite bound is none (the day's weather keeps a result beyond it within its own bounds).
+struct Adjustment {
+  Array2<real>* table;
+  const char* what;  // the line, for a field that is no number
+  const char* kind;  // one value, for a value out of bounds
+  const char* unit;
+  real lo;
+  real hi;
+};
+
 // A climate-change line: months first_month..first_month+5 in six fields of 8 columns with
 // 3 implied decimals, stored by (subbasin, month).
-void read_months(InputFile& f, Array2<real>& table, integer i, int first_month,
-                 std::string_view what) {
-  const FixedRecord fr(f, read_record(f, what));
-  for (int k = 0; k < 6; ++k) table(i, first_month + k) = fr.real_field(1 + 8 * k, 8, 3, what);
+void read_months(InputFile& f, const Adjustment& a, integer i, int first_month) {
+  const FixedRecord fr(f, read_record(f, a.what));
+  for (int k = 0; k < 6; ++k) {
+    const int col = 1 + 8 * k;
+    const real v = fr.real_field(col, 8, 3, a.what);
+    if (!(v >= a.lo && v <= a.hi))
+      fatal(at_columns(f, f.line_number(), col, 8) + ": expected " + a.kind + " of month " +
+            std::to_string(first_month + k) + bounds_text(a.lo, a.hi) + " (" + a.unit +
+            "), found " + real_text(v));
+    (*a.table)(i, first_month + k) = v;
+  }
 }
 
 // The message of a subbasin whose elevation-band fractions cover part of its area only.
@@ -176,7 +219,7 @@ struct HeldValues {
   // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
   // water, tributary slope, bed conductivity and Manning's n, CO2.
   int hargreaves_line = 0, band_snow_line = 0, snow_line = 0, slope_line = 0, cond_line = 0,
-      manning_line = 0, co2_line = 0, width_line = 0;
+      manning_line = 0, co2_line = 0, width_line = 0, elevation_line = 0;
 };
 
 // Lines 1-51: the subbasin's own values. The files named on them are opened here and read
@@ -194,6 +237,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   skip_record(f, "the heading before the latitude");
   read_value(f, s.sub_latitude(i), "a number for the latitude of the subbasin (degrees)");
   read_value(f, s.sub_elevation(i), "a number for the mean elevation of the subbasin (m)");
+  held.elevation_line = f.line_number();
   struct Gauge {
     Array1<integer>* number;
     const char* what;
@@ -270,20 +314,23 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   skip_record(f, "the heading before the CO2 concentration");
   read_value(f, s.sub_co2(i), "a number for the CO2 concentration (ppmv)");
   held.co2_line = f.line_number();
-  struct Adjustment {
-    Array2<real>* table;
-    const char* what;
-  };
+  // A cut of rain or radiation below nothing leaves none (the day's bounds), and a humidity
+  // is kept within 0.01 to 0.99 whatever is added. A rise has no such bound: it is limited
+  // to what no climate scenario comes near, as is a temperature change either way.
   const Adjustment adjustments[] = {
-      {&s.sub_cc_precip_pct, "the rainfall adjustments of six months (%, 6 fields of F8.3)"},
-      {&s.sub_cc_temp_add, "the temperature adjustments of six months (deg C, 6 fields of F8.3)"},
-      {&s.sub_cc_rad_add, "the radiation adjustments of six months (MJ/m2/day, 6 fields of F8.3)"},
-      {&s.sub_cc_humid_add, "the humidity adjustments of six months (fraction, 6 fields of F8.3)"},
+      {&s.sub_cc_precip_pct, "the rainfall adjustments of six months (%, 6 fields of F8.3)",
+       "a rainfall adjustment", "%", -kUnbounded, kMostRainIncrease},
+      {&s.sub_cc_temp_add, "the temperature adjustments of six months (deg C, 6 fields of F8.3)",
+       "a temperature adjustment", "deg C", -kMostTempChange, kMostTempChange},
+      {&s.sub_cc_rad_add, "the radiation adjustments of six months (MJ/m2/day, 6 fields of F8.3)",
+       "a radiation adjustment", "MJ/m2/day", -kUnbounded, weather_limits::kMostSolarRad},
+      {&s.sub_cc_humid_add, "the humidity adjustments of six months (fraction, 6 fields of F8.3)",
+       "a humidity adjustment", "fraction", -kUnbounded, kUnbounded},
   };
   for (const Adjustment& a : adjustments) {
     for (int first_month : {1, 7}) {
       skip_record(f, "a heading before climate-change adjustments");
-      read_months(f, *a.table, i, first_month, a.what);
+      read_months(f, a, i, first_month);
     }
   }
 
@@ -377,6 +424,28 @@ void readsub(ModelState& s) {
       {s.ch_width(1, i), held.width_line, "a tributary channel width of 0 or more (m)"},
   };
   refuse_negatives(f, amounts);
+  // The air pressure of the evapotranspiration goes with the square of the elevation, the
+  // transmission losses with the bed's conductivity, the radiation-use efficiency with the CO2.
+  struct Bounded {
+    real value;
+    int line;
+    const char* what;
+    const char* unit;
+    real lo;
+    real hi;
+  };
+  const Bounded bounded[] = {
+      {s.sub_elevation(i), held.elevation_line, "a mean elevation of the subbasin", "m",
+       kLowestElevation, kHighestElevation},
+      {s.ch_hyd_cond(1, i), held.cond_line, "a hydraulic conductivity of the tributary channel bed",
+       "mm/h", 0.0f, kMostBedConductivity},
+      {s.sub_co2(i), held.co2_line, "a CO2 concentration", "ppmv", -kUnbounded, kMostCo2},
+  };
+  for (const Bounded& b : bounded)
+    if (!(b.value >= b.lo && b.value <= b.hi))
+      fatal(read_error_message(f, b.line,
+                               std::string(b.what) + bounds_text(b.lo, b.hi) + " (" + b.unit + ")",
+                               real_text(b.value)));
   // Values with a default: a negative one is no value of its kind, and its default is told.
   warn_if_negative(s, f, held.hargreaves_line, s.sub_hargreaves_coef(i),
                    "the Hargreaves coefficient", "0.0023 is used");

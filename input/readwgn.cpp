@@ -2,6 +2,7 @@
 // subbasin number in sim_day): a station's monthly statistics, the generator parameters
 // derived from them, the subbasin's latitude values and annual climate figures, and the
 // starting soil temperature, soil water and dormancy threshold of the subbasin's HRUs.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "climate/random.hpp"
+#include "climate/weather_limits.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
@@ -28,6 +30,12 @@ constexpr real kLargestStatistic = 1.0e6f;
 // the saturation vapour pressure of the humidity generator has a pole.
 constexpr real kLowestTemperature = -100.0f;
 constexpr real kHighestTemperature = 100.0f;
+// Standard deviation of a month's daily maximum or minimum temperatures, deg C: they spread
+// by a few degrees, by 15 at the most anywhere.
+constexpr real kMostTemperatureSd = 50.0f;
+// Skew coefficient of daily precipitation: the skew of n values is below sqrt(n), and no
+// record holds 10000 wet days of one month.
+constexpr real kMostSkew = 100.0f;
 // Largest argument of the float exponential that stays clear of overflow (ln FLT_MAX is 88.72).
 constexpr real kLargestExpArgument = 88.0f;
 
@@ -203,15 +211,18 @@ void readwgn(ModelState& s) {
       read_monthly(f, {"the mean daily maximum air temperature", "deg C", t_lo, t_hi});
   const MonthlyLine tmin =
       read_monthly(f, {"the mean daily minimum air temperature", "deg C", t_lo, t_hi});
+  // A spread is not negative; nor is a mean radiation or wind speed.
+  const real sd_hi = kMostTemperatureSd;
   const MonthlyLine tmax_sd = read_monthly(
-      f, {"the standard deviation of the daily maximum temperature", "deg C", -big, big});
+      f, {"the standard deviation of the daily maximum temperature", "deg C", 0.0f, sd_hi});
   const MonthlyLine tmin_sd = read_monthly(
-      f, {"the standard deviation of the daily minimum temperature", "deg C", -big, big});
+      f, {"the standard deviation of the daily minimum temperature", "deg C", 0.0f, sd_hi});
   MonthlyLine precip = read_monthly(f, {"the mean precipitation of the month", "mm", -big, big});
-  const MonthlyLine precip_sd = read_monthly(
-      f, {"the standard deviation of the daily precipitation of wet days", "mm", -big, big});
+  const MonthlyLine precip_sd =
+      read_monthly(f, {"the standard deviation of the daily precipitation of wet days", "mm", 0.0f,
+                       weather_limits::kMostDayPrecip});
   const MonthlyLine skew =
-      read_monthly(f, {"the skew coefficient of the daily precipitation", "", -big, big});
+      read_monthly(f, {"the skew coefficient of the daily precipitation", "", -big, kMostSkew});
   MonthlyLine p_wet_dry =
       read_monthly(f, {"the probability of a wet day following a dry day", "", -big, big});
   MonthlyLine p_wet_wet =
@@ -220,11 +231,12 @@ void readwgn(ModelState& s) {
       read_monthly(f, {"the average number of days with precipitation", "days", -big, big});
   const MonthlyLine halfhr_max =
       read_monthly(f, {"the maximum half-hour rainfall of the month", "mm", -big, big});
-  const MonthlyLine solar =
-      read_monthly(f, {"the mean daily solar radiation", "MJ/m2/day", -big, big});
+  const MonthlyLine solar = read_monthly(
+      f, {"the mean daily solar radiation", "MJ/m2/day", 0.0f, weather_limits::kMostSolarRad});
   const MonthlyLine dewpoint =
       read_monthly(f, {"the mean daily dew point temperature", "deg C", t_lo, t_hi});
-  const MonthlyLine wind = read_monthly(f, {"the mean daily wind speed", "m/s", -big, big});
+  const MonthlyLine wind =
+      read_monthly(f, {"the mean daily wind speed", "m/s", 0.0f, weather_limits::kMostWindSpeed});
 
   // Month lengths of the leap-year table (February 29 days).
   Months days{};
@@ -250,6 +262,44 @@ void readwgn(ModelState& s) {
         p->value[m] = 1.0f;
       }
     }
+  }
+
+  // The month's rain falls on its wet days (derived as in the loop further down): a mean
+  // wet day beyond any day's rain cannot be, and the generator would draw days beyond it.
+  for (int m = 1; m <= 12; ++m) {
+    const real p1 = p_wet_dry.value[m];
+    const real p2 = p_wet_wet.value[m];
+    const bool persistence = p1 > 0.0f && p2 > p1;
+    real wet = persistence ? days[m] * p1 / (1.0f - p2 + p1)
+                           : std::min(std::max(wet_days.value[m], 0.1f), days[m]);
+    if (wet <= 0.0f) wet = 0.001f;
+    const real mean = precip.value[m] / wet;
+    if (mean > weather_limits::kMostDayPrecip)
+      fatal(at_columns(f, precip.line, 6 * m - 5, 6) + ": the mean precipitation of month " +
+            std::to_string(m) + ", " + real_text(precip.value[m]) + " mm, falls on " +
+            real_text(wet) + " days with precipitation (" +
+            (persistence
+                 ? "from the wet-day probabilities of lines " + std::to_string(p_wet_dry.line) +
+                       " and " + std::to_string(p_wet_wet.line)
+                 : "line " + std::to_string(wet_days.line)) +
+            "): a wet day of " + real_text(mean) + " mm on average, more than the " +
+            real_text(weather_limits::kMostDayPrecip) + " mm any day brings");
+  }
+
+  // The mean dew point gives the month's mean relative humidity at its mean air temperature
+  // (the humidity generator's ratio of saturation vapour pressures): a dew point so far above
+  // the air that the ratio passes what any air holds cannot be, and the generator's
+  // exp(ratio - 1) would overflow on it.
+  for (int m = 1; m <= 12; ++m) {
+    const real tav = (tmax.value[m] + tmin.value[m]) / 2.0f;
+    const real humidity = ee(dewpoint.value[m]) / ee(tav);
+    if (humidity > weather_limits::kMostRelHumidity)
+      fatal(at_columns(f, dewpoint.line, 6 * m - 5, 6) + ": the mean dew point of month " +
+            std::to_string(m) + ", " + real_text(dewpoint.value[m]) +
+            " deg C, makes a mean relative humidity of " + real_text(humidity) +
+            " at the month's mean air temperature " + real_text(tav) + " deg C (lines " +
+            std::to_string(tmax.line) + " and " + std::to_string(tmin.line) + "); at most " +
+            real_text(weather_limits::kMostRelHumidity) + " can be");
   }
 
   // Stored as read.

@@ -49,9 +49,12 @@ void grow(ModelState& s) {
   // Radiation-use efficiency, (kg/ha)/(MJ/m2): raised by CO2 above ambient, lowered by dry air.
   real efficiency = s.crop_rue(plant);
   const real co2 = s.sub_co2(sub);  // ppm
-  if (co2 > 330.0f)
-    efficiency =
-        100.0f * co2 / (co2 + std::exp(s.crop_co2_shape1(plant) - s.crop_co2_shape2(plant) * co2));
+  if (co2 > 330.0f) {
+    // A curve that falls with CO2 has an exponent that grows with it: past the float range
+    // the efficiency is its limit, 0.
+    const real exponent = s.crop_co2_shape1(plant) - s.crop_co2_shape2(plant) * co2;
+    efficiency = exponent > 88.0f ? 0.0f : 100.0f * co2 / (co2 + std::exp(exponent));
+  }
   if (s.vapour_pressure_deficit > 1.0f) {
     efficiency -= (s.vapour_pressure_deficit - 1.0f) * s.crop_rue_vpd_decline(plant);
     efficiency = std::max(efficiency, 0.27f * s.crop_rue(plant));

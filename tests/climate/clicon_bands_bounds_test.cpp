@@ -8,6 +8,7 @@
 
 #include "climate/climate.hpp"
 #include "tests/climate/weather_support.hpp"
+#include "tests/support/fp_flags.hpp"
 
 namespace vorn {
 namespace {
@@ -107,6 +108,11 @@ TEST(CliconBands, BoundsAndSubbasinsWithoutBands) {
       {"+10 % rain: day, steps and hours", 5.0f, 0.5f, 10.0f, 10.0f, 0, 0, 5.5f, 5.5f, 0.5f, 10.0f},
       {"a negative reading, no change: 0", -5.0f, 0.5f, 10.0f, 0.0f, 0, 0, 0.0f, 0.0f, 0.5f, 10.0f},
       {"a negative reading, +10 %: 0", -5.0f, 0.5f, 10.0f, 10.0f, 0, 0, 0.0f, 0.0f, 0.5f, 10.0f},
+      // A cut beyond all the rain leaves none, however large: 200 mm x (1 - 3.4e36) would
+      // pass the float range before the floor.
+      {"-150 % rain: none", 5.0f, 0.5f, 10.0f, -150.0f, 0, 0, 0.0f, 0.0f, 0.5f, 10.0f},
+      {"-3.4e38 % rain on 200 mm: none", 200.0f, 0.5f, 10.0f, -3.4e38f, 0, 0, 0.0f, 0.0f, 0.5f,
+       10.0f},
       // One band at the station's elevation: nothing moves, and 0.01 mm is below the bands'
       // threshold, so the band keeps 0 mm and so does the HRU.
       {"a band with 0.01 mm: none", 0.01f, 0.5f, 10.0f, 0.0f, 500.0f, 1.0f, 0.0f, 0.01f, 0.5f,
@@ -133,7 +139,9 @@ TEST(CliconBands, BoundsAndSubbasinsWithoutBands) {
     s->sub_band_elev(1, 1) = c.band_elev1;
     s->sub_band_frac(1, 1) = c.band_frac1;
     s->sub_band_frac(2, 1) = -1.0f;
+    const testing::TrappedFlags flags;
     clicon(*s);
+    EXPECT_STREQ(flags.raised(), "");
     EXPECT_EQ(s->hru_precip(1), c.precip_after);
     EXPECT_EQ(s->hru_precip_step(1, 1), c.step_after);
     EXPECT_EQ(s->hru_precip_hour(1, 1), c.step_after);

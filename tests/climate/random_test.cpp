@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -309,13 +310,23 @@ TEST(Ee, SaturationVapourPressure) {
     float temp_c, kpa;
   };
   const Case cases[] = {
-      {-237.3f, 0.0f},    // the fit's pole
+      {-237.3f, 0.0f},  // the fit's pole
+      // Below the pole the fit's exponent (16.78 T - 116.9) / (T + 237.3) turns positive:
+      // 339 at -250 deg C (beyond the float range), 22 at -1000 deg C (4e9 kPa). No air is
+      // that cold; the vapour pressure stays at its limit from above the pole.
+      {-250.0f, 0.0f},
+      {-1000.0f, 0.0f},
+      {-3.4e38f, 0.0f},
       {0.0f, 0.6110f},    // exp(-116.9 / 237.3) = 0.61102
       {20.0f, 2.3396f},   // exp(218.7 / 257.3)
       {-10.0f, 0.2858f},  // exp(-284.7 / 227.3)
       {100.0f, 102.33f},  // exp(1561.1 / 337.3): close to one atmosphere
   };
-  for (const Case& c : cases) EXPECT_NEAR(ee(c.temp_c), c.kpa, c.kpa * 2e-4f + 1e-6f) << c.temp_c;
+  for (const Case& c : cases) {
+    const testing::TrappedFlags flags;
+    EXPECT_NEAR(ee(c.temp_c), c.kpa, c.kpa * 2e-4f + 1e-6f) << c.temp_c;
+    EXPECT_STREQ(flags.raised(), "") << c.temp_c;
+  }
 }
 
 }  // namespace

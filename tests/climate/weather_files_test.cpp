@@ -230,6 +230,34 @@ TEST(MeasuredWeather, BadDailyFilesStopTheRun) {
       {"a value that does not parse", "daily.pcp", head + "2001  1  1.0  1.0\n2001  2  1.0  x.5\n",
        pmeas, 2,
        "daily.pcp line 6, columns 13-17: expected a precipitation amount (mm), found \"  x.5\"", ""},
+      // Values beyond any weather on Earth (a missing mark, below -97, is no such value).
+      {"a maximum temperature no air has", "daily.tmp",
+       "t\nt\nt\n\n2001  1 10.0  1.0 10.0  1.0\n2001  2 10.0  1.0100.1  1.0\n", tmeas, 2,
+       "daily.tmp line 6, columns 18-22: expected a maximum temperature of at most 100 deg C (or "
+       "below -97 for a missing value), found 100.1",
+       ""},
+      {"a minimum temperature written with an exponent", "daily.tmp",
+       "t\nt\nt\n\n2001  1 10.0 1e37 10.0  1.0\n", tmeas, 1,
+       "daily.tmp line 5, columns 13-17: expected a minimum temperature of at most 100 deg C (or "
+       "below -97 for a missing value), found 1e+36",
+       ""},
+      {"a day's rain no storm brings", "daily.pcp", head + "2001  1  1.0  1.0\n2001  2  1.0 1.e5\n",
+       pmeas, 2,
+       "daily.pcp line 6, columns 13-17: expected a day's precipitation of at most 10000 mm (or "
+       "below -97 for a missing value), found 1e+05",
+       ""},
+      {"more radiation than the sun gives", "daily.slr", "t\n2001  1 150.001  10.000\n", smeas, 1,
+       "daily.slr line 2, columns 8-15: expected a solar radiation of at most 150 MJ/m2/day (or "
+       "below -97 for a missing value), found 150.001",
+       ""},
+      {"a humidity past twice saturation", "daily.hmd", "t\n2001  1   0.500   2.001\n", hmeas, 1,
+       "daily.hmd line 2, columns 16-23: expected a relative humidity of at most 2 (or below -97 "
+       "for a missing value), found 2.001",
+       ""},
+      {"a wind no storm has", "daily.wnd", "t\n2001  1 200.500   2.000\n", wmeas, 1,
+       "daily.wnd line 2, columns 8-15: expected a wind speed of at most 200 m/s (or below -97 for "
+       "a missing value), found 200.5",
+       ""},
       {"a PET file searched for the first day only, with no undated escape", "daily.pet",
        "t\n          1.0\n", read_pet_measured, 1,
        "daily.pet line 3: expected the record of year 2001 day 1, found the end of the file", ""},
@@ -240,6 +268,45 @@ TEST(MeasuredWeather, BadDailyFilesStopTheRun) {
     EXPECT_EQ(stop.message, c.message);
     expect_input_std(stop.input_std, c.input_std);
   }
+}
+
+// The most of each kind is still weather: 100 deg C, 10000 mm in a day (from one record or
+// summed over the steps), 150 MJ/m2/day, a humidity of 2 (which the day's climate step then
+// limits to 0.99), 200 m/s.
+TEST(MeasuredWeather, ValuesAtTheirBoundsAreRead) {
+  TempBasinDir dir;
+  copy_fixtures("measured_weather");
+  dir.write("daily.tmp", "t\nt\nt\n\n2001  1100.0 99.0 10.0100.0\n");
+  dir.write("daily.pcp", "t\nt\nt\n\n2001  1 1.e4  0.0\n");
+  dir.write("daily.slr", "t\n2001  1 150.000  10.000\n");
+  dir.write("daily.hmd", "t\n2001  1   2.000   0.500\n");
+  dir.write("daily.wnd", "t\n2001  1 200.000   2.000\n");
+  dir.write("subdaily.pcp", "t\nt\nt\n\n2001  1 0:00 2500  0.0\n2001  1 6:005000.  0.0\n"
+                            "2001  112:002500.  0.0\n2001  118:002250.  0.0\n");
+  auto s = weather_state();
+  openwth(*s);
+  start_day(*s, 1);
+  pmeas(*s);
+  tmeas(*s);
+  smeas(*s);
+  hmeas(*s);
+  wmeas(*s);
+  EXPECT_EQ(s->hru_tmax(1), 100.0f);
+  EXPECT_EQ(s->hru_tmin(1), 99.0f);
+  EXPECT_EQ(s->hru_tmin(3), 100.0f);
+  EXPECT_EQ(s->hru_precip(1), 10000.0f);
+  EXPECT_EQ(s->hru_solar_rad(1), 150.0f);
+  EXPECT_EQ(s->hru_rel_humidity(1), 2.0f);
+  EXPECT_EQ(s->hru_wind_speed(1), 200.0f);
+
+  // Six-hour steps of 250 (2500 without a point: 1 implied decimal), 5000, 2500 and 2250 mm:
+  // 10000 mm in the day.
+  auto sub = weather_state(2, 360);
+  openwth(*sub);
+  start_day(*sub, 1);
+  pmeas(*sub);
+  EXPECT_EQ(sub->hru_precip(1), 10000.0f);
+  EXPECT_EQ(sub->hru_precip_step(1, 2), 5000.0f);
 }
 
 TEST(MeasuredWeather, UndatedFilesAreReadFromTheirFirstRecordAndNotDateChecked) {
@@ -441,6 +508,15 @@ TEST(MeasuredSubdailyPrecipitation, BadRecordsStopTheRun) {
        "subdaily.pcp line 5, columns 8-9: expected an hour of 0 to 23, found -1", ""},
       {"no record of the first day", head + "2000365       1.0  1.0\n", 1,
        "subdaily.pcp line 6: expected the record of year 2001 day 1, found the end of the file", ""},
+      {"a step no storm brings", head + "2001  1 0:00 1.e5  1.0\n", 1,
+       "subdaily.pcp line 5, columns 13-17: expected a day's precipitation up to this step of at "
+       "most 10000 mm (or below -97 for a missing value), found 1e+05",
+       ""},
+      {"steps that together pass a day's most", head + "2001  1 0:005000.  1.0\n"
+       "2001  1 6:005000.  1.0\n2001  112:00  0.1  1.0\n", 1,
+       "subdaily.pcp line 7, columns 13-17: expected a day's precipitation up to this step of at "
+       "most 10000 mm (or below -97 for a missing value), found 10000.1",
+       ""},
       {"a value that does not parse", head + "2001  1 0:00  1.0  1,0\n", 1,
        "subdaily.pcp line 5, columns 18-22: expected a precipitation amount (mm), found \"  1,0\"",
        ""},

@@ -2,6 +2,7 @@
 // subbasins of a basin, the files it names, and its agreement with the sizing pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,6 +273,83 @@ TEST_F(SubbasinFile, NegativeValues) {
     const std::string text = input_std_text(*s_);
     EXPECT_EQ(text.substr(0, c.warning.size()), c.warning);
     EXPECT_EQ(text.find("is negative", c.warning.size()), std::string::npos) << text;
+  }
+}
+
+// Values that enter the day's weather and physics as read have bounds no basin comes near:
+// a mean elevation of -1000 to 10000 m, a bed conductivity up to 1e7 mm/h, CO2 up to 1e6
+// ppmv, monthly rises of rain up to 1000 % and of radiation up to 150 MJ/m2/day, a
+// temperature change within 50 deg C either way. A cut of rain or radiation beyond all of it
+// leaves none (the day's own bounds), and a humidity change keeps the day's humidity within
+// 0.01 to 0.99 whatever its size: those are read as written.
+TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string stop;  // empty: the file is read, the value kept
+    std::function<double(const ModelState&)> value;
+    double expected;
+  };
+  const auto none = [](const ModelState&) { return 0.0; };
+  const Case cases[] = {
+      {6, "10001",
+       "first.sub line 6: expected a mean elevation of the subbasin between -1000 "
+       "and 10000 (m), found \"10001\"",
+       none, 0},
+      {6, "-1001",
+       "first.sub line 6: expected a mean elevation of the subbasin between -1000 "
+       "and 10000 (m), found \"-1001\"",
+       none, 0},
+      {6, "8849", "", [](const ModelState& s) { return s.sub_elevation(1); }, 8849},
+      {6, "-430", "", [](const ModelState& s) { return s.sub_elevation(1); }, -430},
+      {28, "2e7",
+       "first.sub line 28: expected a hydraulic conductivity of the tributary channel "
+       "bed between 0 and 1e+07 (mm/h), found \"2e+07\"",
+       none, 0},
+      {28, "1e7", "", [](const ModelState& s) { return s.ch_hyd_cond(1, 1); }, 1e7},
+      {35, "2e6",
+       "first.sub line 35: expected a CO2 concentration of at most 1e+06 (ppmv), "
+       "found \"2e+06\"",
+       none, 0},
+      {35, "1e6", "", [](const ModelState& s) { return s.sub_co2(1); }, 1e6},
+      {37, "1001.000",
+       "first.sub line 37, columns 1-8: expected a rainfall adjustment of month "
+       "1 of at most 1000 (%), found 1001",
+       none, 0},
+      {39, "   7.000   8.000   9.000  10.000  11.0003.4e38",
+       "first.sub line 39, columns 41-48: expected a rainfall adjustment of month 12 of at most "
+       "1000 (%), found 3.4e+38",
+       none, 0},
+      {37, "1000.000", "", [](const ModelState& s) { return s.sub_cc_precip_pct(1, 1); }, 1000},
+      {37, "-3.4e38", "", [](const ModelState& s) { return s.sub_cc_precip_pct(1, 1); }, -3.4e38},
+      {41, "   0.100  51.000",
+       "first.sub line 41, columns 9-16: expected a temperature "
+       "adjustment of month 2 between -50 and 50 (deg C), found 51",
+       none, 0},
+      {43, " -50.001",
+       "first.sub line 43, columns 1-8: expected a temperature adjustment of "
+       "month 7 between -50 and 50 (deg C), found -50.001",
+       none, 0},
+      {43, " -50.000", "", [](const ModelState& s) { return s.sub_cc_temp_add(1, 7); }, -50},
+      {45, " 151.000",
+       "first.sub line 45, columns 1-8: expected a radiation adjustment of month "
+       "1 of at most 150 (MJ/m2/day), found 151",
+       none, 0},
+      {47, "-500.000", "", [](const ModelState& s) { return s.sub_cc_rad_add(1, 7); }, -500},
+      {49, "3.4e38", "", [](const ModelState& s) { return s.sub_cc_humid_add(1, 1); }, 3.4e38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
+    TempBasinDir dir;
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    edit_line("first.sub", c.line, c.text);
+    if (!c.stop.empty()) {
+      EXPECT_EQ(stop("first.sub"), c.stop);
+      continue;
+    }
+    read("first.sub", 1);
+    EXPECT_NEAR(c.value(*s_), c.expected, std::fabs(c.expected) * 1e-6);
   }
 }
 

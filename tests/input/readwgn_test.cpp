@@ -607,7 +607,27 @@ TEST_F(WgnFile, UnreadableOrImpossibleInputStopsTheRunNamingFileLineAndItem) {
       {"a value written with an exponent beyond any statistic",
        with_line(10, with_field(lines[9], 1, "1.0e30")),
        "station.wgn line 10, columns 1-6: expected the standard deviation of the daily "
-       "precipitation of wet days of month 1 between -1e+06 and 1e+06 (mm), found 1e+30"},
+       "precipitation of wet days of month 1 between 0 and 10000 (mm), found 1e+30"},
+      // Spreads are not negative, nor are mean radiation and wind; none reaches what no
+      // station has (a spread of 50 deg C, a skew of 100, 150 MJ/m2/day, 200 m/s).
+      {"a spread of the maxima no month has", with_line(7, with_field(lines[6], 4, "60.00")),
+       "station.wgn line 7, columns 19-24: expected the standard deviation of the daily maximum "
+       "temperature of month 4 between 0 and 50 (deg C), found 60"},
+      {"a negative spread of the minima", with_line(8, with_field(lines[7], 1, "-0.50")),
+       "station.wgn line 8, columns 1-6: expected the standard deviation of the daily minimum "
+       "temperature of month 1 between 0 and 50 (deg C), found -0.5"},
+      {"a skew beyond any record", with_line(11, with_field(lines[10], 2, "150.0")),
+       "station.wgn line 11, columns 7-12: expected the skew coefficient of the daily "
+       "precipitation of month 2 between -1e+06 and 100, found 150"},
+      {"more radiation than the sun gives", with_line(16, with_field(lines[15], 6, "151.0")),
+       "station.wgn line 16, columns 31-36: expected the mean daily solar radiation of month 6 "
+       "between 0 and 150 (MJ/m2/day), found 151"},
+      {"a negative radiation", with_line(16, with_field(lines[15], 1, "-1.00")),
+       "station.wgn line 16, columns 1-6: expected the mean daily solar radiation of month 1 "
+       "between 0 and 150 (MJ/m2/day), found -1"},
+      {"a wind no storm has", with_line(18, with_field(lines[17], 12, "201.0")),
+       "station.wgn line 18, columns 67-72: expected the mean daily wind speed of month 12 "
+       "between 0 and 200 (m/s), found 201"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -617,6 +637,65 @@ TEST_F(WgnFile, UnreadableOrImpossibleInputStopsTheRunNamingFileLineAndItem) {
     // Nothing is stored from a file that stops the run.
     EXPECT_EQ(s->wgn_latitude(2), 0.0f);
     EXPECT_EQ(s->sub_latitude(2), 0.0f);
+    EXPECT_EQ(s->sol_temp(1, 2), 99.0f);
+    s->units.close(103);
+  }
+}
+
+// Statistics that are each possible but impossible together: the month's rain on too few wet
+// days, a dew point far above the month's air. January: 80 mm (line 9) with p(wet | dry)
+// 0.0001 and p(wet | wet) 0.5 makes 31 x 0.0001 / 0.5001 = 0.0061988 wet days, a wet day of
+// 12906 mm; with 0.001 it is 31 x 0.001 / 0.501 = 0.061876 days, 1292.9 mm. March has no
+// usable persistence (both 0) and no wet days on line 14, so 0.1 day: 1001 mm make a wet day
+// of 10010 mm, 999 mm one of 9990 mm. December's air averages (-2 - 11) / 2 = -6.5 deg C, at
+// which the vapour pressure is exp((16.78 x -6.5 - 116.9) / 230.8) = 0.37568 kPa; a dew point
+// of 2 deg C (the fixture's) holds exp(-83.34 / 239.3) = 0.70597 kPa, 1.879 times that, and
+// one of 5 deg C exp(-32.999 / 242.3) = 0.87268 kPa, 2.323 times: more than twice saturation.
+TEST_F(WgnFile, StatisticsThatContradictEachOtherStopTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> file;
+    // The message's start, a part of it and its end; all empty: the file is read.
+    std::string starts, holds, ends;
+  };
+  const std::string too_wet = "mm on average, more than the 10000 mm any day brings";
+  const Case cases[] = {
+      {"a month's rain on a few hundredths of a day",
+       with_line(12, with_field(lines[11], 1, ".0001")),
+       "station.wgn line 9, columns 1-6: the mean precipitation of month 1, 80 mm, falls on "
+       "0.0061",
+       " days with precipitation (from the wet-day probabilities of lines 12 and 13): a wet day "
+       "of 1290",
+       too_wet},
+      {"the same rain on ten times the days", with_line(12, with_field(lines[11], 1, ".001")), "",
+       "", ""},
+      {"a month's rain on the least wet days of line 14",
+       with_line(9, with_field(lines[8], 3, "1001.0")),
+       "station.wgn line 9, columns 13-18: the mean precipitation of month 3, 1001 mm, falls on "
+       "0.1 days with precipitation (line 14): a wet day of 100",
+       "", too_wet},
+      {"a little less rain there", with_line(9, with_field(lines[8], 3, "999.0")), "", "", ""},
+      {"a dew point twice saturation", with_line(17, with_field(lines[16], 12, "5.00")),
+       "station.wgn line 17, columns 67-72: the mean dew point of month 12, 5 deg C, makes a "
+       "mean relative humidity of 2.32",
+       "", " at the month's mean air temperature -6.5 deg C (lines 5 and 6); at most 2 can be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->wgn_latitude(2) = 0.0f;  // what a file read before stored
+    s->sol_temp.fill(99.0f);
+    if (c.starts.empty()) {
+      EXPECT_TRUE(read_lines(c.file));
+      s->units.close(103);
+      continue;
+    }
+    const std::string message = testing::fatal_message([&] { read_lines(c.file); });
+    EXPECT_EQ(message.substr(0, c.starts.size()), c.starts);
+    EXPECT_NE(message.find(c.holds), std::string::npos) << message;
+    ASSERT_GE(message.size(), c.ends.size());
+    EXPECT_EQ(message.substr(message.size() - c.ends.size()), c.ends);
+    // Nothing is stored from a file that stops the run.
+    EXPECT_EQ(s->wgn_latitude(2), 0.0f);
     EXPECT_EQ(s->sol_temp(1, 2), 99.0f);
     s->units.close(103);
   }

@@ -259,6 +259,31 @@ TEST(Grow, EfficiencyFromCo2AndVapourPressureDeficit) {
   }
 }
 
+// A curve that falls with CO2, through (330, 30) and (660, 20): exp(a - 330 b) = 770 and
+// exp(a - 660 b) = 2640, so b = ln(770 / 2640) / 330 < 0 and the exponent a - b x grows with
+// x. At 660 ppm the efficiency is 100 x 660 / (660 + 2640) = 20; at 1e6 ppm the exponent
+// (about 3700) is beyond the float range and the efficiency its limit 0: no growth, no overflow.
+TEST(Grow, EfficiencyOfACurveFallingWithCo2ReachesItsLimit) {
+  struct Case {
+    real co2, efficiency;
+  };
+  const Case cases[] = {{660.0f, 20.0f}, {1.0e6f, 0.0f}};
+  const double b = std::log(770.0 / 2640.0) / 330.0;
+  const double a = std::log(770.0) + 330.0 * b;
+  for (const Case& c : cases) {
+    auto s = development_day();
+    s->crop_co2_shape1(kPlant) = static_cast<real>(a);
+    s->crop_co2_shape2(kPlant) = static_cast<real>(b);
+    s->sub_co2(1) = c.co2;
+    s->vapour_pressure_deficit = 0.5f;
+    const testing::TrappedFlags flags;
+    grow(*s);
+    EXPECT_STREQ(flags.raised(), "") << "CO2 " << c.co2;
+    EXPECT_NEAR(s->plant_bio_increment, c.efficiency * kIntercepted, 2e-5 * 20 * 5)
+        << "CO2 " << c.co2;
+  }
+}
+
 // A day at the base temperature (8 deg C): no heat units and temperature stress 0, so no growth,
 // but nitrogen uptake runs. With a target biomass the stresses do not count: from 4000 kg/ha
 // toward 5000 the increase is 1000 x 148.39439 / 5000 = 29.678878; toward 3000 it is
