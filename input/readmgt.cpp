@@ -152,8 +152,8 @@ void readmgt(ModelState& s) {
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
       h > s.hru_irr_mark.extent())
-    fatal(file_label(f) + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
-          std::to_string(s.hru_cn2.extent()));
+    fatal(file_label(f) + ": management read for HRU " + std::to_string(h) +
+          ", outside the HRUs 1 to " + std::to_string(s.hru_cn2.extent()));
 
   const MgtHeader hd = read_header(s, f, h);
   const integer years = s.hru_rotation_years(h);
@@ -186,8 +186,8 @@ void readmgt(ModelState& s) {
                   "the plant's heat-unit fraction would run below 0 and it would never mature");
   refuse_negative(s.hru_usle_p(h), at_line(f, hd.usle_p_line), "the USLE support practice factor",
                   "it would give a negative sediment yield");
-  refuse_above(s.hru_lai(h), kMostLeafArea, at_line(f, hd.lai_line),
-               "the initial leaf area index", "the leaf area of any canopy (m2/m2)");
+  refuse_above(s.hru_lai(h), kMostLeafArea, at_line(f, hd.lai_line), "the initial leaf area index",
+               "the leaf area of any canopy (m2/m2)");
   refuse_above(s.hru_biomass(h), kMostBiomass, at_line(f, hd.biomass_line),
                "the initial plant biomass", "the mass of any stand of plants (kg/ha)");
   // Terraces, contouring and strips only lessen the loss of a field without them.

@@ -293,8 +293,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       require_fertiliser(s, r.i1, at(kI1));
       refuse_negative(r.r1, at(kR1), "the fertiliser amount",
                       "it would enter the soil as negative nutrient mass");
-      refuse_above(r.r1, kMostApplied, at(kR1), "the fertiliser amount",
-                   "any application (kg/ha)");
+      refuse_above(r.r1, kMostApplied, at(kR1), "the fertiliser amount", "any application (kg/ha)");
       const integer n =
           take_slot(fert_, s.sched_fert_day, s.sched_fert_hu_frac, y, day, r, "fertiliser");
       s.sched_fert_surf_frac(y, n, h) = with_default(s, r.r2, r.r2 <= 1.0e-6f, 0.2f, at(kR2),

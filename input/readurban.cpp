@@ -44,6 +44,11 @@ void readurban(ModelState& s) {
     line2.real(45, 8, 3, "the total phosphorus concentration", tp);
     line2.real(53, 8, 3, "the nitrate concentration", no3);
     line2.real(61, 6, 1, "the impervious curve number", imp_cn2);
+    // Solids on the streets, kg per curb km: 1e6 would heap them a metre high along the curb,
+    // far past any street; the day's wash-off loads would leave single precision.
+    if (line2.ok() && dirt_max > 1.0e6f) {
+      line2.refuse(21, 8, "the build-up maximum", "above 1e6 kg per curb km, beyond any street");
+    }
     if (!line2.ok()) {
       db.skip(line + 1, number, line2.problem());
       continue;
