@@ -49,6 +49,11 @@ void readpest(ModelState& s) {
     if (fields.ok() && std::fabs(solubility) > FLT_MAX / 1000.0f) {
       fields.refuse(57, 11, "the water solubility", "too large for mg/m3 in a real");
     }
+    // A litre of water cannot dissolve 10 kg of anything; past that the dissolved loads of
+    // the soil and the reaches leave single precision.
+    if (fields.ok() && solubility > 1.0e7f) {
+      fields.refuse(57, 11, "the water solubility", "above 1e7 mg/L, beyond any substance");
+    }
     if (!fields.ok()) {
       db.skip(line, number, fields.problem());
       continue;

@@ -1026,32 +1026,51 @@ TEST(Readurban, RefusesNegativeConcentrationsAndNitrateAboveTotalNitrogen) {
   }
 }
 
-// A build-up maximum past any street (above 1e6 kg per curb km) skips the entry, naming its
-// second line; the bound itself and the default for 0 stand.
-TEST(Readurban, ABuildUpMaximumPastAnyStreetSkipsTheEntry) {
+// Build-up and wash-off values past any street skip the entry, naming its second line and
+// the range; the bounds themselves, and 0 for the defaults, stand.
+TEST(Readurban, ValuesPastAnyStreetSkipTheEntry) {
   struct Case {
-    const char* dirt_max;
-    bool stored;
+    int col;  // first column of the 8-column field on line 2
+    const char* text;
+    const char* says;  // "" when the entry is stored
   };
   const Case cases[] = {
-      {"  3.4e38", false}, {"1000001.", false}, {"1000000.", true}, {"   0.000", true}};
+      {5, "  3.4e38",
+       "columns 5-12 (the curb length density) hold \"3.4e38\", outside 0 to 100 km/ha"},
+      {5, " -3.4e38", "columns 5-12 (the curb length density) hold \"-3.4e38\", outside 0 to 100"},
+      {13, " -3.4e38",
+       "columns 13-20 (the wash-off coefficient) hold \"-3.4e38\", outside 0 to 100 per mm"},
+      {13, "  100.01",
+       "columns 13-20 (the wash-off coefficient) hold \"100.01\", outside 0 to 100"},
+      {21, "  3.4e38",
+       "columns 21-28 (the build-up maximum) hold \"3.4e38\", above 1e6 kg per curb km, beyond any "
+       "street"},
+      {21, "1000001.", "columns 21-28 (the build-up maximum) hold \"1000001.\", above 1e6"},
+      {37, "    1e38",
+       "columns 37-44 (the total nitrogen concentration) hold \"1e38\", above 1e6 mg N/kg"},
+      {45, "  3.4e38",
+       "columns 45-52 (the total phosphorus concentration) hold \"3.4e38\", above 1e6 mg P/kg"},
+      {5, "100.0000", ""},
+      {13, " 100.000", ""},
+      {21, "1000000.", ""},
+      {21, "   0.000", ""},
+      {37, "1000000.", ""},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dirt_max);
+    SCOPED_TRACE(std::string("column ") + std::to_string(c.col) + ": " + c.text);
     std::string entry = urban_entry("1");
-    entry.replace(entry.find(" 225.000"), 8, c.dirt_max);
+    const std::size_t line2 = entry.find('\n') + 1;
+    entry.replace(line2 + static_cast<std::size_t>(c.col - 1), 8, c.text);
     const ReadResult r = read_database(kUrban, entry + urban_entry("2"), 2);
-    if (c.stored) {
+    if (*c.says == '\0') {
       EXPECT_EQ(r.stored, (std::set<int>{1, 2}));
       EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
       continue;
     }
     EXPECT_EQ(r.stored, (std::set<int>{2}));
     ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
-    EXPECT_NE(r.warnings[0].find(at(kUrban, 1, 2) + "urban land type 1: columns 21-28 (the "
-                                                    "build-up maximum) hold"),
+    EXPECT_NE(r.warnings[0].find(at(kUrban, 1, 2) + "urban land type 1: " + c.says),
               std::string::npos)
-        << r.warnings[0];
-    EXPECT_NE(r.warnings[0].find("above 1e6 kg per curb km, beyond any street"), std::string::npos)
         << r.warnings[0];
   }
 }
