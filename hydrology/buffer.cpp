@@ -7,8 +7,10 @@ namespace vorn {
 void buffer(ModelState& s) {
   const integer j = s.current_hru;
   // Removal in percent, linear in the width (m): nothing below 2.37 m, and a strip wider than
-  // 48.53 m cannot remove more nitrate than the flows carry.
-  real removal = 2.1661f * s.hru_filter_width(j) - 5.1302f;
+  // 48.53 m cannot remove more nitrate than the flows carry. Widths past 100 m remove all
+  // of it alike; bounding them there keeps 2.1661 w finite for any width.
+  const real width = s.hru_filter_width(j) < 100.0f ? s.hru_filter_width(j) : 100.0f;
+  real removal = 2.1661f * width - 5.1302f;
   if (removal < 0.0f) removal = 0.0f;
   if (removal > 100.0f) removal = 100.0f;
   const real left = 1.0f - removal / 100.0f;

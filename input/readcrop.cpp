@@ -130,6 +130,45 @@ std::string share_outside_whole(const PlantEntry& e, int first_line, int& line) 
   return {};
 }
 
+// Values of records 2 to 4 that a plant cannot take, beyond any plant on Earth by far; past
+// them growth, interception, evapotranspiration or harvest leave single precision. A value
+// below its default's threshold is taken as not given, so those have no lower bound here.
+struct BoundedValue {
+  int record, value;
+  float low, high;
+  const char* why;
+};
+constexpr float kNoLowerBound = -FLT_MAX;
+constexpr BoundedValue kBounded[] = {
+    {2, 2, 0.0f, 100.0f, "no crop's harvest index passes 2"},
+    {2, 3, 0.0f, 100.0f, "the densest canopies hold about 20 m2 of leaves per m2"},
+    {2, 9, 0.0f, 1000.0f, "the tallest trees are about 120 m high"},
+    {3, 1, -100.0f, 100.0f, "no plant grows outside the air temperatures on Earth (deg C)"},
+    {3, 2, -100.0f, 100.0f, "no plant grows outside the air temperatures on Earth (deg C)"},
+    {4, 1, 0.0f, 100.0f, "no crop's harvest index passes 2"},
+    {4, 2, kNoLowerBound, 1.0f, "a cover can only lessen the loss of bare soil"},
+    {4, 10, 0.0f, 100.0f, "the densest canopies hold about 20 m2 of leaves per m2"},
+};
+
+// "" or why the first value outside its bounds refuses the entry; `line` gets its record's
+// line.
+std::string value_out_of_bounds(const PlantEntry& e, int first_line, int& line) {
+  const float* const records[3] = {e.rec2, e.rec3, e.rec4};
+  const std::string_view* const names[3] = {kRecord2, kRecord3, kRecord4};
+  for (const BoundedValue& v : kBounded) {
+    const float x = records[v.record - 2][v.value - 1];
+    if (x >= v.low && x <= v.high) continue;
+    line = first_line + v.record - 1;
+    const std::string range = v.low == kNoLowerBound
+                                  ? "above " + real_text(v.high)
+                                  : "outside " + real_text(v.low) + " to " + real_text(v.high);
+    return "record " + std::to_string(v.record) + ", value " + std::to_string(v.value) + " (" +
+           std::string(names[v.record - 2][v.value - 1]) + ") is " + real_text(x) + ", " + range +
+           ": " + v.why;
+  }
+  return {};
+}
+
 // q = num / den in reals; false when den is 0 or the quotient would not fit a real.
 bool quotient(float num, float den, float& q) {
   if (!(std::fabs(den) >= FLT_MIN)) return false;
@@ -282,9 +321,15 @@ void readcrop(ModelState& s) {
       if (fields.ok() && std::fabs(e.tree_biomass) > FLT_MAX / 1000.0f) {
         fields.refuse(17, 8, "the maximum tree biomass", "too large for kg/ha in a real");
       }
+      // Leaf area times this coefficient is the canopy's optical depth; real canopies have
+      // 0.3 to 1. Below 0.000001 the default stands.
+      if (fields.ok() && e.extinction > 100.0f) {
+        fields.refuse(25, 8, "the light extinction coefficient", "above 100, beyond any canopy");
+      }
       problem = fields.problem();
     }
     if (problem.empty()) problem = share_outside_whole(e, line, problem_line);
+    if (problem.empty()) problem = value_out_of_bounds(e, line, problem_line);
     if (!problem.empty()) {
       db.skip(problem_line, e.number, problem);
       // An earlier entry of the same number stays usable.

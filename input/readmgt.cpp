@@ -152,8 +152,8 @@ void readmgt(ModelState& s) {
   const integer h = s.current_hru;
   if (h < 1 || h > s.hru_cn2.extent() || h > s.sched_plant_code.extent(3) ||
       h > s.hru_irr_mark.extent())
-    fatal(file_label(f) + ": management read for HRU " + std::to_string(h) + ", outside the HRUs 1 to " +
-          std::to_string(s.hru_cn2.extent()));
+    fatal(file_label(f) + ": management read for HRU " + std::to_string(h) +
+          ", outside the HRUs 1 to " + std::to_string(s.hru_cn2.extent()));
 
   const MgtHeader hd = read_header(s, f, h);
   const integer years = s.hru_rotation_years(h);
@@ -186,6 +186,13 @@ void readmgt(ModelState& s) {
                   "the plant's heat-unit fraction would run below 0 and it would never mature");
   refuse_negative(s.hru_usle_p(h), at_line(f, hd.usle_p_line), "the USLE support practice factor",
                   "it would give a negative sediment yield");
+  refuse_above(s.hru_lai(h), kMostLeafArea, at_line(f, hd.lai_line), "the initial leaf area index",
+               "the leaf area of any canopy (m2/m2)");
+  refuse_above(s.hru_biomass(h), kMostBiomass, at_line(f, hd.biomass_line),
+               "the initial plant biomass", "the mass of any stand of plants (kg/ha)");
+  // Terraces, contouring and strips only lessen the loss of a field without them.
+  refuse_above(s.hru_usle_p(h), 1.0f, at_line(f, hd.usle_p_line),
+               "the USLE support practice factor", "the factor of a field without any practice");
   warn_if_negative(s, s.hru_graze_min_bio(h), at_line(f, hd.graze_line),
                    "the minimum biomass for grazing", "a grazing record replaces it by 3000 kg/ha");
   warn_if_negative(s, s.hru_filter_width(h), at_line(f, hd.filter_line), "the filter strip width",
@@ -233,6 +240,10 @@ void readmgt(ModelState& s) {
   refuse_outside_fraction(s.hru_irr_flow_frac(h), at_line(f, hd.flow_frac_line),
                           "the fraction of flow that may be diverted",
                           "the HRU could divert more water than flows in its source reach");
+  // Tile drains lie 1 to 2 m deep; deeper than 100 m none lie, and the day's drainable
+  // water, scaled by the drain's depth below the water table, would leave single precision.
+  refuse_above(s.hru_drain_depth(h), 100000.0f, at_line(f, hd.drain_depth_line),
+               "the tile drain depth", "the depth of any tile drain (mm)");
   if (s.hru_drain_depth(h) > 0.001f) {
     s.hru_drain_time(h) =  // h
         with_default(s, s.hru_drain_time(h), s.hru_drain_time(h) <= 0.001f, 24.0f,

@@ -96,6 +96,14 @@ real plant_n_target(const ModelState& s, integer plant, std::string_view where) 
   return checked_mul(n_yield, s.crop_harvest_index(plant) < 1.0f ? 350.0f : 1000.0f, what);
 }
 
+void refuse_above(real v, real most, std::string_view where, std::string_view what,
+                  std::string_view beyond) {
+  if (v > most)
+    fatal(std::string(where) + ": " + std::string(what) + " " + real_text(v) + " is above " +
+          real_text(most) + ", beyond " + std::string(beyond) + "; expected 0 to " +
+          real_text(most));
+}
+
 void require_tillage(const ModelState& s, integer number, std::string_view where) {
   require_entry(s.till_name, s.till_depth.extent(), number, "tillage", where);
 }
@@ -232,6 +240,12 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
                        "only a value above 0 sets the leaf area and biomass of a transplant");
       refuse_negative(r.r3, at(kR3), "the biomass at planting",
                       "a transplant would start with negative mass");
+      refuse_above(r.r2, kMostLeafArea, at(kR2), "the leaf area index at planting",
+                   "the leaf area of any canopy (m2/m2)");
+      refuse_above(r.r3, kMostBiomass, at(kR3), "the biomass at planting",
+                   "the mass of any stand of plants (kg/ha)");
+      refuse_above(r.r4, kMostHarvestIndex, at(kR4), "the target harvest index",
+                   "the harvest index of any crop");
       warn_if_negative(s, r.r4, at(kR4), "the target harvest index",
                        "only a target above 0 replaces the computed harvest index");
       warn_if_negative(s, r.r5, at(kR5), "the target biomass",
@@ -266,6 +280,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 2: {
       warn_if_negative(s, r.r1, at(kR1), "the irrigation depth",
                        "a depth below 1e-6 mm applies the soil profile's water at field capacity");
+      refuse_above(r.r1, 100000.0f, at(kR1), "the irrigation depth",
+                   "any application (100 m of water, in mm)");
       const integer n =
           take_slot(irr_, s.sched_irr_day, s.sched_irr_hu_frac, y, day, r, "irrigation");
       irrigates_ = true;
@@ -277,6 +293,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       require_fertiliser(s, r.i1, at(kI1));
       refuse_negative(r.r1, at(kR1), "the fertiliser amount",
                       "it would enter the soil as negative nutrient mass");
+      refuse_above(r.r1, kMostApplied, at(kR1), "the fertiliser amount", "any application (kg/ha)");
       const integer n =
           take_slot(fert_, s.sched_fert_day, s.sched_fert_hu_frac, y, day, r, "fertiliser");
       s.sched_fert_surf_frac(y, n, h) = with_default(s, r.r2, r.r2 <= 1.0e-6f, 0.2f, at(kR2),
@@ -292,6 +309,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       require_pesticide(s, r.i1, at(kI1));
       refuse_negative(r.r1, at(kR1), "the pesticide amount",
                       "it would enter the foliage and soil as negative pesticide mass");
+      refuse_above(r.r1, kMostApplied, at(kR1), "the pesticide amount", "any application (kg/ha)");
       s.hru_has_pesticide(h) = 1;
       const integer n =
           take_slot(pest_, s.sched_pest_day, s.sched_pest_hu_frac, y, day, r, "pesticide");
@@ -329,6 +347,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     case 7: {
       warn_if_negative(s, r.r2, at(kR2), "the harvest index override",
                        "only a value above 0 replaces the computed harvest index");
+      refuse_above(r.r2, kMostHarvestIndex, at(kR2), "the harvest index override",
+                   "the harvest index of any crop");
       const integer n = take_slot(harvest_, s.sched_harvest_day, s.sched_harvest_hu_frac, y, day, r,
                                   "harvest-only");
       s.sched_hi_override(y, n, h) = r.r2;
@@ -352,6 +372,12 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
                       "grazing would add plant biomass instead of removing it");
       refuse_negative(r.r2, at(kR2), "the biomass trampled per day",
                       "trampling would add plant biomass and take it from the residue");
+      refuse_above(r.r1, kMostApplied, at(kR1), "the biomass eaten per day",
+                   "any day's grazing (kg/ha)");
+      refuse_above(r.r2, kMostApplied, at(kR2), "the biomass trampled per day",
+                   "any day's grazing (kg/ha)");
+      refuse_above(r.r3, kMostApplied, at(kR3), "the manure deposited per day",
+                   "any day's grazing (kg/ha)");
       warn_endless(s, r.i2, at(kI2), "a grazing");
       const integer n =
           take_slot(graze_, s.sched_graze_day, s.sched_graze_hu_frac, y, day, r, "grazing");
@@ -406,6 +432,10 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
           with_default(s, r.r3, r.r3 <= 0.0f, 300.0f, at(kR3), "the largest yearly amount");
       s.hru_auto_fert_eff(h) =
           with_default(s, r.r4, r.r4 <= 0.0f, 1.3f, at(kR4), "the application efficiency");
+      refuse_above(s.hru_auto_n_max_app(h), kMostApplied, at(kR2), "the largest application",
+                   "any application (kg N/ha)");
+      refuse_above(s.hru_auto_n_max_year(h), kMostApplied, at(kR3), "the largest yearly amount",
+                   "any application (kg N/ha)");
       break;
     }
     case 12: {
@@ -440,6 +470,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       require_fertiliser(s, r.i1, at(kI1));
       refuse_negative(r.r1, at(kR1), "the fertiliser amount per application",
                       "it would enter the applied nutrient sums as negative mass");
+      refuse_above(r.r1, kMostApplied, at(kR1), "the fertiliser amount per application",
+                   "any application (kg/ha)");
       warn_endless(s, r.i2, at(kI2), "a continuous fertilisation");
       const integer n = take_slot(cfrt_, s.sched_cfrt_day, s.sched_cfrt_hu_frac, y, day, r,
                                   "continuous fertiliser");
@@ -454,6 +486,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       require_pesticide(s, r.i1, at(kI1));
       refuse_negative(r.r1, at(kR1), "the pesticide amount per application",
                       "it would be applied as negative pesticide mass");
+      refuse_above(r.r1, kMostApplied, at(kR1), "the pesticide amount per application",
+                   "any application (kg/ha)");
       warn_endless(s, r.i2, at(kI2), "a continuous pesticide application");
       const integer n = take_slot(cpst_, s.sched_cpst_day, s.sched_cpst_hu_frac, y, day, r,
                                   "continuous pesticide");

@@ -36,6 +36,21 @@ integer with_default(ModelState& s, integer v, bool replaced, integer fallback,
 // single precision stops the run naming `where`, the record that names the plant.
 real plant_n_target(const ModelState& s, integer plant, std::string_view where);
 
+// Largest values a management file may give, each well past what any real field or stand
+// reaches; beyond them the day's plant, residue and soil-loss sums leave single precision.
+inline constexpr real kMostLeafArea = 100.0f;  // m2/m2: the densest canopies hold about 20
+inline constexpr real kMostBiomass = 1.0e7f;   // kg/ha: the most massive forests about 3.5e6
+// kg/ha in one application or one day: 100 kg on every m2, a layer some 10 cm thick.
+inline constexpr real kMostApplied = 1.0e6f;
+// A harvest index above 1 gives the yield relative to the rest of the plant; no crop's
+// passes 2.
+inline constexpr real kMostHarvestIndex = 100.0f;
+
+// Stops the run when v lies above `most`, naming `where` and the accepted range:
+//   "<where>: <what> <v> is above <most>, beyond <beyond>; expected 0 to <most>"
+void refuse_above(real v, real most, std::string_view where, std::string_view what,
+                  std::string_view beyond);
+
 // Database entries that a management file names. Each stops the run, naming `where`, when
 // the number is outside its database or its entry was not read (absent, or skipped as
 // unreadable: its name stays blank).

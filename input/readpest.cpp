@@ -35,9 +35,24 @@ void readpest(ModelState& s) {
     fields.real(44, 8, 1, "the half-life in the soil", hlife_soil);
     fields.real(52, 5, 2, "the application efficiency", apply_eff);
     fields.real(57, 11, 3, "the water solubility", solubility);
+    // Shares of the pesticide on the foliage and of the amount applied: one past 1 would wash
+    // off or apply more pesticide than there is.
+    if (fields.ok() && !(washoff >= 0.0f && washoff <= 1.0f)) {
+      fields.refuse(31, 5, "the wash-off fraction",
+                    "outside 0 to 1: rain would wash off more pesticide than the foliage holds");
+    }
+    if (fields.ok() && !(apply_eff >= 0.0f && apply_eff <= 1.0f)) {
+      fields.refuse(52, 5, "the application efficiency",
+                    "outside 0 to 1: an application would place more pesticide than applied");
+    }
     // The routed pesticide's solubility is kept in mg/m3, a thousand times the value read.
     if (fields.ok() && std::fabs(solubility) > FLT_MAX / 1000.0f) {
       fields.refuse(57, 11, "the water solubility", "too large for mg/m3 in a real");
+    }
+    // A litre of water cannot dissolve 10 kg of anything; past that the dissolved loads of
+    // the soil and the reaches leave single precision.
+    if (fields.ok() && solubility > 1.0e7f) {
+      fields.refuse(57, 11, "the water solubility", "above 1e7 mg/L, beyond any substance");
     }
     if (!fields.ok()) {
       db.skip(line, number, fields.problem());

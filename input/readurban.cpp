@@ -44,6 +44,27 @@ void readurban(ModelState& s) {
     line2.real(45, 8, 3, "the total phosphorus concentration", tp);
     line2.real(53, 8, 3, "the nitrate concentration", no3);
     line2.real(61, 6, 1, "the impervious curve number", imp_cn2);
+    // Bounds far past any street, beyond which the day's build-up and wash-off loads leave
+    // single precision: 100 km of curb per ha (dense city blocks have 0.2 to 0.5), a wash-off
+    // of 100 per mm of runoff (about 0.2 measured), 1e6 kg of solids per curb km (a heap a
+    // metre high along the curb) and concentrations of 1e6 mg/kg, the solids' own mass.
+    if (line2.ok() && !(curb >= 0.0f && curb <= 100.0f)) {
+      line2.refuse(5, 8, "the curb length density", "outside 0 to 100 km/ha, beyond any street");
+    }
+    if (line2.ok() && !(washoff >= 0.0f && washoff <= 100.0f)) {
+      line2.refuse(13, 8, "the wash-off coefficient", "outside 0 to 100 per mm, beyond any street");
+    }
+    if (line2.ok() && dirt_max > 1.0e6f) {
+      line2.refuse(21, 8, "the build-up maximum", "above 1e6 kg per curb km, beyond any street");
+    }
+    if (line2.ok() && tn > 1.0e6f) {
+      line2.refuse(37, 8, "the total nitrogen concentration",
+                   "above 1e6 mg N/kg, more than the solids' own mass");
+    }
+    if (line2.ok() && tp > 1.0e6f) {
+      line2.refuse(45, 8, "the total phosphorus concentration",
+                   "above 1e6 mg P/kg, more than the solids' own mass");
+    }
     if (!line2.ok()) {
       db.skip(line + 1, number, line2.problem());
       continue;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "hydrology/hydrology.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -233,13 +234,18 @@ TEST(Buffer, RemovalStartsAbove2_37MetresAndReachesAllAt48_53) {
       {48.0f, 0.011574},  // 103.9728 - 5.1302 = 98.8426 %
       {49.0f, 0.0},       // 106.139 - 5.1302 > 100 %
       {1000.0f, 0.0},
+      // 2.1661 w passes the largest float from w = 1.6e38 on: all nitrate is still removed.
+      {1.0e38f, 0.0},
+      {3.4e38f, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     auto s = strip_state(c.width, 1.0f, 0.0f);
     s->hru_lat_no3(2) = 2.0f;
     s->hru_no3_gwq(2) = 4.0f;
+    const testing::TrappedFlags flags;
     buffer(*s);
+    EXPECT_STREQ(flags.raised(), "");
     EXPECT_NEAR(s->hru_lat_no3(2), 2.0 * c.left, 2e-6);
     EXPECT_NEAR(s->hru_no3_gwq(2), 4.0 * c.left, 4e-6);
   }

@@ -623,6 +623,87 @@ TEST(Readcrop, SharesOutsideZeroToOneSkipTheEntry) {
                                harm + "; the entry is skipped");
 }
 
+// Values past any plant (harvest indices, leaf areas, canopy height, temperatures, cover
+// factor, extinction) drive growth, interception or harvest past single precision: the entry
+// is skipped with a warning naming the record's line and the range. Entry 2 is stored.
+TEST(Readcrop, ValuesPastAnyPlantSkipTheEntry) {
+  struct Case {
+    int record, value;  // value: 1-based position on a free-format record
+    const char* text;
+    const char* warning;  // empty: entry 1 is stored
+  };
+  const Case cases[] = {
+      {2, 2, "3.4e38",
+       "record 2, value 2 (the potential harvest index) is 3.4e+38, outside 0 to 100: no crop's "
+       "harvest index passes 2"},
+      {2, 3, "101",
+       "record 2, value 3 (the maximum leaf area index) is 101, outside 0 to 100: the densest "
+       "canopies hold about 20 m2 of leaves per m2"},
+      {2, 9, "1e38",
+       "record 2, value 9 (the maximum canopy height) is 1e+38, outside 0 to 1000: the tallest "
+       "trees are about 120 m high"},
+      {3, 1, "-3.4e38",
+       "record 3, value 1 (the optimal temperature) is -3.4e+38, outside -100 to 100: no plant "
+       "grows outside the air temperatures on Earth (deg C)"},
+      {3, 1, "150", "record 3, value 1 (the optimal temperature) is 150, outside -100 to 100"},
+      {3, 2, "-101", "record 3, value 2 (the base temperature) is -101, outside -100 to 100"},
+      {4, 1, "-3.4e38",
+       "record 4, value 1 (the harvest index under water stress) is -3.4e+38, outside 0 to 100"},
+      {4, 2, "1e38",
+       "record 4, value 2 (the minimum cover factor C) is 1e+38, above 1: a cover can only "
+       "lessen the loss of bare soil"},
+      {4, 10, "3.4e38",
+       "record 4, value 10 (the minimum leaf area index) is 3.4e+38, outside 0 to 100"},
+      // At the bounds, and below a default's threshold: stored.
+      {2, 2, "100", ""},
+      {2, 3, "100.0", ""},
+      {3, 1, "100", ""},
+      {3, 2, "-100", ""},
+      {4, 2, "1.0", ""},
+      {4, 2, "-3.4e38", ""},  // below 0.0001: the cover factor 0.001 stands
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("record ") + std::to_string(c.record) + ", value " +
+                 std::to_string(c.value) + ": " + c.text);
+    std::vector<std::string> lines;
+    std::istringstream entry(plant_entry("1"));
+    for (std::string l; std::getline(entry, l);) lines.push_back(l);
+    std::istringstream in(lines[static_cast<std::size_t>(c.record - 1)]);
+    std::vector<std::string> values{std::istream_iterator<std::string>(in), {}};
+    values[static_cast<std::size_t>(c.value - 1)] = c.text;
+    std::string record;
+    for (const std::string& v : values) record += "  " + v;
+    lines[static_cast<std::size_t>(c.record - 1)] = record;
+    const ReadResult r = read_database(kPlant, join_lines(lines) + plant_entry("2"), 2);
+    if (*c.warning == '\0') {
+      EXPECT_EQ(r.stored, (std::set<int>{1, 2}));
+      EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
+      continue;
+    }
+    EXPECT_EQ(r.stored, (std::set<int>{2}));
+    ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
+    EXPECT_EQ(r.warnings[0].substr(0, r.warnings[0].find(c.warning)),
+              " WARNING: " + at(kPlant, 1, c.record) + "plant 1: ")
+        << r.warnings[0];
+  }
+  // The light extinction coefficient of record 5 (columns 25-32, 3 implied decimals).
+  for (const char* k : {" 100.500", "  3.4e38"}) {
+    SCOPED_TRACE(k);
+    std::string entry = plant_entry("1");
+    entry.replace(entry.rfind("   0.650"), 8, k);
+    const ReadResult r = read_database(kPlant, entry + plant_entry("2"), 2);
+    EXPECT_EQ(r.stored, (std::set<int>{2}));
+    ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
+    EXPECT_NE(r.warnings[0].find(at(kPlant, 1, 5) +
+                                 "plant 1: columns 25-32 (the light "
+                                 "extinction coefficient) hold \"" +
+                                 std::string(k).substr(std::string(k).find_first_not_of(' ')) +
+                                 "\", above 100, beyond any canopy"),
+              std::string::npos)
+        << r.warnings[0];
+  }
+}
+
 // Curves that cannot be fitted: finite stand-ins, a message naming the plant, and the flag
 // that stops a schedule planting it.
 TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
@@ -821,6 +902,26 @@ TEST(Databases, SharesOutsideZeroToOneSkipTheEntry) {
        20,
        " WARNING: fert.dat line 1: fertiliser 20: columns 62-71 (the less-persistent bacteria) "
        "hold \"3.4e38\", outside 0 to 1e30 per unit mass"},
+      // Pesticide shares: the wash-off of the foliage and the application efficiency.
+      {&kPest,
+       "  7 Atrazine             100.0 1.50     5.0    60.0 0.75     33.000\n"
+       "  2 Glyphosate         24000.0 0.60     3.0    47.0 0.75  12000.000\n",
+       7,
+       " WARNING: pest.dat line 1: pesticide 7: columns 31-35 (the wash-off fraction) hold "
+       "\"1.50\", outside 0 to 1: rain would wash off more pesticide than the foliage holds; "
+       "the entry is skipped"},
+      {&kPest,
+       "  7 Atrazine             100.0 0.45     5.0    60.0 1e38     33.000\n"
+       "  2 Glyphosate         24000.0 0.60     3.0    47.0 0.75  12000.000\n",
+       7,
+       " WARNING: pest.dat line 1: pesticide 7: columns 52-56 (the application efficiency) hold "
+       "\"1e38\", outside 0 to 1: an application would place more pesticide than applied"},
+      {&kPest,
+       "  7 Atrazine             100.0-0.01     5.0    60.0 0.75     33.000\n"
+       "  2 Glyphosate         24000.0 0.60     3.0    47.0 0.75  12000.000\n",
+       7,
+       " WARNING: pest.dat line 1: pesticide 7: columns 31-35 (the wash-off fraction) hold "
+       "\"-0.01\", outside 0 to 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -835,6 +936,9 @@ TEST(Databases, SharesOutsideZeroToOneSkipTheEntry) {
     if (c.kind == &kTill) {
       EXPECT_TRUE(s.till_name(7).is_blank());
       EXPECT_EQ(s.till_mix_efficiency(2), 0.95f);
+    } else if (c.kind == &kPest) {
+      EXPECT_TRUE(s.pest_name(7).is_blank());
+      EXPECT_EQ(s.pest_washoff_frac(2), 0.6f);
     } else {
       EXPECT_TRUE(s.fert_name(20).is_blank());
       EXPECT_EQ(s.fert_min_n_frac(4), 0.46f);
@@ -919,6 +1023,55 @@ TEST(Readurban, RefusesNegativeConcentrationsAndNitrateAboveTotalNitrogen) {
     } else {
       EXPECT_NE(r.fatal.find(c.says), std::string::npos) << r.fatal;
     }
+  }
+}
+
+// Build-up and wash-off values past any street skip the entry, naming its second line and
+// the range; the bounds themselves, and 0 for the defaults, stand.
+TEST(Readurban, ValuesPastAnyStreetSkipTheEntry) {
+  struct Case {
+    int col;  // first column of the 8-column field on line 2
+    const char* text;
+    const char* says;  // "" when the entry is stored
+  };
+  const Case cases[] = {
+      {5, "  3.4e38",
+       "columns 5-12 (the curb length density) hold \"3.4e38\", outside 0 to 100 km/ha"},
+      {5, " -3.4e38", "columns 5-12 (the curb length density) hold \"-3.4e38\", outside 0 to 100"},
+      {13, " -3.4e38",
+       "columns 13-20 (the wash-off coefficient) hold \"-3.4e38\", outside 0 to 100 per mm"},
+      {13, "  100.01",
+       "columns 13-20 (the wash-off coefficient) hold \"100.01\", outside 0 to 100"},
+      {21, "  3.4e38",
+       "columns 21-28 (the build-up maximum) hold \"3.4e38\", above 1e6 kg per curb km, beyond any "
+       "street"},
+      {21, "1000001.", "columns 21-28 (the build-up maximum) hold \"1000001.\", above 1e6"},
+      {37, "    1e38",
+       "columns 37-44 (the total nitrogen concentration) hold \"1e38\", above 1e6 mg N/kg"},
+      {45, "  3.4e38",
+       "columns 45-52 (the total phosphorus concentration) hold \"3.4e38\", above 1e6 mg P/kg"},
+      {5, "100.0000", ""},
+      {13, " 100.000", ""},
+      {21, "1000000.", ""},
+      {21, "   0.000", ""},
+      {37, "1000000.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("column ") + std::to_string(c.col) + ": " + c.text);
+    std::string entry = urban_entry("1");
+    const std::size_t line2 = entry.find('\n') + 1;
+    entry.replace(line2 + static_cast<std::size_t>(c.col - 1), 8, c.text);
+    const ReadResult r = read_database(kUrban, entry + urban_entry("2"), 2);
+    if (*c.says == '\0') {
+      EXPECT_EQ(r.stored, (std::set<int>{1, 2}));
+      EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
+      continue;
+    }
+    EXPECT_EQ(r.stored, (std::set<int>{2}));
+    ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
+    EXPECT_NE(r.warnings[0].find(at(kUrban, 1, 2) + "urban land type 1: " + c.says),
+              std::string::npos)
+        << r.warnings[0];
   }
 }
 

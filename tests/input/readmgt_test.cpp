@@ -419,6 +419,89 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        {value_line("-100.0")},
        "every_op.mgt line 7: the initial plant biomass -100 is negative: it would enter the "
        "plant's balance as negative mass"},
+      // Bounds past any real field: beyond them the day's sums leave single precision.
+      {"initial leaf area index above 100",
+       6,
+       {value_line("101.0")},
+       "every_op.mgt line 6: the initial leaf area index 101 is above 100, beyond the leaf area "
+       "of any canopy (m2/m2); expected 0 to 100"},
+      {"initial biomass of 3.4e38 kg/ha",
+       7,
+       {value_line("3.4e38")},
+       "every_op.mgt line 7: the initial plant biomass 3.4e+38 is above 1e+07, beyond the mass "
+       "of any stand of plants (kg/ha); expected 0 to 1e+07"},
+      {"support practice factor above 1",
+       12,
+       {value_line("1.5")},
+       "every_op.mgt line 12: the USLE support practice factor 1.5 is above 1, beyond the factor "
+       "of a field without any practice; expected 0 to 1"},
+      {"tile drains 1e38 mm deep",
+       25,
+       {value_line("1e38")},
+       "every_op.mgt line 25: the tile drain depth 1e+38 is above 1e+05, beyond the depth of "
+       "any tile drain (mm); expected 0 to 1e+05"},
+      {"leaf area index 500 at planting",
+       34,
+       {every_op(34, {{kReal2, "500.0"}})},
+       "every_op.mgt line 34, columns 45-50: the leaf area index at planting 500 is above 100"},
+      {"biomass 3.4e38 at planting",
+       34,
+       {every_op(34, {{kReal3, "3.4e38"}})},
+       "every_op.mgt line 34, columns 52-62: the biomass at planting 3.4e+38 is above 1e+07, "
+       "beyond the mass of any stand of plants (kg/ha); expected 0 to 1e+07"},
+      {"target harvest index 1e38",
+       34,
+       {every_op(34, {{kReal4, "1e38"}})},  // two implied decimals: 1e36
+       "every_op.mgt line 34, columns 64-67: the target harvest index 1e+36 is above 100"},
+      {"fertiliser amount 3.4e38",
+       31,
+       {every_op(31, {{kReal1, "3.4e38"}})},
+       "every_op.mgt line 31, columns 32-43: the fertiliser amount 3.4e+38 is above 1e+06, "
+       "beyond any application (kg/ha); expected 0 to 1e+06"},
+      {"pesticide amount 2e6",
+       35,
+       {every_op(35, {{kReal1, "2000000.0"}})},
+       "every_op.mgt line 35, columns 32-43: the pesticide amount 2e+06 is above 1e+06"},
+      {"irrigation depth 1e38",
+       36,
+       {every_op(36, {{kReal1, "1.0e38"}})},
+       "every_op.mgt line 36, columns 32-43: the irrigation depth 1e+38 is above 1e+05"},
+      {"largest automatic application 1e38",
+       38,
+       {every_op(38, {{kReal2, "1.e38"}})},
+       "every_op.mgt line 38, columns 45-50: the largest application 1e+38 is above 1e+06"},
+      {"largest automatic yearly amount 1e38",
+       38,
+       {every_op(38, {{kReal3, "1.0e38"}})},
+       "every_op.mgt line 38, columns 52-62: the largest yearly amount 1e+38 is above 1e+06"},
+      {"grazing eats 1e38 a day",
+       39,
+       {every_op(39, {{kReal1, "1.0e38"}})},
+       "every_op.mgt line 39, columns 32-43: the biomass eaten per day 1e+38 is above 1e+06"},
+      {"grazing tramples 1e38 a day",
+       39,
+       {every_op(39, {{kReal2, "1.e38"}})},
+       "every_op.mgt line 39, columns 45-50: the biomass trampled per day 1e+38 is above 1e+06"},
+      {"grazing leaves 3.4e38 of manure a day",
+       39,
+       {every_op(39, {{kReal3, "3.4e38"}})},
+       "every_op.mgt line 39, columns 52-62: the manure deposited per day 3.4e+38 is above "
+       "1e+06"},
+      {"harvest index override 1e38",
+       40,
+       {every_op(40, {{kReal2, "1.e38"}})},
+       "every_op.mgt line 40, columns 45-50: the harvest index override 1e+38 is above 100, "
+       "beyond the harvest index of any crop; expected 0 to 100"},
+      {"continuous fertiliser 1e38 per application",
+       43,
+       {every_op(43, {{kReal1, "1.0e38"}})},
+       "every_op.mgt line 43, columns 32-43: the fertiliser amount per application 1e+38 is "
+       "above 1e+06"},
+      {"continuous pesticide 1e38 per application",
+       44,
+       {every_op(44, {{kReal1, "1.0e38"}})},
+       "every_op.mgt line 44, columns 32-43: the pesticide amount per application 1e+38 is above "
+       "1e+06"},
       {"negative heat units of the initial plant",
        8,
        {value_line("-1800.0")},
@@ -910,8 +993,8 @@ TEST(ManagementFile, ProductsBeyondSinglePrecisionStopTheRun) {
          s.cal_method = 9;
          s.hru_pert_pest(2, 1) = 1.0e38f;
        },
-       35, every_op(35, {{kReal1, "1.0e10"}}),
-       "every_op.mgt line 35, columns 32-43: the pesticide amount 1e+10 perturbed by the terms "
+       35, every_op(35, {{kReal1, "1.0e5"}}),
+       "every_op.mgt line 35, columns 32-43: the pesticide amount 1e+05 perturbed by the terms "
        "1e+38 and 0 % of HRU 2 is beyond the range of single precision"},
   };
   for (const Case& c : cases) {
