@@ -303,8 +303,7 @@ void readbsn(ModelState& s) {
       {&s.bsn_melt_factor_min, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
       // The channel's peak over its mean flow of the day: at 86400 the day's water passes in a
       // second.
-      {&s.bsn_ch_peak_rate_adj, "a channel peak rate adjustment factor of 86400 or less",
-       86400.0f},
+      {&s.bsn_ch_peak_rate_adj, "a channel peak rate adjustment factor of 86400 or less", 86400.0f},
       // The weight of the day's air temperature in the snow pack's (the rest is yesterday's):
       // above 1 the pack's temperature swings ever further from the air's until it overflows.
       {&s.bsn_snowpack_temp_lag, "a snow pack temperature lag factor of 1 or less", 1.0f},
@@ -315,8 +314,7 @@ void readbsn(ModelState& s) {
       {&s.bsn_humus_min_rate, "a humus mineralisation rate factor of 1 or less", 1.0f},
       // At 1000 a root zone takes all its nutrients from the top millimetre of its depth.
       {&s.bsn_n_uptake_dist, "a nitrogen uptake distribution parameter of 1000 or less", 1000.0f},
-      {&s.bsn_p_uptake_dist, "a phosphorus uptake distribution parameter of 1000 or less",
-       1000.0f},
+      {&s.bsn_p_uptake_dist, "a phosphorus uptake distribution parameter of 1000 or less", 1000.0f},
       // The shares of the layer's mobile nitrate and pesticide concentration that runoff and the
       // top layer's lateral flow carry: above 1 they would carry more than the water holds.
       {&s.bsn_nitrate_perc_coef, "a nitrate percolation coefficient of 1 or less", 1.0f},
@@ -324,7 +322,8 @@ void readbsn(ModelState& s) {
       // m3 of water per tonne of soil (usually 10 to 17.5, 100 to 200, 75 and 7 to 20): a tonne
       // of soil holds well under a m3 of water, a million m3 is beyond any soil.
       {&s.bsn_p_perc_coef, "a phosphorus percolation coefficient of 1e+06 m3/t or less", 1e6f},
-      {&s.bsn_p_partition_coef, "a phosphorus partitioning coefficient of 1e+06 m3/t or less", 1e6f},
+      {&s.bsn_p_partition_coef, "a phosphorus partitioning coefficient of 1e+06 m3/t or less",
+       1e6f},
       {&s.bsn_bact_partition_coef, "a bacteria partitioning coefficient of 1e+06 m3/t or less",
        1e6f},
       {&s.bsn_bact_perc_coef, "a bacteria percolation coefficient of 1e+06 m3/t or less", 1e6f},
@@ -353,10 +352,10 @@ void readbsn(ModelState& s) {
       }
     if (line == 0) continue;
     const std::string_view name = what;  // "a number for <name>"
-    fatal(read_error_message(f, line,
-                             std::string(bound.expected) + " for " +
-                                 std::string(name.substr(name.rfind(' ') + 1)),
-                             real_text(*bound.value)));
+    fatal(read_error_message(
+        f, line,
+        std::string(bound.expected) + " for " + std::string(name.substr(name.rfind(' ') + 1)),
+        real_text(*bound.value)));
   }
   if (s.instream_wq_code < 0 || s.instream_wq_code > 2) {
     fatal(read_error_message(f, line_of_code(s.instream_wq_code),

@@ -54,8 +54,18 @@ struct Impoundments {
 // area, months are compared with the month of the year (0: not given). Sizes, sediment,
 // seepage, settling and the lake relations' coefficients also have a bound no impoundment
 // comes near, which keeps the day's balances inside single precision.
-enum class Allowed { any, share, area, volume, sediment, conductivity, settling, coefficient,
-                     amount, month };
+enum class Allowed {
+  any,
+  share,
+  area,
+  volume,
+  sediment,
+  conductivity,
+  settling,
+  coefficient,
+  amount,
+  month
+};
 
 // The upper bound of a value and the range a refusal names.
 struct Bound {
@@ -168,7 +178,8 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
        "the N settling rate of the ponds in the other months (m/year)", Allowed::settling},
       {&v.pnd_chla_coef, nullptr, "the chlorophyll-a production coefficient of the ponds",
        Allowed::coefficient},
-      {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds", Allowed::coefficient},
+      {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds",
+       Allowed::coefficient},
       {&v.pnd_no3_surq, nullptr, "the initial nitrate concentration of the ponds (mg N/l)",
        Allowed::amount, &v.nutrient_line[0]},
       {&v.pnd_solp_surq, nullptr, "the initial soluble P concentration of the ponds (mg P/l)",
@@ -208,7 +219,8 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
        "the N settling rate of the wetlands in the other months (m/year)", Allowed::settling},
       {&v.wet_chla_coef, nullptr, "the chlorophyll-a production coefficient of the wetlands",
        Allowed::coefficient},
-      {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands", Allowed::coefficient},
+      {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands",
+       Allowed::coefficient},
       {&v.wet_no3_surq, nullptr, "the initial nitrate concentration of the wetlands (mg N/l)",
        Allowed::amount, &v.nutrient_line[4]},
       {&v.wet_solp_surq, nullptr, "the initial soluble P concentration of the wetlands (mg P/l)",
