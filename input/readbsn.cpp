@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -281,6 +282,80 @@ void readbsn(ModelState& s) {
     fatal(read_error_message(f, line,
                              "a phosphorus availability index of 1 or less for bsn_p_avail_index",
                              real_text(s.bsn_p_avail_index)));
+  }
+  // Temperatures and coefficients a process weights, multiplies or divides by, each with a
+  // bound no soil or basin comes near and that keeps the process inside single precision (0 or
+  // less takes the default where the value has one; an optional line not read is not checked).
+  constexpr float kNoLeast = -std::numeric_limits<float>::infinity();
+  struct UpperBound {
+    const float* value;
+    const char* expected;
+    float most;
+    float least = kNoLeast;
+  };
+  const std::array<UpperBound, 19> upper_bounds = {{
+      // Air temperatures, deg C: no air near the ground is colder than -100 or hotter than 100.
+      {&s.bsn_snowfall_temp, "a snowfall temperature of -100 to 100 (deg C)", 100.0f, -100.0f},
+      {&s.bsn_snowmelt_temp, "a snow melt base temperature of -100 to 100 (deg C)", 100.0f,
+       -100.0f},
+      // mm of melt per deg C and day (usually 1.4 to 6.9): a metre per degree is beyond any snow.
+      {&s.bsn_melt_factor_max, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
+      {&s.bsn_melt_factor_min, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
+      // The channel's peak over its mean flow of the day: at 86400 the day's water passes in a
+      // second.
+      {&s.bsn_ch_peak_rate_adj, "a channel peak rate adjustment factor of 86400 or less", 86400.0f},
+      // The weight of the day's air temperature in the snow pack's (the rest is yesterday's):
+      // above 1 the pack's temperature swings ever further from the air's until it overflows.
+      {&s.bsn_snowpack_temp_lag, "a snow pack temperature lag factor of 1 or less", 1.0f},
+      // Rain carries nitrate below 10 mg/l; 100 g/l would be a tenth of its own mass.
+      {&s.bsn_rain_no3_conc, "a nitrate concentration in rainfall of 100000 or less (mg N/l)",
+       1e5f},
+      // The share of the active organic N that turns mineral in a day at best.
+      {&s.bsn_humus_min_rate, "a humus mineralisation rate factor of 1 or less", 1.0f},
+      // At 1000 a root zone takes all its nutrients from the top millimetre of its depth.
+      {&s.bsn_n_uptake_dist, "a nitrogen uptake distribution parameter of 1000 or less", 1000.0f},
+      {&s.bsn_p_uptake_dist, "a phosphorus uptake distribution parameter of 1000 or less", 1000.0f},
+      // The shares of the layer's mobile nitrate and pesticide concentration that runoff and the
+      // top layer's lateral flow carry: above 1 they would carry more than the water holds.
+      {&s.bsn_nitrate_perc_coef, "a nitrate percolation coefficient of 1 or less", 1.0f},
+      {&s.bsn_pest_perc_coef, "a pesticide percolation coefficient of 1 or less", 1.0f},
+      // m3 of water per tonne of soil (usually 10 to 17.5, 100 to 200, 75 and 7 to 20): a tonne
+      // of soil holds well under a m3 of water, a million m3 is beyond any soil.
+      {&s.bsn_p_perc_coef, "a phosphorus percolation coefficient of 1e+06 m3/t or less", 1e6f},
+      {&s.bsn_p_partition_coef, "a phosphorus partitioning coefficient of 1e+06 m3/t or less",
+       1e6f},
+      {&s.bsn_bact_partition_coef, "a bacteria partitioning coefficient of 1e+06 m3/t or less",
+       1e6f},
+      {&s.bsn_bact_perc_coef, "a bacteria percolation coefficient of 1e+06 m3/t or less", 1e6f},
+      // No water surface evaporates more than the day's potential evaporation.
+      {&s.bsn_reach_evap_coef, "a reach evaporation adjustment factor of 1 or less", 1.0f},
+      // Scales the plant-ET recovery of the retention, exp(-coef x retention / smax); usually 0.5
+      // to 2. Beyond 10 a retention a little below 0 after a wet day overflows the exponential.
+      {&s.bsn_cn_coef, "a curve-number coefficient of 10 or less", 10.0f},
+      // 1/mm of retention (usually 0.000862): at 1 a frozen soil already keeps its whole
+      // retention from a few mm on, and larger values overflow coefficient x retention.
+      {&s.bsn_cn_frozen_coef, "a frozen-soil curve-number coefficient of 1 or less (1/mm)", 1.0f},
+  }};
+  for (const UpperBound& bound : upper_bounds) {
+    if (*bound.value <= bound.most && *bound.value >= bound.least) continue;
+    int line = 0;
+    const char* what = "";
+    for (std::size_t i = 0; i < required.size(); ++i)
+      if (required[i].real == bound.value) {
+        line = line_of[i + 1];
+        what = required[i].what;
+      }
+    for (const OptionalLine& tail : optional_tail)
+      if (tail.value == bound.value) {
+        line = tail.line;
+        what = tail.what;
+      }
+    if (line == 0) continue;
+    const std::string_view name = what;  // "a number for <name>"
+    fatal(read_error_message(
+        f, line,
+        std::string(bound.expected) + " for " + std::string(name.substr(name.rfind(' ') + 1)),
+        real_text(*bound.value)));
   }
   if (s.instream_wq_code < 0 || s.instream_wq_code > 2) {
     fatal(read_error_message(f, line_of_code(s.instream_wq_code),

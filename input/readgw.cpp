@@ -88,6 +88,17 @@ void readgw(ModelState& s) {
                           "the deep percolation fraction",
                           "the deep aquifer would take more recharge than there is, or give "
                           "the shallow aquifer more than it receives");
+  // Revap is the share of the day's potential evapotranspiration that the aquifer (and the
+  // reach's bank storage) gives up: above 1 it would evaporate more than the air takes.
+  refuse_outside_fraction(s.hru_revap_coef(h), at_line(f, revap_coef_line), "the revap coefficient",
+                          "the aquifer would give up more water than the day's potential "
+                          "evapotranspiration");
+  // Groundwater carries phosphorus below 1 mg/l; 100 g/l would be a tenth of its own mass.
+  const AtMost bounded[] = {
+      {s.hru_gw_solp_conc(h), optional_lines[3].line, 1e5f,
+       "a soluble P concentration of groundwater flow of 100000 or less (mg/l)"},
+  };
+  refuse_above(f, bounded);
   if (optional_lines[1].line > 0)
     refuse_outside_fraction(s.hru_gw_spec_yield(h), at_line(f, optional_lines[1].line),
                             "the specific yield of the shallow aquifer (m3/m3)",

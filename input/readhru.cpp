@@ -142,6 +142,29 @@ void readhru(ModelState& s) {
        "a normal sediment concentration of the pothole of 0 or more (mg/l)"},
   };
   refuse_negatives(f, amounts);
+  // Bounds no HRU comes near, which keep the day's processes inside single precision.
+  const AtMost bounded[] = {
+      // 100 m/m is a slope of 89.4 degrees: a wall, on which no soil lies.
+      {s.hru_slope(h), slope_line, 100.0f, "an average slope steepness of 100 or less (m/m)"},
+      // A litre of water cannot carry more than a litre of solid sediment, 2650 g.
+      {s.hru_lat_sed_conc(h), sediment_line, 2.65e6f,
+       "a sediment concentration of lateral and groundwater flow of 2650000 or less (mg/l)"},
+      {s.pot_sed_normal_conc(h), read_at(s.pot_sed_normal_conc(h)), 2.65e6f,
+       "a normal sediment concentration of the pothole of 2650000 or less (mg/l)"},
+      // Canopies hold a few mm of water; a metre on the leaves is beyond any.
+      {s.hru_canopy_max(h), read_at(s.hru_canopy_max(h)), 1000.0f,
+       "a maximum canopy storage of 1000 or less (mm)"},
+      // 100 kg/m2: a metre and more of dry plant litter.
+      {s.hru_residue_init(h), read_at(s.hru_residue_init(h)), 1e6f,
+       "an initial residue cover of 1000000 or less (kg/ha)"},
+      // Sediment a hundred times richer in organic N or P than its soil would, from a soil of
+      // 1 % organic matter, be all organic matter; observed ratios are 1 to 5.
+      {s.hru_er_orgn(h), read_at(s.hru_er_orgn(h)), 100.0f,
+       "an enrichment ratio of organic N of 100 or less"},
+      {s.hru_er_orgp(h), read_at(s.hru_er_orgp(h)), 100.0f,
+       "an enrichment ratio of organic P of 100 or less"},
+  };
+  refuse_above(f, bounded);
   // A share of the HRU's surface runoff, with its sediment and nutrients.
   if (const int pot_frac_line = read_at(s.hru_pot_frac(h)); pot_frac_line > 0)
     refuse_outside_fraction(s.hru_pot_frac(h), at_line(f, pot_frac_line),

@@ -51,8 +51,44 @@ struct Impoundments {
 // negative either: a negative concentration is negative sediment or nutrient mass, a negative
 // bottom conductivity would draw the aquifer up into the impoundment, and a negative settling
 // rate would grow the nutrient pools every day until they overflow. Drainage shares split an
-// area, months are compared with the month of the year (0: not given).
-enum class Allowed { any, share, size, amount, month };
+// area, months are compared with the month of the year (0: not given). Sizes, sediment,
+// seepage, settling and the lake relations' coefficients also have a bound no impoundment
+// comes near, which keeps the day's balances inside single precision.
+enum class Allowed {
+  any,
+  share,
+  area,
+  volume,
+  sediment,
+  conductivity,
+  settling,
+  coefficient,
+  amount,
+  month
+};
+
+// The upper bound of a value and the range a refusal names.
+struct Bound {
+  real most;
+  const char* range;
+};
+Bound upper_bound(Allowed allowed) {
+  switch (allowed) {
+    // No lake covers 10 million km2.
+    case Allowed::area: return {1e9f, "1e+09 or less (no lake covers 10 million km2)"};
+    // 1e16 m3, over a hundred times the Caspian Sea.
+    case Allowed::volume: return {1e12f, "1e+12 or less (1e+16 m3, over a hundred Caspian Seas)"};
+    // A litre of water cannot carry more than a litre of solid sediment, 2650 g.
+    case Allowed::sediment: return {2.65e6f, "2650000 or less (a litre of solid sediment)"};
+    // Coarse gravel passes some 3.6e5 mm/h.
+    case Allowed::conductivity: return {1e6f, "1000000 or less (beyond any gravel)"};
+    // 1e8 m/year is 3 m/s, faster than any particle falls through water.
+    case Allowed::settling: return {1e8f, "1e+08 or less (3 m/s, faster than any particle falls)"};
+    // Multipliers of the lake relations, calibrated near 1 (0 or less: 1).
+    case Allowed::coefficient: return {100.0f, "100 or less (0 or less: 1)"};
+    default: return {0.0f, ""};
+  }
+}
 
 // One line of the file: a heading (no target), a real or an integer.
 struct Line {
@@ -74,10 +110,23 @@ void check(const InputFile& f, const Line& line) {
       expected = "a fraction from 0 to 1";
       found = real_text(*line.r);
       break;
-    case Allowed::size:
     case Allowed::amount:
       ok = *line.r >= 0.0f;
       expected = "0 or more";
+      found = real_text(*line.r);
+      break;
+    case Allowed::coefficient:
+      ok = !(*line.r > upper_bound(line.allowed).most);
+      expected = upper_bound(line.allowed).range;
+      found = real_text(*line.r);
+      break;
+    case Allowed::area:
+    case Allowed::volume:
+    case Allowed::sediment:
+    case Allowed::conductivity:
+    case Allowed::settling:
+      ok = *line.r >= 0.0f && *line.r <= upper_bound(line.allowed).most;
+      expected = *line.r >= 0.0f ? upper_bound(line.allowed).range : "0 or more";
       found = real_text(*line.r);
       break;
     case Allowed::month:
@@ -100,36 +149,37 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       {&v.pnd_drain_frac, nullptr, "the fraction of the subbasin area draining into ponds",
        Allowed::share, &v.pond_line},
       {&v.pnd_princ_area, nullptr, "the pond surface area at the principal spillway (ha)",
-       Allowed::size},
+       Allowed::area},
       {&v.pnd_princ_volume, nullptr, "the pond volume at the principal spillway (10^4 m3)",
-       Allowed::size},
+       Allowed::volume},
       {&v.pnd_emerg_area, nullptr, "the pond surface area at the emergency spillway (ha)",
-       Allowed::size},
+       Allowed::area},
       {&v.pnd_emerg_volume, nullptr, "the pond volume at the emergency spillway (10^4 m3)",
-       Allowed::size},
-      {&v.pnd_volume, nullptr, "the initial pond volume (10^4 m3)", Allowed::size},
+       Allowed::volume},
+      {&v.pnd_volume, nullptr, "the initial pond volume (10^4 m3)", Allowed::volume},
       {&v.pnd_sed_conc, nullptr, "the initial sediment concentration of the ponds (mg/l)",
-       Allowed::amount},
+       Allowed::sediment},
       {&v.pnd_sed_normal_conc, nullptr, "the normal sediment concentration of the ponds (mg/l)",
-       Allowed::amount},
+       Allowed::sediment},
       {&v.pnd_bottom_k, nullptr, "the hydraulic conductivity of the pond bottom (mm/h)",
-       Allowed::amount},
+       Allowed::conductivity},
       {nullptr, &v.pnd_nonflood_begin_mon, "the first month bound of the non-flood season",
        Allowed::month},
       {nullptr, &v.pnd_nonflood_end_mon, "the second month bound of the non-flood season",
        Allowed::month},
       {nullptr, &v.pnd_target_days, "the days to reach the target storage", Allowed::any},
       {&v.pnd_p_settle_rate[0], nullptr,
-       "the P settling rate of the ponds in the settling season (m/year)", Allowed::amount},
+       "the P settling rate of the ponds in the settling season (m/year)", Allowed::settling},
       {&v.pnd_p_settle_rate[1], nullptr,
-       "the P settling rate of the ponds in the other months (m/year)", Allowed::amount},
+       "the P settling rate of the ponds in the other months (m/year)", Allowed::settling},
       {&v.pnd_n_settle_rate[0], nullptr,
-       "the N settling rate of the ponds in the settling season (m/year)", Allowed::amount},
+       "the N settling rate of the ponds in the settling season (m/year)", Allowed::settling},
       {&v.pnd_n_settle_rate[1], nullptr,
-       "the N settling rate of the ponds in the other months (m/year)", Allowed::amount},
+       "the N settling rate of the ponds in the other months (m/year)", Allowed::settling},
       {&v.pnd_chla_coef, nullptr, "the chlorophyll-a production coefficient of the ponds",
-       Allowed::any},
-      {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds", Allowed::any},
+       Allowed::coefficient},
+      {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds",
+       Allowed::coefficient},
       {&v.pnd_no3_surq, nullptr, "the initial nitrate concentration of the ponds (mg N/l)",
        Allowed::amount, &v.nutrient_line[0]},
       {&v.pnd_solp_surq, nullptr, "the initial soluble P concentration of the ponds (mg P/l)",
@@ -145,31 +195,32 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       {&v.wet_drain_frac, nullptr, "the fraction of the subbasin area draining into wetlands",
        Allowed::share, &v.wetland_line},
       {&v.wet_normal_area, nullptr, "the wetland surface area at the normal water level (ha)",
-       Allowed::size},
+       Allowed::area},
       {&v.wet_normal_volume, nullptr, "the wetland volume at the normal water level (10^4 m3)",
-       Allowed::size},
+       Allowed::volume},
       {&v.wet_max_area, nullptr, "the wetland surface area at the maximum water level (ha)",
-       Allowed::size},
+       Allowed::area},
       {&v.wet_max_volume, nullptr, "the wetland volume at the maximum water level (10^4 m3)",
-       Allowed::size},
-      {&v.wet_volume, nullptr, "the initial wetland volume (10^4 m3)", Allowed::size},
+       Allowed::volume},
+      {&v.wet_volume, nullptr, "the initial wetland volume (10^4 m3)", Allowed::volume},
       {&v.wet_sed_conc, nullptr, "the initial sediment concentration of the wetlands (mg/l)",
-       Allowed::amount},
+       Allowed::sediment},
       {&v.wet_sed_normal_conc, nullptr, "the normal sediment concentration of the wetlands (mg/l)",
-       Allowed::amount},
+       Allowed::sediment},
       {&v.wet_bottom_k, nullptr, "the hydraulic conductivity of the wetland bottom (mm/h)",
-       Allowed::amount},
+       Allowed::conductivity},
       {&v.wet_p_settle_rate[0], nullptr,
-       "the P settling rate of the wetlands in the settling season (m/year)", Allowed::amount},
+       "the P settling rate of the wetlands in the settling season (m/year)", Allowed::settling},
       {&v.wet_p_settle_rate[1], nullptr,
-       "the P settling rate of the wetlands in the other months (m/year)", Allowed::amount},
+       "the P settling rate of the wetlands in the other months (m/year)", Allowed::settling},
       {&v.wet_n_settle_rate[0], nullptr,
-       "the N settling rate of the wetlands in the settling season (m/year)", Allowed::amount},
+       "the N settling rate of the wetlands in the settling season (m/year)", Allowed::settling},
       {&v.wet_n_settle_rate[1], nullptr,
-       "the N settling rate of the wetlands in the other months (m/year)", Allowed::amount},
+       "the N settling rate of the wetlands in the other months (m/year)", Allowed::settling},
       {&v.wet_chla_coef, nullptr, "the chlorophyll-a production coefficient of the wetlands",
-       Allowed::any},
-      {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands", Allowed::any},
+       Allowed::coefficient},
+      {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands",
+       Allowed::coefficient},
       {&v.wet_no3_surq, nullptr, "the initial nitrate concentration of the wetlands (mg N/l)",
        Allowed::amount, &v.nutrient_line[4]},
       {&v.wet_solp_surq, nullptr, "the initial soluble P concentration of the wetlands (mg P/l)",

@@ -54,4 +54,10 @@ real real_product(real a, real b, const InputFile& f, int line, std::string_view
         " x " + real_text(b) + ") is beyond the range of single precision");
 }
 
+void refuse_above(const InputFile& f, std::span<const AtMost> values) {
+  for (const AtMost& v : values)
+    if (v.value > v.most && v.line > 0)
+      fatal(read_error_message(f, v.line, v.what, real_text(v.value)));
+}
+
 }  // namespace vorn::subhru_input

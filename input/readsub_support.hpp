@@ -1,5 +1,6 @@
 #pragma once
 // Units and checks shared by the subbasin reader and the HRU readers it calls.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,16 @@ SubbasinTarget subbasin_target(const ModelState& s, const InputFile& f, integer 
 // range of a real stops the run naming f, its line (0: no line) and what the product is,
 // instead of ending it with an overflow trap.
 real real_product(real a, real b, const InputFile& f, int line, std::string_view what);
+
+// Values with an upper bound that no basin comes near, each on its line of f (0: not read,
+// not checked): one above `most` stops the run with the read error
+// "<file> line <n>: expected <what>, found "<v>"", `what` saying the range.
+struct AtMost {
+  real value;
+  int line;
+  real most;
+  const char* what;
+};
+void refuse_above(const InputFile& f, std::span<const AtMost> values);
 
 }  // namespace vorn::subhru_input

@@ -163,6 +163,116 @@ TEST(BasinRoutingCodes, SoilEvaporationFactorAboveOneStopsTheRunAtItsLine) {
   }
 }
 
+// Coefficients beyond any soil or basin stop the run at their line; the bounds are kept, and
+// 0 or less still takes the default.
+TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string message;  // empty: kept
+    float ModelState::*value;
+    float kept;
+  };
+  const std::vector<Case> cases = {
+      {8, "99999999",
+       "basin.bsn line 8: expected a snow pack temperature lag factor of 1 or less for "
+       "bsn_snowpack_temp_lag, found \"1e+08\"",
+       &ModelState::bsn_snowpack_temp_lag, 0.0f},
+      {8, "1", "", &ModelState::bsn_snowpack_temp_lag, 1.0f},
+      {30, "1.01",
+       "basin.bsn line 30: expected a nitrate percolation coefficient of 1 or less for "
+       "bsn_nitrate_perc_coef, found \"1.01\"",
+       &ModelState::bsn_nitrate_perc_coef, 0.0f},
+      {30, "1", "", &ModelState::bsn_nitrate_perc_coef, 1.0f},
+      {31, "3.4e38",
+       "basin.bsn line 31: expected a phosphorus percolation coefficient of 1e+06 m3/t or less "
+       "for bsn_p_perc_coef, found \"3.4e+38\"",
+       &ModelState::bsn_p_perc_coef, 0.0f},
+      {31, "1e6", "", &ModelState::bsn_p_perc_coef, 1e6f},
+      {32, "2e6",
+       "basin.bsn line 32: expected a phosphorus partitioning coefficient of 1e+06 m3/t or "
+       "less for bsn_p_partition_coef, found \"2e+06\"",
+       &ModelState::bsn_p_partition_coef, 0.0f},
+      {32, "-5", "", &ModelState::bsn_p_partition_coef, 175.0f},
+      // Air temperatures colder or hotter than any: -100 and 100 are kept.
+      {4, "-3.4e38",
+       "basin.bsn line 4: expected a snowfall temperature of -100 to 100 (deg C) for "
+       "bsn_snowfall_temp, found \"-3.4e+38\"",
+       &ModelState::bsn_snowfall_temp, 0.0f},
+      {4, "-100", "", &ModelState::bsn_snowfall_temp, -100.0f},
+      {5, "100.5",
+       "basin.bsn line 5: expected a snow melt base temperature of -100 to 100 (deg C) for "
+       "bsn_snowmelt_temp, found \"100.5\"",
+       &ModelState::bsn_snowmelt_temp, 0.0f},
+      {5, "100", "", &ModelState::bsn_snowmelt_temp, 100.0f},
+      {6, "3.4e38",
+       "basin.bsn line 6: expected a melt factor of 1000 or less (mm/deg C/day) for "
+       "bsn_melt_factor_max, found \"3.4e+38\"",
+       &ModelState::bsn_melt_factor_max, 0.0f},
+      {7, "1000", "", &ModelState::bsn_melt_factor_min, 1000.0f},
+      {22, "1e38",
+       "basin.bsn line 22: expected a channel peak rate adjustment factor of 86400 or less for "
+       "bsn_ch_peak_rate_adj, found \"1e+38\"",
+       &ModelState::bsn_ch_peak_rate_adj, 0.0f},
+      {22, "86400", "", &ModelState::bsn_ch_peak_rate_adj, 86400.0f},
+      {26, "1e38",
+       "basin.bsn line 26: expected a nitrate concentration in rainfall of 100000 or less "
+       "(mg N/l) for bsn_rain_no3_conc, found \"1e+38\"",
+       &ModelState::bsn_rain_no3_conc, 0.0f},
+      {27, "1.5",
+       "basin.bsn line 27: expected a humus mineralisation rate factor of 1 or less for "
+       "bsn_humus_min_rate, found \"1.5\"",
+       &ModelState::bsn_humus_min_rate, 0.0f},
+      {28, "1001",
+       "basin.bsn line 28: expected a nitrogen uptake distribution parameter of 1000 or less "
+       "for bsn_n_uptake_dist, found \"1001\"",
+       &ModelState::bsn_n_uptake_dist, 0.0f},
+      {29, "1000", "", &ModelState::bsn_p_uptake_dist, 1000.0f},
+      {36, "3.4e38",
+       "basin.bsn line 36: expected a pesticide percolation coefficient of 1 or less for "
+       "bsn_pest_perc_coef, found \"3.4e+38\"",
+       &ModelState::bsn_pest_perc_coef, 0.0f},
+      {48, "1e38",
+       "basin.bsn line 48: expected a bacteria partitioning coefficient of 1e+06 m3/t or less "
+       "for bsn_bact_partition_coef, found \"1e+38\"",
+       &ModelState::bsn_bact_partition_coef, 0.0f},
+      {66, "1.1",
+       "basin.bsn line 66: expected a reach evaporation adjustment factor of 1 or less for "
+       "bsn_reach_evap_coef, found \"1.1\"",
+       &ModelState::bsn_reach_evap_coef, 0.0f},
+      {66, "1", "", &ModelState::bsn_reach_evap_coef, 1.0f},
+      {69, "1e10",
+       "basin.bsn line 69: expected a curve-number coefficient of 10 or less for bsn_cn_coef, "
+       "found \"1e+10\"",
+       &ModelState::bsn_cn_coef, 0.0f},
+      {69, "10", "", &ModelState::bsn_cn_coef, 10.0f},
+      // The optional tail: checked where it is read.
+      {73, "3.4e38",
+       "basin.bsn line 73: expected a bacteria percolation coefficient of 1e+06 m3/t or less "
+       "for bsn_bact_perc_coef, found \"3.4e+38\"",
+       &ModelState::bsn_bact_perc_coef, 0.0f},
+      {73, "0", "", &ModelState::bsn_bact_perc_coef, 10.0f},
+      {85, "3.4e38",
+       "basin.bsn line 85: expected a frozen-soil curve-number coefficient of 1 or less (1/mm) "
+       "for bsn_cn_frozen_coef, found \"3.4e+38\"",
+       &ModelState::bsn_cn_frozen_coef, 0.0f},
+      {85, "1", "", &ModelState::bsn_cn_frozen_coef, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    TempBasinDir dir;
+    auto s = hourly_state();
+    dir.write("basin.bsn", basin_with({{c.line, c.text}}));
+    s->units.open_read(103, "basin.bsn");
+    if (c.message.empty()) {
+      readbsn(*s);
+      EXPECT_EQ((*s).*c.value, c.kept);
+    } else {
+      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
+    }
+  }
+}
+
 // Variable-storage routing never uses the Muskingum factor.
 TEST(BasinRoutingCodes, MuskingumFactorAboveOneIsKeptWhenNotRoutingByMuskingum) {
   TempBasinDir dir;

@@ -175,6 +175,16 @@ TEST_F(GroundwaterFile, BankRevapCoefficientOfTheLastHru) {
                  {"hru_revap_coef(1)", s_->hru_revap_coef(1), 0.02}});
 }
 
+// The bounds themselves are read: a revap of the whole PET and 100 g/l of soluble P.
+TEST_F(GroundwaterFile, RevapOfTheWholePetAndTheHighestPhosphorusAreKept) {
+  edit_line("pot.gw", 7, "1");
+  edit_line("pot.gw", 13, "100000");
+  read("pot.gw", 1);
+  expect_values({{"hru_revap_coef(1)", s_->hru_revap_coef(1), 1.0},
+                 {"ch_bank_revap_coef(1)", s_->ch_bank_revap_coef(1), 1.0},
+                 {"hru_gw_solp_conc(1)", s_->hru_gw_solp_conc(1), 100000.0}});
+}
+
 TEST_F(GroundwaterFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
   s_->hru_gw_height(2) = 0.8f;
   edit_line("pot.gw", 10, "1.0x");
@@ -221,6 +231,19 @@ TEST_F(GroundwaterFile, RequiredLinesAndImpossibleValuesStopTheRun) {
       {"a specific yield above 1", 11, "1e38",
        "pot.gw line 11: the specific yield of the shallow aquifer (m3/m3) 1e+38 is outside 0 "
        "to 1: it is the share of the aquifer's volume that drains"},
+      // Revap at 1.5 x PET would evaporate more than the air takes.
+      {"a revap coefficient above 1", 7, "1.5",
+       "pot.gw line 7: the revap coefficient 1.5 is outside 0 to 1: the aquifer would give up "
+       "more water than the day's potential evapotranspiration"},
+      {"a revap coefficient beyond any share", 7, "1e38",
+       "pot.gw line 7: the revap coefficient 1e+38 is outside 0 to 1: the aquifer would give "
+       "up more water than the day's potential evapotranspiration"},
+      {"a soluble P concentration beyond a tenth of the water's mass", 13, "100001",
+       "pot.gw line 13: expected a soluble P concentration of groundwater flow of 100000 or "
+       "less (mg/l), found \"100001\""},
+      {"a soluble P concentration beyond any water", 13, "3.4e38",
+       "pot.gw line 13: expected a soluble P concentration of groundwater flow of 100000 or "
+       "less (mg/l), found \"3.4e+38\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

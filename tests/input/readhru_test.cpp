@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,8 +216,10 @@ TEST_F(HruGeneralFile, SlopeDefaultsAndTopographicFactor) {
       {"0.6", "10", "0.3", "10", 0.3, 10.0, 10.0, 4.20747, 0.3},
       {"0.6", "200", "1.0", "80", 1.0, 200.0, 80.0, 134.8614, 0.3},
       {"0.6", "61", "0.04", "0", 0.04, 61.0, 61.0, 0.5590357, 0.3},
-      // So steep that 35.835 s is no float: m = 0.6, sin t = 1, f = 70.035; no overflow trap.
-      {"0.6", "22.128", "1e37", "0", 1e37, 22.128, 22.128, 70.035, 0.3},
+      // The steepest slope taken, 100 m/m: exp(-3583.5) is 0 in single precision, so m = 0.6;
+      // sin t = 100 / sqrt(10001), f = 65.41 x 0.99990001 + 4.56 x 0.99995 + 0.065 = 70.02823.
+      // Steeper ones stop the run (ValuesBeyondAnyHruStopTheRunAndTheBoundsAreKept).
+      {"0.6", "22.128", "100", "0", 100.0, 22.128, 22.128, 70.02823, 0.3},
       // No fraction: 1e-7 of the subbasin.
       {"0", "61", "0.04", "61", 0.04, 61.0, 61.0, 0.5590357, 0.5e-7},
       {"-0.2", "61", "0.04", "61", 0.04, 61.0, 61.0, 0.5590357, 0.5e-7},
@@ -317,6 +320,62 @@ TEST_F(HruGeneralFile, NegativeValues) {
   edit_line("crop.hru", 21, "-50");
   read("crop.hru", 1);
   EXPECT_EQ(input_std_text(*s_), "");
+}
+
+// Values beyond any HRU stop the run at their line, naming the accepted range; the bounds
+// themselves are read (the HRU is the pothole HRU, so line 22 is a value).
+TEST_F(HruGeneralFile, ValuesBeyondAnyHruStopTheRunAndTheBoundsAreKept) {
+  struct Bound {
+    int line;
+    const char* too_much;
+    std::string stop;
+    const char* bound;
+    std::function<float(const ModelState&)> kept;
+    float expect;
+  };
+  const Bound cases[] = {
+      {4, "1e38",
+       "crop.hru line 4: expected an average slope steepness of 100 or less (m/m), found "
+       "\"1e+38\"",
+       "100", [](const ModelState& m) { return m.hru_slope(2); }, 100.0f},
+      // Kept in mg/l x 0.001: 2650000 mg/l is 2650 kg/m3.
+      {7, "1e38",
+       "crop.hru line 7: expected a sediment concentration of lateral and groundwater flow of "
+       "2650000 or less (mg/l), found \"1e+38\"",
+       "2650000", [](const ModelState& m) { return m.hru_lat_sed_conc(2); }, 2650.0f},
+      {9, "1000.5",
+       "crop.hru line 9: expected a maximum canopy storage of 1000 or less (mm), found "
+       "\"1000.5\"",
+       "1000", [](const ModelState& m) { return m.hru_canopy_max(2); }, 1000.0f},
+      {12, "3.4e38",
+       "crop.hru line 12: expected an initial residue cover of 1000000 or less (kg/ha), found "
+       "\"3.4e+38\"",
+       "1e6", [](const ModelState& m) { return m.hru_residue_init(2); }, 1e6f},
+      {13, "101",
+       "crop.hru line 13: expected an enrichment ratio of organic N of 100 or less, found "
+       "\"101\"",
+       "100", [](const ModelState& m) { return m.hru_er_orgn(2); }, 100.0f},
+      {14, "3.4e38",
+       "crop.hru line 14: expected an enrichment ratio of organic P of 100 or less, found "
+       "\"3.4e+38\"",
+       "100", [](const ModelState& m) { return m.hru_er_orgp(2); }, 100.0f},
+      {22, "3.4e38",
+       "crop.hru line 22: expected a normal sediment concentration of the pothole of 2650000 or "
+       "less (mg/l), found \"3.4e+38\"",
+       "2650000", [](const ModelState& m) { return m.pot_sed_normal_conc(2); }, 2.65e6f},
+  };
+  for (const Bound& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line));
+    reset();
+    edit_line("crop.hru", 20, "100.000");
+    edit_line("crop.hru", c.line, c.too_much);
+    EXPECT_EQ(fatal_message([&] { read("crop.hru", 2); }), c.stop);
+    reset();
+    edit_line("crop.hru", 20, "100.000");
+    edit_line("crop.hru", c.line, c.bound);
+    read("crop.hru", 2);
+    EXPECT_FLOAT_EQ(c.kept(*s_), c.expect);
+  }
 }
 
 // A pothole HRU must have room for water: its spill carries sediment and nitrate at the

@@ -288,6 +288,32 @@ TEST_F(PondFile, ValuesOutOfTheirRangeStopTheRunNamingTheLine) {
       {21, "1e38",
        "ponds.pnd line 21: the initial pond nitrate (mg/l x 10^4 m3) (1e+38 x 4) is "
        "beyond the range of single precision"},
+      // Sizes, sediment, seepage, settling and the lake relations' coefficients beyond any
+      // impoundment would overflow the day's balances.
+      {30, "3.4e38",
+       "ponds.pnd line 30: expected 1e+09 or less (no lake covers 10 million km2) for the "
+       "wetland surface area at the normal water level (ha), found 3.4e+38"},
+      {5, "1.1e12",
+       "ponds.pnd line 5: expected 1e+12 or less (1e+16 m3, over a hundred Caspian Seas) for "
+       "the pond volume at the principal spillway (10^4 m3), found 1.1e+12"},
+      {10, "2.7e6",
+       "ponds.pnd line 10: expected 2650000 or less (a litre of solid sediment) for the normal "
+       "sediment concentration of the ponds (mg/l), found 2700000"},
+      {37, "1e38",
+       "ponds.pnd line 37: expected 1000000 or less (beyond any gravel) for the hydraulic "
+       "conductivity of the wetland bottom (mm/h), found 1e+38"},
+      {15, "1e38",
+       "ponds.pnd line 15: expected 1e+08 or less (3 m/s, faster than any particle falls) for "
+       "the P settling rate of the ponds in the settling season (m/year), found 1e+38"},
+      {40, "2e8",
+       "ponds.pnd line 40: expected 1e+08 or less (3 m/s, faster than any particle falls) for "
+       "the N settling rate of the wetlands in the settling season (m/year), found 2e+08"},
+      {20, "3.4e38",
+       "ponds.pnd line 20: expected 100 or less (0 or less: 1) for the water clarity "
+       "coefficient of the ponds, found 3.4e+38"},
+      {42, "100.5",
+       "ponds.pnd line 42: expected 100 or less (0 or less: 1) for the chlorophyll-a "
+       "production coefficient of the wetlands, found 100.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -295,6 +321,22 @@ TEST_F(PondFile, ValuesOutOfTheirRangeStopTheRunNamingTheLine) {
     edit_line("ponds.pnd", c.line, c.text);
     EXPECT_EQ(fatal_message([&] { read("ponds.pnd"); }), c.message);
   }
+}
+
+// The bounds themselves are read: a wetland of 1e9 ha, 1e8 m/year of settling (per day
+// 1e8 / 365), 1e6 mm/h of seepage, a clarity coefficient of 100.
+TEST_F(PondFile, BoundsOfSizeSettlingSeepageAndCoefficientsAreKept) {
+  edit_line("ponds.pnd", 30, "1e9");
+  edit_line("ponds.pnd", 15, "1e8");
+  edit_line("ponds.pnd", 37, "1e6");
+  edit_line("ponds.pnd", 43, "100");
+  read("ponds.pnd");
+  expect_each_hru([](const ModelState& s, integer h) -> std::vector<Expected> {
+    return {{"wet_normal_area", s.wet_normal_area(h), 1e9},
+            {"pnd_p_settle_rate(1)", s.pnd_p_settle_rate(1, h), 1e8f / 365.0f},
+            {"wet_bottom_k", s.wet_bottom_k(h), 1e6},
+            {"wet_secchi_coef", s.wet_secchi_coef(h), 100.0}};
+  });
 }
 
 TEST_F(PondFile, MissingFileIsNamedInAWarningAndGivesNoPondsOrWetlands) {
