@@ -4,6 +4,31 @@
 
 namespace vorn {
 
+namespace {
+
+// Volatilisation depth factor at the centre of a layer, dmid mm below the surface.
+real depth_factor(real dmid) {
+  // Below a centre of about 3 m the exponential falls under the smallest normal float: the
+  // factor is 0 there in any case, so take it without an underflowing exp.
+  const real depth_exponent = 4.706f - 0.0305f * dmid;
+  return depth_exponent < -87.0f ? 0.0f : 1.0f - dmid / (dmid + std::exp(depth_exponent));
+}
+
+// The depth factor of layer k, which depends on the layer's centre alone: kept while the
+// centre stays dmid.
+real kept_depth_factor(ModelState& s, integer k, integer j, real dmid) {
+  if (k > s.sol_volat_depth_term.extent(1) || j > s.sol_volat_depth_term.extent(2))
+    return depth_factor(dmid);
+  KeptSoilTerm& kept = s.sol_volat_depth_term(k, j);
+  if (!(kept.key == dmid)) {
+    kept.key = dmid;
+    kept.value = depth_factor(dmid);
+  }
+  return kept.value;
+}
+
+}  // namespace
+
 // Nitrification of ammonium to nitrate and volatilisation of ammonia in each soil layer of the
 // HRU: both grow with temperature above 5 deg C; nitrification needs water, volatilisation
 // fades with the depth of the layer's centre.
@@ -30,17 +55,18 @@ void nitvol(ModelState& s) {
     // Depth factor at the centre of the layer, mm below the surface.
     const real top = k > 1 ? s.sol_depth(k - 1, j) : 0.0f;
     const real dmid = (top + s.sol_depth(k, j)) / 2.0f;
-    // Below a centre of about 3 m the exponential falls under the smallest normal float: the
-    // factor is 0 there in any case, so take it without an underflowing exp.
-    const real depth_exponent = 4.706f - 0.0305f * dmid;
-    const real dpf =
-        depth_exponent < -87.0f ? 0.0f : 1.0f - dmid / (dmid + std::exp(depth_exponent));
+    const real dpf = kept_depth_factor(s, k, j, dmid);
 
     const real akn = tf * wf;
     const real akv = tf * dpf * kVolatilisationFactor;
-    const real rnv = nh4 * (1.0f - std::exp(-(akn + akv)));  // kg N/ha lost from ammonium
-    real rnit = 1.0f - std::exp(-akn);
-    real rvol = 1.0f - std::exp(-akv);
+    // A rate of exactly 0 (a dry layer, or one too deep to volatilise) keeps exp(-0) = 1,
+    // and the sum of the rates is then the other rate itself: no exponential is repeated.
+    const real keep_n = akn == 0.0f ? 1.0f : std::exp(-akn);
+    const real keep_v = akv == 0.0f ? 1.0f : std::exp(-akv);
+    const real keep_nv = akv == 0.0f ? keep_n : akn == 0.0f ? keep_v : std::exp(-(akn + akv));
+    const real rnv = nh4 * (1.0f - keep_nv);  // kg N/ha lost from ammonium
+    real rnit = 1.0f - keep_n;
+    real rvol = 1.0f - keep_v;
 
     if (rnit + rvol > 1.0e-6f) {
       // The combined loss split in proportion to the two first-order fractions.

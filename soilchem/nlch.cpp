@@ -16,12 +16,14 @@ void nlch(ModelState& s) {
   real perc_from_above = 0.0f;  // kg N/ha
 
   for (integer k = 1; k <= layers; ++k) {
-    s.sol_no3(k, j) += perc_from_above;
+    // The layer's nitrate, kg N/ha, carried in a local through the layer's removals and
+    // stored once.
+    real no3 = s.sol_no3(k, j) + perc_from_above;
 
     const real runoff_mm = k == 1 ? s.hru_surq(j) : 0.0f;
     const real perc_mm = s.sol_perc(k, j);
     const real lat_mm = s.sol_lat_flow(k, j);
-    const real no3_now = s.sol_no3(k, j);
+    const real no3_now = no3;
     // No water leaves a layer that holds nitrate: every load below is a concentration times a
     // zero flow, the same signed zero for any finite concentration of at least 0, which a pool
     // between 0 and 1e20 gives (an overflow of the diluted one would stop the run). Then the
@@ -45,26 +47,27 @@ void nlch(ModelState& s) {
     const real conc_surface = s.bsn_nitrate_perc_coef * conc;
 
     if (k == 1) {
-      real runoff_no3 = conc_surface * s.hru_surq(j);
-      if (runoff_no3 > s.sol_no3(1, j)) runoff_no3 = s.sol_no3(1, j);
+      real runoff_no3 = conc_surface * runoff_mm;
+      if (runoff_no3 > no3) runoff_no3 = no3;
       s.hru_surq_no3(j) = runoff_no3;
-      s.sol_no3(1, j) -= runoff_no3;
+      no3 -= runoff_no3;
     }
 
     real lateral_no3;
     if (k == 1)
-      lateral_no3 = conc_surface * s.sol_lat_flow(1, j);
+      lateral_no3 = conc_surface * lat_mm;
     else if (k == drain_layer)
-      lateral_no3 = conc * (s.tile_flow_day + s.sol_lat_flow(k, j));
+      lateral_no3 = conc * (s.tile_flow_day + lat_mm);
     else
-      lateral_no3 = conc * s.sol_lat_flow(k, j);
-    if (lateral_no3 > s.sol_no3(k, j)) lateral_no3 = s.sol_no3(k, j);
+      lateral_no3 = conc * lat_mm;
+    if (lateral_no3 > no3) lateral_no3 = no3;
     s.hru_lat_no3(j) += lateral_no3;
-    s.sol_no3(k, j) -= lateral_no3;
+    no3 -= lateral_no3;
 
-    perc_from_above = conc * s.sol_perc(k, j);
-    if (perc_from_above > s.sol_no3(k, j)) perc_from_above = s.sol_no3(k, j);
-    s.sol_no3(k, j) -= perc_from_above;
+    perc_from_above = conc * perc_mm;
+    if (perc_from_above > no3) perc_from_above = no3;
+    no3 -= perc_from_above;
+    s.sol_no3(k, j) = no3;
   }
 
   s.hru_no3_perc(j) = perc_from_above;

@@ -15,6 +15,35 @@ real residue_decomp_coef(const ModelState& s, integer j) {
   return s.crop_residue_decomp(plant);
 }
 
+// The basin and HRU-day sums this routine adds to, kg/ha.
+struct DaySums {
+  real bsn_humus_min_n, bsn_act_to_sta_n, bsn_humus_min_p, bsn_minn_fresh, bsn_minp_fresh,
+      bsn_denitrif;
+  real minn_humus, n_act_to_sta, minp_humus, minn_fresh, minp_fresh, denitrif;
+};
+
+DaySums load_day_sums(const ModelState& s) {
+  return {s.out_bsn_humus_min_n, s.out_bsn_act_to_sta_n, s.out_bsn_humus_min_p,
+          s.out_bsn_minn_fresh,  s.out_bsn_minp_fresh,   s.out_bsn_denitrif,
+          s.minn_humus_day,      s.n_act_to_sta_day,     s.minp_humus_day,
+          s.minn_fresh_day,      s.minp_fresh_day,       s.denitrif_day};
+}
+
+void store_day_sums(ModelState& s, const DaySums& d) {
+  s.out_bsn_humus_min_n = d.bsn_humus_min_n;
+  s.out_bsn_act_to_sta_n = d.bsn_act_to_sta_n;
+  s.out_bsn_humus_min_p = d.bsn_humus_min_p;
+  s.out_bsn_minn_fresh = d.bsn_minn_fresh;
+  s.out_bsn_minp_fresh = d.bsn_minp_fresh;
+  s.out_bsn_denitrif = d.bsn_denitrif;
+  s.minn_humus_day = d.minn_humus;
+  s.n_act_to_sta_day = d.n_act_to_sta;
+  s.minp_humus_day = d.minp_humus;
+  s.minn_fresh_day = d.minn_fresh;
+  s.minp_fresh_day = d.minp_fresh;
+  s.denitrif_day = d.denitrif;
+}
+
 }  // namespace
 
 // Humus exchange and mineralisation, residue decay and denitrification in each soil layer of
@@ -28,6 +57,14 @@ void nminrl(ModelState& s) {
   // A profile of one layer has no layer below its surface layer: it drives itself.
   const integer surface_factor_layer = layers >= 2 ? 2 : 1;
   const real stable_per_active = 1.0f / s.bsn_active_n_frac - 1.0f;
+  // Basin rates held in registers: the pools stored below are floats the compiler cannot tell
+  // apart from them.
+  const real humus_min_rate = s.bsn_humus_min_rate;
+  const real denit_sw_threshold = s.bsn_denit_sw_threshold;
+  const real denit_rate_coef = s.bsn_denit_rate_coef;
+  // The day's sums, carried in locals and added to layer by layer as before, stored once.
+  DaySums sums = load_day_sums(s);
+  real residue_coef = -1.0f;  // 1/day, looked up at the first residue layer
 
   // Layer 1 takes the factors of layer 2, so layer 2 keeps those worked out for layer 1: this
   // routine changes no temperature or water.
@@ -77,7 +114,7 @@ void nminrl(ModelState& s) {
     if (active < 1.0e-6f) active = 1.0e-6f;
 
     // Mineralisation of active humus N, and of humus P in proportion to it.
-    real hmn = csf * s.bsn_humus_min_rate * active;
+    real hmn = csf * humus_min_rate * active;
     if (hmn > active) hmn = active;
     const real humus_n = stable + active;
     real hmp = humus_n > 1.0e-6f ? 1.4f * hmn * orgp / humus_n : 0.0f;
@@ -114,7 +151,8 @@ void nminrl(ModelState& s) {
       }
       real ca = cprf < 1.0f ? cprf : 1.0f;
       if (cnrf < ca) ca = cnrf;
-      real decr = residue_decomp_coef(s, j) * ca * csf;  // 1/day
+      if (residue_coef < 0.0f) residue_coef = residue_decomp_coef(s, j);
+      real decr = residue_coef * ca * csf;  // 1/day
       if (decr < 0.0001f) decr = 0.0001f;
       if (decr > 1.0f) decr = 1.0f;
 
@@ -136,26 +174,27 @@ void nminrl(ModelState& s) {
 
     // Denitrification where the soil is wet enough, faster with more organic carbon (%).
     real wdn = 0.0f;
-    if (sut >= s.bsn_denit_sw_threshold) {
-      wdn = no3 * (1.0f - std::exp(-s.bsn_denit_rate_coef * cdg * s.sol_org_carbon(k, j)));
+    if (sut >= denit_sw_threshold) {
+      wdn = no3 * (1.0f - std::exp(-denit_rate_coef * cdg * s.sol_org_carbon(k, j)));
     }
     no3 -= wdn;
 
     if (summed) {
-      s.out_bsn_humus_min_n += hmn * area_frac;
-      s.out_bsn_act_to_sta_n += rwn * area_frac;
-      s.out_bsn_humus_min_p += hmp * area_frac;
-      s.out_bsn_minn_fresh += rmn1 * area_frac;
-      s.out_bsn_minp_fresh += rmp * area_frac;
-      s.out_bsn_denitrif += wdn * area_frac;
-      s.minn_humus_day += hmn;
-      s.n_act_to_sta_day += rwn;
-      s.minp_humus_day += hmp;
-      s.minn_fresh_day += rmn1;
-      s.minp_fresh_day += rmp;
-      s.denitrif_day += wdn;
+      sums.bsn_humus_min_n += hmn * area_frac;
+      sums.bsn_act_to_sta_n += rwn * area_frac;
+      sums.bsn_humus_min_p += hmp * area_frac;
+      sums.bsn_minn_fresh += rmn1 * area_frac;
+      sums.bsn_minp_fresh += rmp * area_frac;
+      sums.bsn_denitrif += wdn * area_frac;
+      sums.minn_humus += hmn;
+      sums.n_act_to_sta += rwn;
+      sums.minp_humus += hmp;
+      sums.minn_fresh += rmn1;
+      sums.minp_fresh += rmp;
+      sums.denitrif += wdn;
     }
   }
+  if (summed) store_day_sums(s, sums);
 }
 
 }  // namespace vorn
