@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "soilchem/layer_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -16,35 +15,6 @@ real residue_decomp_coef(const ModelState& s, integer j) {
   return s.crop_residue_decomp(plant);
 }
 
-// The basin and HRU-day sums this routine adds to, kg/ha.
-struct DaySums {
-  real bsn_humus_min_n, bsn_act_to_sta_n, bsn_humus_min_p, bsn_minn_fresh, bsn_minp_fresh,
-      bsn_denitrif;
-  real minn_humus, n_act_to_sta, minp_humus, minn_fresh, minp_fresh, denitrif;
-};
-
-DaySums load_day_sums(const ModelState& s) {
-  return {s.out_bsn_humus_min_n, s.out_bsn_act_to_sta_n, s.out_bsn_humus_min_p,
-          s.out_bsn_minn_fresh,  s.out_bsn_minp_fresh,   s.out_bsn_denitrif,
-          s.minn_humus_day,      s.n_act_to_sta_day,     s.minp_humus_day,
-          s.minn_fresh_day,      s.minp_fresh_day,       s.denitrif_day};
-}
-
-void store_day_sums(ModelState& s, const DaySums& d) {
-  s.out_bsn_humus_min_n = d.bsn_humus_min_n;
-  s.out_bsn_act_to_sta_n = d.bsn_act_to_sta_n;
-  s.out_bsn_humus_min_p = d.bsn_humus_min_p;
-  s.out_bsn_minn_fresh = d.bsn_minn_fresh;
-  s.out_bsn_minp_fresh = d.bsn_minp_fresh;
-  s.out_bsn_denitrif = d.bsn_denitrif;
-  s.minn_humus_day = d.minn_humus;
-  s.n_act_to_sta_day = d.n_act_to_sta;
-  s.minp_humus_day = d.minp_humus;
-  s.minn_fresh_day = d.minn_fresh;
-  s.minp_fresh_day = d.minp_fresh;
-  s.denitrif_day = d.denitrif;
-}
-
 }  // namespace
 
 // Humus exchange and mineralisation, residue decay and denitrification in each soil layer of
@@ -58,27 +28,6 @@ void nminrl(ModelState& s) {
   // A profile of one layer has no layer below its surface layer: it drives itself.
   const integer surface_factor_layer = layers >= 2 ? 2 : 1;
   const real stable_per_active = 1.0f / s.bsn_active_n_frac - 1.0f;
-  // Basin rates held in registers: the pools stored below are floats the compiler cannot tell
-  // apart from them.
-  const real humus_min_rate = s.bsn_humus_min_rate;
-  const real denit_sw_threshold = s.bsn_denit_sw_threshold;
-  const real denit_rate_coef = s.bsn_denit_rate_coef;
-  // The day's sums, carried in locals and added to layer by layer as before, stored once.
-  DaySums sums = load_day_sums(s);
-  real residue_coef = -1.0f;  // 1/day, looked up at the first residue layer
-  // The HRU's layers of each array the loop reads or changes.
-  const real* const temp = layer_column(s.sol_temp, layers, j);     // deg C
-  const real* const water = layer_column(s.sol_water, layers, j);   // mm
-  const real* const fc = layer_column(s.sol_fc_water, layers, j);   // mm
-  const real* const org_carbon = layer_column(s.sol_org_carbon, layers, j);  // %
-  real* const active_n = layer_column(s.sol_orgn_active, layers, j);  // kg N/ha
-  real* const stable_n = layer_column(s.sol_orgn_stable, layers, j);  // kg N/ha
-  real* const no3_n = layer_column(s.sol_no3, layers, j);             // kg N/ha
-  real* const orgp_p = layer_column(s.sol_orgp, layers, j);           // kg P/ha
-  real* const solp_p = layer_column(s.sol_solp, layers, j);           // kg P/ha
-  real* const residue_m = layer_column(s.sol_residue, layers, j);     // kg/ha
-  real* const fresh_n = layer_column(s.sol_orgn_fresh, layers, j);    // kg N/ha
-  real* const fresh_p = layer_column(s.sol_orgp_fresh, layers, j);    // kg P/ha
 
   // Layer 1 takes the factors of layer 2, so layer 2 keeps those worked out for layer 1: this
   // routine changes no temperature or water.
@@ -90,11 +39,11 @@ void nminrl(ModelState& s) {
   for (integer k = 1; k <= layers; ++k) {
     if (k != 2) {
       const integer kk = k == 1 ? surface_factor_layer : k;
-      const real temp_c = temp[kk - 1];
+      const real temp_c = s.sol_temp(kk, j);
       frozen = temp_c <= 0.0f;
       if (!frozen) {
         // Water factor: water over field capacity, at least 0.05.
-        sut = water[kk - 1] / (fc[kk - 1] + 1e-10f);
+        sut = s.sol_water(kk, j) / (s.sol_fc_water(kk, j) + 1e-10f);
         if (sut < 0.05f) sut = 0.05f;
         // Temperature factor, at least 0.1.
         cdg = 0.9f * temp_c / (temp_c + std::exp(9.93f - 0.312f * temp_c)) + 0.1f;
@@ -107,11 +56,11 @@ void nminrl(ModelState& s) {
     // Frozen soil: nothing moves.
     if (frozen) continue;
 
-    real& active = active_n[k - 1];
-    real& stable = stable_n[k - 1];
-    real& no3 = no3_n[k - 1];
-    real& orgp = orgp_p[k - 1];
-    real& solp = solp_p[k - 1];
+    real& active = s.sol_orgn_active(k, j);  // kg N/ha
+    real& stable = s.sol_orgn_stable(k, j);  // kg N/ha
+    real& no3 = s.sol_no3(k, j);
+    real& orgp = s.sol_orgp(k, j);
+    real& solp = s.sol_solp(k, j);
 
     // Exchange between the humus pools toward the active share bsn_active_n_frac; positive
     // from active to stable.
@@ -128,7 +77,7 @@ void nminrl(ModelState& s) {
     if (active < 1.0e-6f) active = 1.0e-6f;
 
     // Mineralisation of active humus N, and of humus P in proportion to it.
-    real hmn = csf * humus_min_rate * active;
+    real hmn = csf * s.bsn_humus_min_rate * active;
     if (hmn > active) hmn = active;
     const real humus_n = stable + active;
     real hmp = humus_n > 1.0e-6f ? 1.4f * hmn * orgp / humus_n : 0.0f;
@@ -144,9 +93,9 @@ void nminrl(ModelState& s) {
     real rmn1 = 0.0f;
     real rmp = 0.0f;
     if (k <= 2) {
-      real& residue = residue_m[k - 1];
-      real& orgn_fresh = fresh_n[k - 1];
-      real& orgp_fresh = fresh_p[k - 1];
+      real& residue = s.sol_residue(k, j);  // kg/ha
+      real& orgn_fresh = s.sol_orgn_fresh(k, j);
+      real& orgp_fresh = s.sol_orgp_fresh(k, j);
       const real residue_c = 0.58f * residue;  // kg C/ha
       // A ratio at least 1 (C:N) or 8 (C:P) below its optimum gives a factor of at least
       // exp(0.0277) = 1.028, and a factor above 1 does not change ca below: 1 stands for it
@@ -165,8 +114,7 @@ void nminrl(ModelState& s) {
       }
       real ca = cprf < 1.0f ? cprf : 1.0f;
       if (cnrf < ca) ca = cnrf;
-      if (residue_coef < 0.0f) residue_coef = residue_decomp_coef(s, j);
-      real decr = residue_coef * ca * csf;  // 1/day
+      real decr = residue_decomp_coef(s, j) * ca * csf;  // 1/day
       if (decr < 0.0001f) decr = 0.0001f;
       if (decr > 1.0f) decr = 1.0f;
 
@@ -188,27 +136,26 @@ void nminrl(ModelState& s) {
 
     // Denitrification where the soil is wet enough, faster with more organic carbon (%).
     real wdn = 0.0f;
-    if (sut >= denit_sw_threshold) {
-      wdn = no3 * (1.0f - std::exp(-denit_rate_coef * cdg * org_carbon[k - 1]));
+    if (sut >= s.bsn_denit_sw_threshold) {
+      wdn = no3 * (1.0f - std::exp(-s.bsn_denit_rate_coef * cdg * s.sol_org_carbon(k, j)));
     }
     no3 -= wdn;
 
     if (summed) {
-      sums.bsn_humus_min_n += hmn * area_frac;
-      sums.bsn_act_to_sta_n += rwn * area_frac;
-      sums.bsn_humus_min_p += hmp * area_frac;
-      sums.bsn_minn_fresh += rmn1 * area_frac;
-      sums.bsn_minp_fresh += rmp * area_frac;
-      sums.bsn_denitrif += wdn * area_frac;
-      sums.minn_humus += hmn;
-      sums.n_act_to_sta += rwn;
-      sums.minp_humus += hmp;
-      sums.minn_fresh += rmn1;
-      sums.minp_fresh += rmp;
-      sums.denitrif += wdn;
+      s.out_bsn_humus_min_n += hmn * area_frac;
+      s.out_bsn_act_to_sta_n += rwn * area_frac;
+      s.out_bsn_humus_min_p += hmp * area_frac;
+      s.out_bsn_minn_fresh += rmn1 * area_frac;
+      s.out_bsn_minp_fresh += rmp * area_frac;
+      s.out_bsn_denitrif += wdn * area_frac;
+      s.minn_humus_day += hmn;
+      s.n_act_to_sta_day += rwn;
+      s.minp_humus_day += hmp;
+      s.minn_fresh_day += rmn1;
+      s.minp_fresh_day += rmp;
+      s.denitrif_day += wdn;
     }
   }
-  if (summed) store_day_sums(s, sums);
 }
 
 }  // namespace vorn

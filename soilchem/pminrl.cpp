@@ -15,12 +15,6 @@ void pminrl(ModelState& s) {
   // solution) has no active P at balance.
   const bool all_in_solution = !(index < 1.0f);
   const real rto = all_in_solution ? 0.0f : index / (1.0f - index);
-  // The day's sums, kg P/ha, carried in locals (the pools stored below are floats the compiler
-  // cannot tell apart from them) and added to layer by layer as before.
-  real bsn_act_to_sta = s.out_bsn_p_act_to_sta;
-  real bsn_act_to_sol = s.out_bsn_p_act_to_sol;
-  real act_to_sta = s.p_act_to_sta_day;
-  real sol_to_act = s.p_sol_to_act_day;
 
   for (integer k = 1; k <= layers; ++k) {
     real& solp = s.sol_solp(k, j);           // kg P/ha
@@ -50,17 +44,11 @@ void pminrl(ModelState& s) {
     if (solp < 0.0f) solp = 0.0f;
 
     if (summed) {
-      bsn_act_to_sta += roc * area_frac;
-      bsn_act_to_sol += rmp1 * area_frac;
-      act_to_sta += roc;
-      sol_to_act += rmp1;
+      s.out_bsn_p_act_to_sta += roc * area_frac;
+      s.out_bsn_p_act_to_sol += rmp1 * area_frac;
+      s.p_act_to_sta_day += roc;
+      s.p_sol_to_act_day += rmp1;
     }
-  }
-  if (summed) {
-    s.out_bsn_p_act_to_sta = bsn_act_to_sta;
-    s.out_bsn_p_act_to_sol = bsn_act_to_sol;
-    s.p_act_to_sta_day = act_to_sta;
-    s.p_sol_to_act_day = sol_to_act;
   }
 }
 
