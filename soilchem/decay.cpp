@@ -16,23 +16,19 @@ void decay(ModelState& s) {
     if (n < 1) continue;
     // Traces below 0.0001 kg/ha are left as they are.
     const real soil_survival = s.pest_soil_decay(n);
-    // The basin sum, kg/ha, carried in a local through the layers (the pools stored are
-    // floats the compiler cannot tell apart from it) and added to in the same order.
-    real decayed = s.out_bsn_pest_decay(k);
     for (integer layer = 1; layer <= layers; ++layer) {
       const real before = s.sol_pst(k, j, layer);
       if (before < 0.0001f) continue;
       const real after = flushed_product(before, soil_survival);
-      if (booked) decayed += (before - after) * area_frac;
+      if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
       s.sol_pst(k, j, layer) = after;
     }
     const real before = s.hru_pst_foliage(k, j);
     if (before >= 0.0001f) {
       const real after = flushed_product(before, s.pest_foliage_decay(n));
-      if (booked) decayed += (before - after) * area_frac;
+      if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
       s.hru_pst_foliage(k, j) = after;
     }
-    if (booked) s.out_bsn_pest_decay(k) = decayed;
   }
 }
 
