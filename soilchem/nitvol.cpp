@@ -46,10 +46,11 @@ void nitvol(ModelState& s) {
   const real* const fc_mm = layer_column(s.sol_fc_water, layers, j);  // mm
   const real* const water = layer_column(s.sol_water, layers, j);     // mm
   const real* const depth = layer_column(s.sol_depth, layers, j);     // mm
-  KeptSoilTerm* const kept = layers <= s.sol_volat_depth_term.extent(1) &&
-                                     j <= s.sol_volat_depth_term.extent(2)
-                                 ? layer_column(s.sol_volat_depth_term, layers, j)
-                                 : nullptr;
+  // The kept depth factors of the layers; null in a state sized without them.
+  KeptSoilTerm* const kept =
+      layers <= s.sol_volat_depth_term.extent(1) && j <= s.sol_volat_depth_term.extent(2)
+          ? layer_column(s.sol_volat_depth_term, layers, j)
+          : nullptr;
   // The basin sums, carried in locals and added to layer by layer as before.
   real volat_sum = s.out_bsn_volat;
   real nitrif_sum = s.out_bsn_nitrif;

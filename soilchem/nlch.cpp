@@ -21,7 +21,7 @@ void nlch(ModelState& s) {
   const real* const lat_flow = layer_column(s.sol_lat_flow, layers, j);
   const real* const sat_water = layer_column(s.sol_sat_water, layers, j);
   const real anion_share = 1.0f - s.hru_anion_excl(j);  // of the pores anions reach
-  real lat_no3_sum = s.hru_lat_no3(j);                     // kg N/ha
+  real lat_no3_sum = s.hru_lat_no3(j);                  // kg N/ha
   const real tile_mm = s.tile_flow_day;
   const real surface_coef = s.bsn_nitrate_perc_coef;
 
@@ -39,8 +39,7 @@ void nlch(ModelState& s) {
     // concentration, and its exponential, is not needed.
     const bool tile_layer = k > 1 && k == drain_layer;
     const bool no_outflow = runoff_mm == 0.0f && perc_mm == 0.0f && lat_mm == 0.0f &&
-                            (!tile_layer || tile_mm == 0.0f) && no3_now > 0.0f &&
-                            no3_now < 1.0e20f;
+                            (!tile_layer || tile_mm == 0.0f) && no3_now > 0.0f && no3_now < 1.0e20f;
     real conc = 0.0f;  // kg N/ha per mm
     if (!no_outflow) {
       const real mobile_mm = runoff_mm + perc_mm + lat_mm + 1.e-10f;
