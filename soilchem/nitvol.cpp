@@ -1,8 +1,32 @@
 #include <cmath>
 
+#include "soilchem/layer_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
+
+namespace {
+
+// Volatilisation depth factor at the centre of a layer, dmid mm below the surface.
+real depth_factor(real dmid) {
+  // Below a centre of about 3 m the exponential falls under the smallest normal float: the
+  // factor is 0 there in any case, so take it without an underflowing exp.
+  const real depth_exponent = 4.706f - 0.0305f * dmid;
+  return depth_exponent < -87.0f ? 0.0f : 1.0f - dmid / (dmid + std::exp(depth_exponent));
+}
+
+// The depth factor of a layer, which depends on the layer's centre alone: kept while the
+// centre stays dmid (a state without the kept terms passes null and works it out).
+real kept_depth_factor(KeptSoilTerm* kept, real dmid) {
+  if (kept == nullptr) return depth_factor(dmid);
+  if (!(kept->key == dmid)) {
+    kept->key = dmid;
+    kept->value = depth_factor(dmid);
+  }
+  return kept->value;
+}
+
+}  // namespace
 
 // Nitrification of ammonium to nitrate and volatilisation of ammonia in each soil layer of the
 // HRU: both grow with temperature above 5 deg C; nitrification needs water, volatilisation
@@ -14,33 +38,50 @@ void nitvol(ModelState& s) {
   const real area_frac = s.hru_area_frac(j);
   // Weight of the volatilisation rate, a constant of the model.
   constexpr real kVolatilisationFactor = 0.15f;
+  // The HRU's layers of each array the loop reads or changes.
+  real* const nh4_n = layer_column(s.sol_nh4, layers, j);             // kg N/ha
+  real* const no3_n = layer_column(s.sol_no3, layers, j);             // kg N/ha
+  const real* const temp = layer_column(s.sol_temp, layers, j);       // deg C
+  const real* const wp_mm = layer_column(s.sol_wp_water, layers, j);  // mm
+  const real* const fc_mm = layer_column(s.sol_fc_water, layers, j);  // mm
+  const real* const water = layer_column(s.sol_water, layers, j);     // mm
+  const real* const depth = layer_column(s.sol_depth, layers, j);     // mm
+  // The kept depth factors of the layers; null in a state sized without them.
+  KeptSoilTerm* const kept =
+      layers <= s.sol_volat_depth_term.extent(1) && j <= s.sol_volat_depth_term.extent(2)
+          ? layer_column(s.sol_volat_depth_term, layers, j)
+          : nullptr;
+  // The basin sums, carried in locals and added to layer by layer as before.
+  real volat_sum = s.out_bsn_volat;
+  real nitrif_sum = s.out_bsn_nitrif;
 
   for (integer k = 1; k <= layers; ++k) {
-    real& nh4 = s.sol_nh4(k, j);  // kg N/ha
-    const real tf = 0.41f * (s.sol_temp(k, j) - 5.0f) / 10.0f;
+    real& nh4 = nh4_n[k - 1];  // kg N/ha
+    const real tf = 0.41f * (temp[k - 1] - 5.0f) / 10.0f;
     if (tf < 0.001f || nh4 <= 0.0f) continue;
 
     // Water factor: full from a quarter of the field-capacity water above wilting point.
-    const real wp = s.sol_wp_water(k, j);  // mm
-    const real sw25 = wp + 0.25f * s.sol_fc_water(k, j);
-    const real swwp = wp + s.sol_water(k, j);
+    const real wp = wp_mm[k - 1];  // mm
+    const real sw25 = wp + 0.25f * fc_mm[k - 1];
+    const real swwp = wp + water[k - 1];
     real wf = 1.0f;
     if (swwp < sw25) wf = sw25 > wp ? (swwp - wp) / (sw25 - wp) : 0.0f;
 
     // Depth factor at the centre of the layer, mm below the surface.
-    const real top = k > 1 ? s.sol_depth(k - 1, j) : 0.0f;
-    const real dmid = (top + s.sol_depth(k, j)) / 2.0f;
-    // Below a centre of about 3 m the exponential falls under the smallest normal float: the
-    // factor is 0 there in any case, so take it without an underflowing exp.
-    const real depth_exponent = 4.706f - 0.0305f * dmid;
-    const real dpf =
-        depth_exponent < -87.0f ? 0.0f : 1.0f - dmid / (dmid + std::exp(depth_exponent));
+    const real top = k > 1 ? depth[k - 2] : 0.0f;
+    const real dmid = (top + depth[k - 1]) / 2.0f;
+    const real dpf = kept_depth_factor(kept != nullptr ? kept + (k - 1) : nullptr, dmid);
 
     const real akn = tf * wf;
     const real akv = tf * dpf * kVolatilisationFactor;
-    const real rnv = nh4 * (1.0f - std::exp(-(akn + akv)));  // kg N/ha lost from ammonium
-    real rnit = 1.0f - std::exp(-akn);
-    real rvol = 1.0f - std::exp(-akv);
+    // A rate of exactly 0 (a dry layer, or one too deep to volatilise) keeps exp(-0) = 1,
+    // and the sum of the rates is then the other rate itself: no exponential is repeated.
+    const real keep_n = akn == 0.0f ? 1.0f : std::exp(-akn);
+    const real keep_v = akv == 0.0f ? 1.0f : std::exp(-akv);
+    const real keep_nv = akv == 0.0f ? keep_n : akn == 0.0f ? keep_v : std::exp(-(akn + akv));
+    const real rnv = nh4 * (1.0f - keep_nv);  // kg N/ha lost from ammonium
+    real rnit = 1.0f - keep_n;
+    real rvol = 1.0f - keep_v;
 
     if (rnit + rvol > 1.0e-6f) {
       // The combined loss split in proportion to the two first-order fractions.
@@ -52,14 +93,18 @@ void nitvol(ModelState& s) {
     // the ammonium in either case.
     nh4 -= rnit;
     if (nh4 < 1.0e-6f) nh4 = 1.0e-6f;
-    s.sol_no3(k, j) += rnit;
+    no3_n[k - 1] += rnit;
     nh4 -= rvol;
     if (nh4 < 1.0e-6f) nh4 = 1.0e-6f;
 
     if (summed) {
-      s.out_bsn_volat += rvol * area_frac;
-      s.out_bsn_nitrif += rnit * area_frac;
+      volat_sum += rvol * area_frac;
+      nitrif_sum += rnit * area_frac;
     }
+  }
+  if (summed) {
+    s.out_bsn_volat = volat_sum;
+    s.out_bsn_nitrif = nitrif_sum;
   }
 }
 

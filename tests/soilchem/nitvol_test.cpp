@@ -1,6 +1,6 @@
 // Nitrification and volatilisation of a soil column: ammonium split between nitrate and the
-// air against values worked out from the first-order rates, the cold, dry and deep limits, the
-// 1e-6 floor, and the column's N kept apart from what volatilises.
+// air against values worked out from the first-order rates, the cold, dry and deep limits, a
+// layer whose depth changes, the 1e-6 floor, and the column's N kept apart from what volatilises.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -92,6 +92,36 @@ TEST(Nitvol, LayerAtWiltingPointOnlyVolatilises) {
       {"out_bsn_volat", s->out_bsn_volat, 0.5 * 0.55139700},
   });
   EXPECT_EQ(s->out_bsn_nitrif, 0.0f);
+}
+
+TEST(Nitvol, VolatilisationFollowsAChangedLayerDepth) {
+  // The dry layer above on two days; before the second its bottom moves from 10 to 200 mm,
+  // centre 100 mm: depth factor 1 - 100 / (100 + exp(1.656)) = 0.049775746, akv =
+  // 0.82 x 0.049775746 x 0.15 = 0.0061224167, 5 x (1 - exp(-0.0061224167)) = 0.030518564
+  // volatilised; the first day's factor of the 5 mm centre must not stay.
+  auto s = testing::soil_column();
+  s->hru_layer_count(kColumn) = 1;
+  s->sol_temp(1, kColumn) = 25.0f;
+  set_water(*s, 1, 0.0f, 2.0f, 4.0f);
+  testing::set_pools(*s, 1, {.no3 = 3.0f, .nh4 = 5.0f});
+  nitvol(*s);
+  EXPECT_NEAR(s->sol_nh4(1, kColumn), 5.0 - 0.55139700, 1e-6 * 5.0);
+
+  testing::set_pools(*s, 1, {.no3 = 3.0f, .nh4 = 5.0f});
+  s->out_bsn_volat = 0.0f;
+  s->sol_depth(1, kColumn) = 200.0f;
+  nitvol(*s);
+  testing::expect_values({
+      {"nitrate", s->sol_no3(1, kColumn), 3.0},
+      {"ammonium", s->sol_nh4(1, kColumn), 5.0 - 0.030518564},
+      {"out_bsn_volat", s->out_bsn_volat, 0.5 * 0.030518564},
+  });
+
+  // And back to the 5 mm centre: its factor again.
+  testing::set_pools(*s, 1, {.no3 = 3.0f, .nh4 = 5.0f});
+  s->sol_depth(1, kColumn) = 10.0f;
+  nitvol(*s);
+  EXPECT_NEAR(s->sol_nh4(1, kColumn), 5.0 - 0.55139700, 1e-6 * 5.0);
 }
 
 TEST(Nitvol, SlowNitrificationBelowTheSplitLimitLeavesTheAmmonium) {
