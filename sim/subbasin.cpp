@@ -1,6 +1,7 @@
 #include "sim/subbasin.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +51,59 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
+// The schedule tables have the HRU last, so each HRU's entries lie a whole column apart and
+// every table an HRU-day tests is a cache miss of its own, one after another. The next HRU's
+// entries are asked for one HRU-day ahead, so that they arrive together. Nothing is read: an
+// offset outside a table (a shape of its own, a pointer past the end) is simply not asked for.
+// Forced inline: as calls of their own, functions that only read are dropped as useless.
+template <class T>
+[[gnu::always_inline]] inline void prefetch_at(const Array3<T>& table, std::size_t offset) {
+  if (offset < table.size()) __builtin_prefetch(table.data() + offset);
+}
+
+// The entries that HRU j's day tests for a due operation whether or not one is due, at the
+// pointers its day starts from (nothing moves them before it): the open-water test, the
+// automatic irrigation and fertiliser pointers, the pothole state, fertiliser and pesticide
+// operations and, for irrigation from the aquifers or outside, the scheduled irrigation.
+[[gnu::always_inline]] inline void prefetch_schedule(const ModelState& s, integer j) {
+  // All operation tables have the shape of sched_fert_day: year, slot, HRU.
+  const std::size_t years = static_cast<std::size_t>(s.sched_fert_day.extent(1));
+  const std::size_t slots = static_cast<std::size_t>(s.sched_fert_day.extent(2));
+  const integer y = s.hru_rot_year(j);
+  if (y < 1 || j < 1) return;
+  const std::size_t column = static_cast<std::size_t>(j - 1) * slots;
+  const auto at = [years, column, y](integer slot) {
+    // Unsigned arithmetic: a pointer out of its table's range gives some offset, tested
+    // against the table's size before it is asked for.
+    return static_cast<std::size_t>(y - 1) +
+           years * (column + static_cast<std::size_t>(slot - 1));
+  };
+  prefetch_at(s.sched_plant_code,
+              static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(
+                  s.sched_plant_code.extent(1) * s.sched_plant_code.extent(2)));
+  const std::size_t auto_irr = at(s.hru_auto_irr_index(j));
+  prefetch_at(s.sched_auto_irr_day, auto_irr);
+  prefetch_at(s.sched_auto_irr_hu_frac, auto_irr);
+  const std::size_t auto_fert = at(s.hru_auto_fert_index(j));
+  prefetch_at(s.sched_auto_fert_day, auto_fert);
+  prefetch_at(s.sched_auto_fert_hu_frac, auto_fert);
+  const std::size_t pothole = at(s.hru_pothole_index(j));
+  prefetch_at(s.sched_pot_action, pothole);
+  prefetch_at(s.sched_pot_day, pothole);
+  prefetch_at(s.sched_pot_hu_frac, pothole);
+  const std::size_t fert = at(s.hru_fert_index(j));
+  prefetch_at(s.sched_fert_day, fert);
+  prefetch_at(s.sched_fert_hu_frac, fert);
+  const std::size_t pest = at(s.hru_pest_index(j));
+  prefetch_at(s.sched_pest_day, pest);
+  prefetch_at(s.sched_pest_hu_frac, pest);
+  if (s.hru_irr_source(j) >= 3) {
+    const std::size_t irr = at(s.hru_irr_index(j));
+    prefetch_at(s.sched_irr_day, irr);
+    prefetch_at(s.sched_irr_hu_frac, irr);
+  }
+}
+
 inline void observe(const HruDayObserver* observer, ModelState& s, HruStep step) {
   if (observer != nullptr) observer->after(s, step, observer->context);
 }
@@ -68,6 +122,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   const auto heat_index = [&s, j] {
     return s.hru_plant_growing(j) != 0 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
   };
+
+  // The next HRU's schedule entries load while this HRU's day runs.
+  if (j < s.hru_count) prefetch_schedule(s, j + 1);
 
   varinit(s);
 
