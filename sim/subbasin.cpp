@@ -129,6 +129,7 @@ template <class T>
     const std::size_t irr = op(s.hru_irr_index(j));
     prefetch_at(s.sched_irr_day, irr);
     prefetch_at(s.sched_irr_hu_frac, irr);
+    prefetch_at(s.sched_auto_irr_thresh, auto_irr);
   }
 }
 
