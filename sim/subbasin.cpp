@@ -1,6 +1,7 @@
 #include "sim/subbasin.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +51,88 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
+// The schedule tables have the HRU last, so each HRU's entries lie a whole column apart and
+// every table an HRU-day tests is a cache miss of its own, one after another. The next HRU's
+// entries are asked for one HRU-day ahead, so that they arrive together. Nothing is read, and
+// an offset outside a table is not asked for.
+// Forced inline: as calls of their own, functions that only read are dropped as useless.
+template <class T>
+[[gnu::always_inline]] inline void prefetch_at(const Array3<T>& table, std::size_t offset) {
+  if (offset < table.size()) __builtin_prefetch(table.data() + offset);
+}
+
+// Offset of entry (year, slot, j) in a schedule table with `years` x `slots` entries per HRU.
+// Unsigned arithmetic: indices out of the table's range give some offset, tested against the
+// table's size before it is asked for.
+template <class T>
+[[gnu::always_inline]] inline std::size_t entry_offset(const Array3<T>& shape, integer year,
+                                                       integer slot, integer j) {
+  const std::size_t years = static_cast<std::size_t>(shape.extent(1));
+  const std::size_t slots = static_cast<std::size_t>(shape.extent(2));
+  return static_cast<std::size_t>(year - 1) +
+         years * (static_cast<std::size_t>(slot - 1) + slots * static_cast<std::size_t>(j - 1));
+}
+
+// The entries that HRU j's day tests for a due operation whether or not one is due, at the
+// pointers its day starts from (nothing moves them before it): the open-water test, the
+// automatic irrigation and fertiliser pointers, the pothole state, the fertiliser, pesticide,
+// continuous, grazing, planting, harvest, kill and tillage operations and, for irrigation from
+// the aquifers or outside, the scheduled irrigation. Tables of one shape share an offset.
+[[gnu::always_inline]] inline void prefetch_schedule(const ModelState& s, integer j) {
+  const integer y = s.hru_rot_year(j);
+  const auto op = [&s, y, j](integer slot) { return entry_offset(s.sched_fert_day, y, slot, j); };
+  const auto crop = [&s, y, j](integer slot) {
+    return entry_offset(s.sched_plant_day, y, slot, j);
+  };
+  prefetch_at(s.sched_plant_code, entry_offset(s.sched_plant_code, 1, 1, j));
+  const std::size_t auto_irr = op(s.hru_auto_irr_index(j));
+  prefetch_at(s.sched_auto_irr_day, auto_irr);
+  prefetch_at(s.sched_auto_irr_hu_frac, auto_irr);
+  const std::size_t auto_fert = op(s.hru_auto_fert_index(j));
+  prefetch_at(s.sched_auto_fert_day, auto_fert);
+  prefetch_at(s.sched_auto_fert_hu_frac, auto_fert);
+  const std::size_t pothole = op(s.hru_pothole_index(j));
+  prefetch_at(s.sched_pot_action, pothole);
+  prefetch_at(s.sched_pot_day, pothole);
+  prefetch_at(s.sched_pot_hu_frac, pothole);
+  const std::size_t fert = op(s.hru_fert_index(j));
+  prefetch_at(s.sched_fert_day, fert);
+  prefetch_at(s.sched_fert_hu_frac, fert);
+  const std::size_t cfrt = op(s.hru_cfrt_index(j));
+  prefetch_at(s.sched_cfrt_day, cfrt);
+  prefetch_at(s.sched_cfrt_hu_frac, cfrt);
+  const std::size_t cpst = op(s.hru_cpst_index(j));
+  prefetch_at(s.sched_cpst_day, cpst);
+  prefetch_at(s.sched_cpst_hu_frac, cpst);
+  const std::size_t graze = entry_offset(s.sched_graze_day, y, s.hru_graze_index(j), j);
+  prefetch_at(s.sched_graze_day, graze);
+  prefetch_at(s.sched_graze_hu_frac, graze);
+  const std::size_t planted = crop(s.hru_crop_index(j));
+  const std::size_t next_planting = crop(s.hru_crop_index(j) + 1);
+  prefetch_at(s.sched_plant_code, planted);
+  prefetch_at(s.sched_plant_day, next_planting);
+  prefetch_at(s.sched_plant_hu_frac, next_planting);
+  prefetch_at(s.sched_harvkill_day, planted);
+  prefetch_at(s.sched_harvkill_hu_frac, planted);
+  prefetch_at(s.sched_kill_day, planted);
+  prefetch_at(s.sched_kill_hu_frac, planted);
+  const std::size_t harvest = entry_offset(s.sched_harvest_day, y, s.hru_harv_index(j), j);
+  prefetch_at(s.sched_harvest_day, harvest);
+  prefetch_at(s.sched_harvest_hu_frac, harvest);
+  const std::size_t till = op(s.hru_till_index(j));
+  prefetch_at(s.sched_till_day, till);
+  prefetch_at(s.sched_till_hu_frac, till);
+  const std::size_t pest = op(s.hru_pest_index(j));
+  prefetch_at(s.sched_pest_day, pest);
+  prefetch_at(s.sched_pest_hu_frac, pest);
+  if (s.hru_irr_source(j) >= 3) {
+    const std::size_t irr = op(s.hru_irr_index(j));
+    prefetch_at(s.sched_irr_day, irr);
+    prefetch_at(s.sched_irr_hu_frac, irr);
+    prefetch_at(s.sched_auto_irr_thresh, auto_irr);
+  }
+}
+
 inline void observe(const HruDayObserver* observer, ModelState& s, HruStep step) {
   if (observer != nullptr) observer->after(s, step, observer->context);
 }
@@ -68,6 +151,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   const auto heat_index = [&s, j] {
     return s.hru_plant_growing(j) != 0 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
   };
+
+  // The next HRU's schedule entries load while this HRU's day runs.
+  if (j < s.hru_count) prefetch_schedule(s, j + 1);
 
   varinit(s);
 
