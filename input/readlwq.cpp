@@ -59,6 +59,69 @@ struct LakeValues {
   float pst_bed_depth = 0.0f;
 };
 
+// The line each bounded value came from (0: not read).
+struct LakeLines {
+  std::array<int, 2> p_settle{}, n_settle{};
+  int chla_coef = 0, secchi_coef = 0;
+  int pst_react_rate = 0, pst_volat_coef = 0, pst_partition = 0, pst_settle_vel = 0;
+  int pst_resusp_vel = 0, pst_mix_vel = 0, pst_bed_react_rate = 0, pst_burial_vel = 0;
+  int pst_bed_depth = 0;
+};
+
+// Generous bounds far beyond any lake, so that the nutrient and pesticide balances stay within
+// single precision:
+// the chlorophyll and clarity coefficients scale fitted lake relations, never a thousandfold;
+constexpr float kMostLakeCoef = 1.0e3f;
+// a first-order rate (1/day) of 10000 turns the water over in under 10 s;
+constexpr float kMostLakeRate = 1.0e4f;
+// a velocity (m/day) of 100000 is over 1 m/s, faster than sand settles or any transfer;
+constexpr float kMostLakeVelocity = 1.0e5f;
+// a partition coefficient (m3/g) of 1000 is a million times that of the most sorbed pesticide;
+constexpr float kMostLakePartition = 1.0e3f;
+// the active bed layer that exchanges with the water is centimetres deep, never 100 m.
+constexpr float kMostLakeBedDepth = 100.0f;
+
+// Stops the run at the first value read outside its bounds, naming its line. A negative
+// settling velocity would lift nutrients out of no store; the other values take their
+// default at 0.000001 or less, so only their upper bound is checked.
+void check_bounds(const InputFile& f, const LakeValues& v, const LakeLines& at) {
+  struct Bound {
+    float value;
+    int line;
+    float least, most;
+    const char* what;
+  };
+  constexpr float kNone = HUGE_VALF;
+  const std::array<Bound, 15> bounds = {{
+      {v.p_settle[0], at.p_settle[0], 0.0f, kNone, "res_p_settle_rate 1 (m/year)"},
+      {v.p_settle[1], at.p_settle[1], 0.0f, kNone, "res_p_settle_rate 2 (m/year)"},
+      {v.n_settle[0], at.n_settle[0], 0.0f, kNone, "res_n_settle_rate 1 (m/year)"},
+      {v.n_settle[1], at.n_settle[1], 0.0f, kNone, "res_n_settle_rate 2 (m/year)"},
+      {v.chla_coef, at.chla_coef, -kNone, kMostLakeCoef, "res_chla_coef"},
+      {v.secchi_coef, at.secchi_coef, -kNone, kMostLakeCoef, "res_secchi_coef"},
+      {v.pst_react_rate, at.pst_react_rate, -kNone, kMostLakeRate, "res_pst_react_rate (1/day)"},
+      {v.pst_volat_coef, at.pst_volat_coef, -kNone, kMostLakeVelocity,
+       "res_pst_volat_coef (m/day)"},
+      {v.pst_partition, at.pst_partition, -kNone, kMostLakePartition, "res_pst_partition (m3/g)"},
+      {v.pst_settle_vel, at.pst_settle_vel, -kNone, kMostLakeVelocity,
+       "res_pst_settle_vel (m/day)"},
+      {v.pst_resusp_vel, at.pst_resusp_vel, -kNone, kMostLakeVelocity,
+       "res_pst_resusp_vel (m/day)"},
+      {v.pst_mix_vel, at.pst_mix_vel, -kNone, kMostLakeVelocity, "res_pst_mix_vel (m/day)"},
+      {v.pst_bed_react_rate, at.pst_bed_react_rate, -kNone, kMostLakeRate,
+       "res_pst_bed_react_rate (1/day)"},
+      {v.pst_burial_vel, at.pst_burial_vel, -kNone, kMostLakeVelocity,
+       "res_pst_burial_vel (m/day)"},
+      {v.pst_bed_depth, at.pst_bed_depth, -kNone, kMostLakeBedDepth, "res_pst_bed_depth (m)"},
+  }};
+  for (const Bound& b : bounds) {
+    if (b.line == 0 || (b.value >= b.least && b.value <= b.most)) continue;
+    const std::string range =
+        b.most == kNone ? "a value of 0 or more" : "a value of at most " + real_text(b.most);
+    fatal(read_error_message(f, b.line, range + " for " + b.what, real_text(b.value)));
+  }
+}
+
 }  // namespace
 
 void readlwq(ModelState& s) {
@@ -72,18 +135,19 @@ void readlwq(ModelState& s) {
   std::array<int, 6> nutrient_line{};
   int pst_conc_line = 0, pst_bed_conc_line = 0;
   int settle_start_line = 0, settle_end_line = 0;
+  LakeLines line_of;
   {
     OptionalLines in(s, f);
     in.title();
     in.title();
     settle_start_line = in.value(v.settle_start_month, "an integer for res_settle_start_month");
     settle_end_line = in.value(v.settle_end_month, "an integer for res_settle_end_month");
-    in.value(v.p_settle[0], "a number for res_p_settle_rate 1");
-    in.value(v.p_settle[1], "a number for res_p_settle_rate 2");
-    in.value(v.n_settle[0], "a number for res_n_settle_rate 1");
-    in.value(v.n_settle[1], "a number for res_n_settle_rate 2");
-    in.value(v.chla_coef, "a number for res_chla_coef");
-    in.value(v.secchi_coef, "a number for res_secchi_coef");
+    line_of.p_settle[0] = in.value(v.p_settle[0], "a number for res_p_settle_rate 1");
+    line_of.p_settle[1] = in.value(v.p_settle[1], "a number for res_p_settle_rate 2");
+    line_of.n_settle[0] = in.value(v.n_settle[0], "a number for res_n_settle_rate 1");
+    line_of.n_settle[1] = in.value(v.n_settle[1], "a number for res_n_settle_rate 2");
+    line_of.chla_coef = in.value(v.chla_coef, "a number for res_chla_coef");
+    line_of.secchi_coef = in.value(v.secchi_coef, "a number for res_secchi_coef");
     static constexpr std::array<std::string_view, 6> kNutrientWhat = {
         "a number for the starting organic phosphorus (mg/L)",
         "a number for the starting soluble phosphorus (mg/L)",
@@ -96,17 +160,20 @@ void readlwq(ModelState& s) {
     }
     in.title();
     pst_conc_line = in.value(v.pst_conc, "a number for res_pst_conc");
-    in.value(v.pst_react_rate, "a number for res_pst_react_rate");
-    in.value(v.pst_volat_coef, "a number for res_pst_volat_coef");
-    in.value(v.pst_partition, "a number for res_pst_partition");
-    in.value(v.pst_settle_vel, "a number for res_pst_settle_vel");
-    in.value(v.pst_resusp_vel, "a number for res_pst_resusp_vel");
-    in.value(v.pst_mix_vel, "a number for res_pst_mix_vel");
+    line_of.pst_react_rate = in.value(v.pst_react_rate, "a number for res_pst_react_rate");
+    line_of.pst_volat_coef = in.value(v.pst_volat_coef, "a number for res_pst_volat_coef");
+    line_of.pst_partition = in.value(v.pst_partition, "a number for res_pst_partition");
+    line_of.pst_settle_vel = in.value(v.pst_settle_vel, "a number for res_pst_settle_vel");
+    line_of.pst_resusp_vel = in.value(v.pst_resusp_vel, "a number for res_pst_resusp_vel");
+    line_of.pst_mix_vel = in.value(v.pst_mix_vel, "a number for res_pst_mix_vel");
     pst_bed_conc_line = in.value(v.pst_bed_conc, "a number for res_pst_bed_conc");
-    in.value(v.pst_bed_react_rate, "a number for res_pst_bed_react_rate");
-    in.value(v.pst_burial_vel, "a number for res_pst_burial_vel");
-    in.value(v.pst_bed_depth, "a number for res_pst_bed_depth");
+    line_of.pst_bed_react_rate =
+        in.value(v.pst_bed_react_rate, "a number for res_pst_bed_react_rate");
+    line_of.pst_burial_vel = in.value(v.pst_burial_vel, "a number for res_pst_burial_vel");
+    line_of.pst_bed_depth = in.value(v.pst_bed_depth, "a number for res_pst_bed_depth");
   }
+
+  check_bounds(f, v, line_of);
 
   // The mid-year settling period stays within one calendar year: one that starts after it
   // ends (a winter period, or a missing last month) holds no month at all.

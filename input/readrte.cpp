@@ -85,9 +85,15 @@ void readrte(ModelState& s) {
   // Both factors scale the channel's erosion: below 0 the reach would lose sediment to an
   // eroding bed, and its bed would rise on the days it cuts down.
   const NotNegative erosion_factors[] = {
-      {s.ch_erodibility(k), erodibility_line, "a channel erodibility factor of 0 or more"},
-      {s.ch_cover(k), cover_there ? f.line_number() : 0, "a channel cover factor of 0 or more"}};
+      {s.ch_erodibility(k), erodibility_line, "a channel erodibility factor from 0 to 1"},
+      {s.ch_cover(k), cover_there ? f.line_number() : 0, "a channel cover factor from 0 to 1"}};
   refuse_negatives(f, erosion_factors);
+  // Above 1 the channel would give the water more sediment than its transport capacity
+  // leaves room for, and cut its bed faster than the flow's own shear allows.
+  for (const NotNegative& factor : erosion_factors) {
+    if (factor.line == 0 || !(factor.value > 1.0f)) continue;
+    fatal(read_error_message(f, factor.line, factor.what, real_text(factor.value)));
+  }
   const bool whole =
       cover_there &&
       read_optional_value(s, f, s.ch_width_depth_ratio(k),

@@ -90,6 +90,38 @@ void read_lines(ModelState& s, InputFile& f) {
                                       "wq_algae_resp_rate",
                              real_text(s.wq_algae_resp_rate)));
   }
+  // Generous bounds far beyond any water, so that the kinetics stay within single precision:
+  // the fastest algae grow by about 3 per day at 20 degrees C; photosynthesis and respiration
+  // give off or take about 1.4 to 2.3 mg of oxygen per mg of algae; the murkiest water puts
+  // out the light within centimetres (extinction of some 100 per m), and the algal
+  // self-shading coefficients are hundredths.
+  struct Most {
+    const float* value;
+    float most;
+    const char* what;
+  };
+  const std::array<Most, 6> bounds = {{
+      {&s.wq_algae_max_growth, 100.0f,
+       "a maximum algal growth rate of at most 100 per day for wq_algae_max_growth"},
+      {&s.wq_o2_prod_rate, 100.0f,
+       "an oxygen production of at most 100 mg per mg of algal growth for wq_o2_prod_rate"},
+      {&s.wq_o2_resp_rate, 100.0f,
+       "an oxygen uptake of at most 100 mg per mg of algae respired for wq_o2_resp_rate"},
+      {&s.wq_light_ext_base, 1000.0f,
+       "a light extinction coefficient of at most 1000 per m for wq_light_ext_base"},
+      {&s.wq_light_ext_linear, 1000.0f,
+       "a linear algal self-shading coefficient of at most 1000 for wq_light_ext_linear"},
+      {&s.wq_light_ext_nonlinear, 1000.0f,
+       "a non-linear algal self-shading coefficient of at most 1000 for "
+       "wq_light_ext_nonlinear"},
+  }};
+  for (const Most& b : bounds) {
+    if (!(*b.value > b.most)) continue;
+    int line = 0;
+    for (const OptionalLine& l : reals)
+      if (l.value == b.value) line = l.line;
+    fatal(read_error_message(f, line, b.what, real_text(*b.value)));
+  }
 }
 
 }  // namespace

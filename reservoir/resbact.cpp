@@ -11,6 +11,22 @@
 
 namespace vorn {
 
+namespace {
+
+// Years of regrowth multiply the count by a factor every day without end: a concentration
+// stops at this count per 100 mL, far above any that water carries, as in the reaches.
+constexpr double kMostBacteria = 1.0e20;
+
+// amount / volume as the float division of the float amount, 0 for a negative amount, and
+// the cap for an amount whose concentration passes it.
+real concentration(double amount, real volume) {
+  if (!(amount > 0.0)) return 0.0f;
+  if (amount / static_cast<double>(volume) > kMostBacteria) return static_cast<real>(kMostBacteria);
+  return static_cast<real>(amount) / volume;
+}
+
+}  // namespace
+
 void resbact(ModelState& s) {
   const integer jres = s.cmd_arg1;
   const integer in = s.cmd_arg2;
@@ -29,20 +45,22 @@ void resbact(ModelState& s) {
   const real held = s.res_volume(jres);
   const real inflow = s.hyd_day(2, in);
 
-  real persistent = s.hyd_day(18, in) * inflow + held * s.res_bact_p(jres);
-  real less_persistent = s.hyd_day(19, in) * inflow + held * s.res_bact_lp(jres);
-  persistent *= std::exp(-theta(s.bsn_bact_p_die_res, s.bsn_bact_temp_adj, water_temp));
-  less_persistent *= std::exp(-theta(s.bsn_bact_lp_die_res, s.bsn_bact_temp_adj, water_temp));
-  if (persistent < 0.0f) persistent = 0.0f;
-  if (less_persistent < 0.0f) less_persistent = 0.0f;
+  const real persistent_in = s.hyd_day(18, in) * inflow + held * s.res_bact_p(jres);
+  const real less_persistent_in = s.hyd_day(19, in) * inflow + held * s.res_bact_lp(jres);
+  // A negative die-off rate (net regrowth) can take exp(-rate) past the float range: the
+  // count is formed in double and stops at the cap.
+  const double persistent =
+      times_exp(persistent_in, -theta(s.bsn_bact_p_die_res, s.bsn_bact_temp_adj, water_temp));
+  const double less_persistent =
+      times_exp(less_persistent_in, -theta(s.bsn_bact_lp_die_res, s.bsn_bact_temp_adj, water_temp));
 
   const real total = held + inflow;
   if (total < 1.0f) {
     s.res_bact_p(jres) = 0.0f;
     s.res_bact_lp(jres) = 0.0f;
   } else {
-    s.res_bact_p(jres) = persistent / total;
-    s.res_bact_lp(jres) = less_persistent / total;
+    s.res_bact_p(jres) = concentration(persistent, total);
+    s.res_bact_lp(jres) = concentration(less_persistent, total);
   }
 }
 

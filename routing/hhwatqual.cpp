@@ -32,8 +32,8 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
   const real growth = algal_growth_rate(s, light_f, fn, fp);
 
   const real growth_t = theta(growth, kGrowthCoef, temp_c);
-  const real nh4_oxid_t = theta(nh4_oxid, kNH4OxidCoef, temp_c);
-  const real no2_oxid_t = theta(no2_oxid, kNO2OxidCoef, temp_c);
+  const real nh4_oxid_t = nitrification_rate(nh4_oxid, kNH4OxidCoef, temp_c);
+  const real no2_oxid_t = nitrification_rate(no2_oxid, kNO2OxidCoef, temp_c);
 
   Constituents out;
   out.algae =
@@ -46,8 +46,8 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
     out.dox = floor_trace(dox + r.reaeration * (saturation - dox) +
                           (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
                           r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
-                          s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4 -
-                          s.wq_o2_no2_ox_rate * no2_oxid_t * no2);
+                          oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
+                          oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
   }
   out.orgn = floor_trace(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
                          r.orgn_settling * orgn);

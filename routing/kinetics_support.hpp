@@ -4,6 +4,7 @@
 // mixing by volume, the temperature factors, oxygen saturation, the light and nutrient
 // limits of algal growth.
 #include <cmath>
+#include <limits>
 
 #include "soilchem/theta.hpp"
 #include "state/model_state.hpp"
@@ -131,19 +132,45 @@ struct ReachRates {
   real orgn_hydrol, orgp_mineral, cbod_deox, reaeration, cbod_settling, sed_o2_demand;
 };
 
+// The kinetics take one explicit step, so a rate beyond these already moves a constituent
+// many times over in the step; above them the rate stops, which keeps the step's products,
+// and the loads the outflow carries, within single precision. First-order rates (1/step):
+// 10000 is a turnover in under 10 s of a day step;
+inline constexpr real kMostStepRate = 1.0e4f;
+// settling velocities (m/step): 100000 m in a day is over 1 m/s, faster than sand settles;
+inline constexpr real kMostStepVelocity = 1.0e5f;
+// bed fluxes (mg/m2/step): 1000000 is 1 kg per m2 of bed, far above any measured.
+inline constexpr real kMostStepBedFlux = 1.0e6f;
+
+inline real at_most(real rate, real most) { return rate > most ? most : rate; }
+
 inline ReachRates reach_rates(const ModelState& s, integer j, real temp_c) {
+  auto rate = [&](real rate20, real coef) {
+    return at_most(theta(rate20, coef, temp_c), kMostStepRate);
+  };
+  auto velocity = [&](real v20, real coef) {
+    return at_most(theta(v20, coef, temp_c), kMostStepVelocity);
+  };
+  auto flux = [&](real f20, real coef) {
+    return at_most(theta(f20, coef, temp_c), kMostStepBedFlux);
+  };
   return {theta(s.wq_algae_resp_rate, kRespCoef, temp_c),
-          theta(s.ch_algae_settling(j), kAlgaeSettleCoef, temp_c),
-          theta(s.ch_benthic_p_source(j), kBenthicPCoef, temp_c),
-          theta(s.ch_benthic_nh4_source(j), kBenthicNH4Coef, temp_c),
-          theta(s.ch_orgn_settling(j), kOrgNSettleCoef, temp_c),
-          theta(s.ch_orgp_settling(j), kOrgPSettleCoef, temp_c),
-          theta(s.ch_orgn_hydrol_rate(j), kOrgNHydrolCoef, temp_c),
-          theta(s.ch_orgp_mineral_rate(j), kOrgPMineralCoef, temp_c),
-          theta(s.ch_cbod_deox_rate(j), kCBODDeoxCoef, temp_c),
-          theta(s.ch_reaeration_rate(j), kReaerationCoef, temp_c),
-          theta(s.ch_cbod_settling(j), kCBODSettleCoef, temp_c),
-          theta(s.ch_sed_o2_demand(j), kSedO2DemandCoef, temp_c)};
+          velocity(s.ch_algae_settling(j), kAlgaeSettleCoef),
+          flux(s.ch_benthic_p_source(j), kBenthicPCoef),
+          flux(s.ch_benthic_nh4_source(j), kBenthicNH4Coef),
+          rate(s.ch_orgn_settling(j), kOrgNSettleCoef),
+          rate(s.ch_orgp_settling(j), kOrgPSettleCoef),
+          rate(s.ch_orgn_hydrol_rate(j), kOrgNHydrolCoef),
+          rate(s.ch_orgp_mineral_rate(j), kOrgPMineralCoef),
+          rate(s.ch_cbod_deox_rate(j), kCBODDeoxCoef),
+          rate(s.ch_reaeration_rate(j), kReaerationCoef),
+          rate(s.ch_cbod_settling(j), kCBODSettleCoef),
+          flux(s.ch_sed_o2_demand(j), kSedO2DemandCoef)};
+}
+
+// A nitrification rate (1/step) at water temperature T, within kMostStepRate.
+inline real nitrification_rate(real rate20, real coef, real temp_c) {
+  return at_most(theta(rate20, coef, temp_c), kMostStepRate);
 }
 
 // Dissolved-oxygen saturation (mg/L) of fresh water at temp_c degrees C (APHA). Worked in
@@ -200,6 +227,15 @@ inline real light_factor(const ModelState& s, real extinction, real depth_m, rea
 inline bool uptake_beyond_any_oxygen(real ratio, real rate, real amount) {
   return static_cast<double>(ratio) * static_cast<double>(rate) * static_cast<double>(amount) >
          1e30;
+}
+
+// ratio x rate x amount, the oxygen (mg/L) taken up by oxidising `amount`, as the float
+// products are formed; when ratio x rate alone passes a float (an oxygen ratio near 1e38) the
+// product is rounded once from double, where uptake_beyond_any_oxygen found it within 1e30.
+inline real oxygen_uptake(real ratio, real rate, real amount) {
+  const double pair = static_cast<double>(ratio) * static_cast<double>(rate);
+  if (pair <= static_cast<double>(std::numeric_limits<real>::max())) return ratio * rate * amount;
+  return static_cast<real>(pair * static_cast<double>(amount));
 }
 
 // Share of the full nitrification rates that the dissolved oxygen (mg/L) allows; above

@@ -56,8 +56,8 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
 
   const ReachRates r = reach_rates(s, j, temp_c);
   const real growth_t = theta(growth, kGrowthCoef, temp_c);
-  const real nh4_oxid_t = theta(nh4_oxid, kNH4OxidCoef, temp_c);
-  const real no2_oxid_t = theta(no2_oxid, kNO2OxidCoef, temp_c);
+  const real nh4_oxid_t = nitrification_rate(nh4_oxid, kNH4OxidCoef, temp_c);
+  const real no2_oxid_t = nitrification_rate(no2_oxid, kNO2OxidCoef, temp_c);
 
   s.rch_algae(j) =
       floor_micro(algae + growth_t * algae - r.resp * algae - r.algae_settling / depth * algae);
@@ -73,8 +73,8 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
     s.rch_do(j) = floor_micro(dox + r.reaeration * (saturation - dox) +
                               (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
                               r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
-                              s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4 -
-                              s.wq_o2_no2_ox_rate * no2_oxid_t * no2);
+                              oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
+                              oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
   }
 
   s.rch_orgn(j) = floor_micro(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -

@@ -52,8 +52,8 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
 
   const ReachRates r = reach_rates(s, j, temp_c);
   const real growth_t = theta(growth, kGrowthCoef, temp_c);
-  const real nh4_oxid_t = theta(nh4_oxid, kNH4OxidCoef, temp_c);
-  const real no2_oxid_t = theta(no2_oxid, kNO2OxidCoef, temp_c);
+  const real nh4_oxid_t = nitrification_rate(nh4_oxid, kNH4OxidCoef, temp_c);
+  const real no2_oxid_t = nitrification_rate(no2_oxid, kNO2OxidCoef, temp_c);
 
   Constituents out;
   // At most all algae settle in one day.
@@ -74,12 +74,12 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
       (no2 > 0.001f && uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
   real nh4_o2 = 0.0f;
   if (nh4 > 0.001f) {
-    if (!no_oxygen_left) nh4_o2 = s.wq_o2_nh4_ox_rate * nh4_oxid_t * nh4;
+    if (!no_oxygen_left) nh4_o2 = oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4);
   } else {
     nh4 = 0.001f;
   }
   const real no2_o2 =
-      no2 > 0.001f && !no_oxygen_left ? s.wq_o2_no2_ox_rate * no2_oxid_t * no2 : 0.0f;
+      no2 > 0.001f && !no_oxygen_left ? oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2) : 0.0f;
   if (no_oxygen_left)
     out.dox = floor_trace(0.0f);  // all the oxygen is taken: its floor
   else

@@ -188,22 +188,39 @@ TEST_F(ReachFile, NegativeBedConductivityStopsTheRun) {
 }
 
 // Erodibility and cover scale the channel's erosion: below 0 the reach would lose sediment
-// to an eroding bed, and the bed would rise where it cuts down.
-TEST_F(ReachFile, NegativeErosionFactorsStopTheRun) {
+// to an eroding bed, and the bed would rise where it cuts down; above 1 the channel would give
+// the water more sediment than its transport capacity leaves room for. 0 and 1 are kept.
+TEST_F(ReachFile, ErosionFactorsOutsideZeroToOneStopTheRun) {
   struct Case {
     int line;
     const char* text;
-    std::string message;
+    std::string message;  // empty: read as it is
   };
   for (const Case& c : std::vector<Case>{
            {8, "-0.1",
-            "reach.rte line 8: expected a channel erodibility factor of 0 or more, found "
+            "reach.rte line 8: expected a channel erodibility factor from 0 to 1, found "
             "\"-0.1\""},
            {9, "-1e-30",
-            "reach.rte line 9: expected a channel cover factor of 0 or more, found \"-1e-30\""}}) {
-    SCOPED_TRACE(c.text);
+            "reach.rte line 9: expected a channel cover factor from 0 to 1, found \"-1e-30\""},
+           {8, "1.01",
+            "reach.rte line 8: expected a channel erodibility factor from 0 to 1, found "
+            "\"1.01\""},
+           {8, "3.4e38",
+            "reach.rte line 8: expected a channel erodibility factor from 0 to 1, found "
+            "\"3.4e+38\""},
+           {9, "1e38",
+            "reach.rte line 9: expected a channel cover factor from 0 to 1, found \"1e+38\""},
+           {8, "1", ""},
+           {9, "1", ""},
+           {8, "0", ""}}) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
     s = channel_state();
-    EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
+    if (c.message.empty()) {
+      read_lines(with_line(lines, c.line, c.text));
+      EXPECT_EQ(c.line == 8 ? s->ch_erodibility(2) : s->ch_cover(2), std::stof(c.text));
+    } else {
+      EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
+    }
   }
 }
 
@@ -552,6 +569,79 @@ TEST_F(StreamQualityFile, EachValueTakesItsOwnDefaultRule) {
     s = channel_state();
     read(join_lines(with_line(lines, r.line, r.text)));
     EXPECT_NEAR(value_at(r.line), r.expected, 1e-6 * std::max(1.0, std::abs(r.expected)));
+  }
+}
+
+// The pesticide values have bounds far beyond any reach (a rate of 10000 per day, a velocity
+// of 100000 m/day, a partition coefficient of 1000 m3/g, a bed concentration of 1e10 mg/m3,
+// more than the bed's solids weigh, an active bed of 100 m); a negative CBOD settling rate, a
+// source, at most 1 per day. A value beyond stops the run naming the line and the range; the
+// bound itself is kept. The kinetic rates have none here: the kinetics bound them per step.
+TEST_F(StreamQualityFile, ValuesBeyondAnyReachStopTheRunAtTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* message;  // empty: kept as read
+  };
+  const Case cases[] = {
+      {21, "3.4e38",
+       "stream.swq line 21: expected a value of at most 10000 for ch_pst_react_rate, the "
+       "pesticide reaction rate in the water (1/day), found \"3.4e+38\""},
+      {21, "10000", ""},
+      {22, "1e38",
+       "stream.swq line 22: expected a value of at most 1e+05 for ch_pst_volat_coef, the "
+       "pesticide volatilisation coefficient (m/day), found \"1e+38\""},
+      {23, "1001",
+       "stream.swq line 23: expected a value of at most 1000 for ch_pst_partition, the "
+       "pesticide partition coefficient (m3/g), found \"1001\""},
+      {24, "100000", ""},
+      {25, "1e10",
+       "stream.swq line 25: expected a value of at most 1e+05 for ch_pst_resusp_vel, the "
+       "pesticide resuspension velocity (m/day), found \"1e+10\""},
+      {26, "3.4e38",
+       "stream.swq line 26: expected a value of at most 1e+05 for ch_pst_mix_vel, the "
+       "pesticide mixing velocity (m/day), found \"3.4e+38\""},
+      {27, "1e38",
+       "stream.swq line 27: expected a value of at most 1e+10 for rch_pst_bed_conc, the "
+       "pesticide concentration in the bed (mg/m3), found \"1e+38\""},
+      {28, "1e5",
+       "stream.swq line 28: expected a value of at most 10000 for ch_pst_bed_react_rate, the "
+       "pesticide reaction rate in the bed (1/day), found \"1e+05\""},
+      {29, "3.4e38",
+       "stream.swq line 29: expected a value of at most 1e+05 for ch_pst_burial_vel, the "
+       "pesticide burial velocity (m/day), found \"3.4e+38\""},
+      {30, "101",
+       "stream.swq line 30: expected a value of at most 100 for ch_pst_bed_depth, the depth of "
+       "the active bed layer (m), found \"101\""},
+      {30, "100", ""},
+      {12, "-3.4e38",
+       "stream.swq line 12: expected a value of -1 or more for ch_cbod_settling, the CBOD "
+       "settling rate (1/day), found \"-3.4e+38\""},
+      {12, "-1", ""},
+      {11, "3.4e38", ""},
+      {13, "3.4e38", ""},
+  };
+  auto value_at = [&](int line) -> real {
+    switch (line) {
+      case 11: return s->ch_reaeration_rate(2);
+      case 12: return s->ch_cbod_settling(2);
+      case 13: return s->ch_sed_o2_demand(2);
+      case 21: return s->ch_pst_react_rate(2);
+      case 24: return s->ch_pst_settle_vel(2);
+      case 30: return s->ch_pst_bed_depth(2);
+      default: ADD_FAILURE() << "no value for line " << line; return 0.0f;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    s = channel_state();
+    const std::string text = join_lines(with_line(lines, c.line, c.text));
+    if (*c.message) {
+      EXPECT_EQ(fatal_message([&] { read(text); }), c.message);
+    } else {
+      read(text);
+      EXPECT_EQ(value_at(c.line), std::stof(c.text));
+    }
   }
 }
 

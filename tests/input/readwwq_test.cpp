@@ -261,6 +261,53 @@ TEST_F(WaterQualityFile, RespirationBeyondTheAlgaeOfAStepStopsTheRunAtItsLine) {
   }
 }
 
+// Bounds far beyond any water: a growth rate of 100 per day (the fastest algae grow by about
+// 3), 100 mg of oxygen per mg of algae grown or respired (about 1.4 to 2.3 by the chemistry),
+// light extinction and self-shading coefficients of 1000. Beyond, the run stops at the line;
+// the bound itself is kept (the growth rate taken per hour with hourly routing).
+TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* message;  // empty: read as it is
+  };
+  const Case cases[] = {
+      {11, "1e10",
+       "water.wwq line 11: expected a maximum algal growth rate of at most 100 per day for "
+       "wq_algae_max_growth, found \"1e+10\""},
+      {11, "100", ""},
+      {7, "3.4e38",
+       "water.wwq line 7: expected an oxygen production of at most 100 mg per mg of algal "
+       "growth for wq_o2_prod_rate, found \"3.4e+38\""},
+      {8, "101",
+       "water.wwq line 8: expected an oxygen uptake of at most 100 mg per mg of algae respired "
+       "for wq_o2_resp_rate, found \"101\""},
+      {17, "1e38",
+       "water.wwq line 17: expected a light extinction coefficient of at most 1000 per m for "
+       "wq_light_ext_base, found \"1e+38\""},
+      {18, "1001",
+       "water.wwq line 18: expected a linear algal self-shading coefficient of at most 1000 "
+       "for wq_light_ext_linear, found \"1001\""},
+      {19, "3.4e38",
+       "water.wwq line 19: expected a non-linear algal self-shading coefficient of at most "
+       "1000 for wq_light_ext_nonlinear, found \"3.4e+38\""},
+      {19, "1000", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    std::vector<std::string> l = lines;
+    l[static_cast<std::size_t>(c.line - 1)] = c.text;
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
+    } else {
+      read(testing::join_lines(l), 3);
+      const double kept = c.line == 11 ? s->wq_algae_max_growth * 24.0 : s->wq_light_ext_nonlinear;
+      testing::expect_values({{"the bound", kept, std::stod(c.text)}});
+    }
+  }
+}
+
 TEST_F(WaterQualityFile, MissingFileTakesTheDefaultsWithOneWarningNamingIt) {
   testing::open_input_std(*s);
   s->units.open_read(101, "watr.wwq");

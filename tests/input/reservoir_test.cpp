@@ -828,6 +828,66 @@ TEST_F(LakeInputTest, MassesBeyondTheRangeOfARealStopTheRun) {
             "\"1e+35\"");
 }
 
+// Bounds far beyond any lake: coefficients of the fitted chlorophyll and clarity relations
+// at most 1000, rates 10000 per day, velocities 100000 m/day, a partition coefficient of
+// 1000 m3/g, an active bed of 100 m; settling velocities not below 0, which would lift
+// nutrients out of no store. Beyond, the run stops naming the line; the bounds are kept.
+TEST_F(LakeInputTest, ValuesBeyondAnyLakeStopTheRunAtTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    const char* message;  // empty: read as it is
+  };
+  const Case cases[] = {
+      {5, "-3.4e38",
+       "lake.lwq line 5: expected a value of 0 or more for res_p_settle_rate 1 (m/year), found "
+       "\"-3.4e+38\""},
+      {8, "-1e-30",
+       "lake.lwq line 8: expected a value of 0 or more for res_n_settle_rate 2 (m/year), found "
+       "\"-1e-30\""},
+      {9, "3.4e38",
+       "lake.lwq line 9: expected a value of at most 1000 for res_chla_coef, found "
+       "\"3.4e+38\""},
+      {10, "1e38",
+       "lake.lwq line 10: expected a value of at most 1000 for res_secchi_coef, found "
+       "\"1e+38\""},
+      {19, "10001",
+       "lake.lwq line 19: expected a value of at most 10000 for res_pst_react_rate (1/day), "
+       "found \"10001\""},
+      {21, "1e38",
+       "lake.lwq line 21: expected a value of at most 1000 for res_pst_partition (m3/g), found "
+       "\"1e+38\""},
+      {22, "1e38",
+       "lake.lwq line 22: expected a value of at most 1e+05 for res_pst_settle_vel (m/day), "
+       "found \"1e+38\""},
+      {24, "1e38",
+       "lake.lwq line 24: expected a value of at most 1e+05 for res_pst_mix_vel (m/day), found "
+       "\"1e+38\""},
+      {26, "1e38",
+       "lake.lwq line 26: expected a value of at most 10000 for res_pst_bed_react_rate "
+       "(1/day), found \"1e+38\""},
+      {28, "1e3",
+       "lake.lwq line 28: expected a value of at most 100 for res_pst_bed_depth (m), found "
+       "\"1000\""},
+      {9, "1000", ""},
+      {23, "100000", ""},
+      {5, "0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    const std::string text = join(lwq_lines, {{c.line, c.text}});
+    if (*c.message) {
+      EXPECT_EQ(fatal_message([&] { read_lake(text); }), c.message);
+    } else {
+      read_lake(text);
+      const double kept = c.line == 9    ? s->res_chla_coef(1)
+                          : c.line == 23 ? s->res_pst_resusp_vel(1)
+                                         : s->res_p_settle_rate(1, 1);
+      expect_rel(kept, std::stod(c.text), "the value at the bound");
+    }
+  }
+}
+
 // ------------------------------------------------------------------------------------------
 // The example basin's reservoir
 

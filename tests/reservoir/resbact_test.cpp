@@ -67,6 +67,34 @@ TEST(Resbact, MixAndDieOffByWaterTemperature) {
   }
 }
 
+// A negative die-off rate is net regrowth: exp(-rate) multiplies the count. A rate far beyond
+// any water's would take that factor past a float; the concentration stops at the cap of 1e20
+// per 100 mL that the reaches use, and an ordinary regrowth is the plain formula.
+TEST(Resbact, RegrowthStopsAtTheCap) {
+  struct Case {
+    const char* what;
+    real die_p, die_lp;
+    double p, lp;
+  };
+  const Case cases[] = {
+      // The mix of 14 and 56 (see above) regrows by e^10 and e^2 at 20 deg C.
+      {"ordinary regrowth", -10.0f, -2.0f, 14.0 * std::exp(10.0), 56.0 * std::exp(2.0)},
+      // 14 x e^50 = 7e22 passes the cap; e^1e6 and e^3.4e38 have no float at all.
+      {"regrowth past the cap", -50.0f, -1.0e6f, 1.0e20, 1.0e20},
+      {"the largest negative rate", -3.4e38f, -3.4e38f, 1.0e20, 1.0e20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = bacteria_day(9000.0f, 1000.0f, 20.0f);
+    s->bsn_bact_p_die_res = c.die_p;
+    s->bsn_bact_lp_die_res = c.die_lp;
+    resbact(*s);
+    constexpr ValueCheck check{3e-6, 1.0};
+    check({{"persistent", s->res_bact_p(kRes), c.p},
+           {"less persistent", s->res_bact_lp(kRes), c.lp}});
+  }
+}
+
 // The reservoir number picks the HRU whose air temperature sets the water temperature; a
 // basin with fewer HRUs than that has none to give.
 TEST(Resbact, RefusesAReservoirWithoutAnHruOfItsNumber) {

@@ -84,6 +84,26 @@ TEST(Hhwatqual, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
       {{"algae", s->rch_hr_algae(1), 2.06983175}, {"ammonium", s->rch_hr_nh4(1), 0.500851416}});
 }
 
+// Hour 1 above with a nitrite oxidation rate of 3.4e38 per hour: the rate stops at 10000 per
+// hour, so the hour oxidises the 0.1 mg/L of nitrite many times over: nitrite none, nitrate
+// 1.995327 - 0.6/24 (1 - e^-4.2) 0.1 + 10000 x 0.1 = 1001.992864, and the oxygen this takes
+// (1.07 x 1000) leaves none. Every product stays within a float.
+TEST(Hhwatqual, NitrificationBeyondAnyReachStopsAtItsBound) {
+  auto s = hourly_reach(10000.0f, kRiverWater);
+  s->ch_no2_oxid_rate(1) = 3.4e38f;
+  s->hru_rad_hour_frac(1, 1) = 0.1f;
+  hourly_inflow(*s, 1, 10000.0f, kRiverWater);
+  s->rch_hr_outflow(1) = 10000.0f;
+  s->rch_hr_depth(1) = 0.5f;
+  const TrappedFlags flags;
+  hhwatqual(*s);
+  EXPECT_STREQ(TrappedFlags::raised(), "");
+  expect_kinetics({{"nitrite", s->rch_hr_no2(1), 0.0},
+                   {"nitrate", s->rch_hr_no3(1), 1001.992864},
+                   {"oxygen", s->rch_hr_do(1), 0.0},
+                   {"ammonium", s->rch_hr_nh4(1), 0.500851416}});
+}
+
 // Mass (g) of constituent i over the day: what the reach held at the start and every hour's
 // inflow, against what left hour by hour and what the reach holds at the end.
 void expect_day_mass_kept(ModelState& s, const Conc9& held_conc, real held, const Conc9& in_conc) {

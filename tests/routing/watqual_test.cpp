@@ -111,6 +111,67 @@ TEST_F(DailyKinetics, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
   }
 }
 
+// The steady day above with one rate far beyond any reach (3.4e38 per day, at 20 degrees C a
+// factor of 1): the rate stops at 10000 per day (a bed flux at 1000000 mg/m2 per day), so the
+// day's products stay within a float and are those of the bound, by hand from the steady day:
+//   hydrolysis: organic N all gone (0); ammonium 0.541237 - 0.21 + 10000 x 1;
+//   CBOD decay: CBOD 4 - 40000 and oxygen 7.66 - 40000 go below 0, so none;
+//   benthic ammonium: 0.541237 - 0.5 / 500 + 1000000 / 500;
+//   ammonium oxidation (3.4e38 x (1 - e^-4.2) stops at 10000): ammonium and oxygen none,
+//   nitrite 0.188650 - 0.3 (1 - e^-4.2) 0.5 + 10000 x 0.5.
+TEST_F(DailyKinetics, RatesBeyondAnyReachStopAtTheirBound) {
+  struct Expect {
+    const char* what;
+    Array1<real> ModelState::*rate;
+    double orgn, nh4, no2, cbod, dox;
+  };
+  const Expect cases[] = {
+      {"hydrolysis", &ModelState::ch_orgn_hydrol_rate, 0.0, 10000.331237, 0.188650398, 3.0,
+       7.66308352},
+      {"CBOD decay", &ModelState::ch_cbod_deox_rate, 0.788, 0.541237458, 0.188650398, 0.0, 0.0},
+      {"benthic ammonium", &ModelState::ch_benthic_nh4_source, 0.788, 2000.540237, 0.188650398, 3.0,
+       7.66308352},
+      {"ammonium oxidation", &ModelState::ch_nh4_oxid_rate, 0.788, 0.0, 5000.0409, 3.0, 0.0},
+  };
+  for (const Expect& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_water_quality(*s_);
+    ModelState& s = *s_;
+    (s.*c.rate)(1) = 3.4e38f;
+    day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+    const TrappedFlags flags;
+    watqual(s);
+    EXPECT_STREQ(TrappedFlags::raised(), "");
+    expect_kinetics({{"organic N", s.rch_orgn(1), c.orgn},
+                     {"ammonium", s.rch_nh4(1), c.nh4},
+                     {"nitrite", s.rch_no2(1), c.no2},
+                     {"CBOD", s.rch_cbod(1), c.cbod},
+                     {"oxygen", s.rch_do(1), c.dox},
+                     {"algae", s.rch_algae(1), 2.37574353}});
+  }
+}
+
+// An oxygen ratio of 3.4e38 per mg of nitrite and a nitrite oxidation rate of 1.1 per day
+// (1.1 (1 - e^-4.2) = 1.08 of it at this oxygen) form a product past a float, though the
+// water holds no nitrite to oxidise: no oxygen is taken for it. By hand from the steady day
+// without its nitrite: oxygen 7.663084 + 1.07 x 0.6 (1 - e^-4.2) 0.1 = 7.726321, nitrate
+// 1.971053 - 0.6 (1 - e^-4.2) 0.1 = 1.911952, nitrite 0.3 (1 - e^-4.2) 0.5 = 0.147751.
+TEST_F(DailyKinetics, NoNitriteTakesNoOxygenWhateverTheRatio) {
+  ModelState& s = *s_;
+  s.wq_o2_no2_ox_rate = 3.4e38f;
+  s.ch_no2_oxid_rate(1) = 1.1f;
+  Conc9 water = kRiverWater;
+  water[3] = 0.0f;  // nitrite
+  day(10000.0f, water, 10000.0f, water, 10000.0f);
+  const TrappedFlags flags;
+  watqual(s);
+  EXPECT_STREQ(TrappedFlags::raised(), "");
+  expect_kinetics({{"oxygen", s.rch_do(1), 7.7263208},
+                   {"nitrate", s.rch_no3(1), 1.9119524},
+                   {"nitrite", s.rch_no2(1), 0.14775066},
+                   {"ammonium", s.rch_nh4(1), 0.541237458}});
+}
+
 // Water temperature 5 + 0.75 x air, of the HRU numbered like the reach (HRU 1 at -10 degrees
 // C), not of the subbasin's first HRU (here HRU 3 at 20): 5 - 7.5 is below 0, so 0.1 degrees
 // C. Only oxygen (7 mg/L held and entering) is in the water; the held CBOD is raised to
