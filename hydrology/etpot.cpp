@@ -15,24 +15,44 @@ real penman_monteith(real dlt, real rn, real gma, real fvpd, real vpd, real rv, 
   return evaporation < 0.0f ? 0.0f : evaporation;
 }
 
-// Maximum transpiration of the growing plant under Penman-Monteith, mm: the plant's own
-// roughness, wind profile and stomatal conductance, with the CO2 effect on the conductance.
-real max_transpiration(const ModelState& s, integer j, integer sub, real dlt, real rn, real gma,
-                       real fvpd, real xl) {
-  const real height_m = s.hru_canopy_height(j);
-  // Height of the wind measurement above the canopy (cm) and the wind there (m/s).
+// The wind profile terms of a canopy height_m (m) high: the height zz (cm) of the wind
+// above the canopy, its wind factor, and the product of the logarithms of rv.
+KeptCanopyTerms canopy_terms(real height_m) {
+  KeptCanopyTerms terms;
+  terms.height = height_m;
   real zz = 170.0f;
-  real wind = s.hru_wind_speed(j);
+  terms.wind_factor = 1.0f;
   if (height_m > 1.0f) {
     zz = 100.0f * height_m + 100.0f;
-    wind = s.hru_wind_speed(j) * std::pow(zz / 170.0f, 0.2f);
+    terms.wind_factor = std::pow(zz / 170.0f, 0.2f);
   }
   const real chz = height_m < 0.01f ? 1.0f : 100.0f * height_m;
   const real zom = chz <= 200.0f ? 0.123f * chz : 0.058f * std::pow(chz, 1.19f);
   const real zov = 0.1f * zom;
   const real displacement = 0.667f * chz;
-  const real rv = std::log((zz - displacement) / zov) * std::log((zz - displacement) / zom) /
-                  (0.1681f * wind);
+  terms.log_product = std::log((zz - displacement) / zov) * std::log((zz - displacement) / zom);
+  return terms;
+}
+
+// The wind profile terms of HRU j, kept while its canopy height stays height_m: the
+// powers and logarithms are the height's alone, and a grown canopy keeps its height.
+KeptCanopyTerms kept_canopy_terms(ModelState& s, integer j, real height_m) {
+  if (j > s.hru_canopy_terms.extent()) return canopy_terms(height_m);
+  KeptCanopyTerms& kept = s.hru_canopy_terms(j);
+  if (!(kept.height == height_m)) kept = canopy_terms(height_m);
+  return kept;
+}
+
+// Maximum transpiration of the growing plant under Penman-Monteith, mm: the plant's own
+// roughness, wind profile and stomatal conductance, with the CO2 effect on the conductance.
+real max_transpiration(ModelState& s, integer j, integer sub, real dlt, real rn, real gma,
+                       real fvpd, real xl) {
+  const real height_m = s.hru_canopy_height(j);
+  // The wind (m/s) at the height of the measurement above the canopy.
+  const KeptCanopyTerms terms = kept_canopy_terms(s, j, height_m);
+  real wind = s.hru_wind_speed(j);
+  if (height_m > 1.0f) wind = s.hru_wind_speed(j) * terms.wind_factor;
+  const real rv = terms.log_product / (0.1681f * wind);
 
   // Stomatal conductance falls with the vapour pressure deficit above 1 kPa.
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);

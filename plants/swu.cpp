@@ -5,6 +5,22 @@
 
 namespace vorn {
 
+namespace {
+
+// exp(x) of the root distribution's exponent x of layer ly of HRU j, kept while x stays the
+// same: it does so below grown roots, and in the layer of the root tip.
+real uptake_exp(ModelState& s, integer ly, integer j, real x) {
+  if (ly > s.sol_uptake_exp.extent(1) || j > s.sol_uptake_exp.extent(2)) return std::exp(x);
+  KeptSoilTerm& kept = s.sol_uptake_exp(ly, j);
+  if (!(kept.key == x)) {
+    kept.key = x;
+    kept.value = std::exp(x);
+  }
+  return kept.value;
+}
+
+}  // namespace
+
 // Plant water uptake of the day: the rooting depth, the waterlogging factor, the transpiration
 // taken from the soil layers down to the root tip, and the water stress.
 void swu(ModelState& s) {
@@ -49,9 +65,9 @@ void swu(ModelState& s) {
   for (integer ly = 1; ly <= s.hru_layer_count(j); ++ly) {
     const bool root_tip = root <= s.sol_depth(ly, j);
     const real depth = root_tip ? root : s.sol_depth(ly, j);
-    const real potential = root <= 0.01f
-                               ? demand / norm
-                               : demand * (1.0f - std::exp(-dist * depth / root)) / norm;
+    const real potential =
+        root <= 0.01f ? demand / norm
+                      : demand * (1.0f - uptake_exp(s, ly, j, -dist * depth / root)) / norm;
     const real layer_demand =
         (potential - potential_above) + comp * (potential_above - actual_above);
     potential_above = potential;

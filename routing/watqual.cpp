@@ -96,10 +96,32 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
 void write_watqual_line(ModelState& s, integer j, integer k, const Inflow& in) {
   static const Layout layout("('REACH',I4,I5,22E12.4)");
   const Constituents& c = in.conc;
-  write_fmt(s.units.out(kWatqualUnit), layout, j, 0, reach_air_temperature(s, j), in.chla,
-            s.rch_chla(j), c.orgn, s.rch_orgn(j), c.nh4, s.rch_nh4(j), c.no2, s.rch_no2(j), c.no3,
-            s.rch_no3(j), c.orgp, s.rch_orgp(j), c.solp, s.rch_solp(j), c.cbod, s.rch_cbod(j),
-            s.oxygen_saturation, c.dox, s.rch_do(j), s.hyd_day(2, k), s.rch_travel_time);
+  // The 22 reals go as one run of floats, which the layout formats without a value each.
+  const real fields[22] = {reach_air_temperature(s, j),
+                           in.chla,
+                           s.rch_chla(j),
+                           c.orgn,
+                           s.rch_orgn(j),
+                           c.nh4,
+                           s.rch_nh4(j),
+                           c.no2,
+                           s.rch_no2(j),
+                           c.no3,
+                           s.rch_no3(j),
+                           c.orgp,
+                           s.rch_orgp(j),
+                           c.solp,
+                           s.rch_solp(j),
+                           c.cbod,
+                           s.rch_cbod(j),
+                           s.oxygen_saturation,
+                           c.dox,
+                           s.rch_do(j),
+                           s.hyd_day(2, k),
+                           s.rch_travel_time};
+  const LayoutItem items[] = {LayoutItem(j), LayoutItem(0),
+                              LayoutItem(std::span<const float>(fields))};
+  write_layout(s.units.out(kWatqualUnit), layout, items);
 }
 
 }  // namespace

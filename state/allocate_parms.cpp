@@ -192,6 +192,8 @@ void allocate_parms(ModelState& s) {
   s.sol_evap_depth_term.allocate(s.max_soil_layers, s.max_hrus);
   s.sol_volat_depth_term.allocate(s.max_soil_layers, s.max_hrus);
   s.hru_damping_depth.allocate(s.max_hrus);
+  s.hru_canopy_terms.allocate(s.max_hrus);
+  s.sol_uptake_exp.allocate(s.max_soil_layers, s.max_hrus);
 }
 
 std::size_t state_bytes(const ModelState& s) {

@@ -27,6 +27,14 @@ struct KeptDampingDepth {
   real log_dry_ratio = 0.0f;                                   // ln(500 mm / dp)
 };
 
+// The wind profile terms of a plant's Penman-Monteith transpiration that depend on the
+// canopy height only.
+struct KeptCanopyTerms {
+  real height = std::numeric_limits<real>::quiet_NaN();  // the key, m
+  real wind_factor = 0.0f;  // (zz / 170 cm)^0.2, the wind at zz above a canopy over 1 m
+  real log_product = 0.0f;  // ln((zz - d) / zov) x ln((zz - d) / zom) of the resistance rv
+};
+
 struct SoilSetup {
   // By HRU: the set-ups that have derived the HRU's soil from the values as read (bits
   // kSoil*Derived). The soil reshaping clears it on every reading of the soil file, so a
@@ -38,10 +46,14 @@ struct SoilSetup {
   // computes the terms every day). By layer and HRU: etact's evaporation depth curve
   // denominator z + exp(2.374 - 0.00713 z) of the layer's depth z (mm); nitvol's
   // volatilisation depth factor of the depth of the layer's centre. By HRU: solt's damping
-  // depths of the profile's bulk density.
+  // depths of the profile's bulk density; etpot's wind profile terms of the canopy height. By
+  // layer and HRU: swu's exp(x) of the root distribution's exponent x of the layer (it holds
+  // still once the roots are fully grown, and at the root tip).
   Array2<KeptSoilTerm> sol_evap_depth_term{"sol_evap_depth_term"};
   Array2<KeptSoilTerm> sol_volat_depth_term{"sol_volat_depth_term"};
   Array1<KeptDampingDepth> hru_damping_depth{"hru_damping_depth"};
+  Array1<KeptCanopyTerms> hru_canopy_terms{"hru_canopy_terms"};
+  Array2<KeptSoilTerm> sol_uptake_exp{"sol_uptake_exp"};
 };
 
 }  // namespace vorn

@@ -244,6 +244,30 @@ TEST(Etpot, EdgesOfThePlantsWindProfileAndConductance) {
   for (const Case& c : cases) expect_case(c);
 }
 
+// A canopy that grows across the 1 m edge and one that is cut back, on successive days of
+// one HRU: each day's transpiration follows that day's height (the values of the edges
+// above: 5.0917455 mm at 1 m, 4.9858591 mm at 1.01 m, 3.7596597 mm below 1 cm), not the
+// wind profile of an earlier day.
+TEST(Etpot, WindProfileFollowsTheCanopyHeightFromDayToDay) {
+  struct Day {
+    real height, transp_max;
+  };
+  const std::vector<Day> days = {{1.0f, 5.0917455f},
+                                 {1.01f, 4.9858591f},
+                                 {1.01f, 4.9858591f},
+                                 {0.005f, 3.7596597f},
+                                 {1.0f, 5.0917455f}};
+  auto s = state_for({.method = 1, .growing = 1});
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.height);
+    s->hru_canopy_height(1) = d.height;
+    s->transp_max_day = -1.0f;
+    etpot(*s);
+    kHandValues({{"pet_day", s->pet_day, kSummerPenmanMonteith},
+                 {"transp_max_day", s->transp_max_day, d.transp_max}});
+  }
+}
+
 // The CO2 term of the canopy resistance, 1.4 - 0.4 CO2 / 330, reaches 0 at 1155 ppmv (the
 // subbasin reader takes any positive concentration): the stomata are closed, the canopy
 // resistance infinite, and neither the reference crop nor the plant evaporates, where the

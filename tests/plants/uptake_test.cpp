@@ -107,6 +107,35 @@ TEST(Swu, RootTipInTheFirstLayer) {
   EXPECT_NEAR(s->hru_stress_water(1), 1.0f, 1e-6);
 }
 
+// An annual's roots deepen from 50 to 100 mm and a new crop starts again at 50 mm, on
+// successive days of one HRU with ample water and no compensation: layer 1 (to 10 mm) gives
+// 5 x (1 - exp(-10 x 10 / root)) / norm, 4.3235199 mm at 50 mm and 3.1607463 mm at 100 mm;
+// layer 2 holds the root tip and gives the rest of the 5 mm; layer 3 gives nothing.
+TEST(Swu, LayerSharesFollowTheRootDepthFromDayToDay) {
+  struct Day {
+    real phu, root, layer1;
+  };
+  const std::vector<Day> days = {{0.02f, 50.0f, 4.3235199f},
+                                 {0.04f, 100.0f, 3.1607463f},
+                                 {0.04f, 100.0f, 3.1607463f},
+                                 {0.02f, 50.0f, 4.3235199f}};
+  auto s = one_plant(4);
+  s->hru_plant_uptake_comp(1) = 0.0f;
+  s->hru_soil_fc(1) = 200.0f;
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.root);
+    s->hru_phu_frac(1) = d.phu;
+    s->transp_max_day = 5.0f;
+    set_water(*s, 30.0f, 40.0f, 100.0f);
+    swu(*s);
+    EXPECT_FLOAT_EQ(s->plant_root_depth, d.root);
+    kHandValues({{"sol_water 1", s->sol_water(1, 1), 30.0f - d.layer1},
+                 {"sol_water 2", s->sol_water(2, 1), 40.0f - (5.0f - d.layer1)},
+                 {"sol_water 3", s->sol_water(3, 1), 100.0f},
+                 {"transpiration_day", s->transpiration_day, 5.0f}});
+  }
+}
+
 // Waterlogging: s = (water - fc) / (sat - fc); factor 1 - s / (s + exp(0.176 - 4.544 s)):
 // 0.1973638 at s = 0.5, 0.0125179 at saturation; 1 at or below field capacity. A profile whose
 // saturation equals its field capacity counts as saturated (no division by 0). With wet
