@@ -661,6 +661,13 @@ TEST(Readcrop, ValuesPastAnyPlantSkipTheEntry) {
       {3, 2, "-100", ""},
       {4, 2, "1.0", ""},
       {4, 2, "-3.4e38", ""},  // below 0.0001: the cover factor 0.001 stands
+      {2, 9, "1000", ""},
+      {4, 1, "100", ""},
+      {4, 10, "100", ""},
+      {2, 9, "1000.5",
+       "record 2, value 9 (the maximum canopy height) is 1000.5, outside 0 to 1000"},
+      {2, 3, "-0.5", "record 2, value 3 (the maximum leaf area index) is -0.5, outside 0 to 100"},
+      {4, 2, "1.5", "record 4, value 2 (the minimum cover factor C) is 1.5, above 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("record ") + std::to_string(c.record) + ", value " +
@@ -686,7 +693,19 @@ TEST(Readcrop, ValuesPastAnyPlantSkipTheEntry) {
               " WARNING: " + at(kPlant, 1, c.record) + "plant 1: ")
         << r.warnings[0];
   }
-  // The light extinction coefficient of record 5 (columns 25-32, 3 implied decimals).
+  // The light extinction coefficient of record 5 (columns 25-32, 3 implied decimals): 100 is
+  // the largest stored, and one below 0.000001 takes the default 0.65.
+  const std::pair<const char*, float> kept[] = {{" 100.000", 100.0f}, {" -3.4e38", 0.65f}};
+  for (const auto& [k, stored] : kept) {
+    SCOPED_TRACE(k);
+    std::string entry = plant_entry("1");
+    entry.replace(entry.rfind("   0.650"), 8, k);
+    testing::TempBasinDir dir;
+    DbState st = opened_database(dir, kPlant, entry + plant_entry("2"), 2);
+    kPlant.read(*st);
+    EXPECT_TRUE(st.input_std().empty()) << join_lines(st.input_std());
+    EXPECT_EQ((*st).crop_light_extinction(1), stored);
+  }
   for (const char* k : {" 100.500", "  3.4e38"}) {
     SCOPED_TRACE(k);
     std::string entry = plant_entry("1");
@@ -827,6 +846,44 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   other.s->units.open_read(106, "pest.dat");
   readpest(*other);
   EXPECT_EQ(other.s->bsn_routed_pst_sol, -1.0f);
+}
+
+// The shares of a pesticide run 0 to 1 and its solubility up to 1e7 mg/L: the bounds are
+// stored, and a value past one skips the entry with a warning naming its columns.
+TEST(Readpest, SharesAndSolubilityAtAndPastTheirBounds) {
+  struct Case {
+    int col, width;
+    const char* text;
+    const char* says;  // "" when the entry is stored
+  };
+  const Case cases[] = {
+      {31, 5, " 1.00", ""},
+      {31, 5, " 0.00", ""},
+      {52, 5, " 1.00", ""},
+      {52, 5, " 0.00", ""},
+      {57, 11, " 10000000.", ""},
+      {31, 5, " 1.01", "columns 31-35 (the wash-off fraction) hold \"1.01\", outside 0 to 1"},
+      {52, 5, " 1.01", "columns 52-56 (the application efficiency) hold \"1.01\", outside 0 to 1"},
+      {52, 5, "-0.01", "columns 52-56 (the application efficiency) hold \"-0.01\", outside 0 to 1"},
+      {57, 11, " 10000001.",
+       "columns 57-67 (the water solubility) hold \"10000001.\", above 1e7 mg/L, beyond any "
+       "substance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("columns ") + std::to_string(c.col) + ": " + c.text);
+    std::string line = pest_line("1");
+    line.replace(static_cast<std::size_t>(c.col - 1), static_cast<std::size_t>(c.width), c.text);
+    const ReadResult r = read_database(kPest, line + pest_line("2"), 2);
+    if (*c.says == '\0') {
+      EXPECT_EQ(r.stored, (std::set<int>{1, 2}));
+      EXPECT_TRUE(r.warnings.empty()) << join_lines(r.warnings);
+      continue;
+    }
+    EXPECT_EQ(r.stored, (std::set<int>{2}));
+    ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
+    EXPECT_NE(r.warnings[0].find(at(kPest, 1, 1) + "pesticide 1: " + c.says), std::string::npos)
+        << r.warnings[0];
+  }
 }
 
 TEST(Readfert, StoresTheEightFractionsWithTheWideBacteriaFields) {
@@ -1055,6 +1112,10 @@ TEST(Readurban, ValuesPastAnyStreetSkipTheEntry) {
       {21, "1000000.", ""},
       {21, "   0.000", ""},
       {37, "1000000.", ""},
+      {45, "1000000.", ""},
+      {13, "   0.000", ""},
+      {45, "1000001.",
+       "columns 45-52 (the total phosphorus concentration) hold \"1000001.\", above 1e6 mg P/kg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("column ") + std::to_string(c.col) + ": " + c.text);

@@ -608,6 +608,66 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
   }
 }
 
+// The largest value of each bounded field is read and stored as written: only what lies past
+// it stops the run (the refusals above). Stored values are those of HRU 2, rotation year 1.
+TEST(ManagementFile, ValuesAtTheirBoundsAreStored) {
+  struct Case {
+    std::string name;
+    int line;
+    std::string with;
+    std::function<double(const ModelState&)> got;
+    double expected;
+  };
+  constexpr integer h = 2;
+  const std::vector<Case> cases = {
+      {"initial leaf area index 100", 6, value_line("100.0"),
+       [](const ModelState& s) { return s.hru_lai(h); }, 100.0},
+      {"initial biomass 1e7 kg/ha", 7, value_line("10000000.0"),
+       [](const ModelState& s) { return s.hru_biomass(h); }, 1.0e7},
+      {"support practice factor 1", 12, value_line("1.00"),
+       [](const ModelState& s) { return s.hru_usle_p(h); }, 1.0},
+      {"tile drains 100 m deep", 25, value_line("100000.0"),
+       [](const ModelState& s) { return s.hru_drain_depth(h); }, 1.0e5},
+      // The first planting of the year fills crop slot 2.
+      {"leaf area index 100 at planting", 34, every_op(34, {{kReal2, "100.00"}}),
+       [](const ModelState& s) { return s.sched_plant_lai(1, 2, h); }, 100.0},
+      {"biomass 1e7 kg/ha at planting", 34, every_op(34, {{kReal3, "10000000.0"}}),
+       [](const ModelState& s) { return s.sched_plant_bio(1, 2, h); }, 1.0e7},
+      {"target harvest index 100", 34, every_op(34, {{kReal4, "100."}}),
+       [](const ModelState& s) { return s.sched_hi_target(1, 2, h); }, 100.0},
+      {"fertiliser 1e6 kg/ha", 31, every_op(31, {{kReal1, "1000000.0"}}),
+       [](const ModelState& s) { return s.sched_fert_amount(1, 1, h); }, 1.0e6},
+      {"pesticide 1e6 kg/ha", 35, every_op(35, {{kReal1, "1000000.0"}}),
+       [](const ModelState& s) { return s.sched_pest_amount(1, 1, h); }, 1.0e6},
+      {"irrigation of 100 m of water", 36, every_op(36, {{kReal1, "100000.0"}}),
+       [](const ModelState& s) { return s.sched_irr_amount(1, 1, h); }, 1.0e5},
+      {"largest automatic application 1e6 kg N/ha", 38, every_op(38, {{kReal2, "1.e6"}}),
+       [](const ModelState& s) { return s.hru_auto_n_max_app(h); }, 1.0e6},
+      {"largest automatic yearly amount 1e6 kg N/ha", 38, every_op(38, {{kReal3, "1000000.0"}}),
+       [](const ModelState& s) { return s.hru_auto_n_max_year(h); }, 1.0e6},
+      {"grazing eats 1e6 kg/ha a day", 39, every_op(39, {{kReal1, "1000000.0"}}),
+       [](const ModelState& s) { return s.sched_graze_eat(1, 1, h); }, 1.0e6},
+      {"grazing tramples 1e6 kg/ha a day", 39, every_op(39, {{kReal2, "1.e6"}}),
+       [](const ModelState& s) { return s.sched_graze_trample(1, 1, h); }, 1.0e6},
+      {"grazing leaves 1e6 kg/ha of manure a day", 39, every_op(39, {{kReal3, "1000000.0"}}),
+       [](const ModelState& s) { return s.sched_manure_amount(1, 1, h); }, 1.0e6},
+      {"harvest index override 100", 40, every_op(40, {{kReal2, "100.00"}}),
+       [](const ModelState& s) { return s.sched_hi_override(1, 1, h); }, 100.0},
+      {"continuous fertiliser 1e6 kg/ha", 43, every_op(43, {{kReal1, "1000000.0"}}),
+       [](const ModelState& s) { return s.sched_cfrt_amount(1, 1, h); }, 1.0e6},
+      {"continuous pesticide 1e6 kg/ha", 44, every_op(44, {{kReal1, "1000000.0"}}),
+       [](const ModelState& s) { return s.sched_cpst_amount(1, 1, h); }, 1.0e6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempBasinDir dir;
+    copy_mgt_fixture("every_op.mgt");
+    edit_line("every_op.mgt", c.line, c.with);
+    auto s = read_mgt("every_op.mgt");
+    EXPECT_EQ(c.got(*s), c.expected);
+  }
+}
+
 // The number of times `text` stands in `said`.
 std::size_t count_of(const std::string& said, const std::string& text) {
   std::size_t n = 0;
