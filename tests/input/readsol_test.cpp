@@ -656,6 +656,10 @@ TEST(Readsol, ValuesOutsideTheirRangeAreReportedWithWhatIsUsed) {
        "the whole porosity; 0.99 is used"},
       {"negative albedo", [](SoilSpec& sp) { sp.albedo = "-0.10"; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, -0.1, is 0 or less; 0.1 is used"},
+      // However far below 0, the albedo takes the dark soil's 0.1: no bound refuses it.
+      {"albedo -3.4e38", [](SoilSpec& sp) { sp.albedo = "-3.4e38"; }, albedo, 0.1f,
+       "s.sol line 17, columns 28-39: the moist soil albedo, -3.4e+38, is 0 or less; 0.1 is "
+       "used"},
       {"no albedo", [](SoilSpec& sp) { sp.albedo = ""; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, 0, is 0 or less; 0.1 is used"},
       {"organic carbon above 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "150.00"; },
