@@ -30,9 +30,9 @@ constexpr integer kMaxFileLayers = 10;
 constexpr real kNoDepth = 0.001f;
 // Density of the mineral grains, Mg/m3: a bulk density as high leaves no pores.
 constexpr real kParticleDensity = 2.65f;
-// Saturated hydraulic conductivity, mm/h: open gravel conducts about 1e5, so 1e6 lies
-// beyond every soil.
-constexpr real kMaxKsat = 1000000.0f;
+// Saturated hydraulic conductivity, mm/h: the coarsest clean gravel conducts about 1 m/s
+// (3.6e6 mm/h), so 1e7 lies beyond every soil and every layer of open gravel.
+constexpr real kMaxKsat = 10000000.0f;
 // USLE soil erodibility K as the soil files give it: measured soils lie below about 0.7 and
 // the nomograph's most erodible texture near 1, so 10 lies beyond every soil.
 constexpr real kMaxUsleK = 10.0f;
@@ -229,9 +229,9 @@ void check_layer_values(ModelState& s, const InputFile& f, integer h, integer n)
     refuse_negative(v,
                     "the layer would conduct water against its gradient, and percolation and "
                     "lateral flow would move negative water");
-    refuse_above(v, kMaxKsat, "range 0 to 1000000 mm/h",
-                 "no soil conducts so fast (open gravel about 100000 mm/h), and lateral flow "
-                 "would leave single precision");
+    refuse_above(v, kMaxKsat, "range 0 to 10000000 mm/h",
+                 "no soil conducts so fast (the coarsest gravel about 3600000 mm/h), and "
+                 "lateral flow would leave single precision");
   }
   for (integer k = 1; k <= n; ++k) {
     const ReadValue v =

@@ -656,6 +656,10 @@ TEST(Readsol, ValuesOutsideTheirRangeAreReportedWithWhatIsUsed) {
        "the whole porosity; 0.99 is used"},
       {"negative albedo", [](SoilSpec& sp) { sp.albedo = "-0.10"; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, -0.1, is 0 or less; 0.1 is used"},
+      // However far below 0, the albedo takes the dark soil's 0.1: no bound refuses it.
+      {"albedo -3.4e38", [](SoilSpec& sp) { sp.albedo = "-3.4e38"; }, albedo, 0.1f,
+       "s.sol line 17, columns 28-39: the moist soil albedo, -3.4e+38, is 0 or less; 0.1 is "
+       "used"},
       {"no albedo", [](SoilSpec& sp) { sp.albedo = ""; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, 0, is 0 or less; 0.1 is used"},
       {"organic carbon above 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "150.00"; },
@@ -722,14 +726,17 @@ TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
   const Case cases[] = {
       {"conductivity 1e38 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1.0e38"; },
        "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 1e+38 "
-       "mm/h, is outside the accepted range 0 to 1000000 mm/h",
+       "mm/h, is outside the accepted range 0 to 10000000 mm/h",
        ksat, 0.0f},
-      {"conductivity just above 1000000 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1000001.00"; },
-       "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 1000001 "
-       "mm/h, is outside the accepted range 0 to 1000000 mm/h",
+      {"conductivity just above 10000000 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "10000001."; },
+       "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 10000001 "
+       "mm/h, is outside the accepted range 0 to 10000000 mm/h",
        ksat, 0.0f},
-      {"conductivity 1000000 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1000000.00"; }, "", ksat,
-       1000000.0f},
+      // Clean coarse gravel, 1 m/s = 1000 mm x 3600 s/h: beyond any soil yet a real medium.
+      {"conductivity of the coarsest gravel, 3600000 mm/h",
+       [](SoilSpec& sp) { sp.ksat[1] = "3600000.00"; }, "", ksat, 3600000.0f},
+      {"conductivity 10000000 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "10000000.0"; }, "", ksat,
+       10000000.0f},
       {"clay 3.4e38 %", [](SoilSpec& sp) { sp.clay[2] = "3.4e38"; },
        "s.sol line 13, columns 52-63: the clay content of layer 3, 3.4e+38 %, is outside the "
        "accepted range 0 to 100 %",
@@ -742,6 +749,10 @@ TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
       {"silt 1e38 %", [](SoilSpec& sp) { sp.silt = "1.0e38"; },
        "s.sol line 14, columns 28-39: the silt content of the top layer, 1e+38 %, is outside the "
        "accepted range 0 to 100 %",
+       silt, 0.0f},
+      {"silt just above 100 %", [](SoilSpec& sp) { sp.silt = "100.01"; },
+       "s.sol line 14, columns 28-39: the silt content of the top layer, 100.01 %, is outside "
+       "the accepted range 0 to 100 %",
        silt, 0.0f},
       {"silt 100 %", [](SoilSpec& sp) { sp.silt = "100.00"; }, "", silt, 100.0f},
       {"albedo 3.4e38", [](SoilSpec& sp) { sp.albedo = "3.4e38"; },
