@@ -327,10 +327,11 @@ void readbsn(ModelState& s) {
       {&s.bsn_bact_partition_coef, "a bacteria partitioning coefficient of 1e+06 m3/t or less",
        1e6f},
       {&s.bsn_bact_perc_coef, "a bacteria percolation coefficient of 1e+06 m3/t or less", 1e6f},
-      // No water surface evaporates more than the day's potential evaporation.
-      {&s.bsn_reach_evap_coef, "a reach evaporation adjustment factor of 1 or less", 1.0f},
+      // Open water may evaporate somewhat more than the land's potential (shallow warm water,
+      // dry air blown over it: up to some 1.3 times); ten times it is beyond any water surface.
+      {&s.bsn_reach_evap_coef, "a reach evaporation adjustment factor of 10 or less", 10.0f},
       // Scales the plant-ET recovery of the retention, exp(-coef x retention / smax); usually 0.5
-      // to 2. Beyond 10 a retention a little below 0 after a wet day overflows the exponential.
+      // to 2. At 10 the exponential stays finite for retentions down to -8.8 smax (exp(88)).
       {&s.bsn_cn_coef, "a curve-number coefficient of 10 or less", 10.0f},
       // 1/mm of retention (usually 0.000862): at 1 a frozen soil already keeps its whole
       // retention from a few mm on, and larger values overflow coefficient x retention.

@@ -47,10 +47,12 @@ struct Impoundments {
   int pond_line = 0, wetland_line = 0;
 };
 
-// What a value may be. Sizes reach logarithms in the impoundment set-up. Amounts cannot be
-// negative either: a negative concentration is negative sediment or nutrient mass, a negative
-// bottom conductivity would draw the aquifer up into the impoundment, and a negative settling
-// rate would grow the nutrient pools every day until they overflow. Drainage shares split an
+// What a value may be. A spillway or water-level area or volume, and the wetland's initial
+// storage, of 0 or less takes its default in the impoundment set-up, before any logarithm; the
+// pond's initial storage has none and cannot be negative. Amounts cannot be negative either: a
+// negative concentration is negative sediment or nutrient mass, a negative bottom conductivity
+// would draw the aquifer up into the impoundment, and a negative settling rate would grow the
+// nutrient pools every day until they overflow. Drainage shares split an
 // area, months are compared with the month of the year (0: not given). Sizes, sediment,
 // seepage, settling and the lake relations' coefficients also have a bound no impoundment
 // comes near, which keeps the day's balances inside single precision.
@@ -59,6 +61,7 @@ enum class Allowed {
   share,
   area,
   volume,
+  storage,
   sediment,
   conductivity,
   settling,
@@ -77,7 +80,8 @@ Bound upper_bound(Allowed allowed) {
     // No lake covers 10 million km2.
     case Allowed::area: return {1e9f, "1e+09 or less (no lake covers 10 million km2)"};
     // 1e16 m3, over a hundred times the Caspian Sea.
-    case Allowed::volume: return {1e12f, "1e+12 or less (1e+16 m3, over a hundred Caspian Seas)"};
+    case Allowed::volume:
+    case Allowed::storage: return {1e12f, "1e+12 or less (1e+16 m3, over a hundred Caspian Seas)"};
     // A litre of water cannot carry more than a litre of solid sediment, 2650 g.
     case Allowed::sediment: return {2.65e6f, "2650000 or less (a litre of solid sediment)"};
     // Coarse gravel passes some 3.6e5 mm/h.
@@ -116,12 +120,13 @@ void check(const InputFile& f, const Line& line) {
       found = real_text(*line.r);
       break;
     case Allowed::coefficient:
+    case Allowed::area:
+    case Allowed::volume:
       ok = !(*line.r > upper_bound(line.allowed).most);
       expected = upper_bound(line.allowed).range;
       found = real_text(*line.r);
       break;
-    case Allowed::area:
-    case Allowed::volume:
+    case Allowed::storage:
     case Allowed::sediment:
     case Allowed::conductivity:
     case Allowed::settling:
@@ -156,7 +161,7 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
        Allowed::area},
       {&v.pnd_emerg_volume, nullptr, "the pond volume at the emergency spillway (10^4 m3)",
        Allowed::volume},
-      {&v.pnd_volume, nullptr, "the initial pond volume (10^4 m3)", Allowed::volume},
+      {&v.pnd_volume, nullptr, "the initial pond volume (10^4 m3)", Allowed::storage},
       {&v.pnd_sed_conc, nullptr, "the initial sediment concentration of the ponds (mg/l)",
        Allowed::sediment},
       {&v.pnd_sed_normal_conc, nullptr, "the normal sediment concentration of the ponds (mg/l)",

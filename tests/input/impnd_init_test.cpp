@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
@@ -237,6 +239,69 @@ TEST(ImpndInitTest, ReadFileThenSetUpKeepsConcentrations) {
   EXPECT_NEAR(s->bsn_pnd_sed_init, 3.6f, 1e-5f);
   EXPECT_NEAR(s->bsn_pnd_frac, 0.25f, 1e-7f);
   EXPECT_NEAR(s->bsn_pnd_area_ha, 250.0f, 1e-4f);
+}
+
+// A spillway or water-level size, or the wetland's initial storage, read as less than 0 is
+// not given: the reader keeps it and the set-up gives it the default a 0 takes. unsized.pnd
+// (pond: emergency volume 10, storage 9.5; wetland: maximum volume 4, storage 3.8; half of the
+// subbasin in each HRU), sizes in 10^4 m3 and ha before the share:
+// - principal volume and areas negative: principal 0.9 x 10 = 9, storage min(9.5, 9) = 9,
+//   areas 0.08 x 9 = 0.72 and 1.5 x 0.72 = 1.08;
+// - principal volume 5 and emergency -1: emergency 1.11 x 5 = 5.55, storage capped by the
+//   reader to 5 (below 5 + 0.1 x 0.55);
+// - normal volume and areas negative: normal 0.9 x 4 = 3.6, storage 3.8 -> 0.95 x 3.6 = 3.42,
+//   areas 0.08 x 3.6 = 0.288 and 1.5 x 0.288 = 0.432;
+// - and a storage of -1: the normal level 3.6;
+// - maximum volume -4 with normal 3: maximum 1.11 x 3 = 3.33, storage 3.8 -> 0.95 x 3 = 2.85.
+TEST(ImpndInitTest, SizesReadBelowZeroTakeTheDefaultsOfZero) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> edits;
+    float princ_volume, emerg_volume, princ_area, emerg_area, pond_storage;
+    float normal_volume, max_volume, normal_area, max_area, wet_storage;
+  };
+  const std::vector<Case> cases = {
+      {{{4, "-1"}, {5, "-3"}, {6, "-2"}, {30, "-1"}, {31, "-0.5"}, {32, "-7"}},
+       9, 10, 0.72f, 1.08f, 9, 3.6f, 4, 0.288f, 0.432f, 3.42f},
+      {{{5, "5"}, {7, "-1"}, {34, "-1"}}, 5, 5.55f, 0.4f, 0.6f, 5, 3.6f, 4, 0.288f, 0.432f, 3.6f},
+      {{{31, "3"}, {33, "-4"}}, 9, 10, 0.72f, 1.08f, 9, 3, 3.33f, 0.24f, 0.36f, 2.85f},
+  };
+  const auto fixture =
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "hydro_setup" / "unsized.pnd";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("first edit: line " + std::to_string(c.edits.front().first));
+    TempBasinDir dir;
+    std::filesystem::copy_file(fixture, "unsized.pnd");
+    for (const auto& [line, text] : c.edits) edit_line("unsized.pnd", line, "  " + text);
+    auto s = subhru_state(2);
+    open_input_std(*s);
+    s->hru_count = 0;
+    s->sub_first_hru(1) = 1;
+    s->sub_hru_count(1) = 2;
+    s->sim_day = 1;
+    s->units.open_read(104, "unsized.pnd");
+    readpnd(*s);
+    s->hru_count = 2;
+    for (integer j : {1, 2}) {
+      s->hru_sub_area_frac(j) = 0.5f;
+      s->hru_area_frac(j) = 0.25f;
+    }
+    s->bsn_area_ha = 1000.0f;
+    impnd_init(*s);
+    // Volumes to m3 (x 1e4), then the HRU's half of every size.
+    EXPECT_FLOAT_EQ(s->pnd_drain_frac(1), 0.5f);
+    EXPECT_FLOAT_EQ(s->pnd_princ_volume(1), c.princ_volume * 0.5e4f);
+    EXPECT_FLOAT_EQ(s->pnd_emerg_volume(1), c.emerg_volume * 0.5e4f);
+    EXPECT_FLOAT_EQ(s->pnd_princ_area(1), c.princ_area * 0.5f);
+    EXPECT_FLOAT_EQ(s->pnd_emerg_area(1), c.emerg_area * 0.5f);
+    EXPECT_FLOAT_EQ(s->pnd_volume(1), c.pond_storage * 0.5e4f);
+    EXPECT_FLOAT_EQ(s->wet_drain_frac(1), 0.4f);
+    EXPECT_FLOAT_EQ(s->wet_normal_volume(1), c.normal_volume * 0.5e4f);
+    EXPECT_FLOAT_EQ(s->wet_max_volume(1), c.max_volume * 0.5e4f);
+    EXPECT_FLOAT_EQ(s->wet_normal_area(1), c.normal_area * 0.5f);
+    EXPECT_FLOAT_EQ(s->wet_max_area(1), c.max_area * 0.5f);
+    EXPECT_FLOAT_EQ(s->wet_volume(1), c.wet_storage * 0.5e4f);
+    EXPECT_TRUE(std::isfinite(s->pnd_area_exp(1)) && std::isfinite(s->wet_area_coef(1)));
+  }
 }
 
 // Masses are made of the storage the set-up settles on: the concentration x storage x the

@@ -236,11 +236,14 @@ TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
        "basin.bsn line 48: expected a bacteria partitioning coefficient of 1e+06 m3/t or less "
        "for bsn_bact_partition_coef, found \"1e+38\"",
        &ModelState::bsn_bact_partition_coef, 0.0f},
-      {66, "1.1",
-       "basin.bsn line 66: expected a reach evaporation adjustment factor of 1 or less for "
-       "bsn_reach_evap_coef, found \"1.1\"",
+      // Open water evaporating a little above the land's potential is kept.
+      {66, "10.01",
+       "basin.bsn line 66: expected a reach evaporation adjustment factor of 10 or less for "
+       "bsn_reach_evap_coef, found \"10.01\"",
        &ModelState::bsn_reach_evap_coef, 0.0f},
-      {66, "1", "", &ModelState::bsn_reach_evap_coef, 1.0f},
+      {66, "10", "", &ModelState::bsn_reach_evap_coef, 10.0f},
+      {66, "1.3", "", &ModelState::bsn_reach_evap_coef, 1.3f},
+      {66, "-2", "", &ModelState::bsn_reach_evap_coef, 1.0f},
       {69, "1e10",
        "basin.bsn line 69: expected a curve-number coefficient of 10 or less for bsn_cn_coef, "
        "found \"1e+10\"",

@@ -249,9 +249,6 @@ TEST_F(PondFile, ValuesOutOfTheirRangeStopTheRunNamingTheLine) {
       {8, "-2",
        "ponds.pnd line 8: expected 0 or more for the initial pond volume (10^4 m3), "
        "found -2"},
-      {32, "-12",
-       "ponds.pnd line 32: expected 0 or more for the wetland surface area at the "
-       "maximum water level (ha), found -12"},
       {26, "13",
        "ponds.pnd line 26: expected a month from 1 to 12 (0: not given) for the first "
        "month of the settling season, found 13"},
@@ -336,6 +333,25 @@ TEST_F(PondFile, BoundsOfSizeSettlingSeepageAndCoefficientsAreKept) {
             {"pnd_p_settle_rate(1)", s.pnd_p_settle_rate(1, h), 1e8f / 365.0f},
             {"wet_bottom_k", s.wet_bottom_k(h), 1e6},
             {"wet_secchi_coef", s.wet_secchi_coef(h), 100.0}};
+  });
+}
+
+// A spillway or water-level size below 0 is not given: it is kept as read for the impoundment
+// set-up to default, as a 0 would be; so is a wetland storage below 0 (it starts at the
+// normal level). The pond's storage has no default and is refused (see above).
+TEST_F(PondFile, SizesBelowZeroAreKeptForTheSetUpToDefault) {
+  edit_line("ponds.pnd", 4, "-1");
+  edit_line("ponds.pnd", 7, "-3.4e38");
+  edit_line("ponds.pnd", 32, "-12");
+  edit_line("ponds.pnd", 31, "-0.5");
+  edit_line("ponds.pnd", 34, "-2");
+  read("ponds.pnd");
+  expect_each_hru([](const ModelState& s, integer h) -> std::vector<Expected> {
+    return {{"pnd_princ_area", s.pnd_princ_area(h), -1.0},
+            {"pnd_emerg_volume", s.pnd_emerg_volume(h), -3.4e38f},
+            {"wet_max_area", s.wet_max_area(h), -12.0},
+            {"wet_normal_volume", s.wet_normal_volume(h), -0.5},
+            {"wet_volume", s.wet_volume(h), -2.0}};
   });
 }
 
