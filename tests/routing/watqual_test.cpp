@@ -151,6 +151,26 @@ TEST_F(DailyKinetics, RatesBeyondAnyReachStopAtTheirBound) {
   }
 }
 
+// The steady day above with an algae settling velocity far beyond any reach (3.4e38 m/day):
+// the velocity stops at 100000 m per day, so the day's settling 100000 / 0.5 x 2 stays within
+// a float and takes more than the 2 + 2 (0.687872 - 0.3) mg/L of algae there are: none stay
+// (0, below the floor of 1e-6), nor any chlorophyll-a. The other constituents form from the
+// day's starting algae and are those of the steady day by hand.
+TEST_F(DailyKinetics, AlgaeSettlingBeyondAnyReachTakesAllTheAlgae) {
+  ModelState& s = *s_;
+  s.ch_algae_settling(1) = 3.4e38f;
+  day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+  const TrappedFlags flags;
+  watqual(s);
+  EXPECT_STREQ(TrappedFlags::raised(), "");
+  expect_kinetics({{"algae", s.rch_algae(1), 0.0},
+                   {"chlorophyll-a", s.rch_chla(1), 0.0},
+                   {"oxygen", s.rch_do(1), 7.66308352},
+                   {"organic N", s.rch_orgn(1), 0.788},
+                   {"ammonium", s.rch_nh4(1), 0.541237458},
+                   {"organic P", s.rch_orgp(1), 0.129}});
+}
+
 // An oxygen ratio of 3.4e38 per mg of nitrite and a nitrite oxidation rate of 1.1 per day
 // (1.1 (1 - e^-4.2) = 1.08 of it at this oxygen) form a product past a float, though the
 // water holds no nitrite to oxidise: no oxygen is taken for it. By hand from the steady day
