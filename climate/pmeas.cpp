@@ -95,6 +95,13 @@ void add_step(ModelState& s, const FixedRecord& r, const InputFile& f, GaugeRang
     const real value = r.real_field(col, 5, 1, kAmount);
     const std::size_t at = gauge_at(g);
     s.wth_gauge_step[at * static_cast<std::size_t>(steps) + gauge_at(step)] = value;
+    if (value < kMissingBelow) s.wth_gauge_missing[at] = 1;
+    // A missing gauge-day is generated whole, its sums unused: missing marks far below -97
+    // summed over the steps would pass the float range.
+    if (s.wth_gauge_missing[at] != 0) {
+      check_at_most(f, col, 5, value, kMostDayPrecip, kDepth, "mm");
+      continue;
+    }
     s.wth_gauge_value[at] += value;
     // The day's steps together are a day's precipitation: the step that brings the sum past
     // the most of a day is the one refused.
@@ -102,7 +109,6 @@ void add_step(ModelState& s, const FixedRecord& r, const InputFile& f, GaugeRang
       refuse_above(f, col, 5, s.wth_gauge_value[at], kMostDayPrecip,
                    "a day's precipitation up to this step", "mm");
     s.wth_gauge_hour[at * 25 + gauge_at(slot)] += value;
-    if (value < kMissingBelow) s.wth_gauge_missing[at] = 1;
   }
 }
 

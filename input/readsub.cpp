@@ -35,6 +35,8 @@ constexpr real kHighestElevation = 10000.0f;
 // hydraulic conductivity of the tributary channel bed, mm/h (the most pervious bed, clean
 // coarse gravel, passes about 1 m/s, 3.6e6 mm/h);
 constexpr real kMostBedConductivity = 1.0e7f;
+// width of the tributary channel, m (the widest rivers in flood span some tens of km);
+constexpr real kWidestTribChannel = 1.0e5f;
 // CO2 concentration, ppmv (1e6 is air of nothing but CO2);
 constexpr real kMostCo2 = 1.0e6f;
 // monthly climate-change adjustments: a rise of rainfall in percent, a temperature change
@@ -425,7 +427,8 @@ void readsub(ModelState& s) {
   };
   refuse_negatives(f, amounts);
   // The air pressure of the evapotranspiration goes with the square of the elevation, the
-  // transmission losses with the bed's conductivity, the radiation-use efficiency with the CO2.
+  // transmission losses with the bed's conductivity and its width (the decay exponent
+  // b w L overflows for a width near the float range), the radiation-use efficiency with the CO2.
   struct Bounded {
     real value;
     int line;
@@ -439,6 +442,8 @@ void readsub(ModelState& s) {
        kLowestElevation, kHighestElevation},
       {s.ch_hyd_cond(1, i), held.cond_line, "a hydraulic conductivity of the tributary channel bed",
        "mm/h", 0.0f, kMostBedConductivity},
+      {s.ch_width(1, i), held.width_line, "a tributary channel width", "m", 0.0f,
+       kWidestTribChannel},
       {s.sub_co2(i), held.co2_line, "a CO2 concentration", "ppmv", -kUnbounded, kMostCo2},
   };
   for (const Bounded& b : bounded)

@@ -3,6 +3,7 @@
 // once per subbasin, and bad files stop the run naming the file and line.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -461,6 +462,49 @@ TEST(MeasuredSubdailyPrecipitation, StepsHoursWholeDaysAndMissingGaugeDays) {
   EXPECT_EQ(s->hru_precip_hour(4, 1), 1.0f);
   EXPECT_EQ(s->hru_precip_hour(4, 7), 1.0f);
   EXPECT_EQ(s->hru_precip_hour(4, 19), 0.5f);
+}
+
+// A missing mark is any value below -97, however far: steps of -9e37 (-9e38 written without a
+// point, one implied decimal) make gauge 1's day missing just as one step of -99.9 does, and
+// the day is generated alike (four of them summed would be -3.6e38, past the float range).
+// Gauge 2 keeps its measured 1.0 + 2.0 + 3.0 + 4.0 = 10.0 mm.
+TEST(MeasuredSubdailyPrecipitation, MissingMarksOfAnySizeMakeTheGaugeDayMissing) {
+  struct Case {
+    const char* name;
+    const char* marks[4];  // gauge 1's four steps, columns 13-17
+  };
+  const Case cases[] = {
+      {"one mark of -99.9", {"  1.0", "-99.9", "  2.0", "  0.5"}},
+      {"four marks of -9e37", {"-9e38", "-9e38", "-9e38", "-9e38"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasuredBasin basin(2, 360);
+    const char* clock[] = {" 0:00", " 6:00", "12:00", "18:00"};
+    const char* gauge2[] = {"  1.0", "  2.0", "  3.0", "  4.0"};
+    std::string text = "t\nt\nt\n\n";
+    for (int i = 0; i < 4; ++i)
+      text += std::string("2001  1") + clock[i] + c.marks[i] + gauge2[i] + "\n";
+    basin.dir.write("subdaily.pcp", text);
+    auto s = weather_state(2, 360);
+    openwth(*s);
+    start_day(*s, 1);
+    std::feclearexcept(FE_OVERFLOW);
+    pmeas(*s);
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW), 0);
+
+    auto& ref = *basin.ref;
+    start_day(ref, 1);
+    pgen(ref, 1);
+    EXPECT_EQ(s->hru_precip(1), ref.hru_precip(1));
+    EXPECT_EQ(s->hru_precip(2), ref.hru_precip(1));
+    for (integer i = 1; i <= 4; ++i) EXPECT_GE(s->hru_precip_step(1, i), 0.0f);
+    for (integer j = 3; j <= 5; ++j) {
+      EXPECT_EQ(s->hru_precip(j), 10.0f);
+      EXPECT_EQ(s->hru_precip_step(j, 4), 4.0f);
+      EXPECT_EQ(s->hru_precip_hour(j, 19), 4.0f);
+    }
+  }
 }
 
 TEST(MeasuredSubdailyPrecipitation, FirstDayAsAWholeDayRecord) {

@@ -277,7 +277,8 @@ TEST_F(SubbasinFile, NegativeValues) {
 }
 
 // Values that enter the day's weather and physics as read have bounds no basin comes near:
-// a mean elevation of -1000 to 10000 m, a bed conductivity up to 1e7 mm/h, CO2 up to 1e6
+// a mean elevation of -1000 to 10000 m, a bed conductivity up to 1e7 mm/h, a tributary
+// channel width up to 100 km (1e5 m, wider than any river in flood), CO2 up to 1e6
 // ppmv, monthly rises of rain up to 1000 % and of radiation up to 150 MJ/m2/day, a
 // temperature change within 50 deg C either way. A cut of rain or radiation beyond all of it
 // leaves none (the day's own bounds), and a humidity change keeps the day's humidity within
@@ -307,6 +308,15 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        "bed between 0 and 1e+07 (mm/h), found \"2e+07\"",
        none, 0},
       {28, "1e7", "", [](const ModelState& s) { return s.ch_hyd_cond(1, 1); }, 1e7},
+      {27, "100001",
+       "first.sub line 27: expected a tributary channel width between 0 and 1e+05 (m), "
+       "found \"100001\"",
+       none, 0},
+      {27, "3.4e38",
+       "first.sub line 27: expected a tributary channel width between 0 and 1e+05 (m), "
+       "found \"3.4e+38\"",
+       none, 0},
+      {27, "1e5", "", [](const ModelState& s) { return s.ch_width(1, 1); }, 1e5},
       {35, "2e6",
        "first.sub line 35: expected a CO2 concentration of at most 1e+06 (ppmv), "
        "found \"2e+06\"",

@@ -642,6 +642,41 @@ TEST_F(WgnFile, UnreadableOrImpossibleInputStopsTheRunNamingFileLineAndItem) {
   }
 }
 
+// The bounds themselves are statistics a station may have: a spread of 0 (also written blank
+// or as -0) or 50 deg C, a wet-day spread of 0 or 10000 mm, a skew of 100, radiation of 0 or
+// 150 MJ/m2/day, a wind of 0 or 200 m/s; each is stored as written.
+TEST_F(WgnFile, StatisticsAtTheirBoundsAreRead) {
+  struct Case {
+    int line;
+    int month;
+    const char* text;
+    real (*stored)(const ModelState&, int month);
+    real expected;
+  };
+  const auto tmax_sd = [](const ModelState& m, int mo) { return m.wgn_tmax_sd(mo, 2); };
+  const auto tmin_sd = [](const ModelState& m, int mo) { return m.wgn_tmin_sd(mo, 2); };
+  const auto rain_sd = [](const ModelState& m, int mo) { return m.wgn_precip_stats(mo, 2, 2); };
+  const auto skew = [](const ModelState& m, int mo) { return m.wgn_precip_stats(mo, 3, 2); };
+  const auto solar = [](const ModelState& m, int mo) { return m.wgn_solar_mean(mo, 2); };
+  const auto wind = [](const ModelState& m, int mo) { return m.wgn_wind_mean(mo, 2); };
+  const Case cases[] = {
+      {7, 4, "50.00", tmax_sd, 50.0f},   {7, 5, "-0.00", tmax_sd, 0.0f},
+      {8, 1, "0.00", tmin_sd, 0.0f},     {8, 2, "", tmin_sd, 0.0f},
+      {10, 1, "10000.", rain_sd, 1.0e4f}, {10, 2, "0.00", rain_sd, 0.0f},
+      {11, 2, "100.0", skew, 100.0f},    {16, 6, "150.0", solar, 150.0f},
+      {16, 1, "0.00", solar, 0.0f},      {18, 12, "200.0", wind, 200.0f},
+      {18, 1, "0.00", wind, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " month " + std::to_string(c.month) + " \"" +
+                 c.text + "\"");
+    const std::size_t at = static_cast<std::size_t>(c.line - 1);
+    EXPECT_TRUE(read_lines(with_line(c.line, with_field(lines[at], c.month, c.text))));
+    EXPECT_EQ(c.stored(*s, c.month), c.expected);
+    s->units.close(103);
+  }
+}
+
 // Statistics that are each possible but impossible together: the month's rain on too few wet
 // days, a dew point far above the month's air. January: 80 mm (line 9) with p(wet | dry)
 // 0.0001 and p(wet | wet) 0.5 makes 31 x 0.0001 / 0.5001 = 0.0061988 wet days, a wet day of
