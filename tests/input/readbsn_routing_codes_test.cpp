@@ -33,6 +33,32 @@ std::string basin_with(std::initializer_list<std::pair<int, const char*>> edits)
   return testing::join_lines(lines);
 }
 
+// One basin-file value per case: the fixture with `text` on `line`; the run stops with
+// `message`, or (message empty) the value is kept as `kept`.
+struct ValueCase {
+  int line;
+  const char* text;
+  std::string message;  // empty: kept
+  float ModelState::*value;
+  float kept;
+};
+
+void expect_value_cases(const std::vector<ValueCase>& cases) {
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    TempBasinDir dir;
+    auto s = hourly_state();
+    dir.write("basin.bsn", basin_with({{c.line, c.text}}));
+    s->units.open_read(103, "basin.bsn");
+    if (c.message.empty()) {
+      readbsn(*s);
+      EXPECT_EQ((*s).*c.value, c.kept);
+    } else {
+      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
+    }
+  }
+}
+
 TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
   struct Case {
     const char* about;
@@ -83,14 +109,7 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
 // transmission losses to the deep aquifer, the active manure bacteria. Outside 0 to 1 the run
 // stops at the line; 0 and 1 are kept, and the active share of 0.000001 or less takes 0.15.
 TEST(BasinRoutingCodes, SharesOutsideZeroToOneStopTheRunAtTheirLine) {
-  struct Case {
-    int line;
-    const char* text;
-    std::string message;  // empty: kept
-    float ModelState::*value;
-    float kept;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ValueCase> cases = {
       {50, "1.5",
        "basin.bsn line 50: expected a fraction of 0 to 1 for bsn_bact_p_washoff, found \"1.5\"",
        &ModelState::bsn_bact_p_washoff, 0.0f},
@@ -116,19 +135,7 @@ TEST(BasinRoutingCodes, SharesOutsideZeroToOneStopTheRunAtTheirLine) {
       {72, "1", "", &ModelState::bsn_bact_active_frac, 1.0f},
       {72, "-2", "", &ModelState::bsn_bact_active_frac, 0.15f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
-    TempBasinDir dir;
-    auto s = hourly_state();
-    dir.write("basin.bsn", basin_with({{c.line, c.text}}));
-    s->units.open_read(103, "basin.bsn");
-    if (c.message.empty()) {
-      readbsn(*s);
-      EXPECT_EQ((*s).*c.value, c.kept);
-    } else {
-      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
-    }
-  }
+  expect_value_cases(cases);
 }
 
 // Line 13, the soil evaporation compensation factor every HRU starts with: above 1 the run
@@ -166,14 +173,7 @@ TEST(BasinRoutingCodes, SoilEvaporationFactorAboveOneStopsTheRunAtItsLine) {
 // Coefficients beyond any soil or basin stop the run at their line; the bounds are kept, and
 // 0 or less still takes the default.
 TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
-  struct Case {
-    int line;
-    const char* text;
-    std::string message;  // empty: kept
-    float ModelState::*value;
-    float kept;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ValueCase> cases = {
       {8, "99999999",
        "basin.bsn line 8: expected a snow pack temperature lag factor of 1 or less for "
        "bsn_snowpack_temp_lag, found \"1e+08\"",
@@ -261,19 +261,7 @@ TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
        &ModelState::bsn_cn_frozen_coef, 0.0f},
       {85, "1", "", &ModelState::bsn_cn_frozen_coef, 1.0f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
-    TempBasinDir dir;
-    auto s = hourly_state();
-    dir.write("basin.bsn", basin_with({{c.line, c.text}}));
-    s->units.open_read(103, "basin.bsn");
-    if (c.message.empty()) {
-      readbsn(*s);
-      EXPECT_EQ((*s).*c.value, c.kept);
-    } else {
-      EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
-    }
-  }
+  expect_value_cases(cases);
 }
 
 // Variable-storage routing never uses the Muskingum factor.
