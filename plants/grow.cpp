@@ -94,7 +94,10 @@ void grow(ModelState& s) {
   s.hru_root_frac(j) = 0.4f - 0.2f * h;
 
   // Leaf development curve over the heat units, as a fraction of the maximum leaf area.
-  const real leaf_curve = h / (h + std::exp(s.crop_lai_shape1(plant) - s.crop_lai_shape2(plant) * h));
+  // Points of the curve given out of order can make its exponent grow with the heat units:
+  // past exp(88) the fraction h / (h + exp) is below the smallest normal float, its limit 0.
+  const real leaf_exponent = s.crop_lai_shape1(plant) - s.crop_lai_shape2(plant) * h;
+  const real leaf_curve = leaf_exponent > 88.0f ? 0.0f : h / (h + std::exp(leaf_exponent));
   const real leaf_curve_increase = leaf_curve - s.hru_lai_dev_frac(j);
   s.hru_lai_dev_frac(j) = leaf_curve;
 

@@ -284,6 +284,22 @@ TEST(Grow, EfficiencyOfACurveFallingWithCo2ReachesItsLimit) {
   }
 }
 
+// A leaf-area curve whose points were given out of order rises in its exponent: with shapes 4
+// and -500, at h = 0.2 the exponent 4 + 100 = 104 is past exp's float range, and the curve is
+// its limit 0. The day's development falls from 0.02 to 0: LAI 1 - 0.02 x 4 x (1 - exp(-15))
+// = 0.92 (to a float), canopy height sqrt(0) x 2 = 0; no overflow.
+TEST(Grow, LeafCurveWithARisingExponentReachesItsLimit) {
+  auto s = development_day();
+  s->crop_lai_shape1(kPlant) = 4.0f;
+  s->crop_lai_shape2(kPlant) = -500.0f;
+  const testing::TrappedFlags flags;
+  grow(*s);
+  EXPECT_STREQ(flags.raised(), "");
+  kHandValues({{"hru_lai_dev_frac", s->hru_lai_dev_frac(1), 0.0f},
+               {"hru_lai", s->hru_lai(1), 0.92f},
+               {"hru_canopy_height", s->hru_canopy_height(1), 0.0f}});
+}
+
 // A day at the base temperature (8 deg C): no heat units and temperature stress 0, so no growth,
 // but nitrogen uptake runs. With a target biomass the stresses do not count: from 4000 kg/ha
 // toward 5000 the increase is 1000 x 148.39439 / 5000 = 29.678878; toward 3000 it is
