@@ -253,39 +253,10 @@ void readbsn(ModelState& s) {
             real_text(*weight)));
     }
   }
-  // Shares of an amount: the transmission losses that reach the deep aquifer (the rest goes
-  // to the bank), the foliage bacteria that rain washes off and the applied manure bacteria
-  // that are active; outside 0 to 1 one part would be negative water or bacteria, or more
-  // than the whole. The active share of 0.000001 or less (negative too) takes its default.
-  // The soil evaporation compensation factor (every HRU's until its HRU file gives one) is the
-  // share of a layer's demand left to the layers below: above 1 the upper layers would take
-  // more than the demand of their depth; 0 or less takes the HRUs' default.
-  const std::array<const float*, 3> shares = {&s.bsn_trans_loss_deep_frac, &s.bsn_bact_p_washoff,
-                                              &s.bsn_bact_lp_washoff};
-  for (std::size_t i = 0; i < required.size(); ++i) {
-    const float* value = required[i].real;
-    const bool share = std::find(shares.begin(), shares.end(), value) != shares.end();
-    if (!share && value != &s.bsn_bact_active_frac && value != &soil_evap_comp) continue;
-    if ((*value >= 0.0f || !share) && *value <= 1.0f) continue;
-    const std::string_view what = required[i].what;  // "a number for <name>"
-    fatal(read_error_message(f, line_of[i + 1],
-                             "a fraction of 0 to 1 for " +
-                                 std::string(what.substr(what.rfind(' ') + 1)),
-                             real_text(*value)));
-  }
-  // The availability index is the share of added soluble P that stays in solution: above 1
-  // the active pool a soil starts with, soluble P x (1 - index) / index, would be negative.
-  if (s.bsn_p_avail_index > 1.0f) {
-    int line = 0;
-    for (std::size_t i = 0; i < required.size(); ++i)
-      if (required[i].real == &s.bsn_p_avail_index) line = line_of[i + 1];
-    fatal(read_error_message(f, line,
-                             "a phosphorus availability index of 1 or less for bsn_p_avail_index",
-                             real_text(s.bsn_p_avail_index)));
-  }
-  // Temperatures and coefficients a process weights, multiplies or divides by, each with a
-  // bound no soil or basin comes near and that keeps the process inside single precision (0 or
-  // less takes the default where the value has one; an optional line not read is not checked).
+  // Shares, temperatures and coefficients a process weights, multiplies or divides by, each with
+  // a bound no soil or basin comes near and that keeps the process inside single precision (0
+  // or less takes the default where the value has one; an optional line not read is not
+  // checked).
   constexpr float kNoLeast = -std::numeric_limits<float>::infinity();
   struct UpperBound {
     const float* value;
@@ -293,7 +264,22 @@ void readbsn(ModelState& s) {
     float most;
     float least = kNoLeast;
   };
-  const std::array<UpperBound, 19> upper_bounds = {{
+  const std::array<UpperBound, 25> upper_bounds = {{
+      // The soil evaporation compensation factor (every HRU's until its HRU file gives one) is
+      // the share of a layer's demand left to the layers below: above 1 the upper layers would
+      // take more than the demand of their depth; 0 or less takes the HRUs' default.
+      {&soil_evap_comp, "a fraction of 0 to 1", 1.0f},
+      // Shares of an amount: the foliage bacteria that rain washes off, the transmission losses
+      // that reach the deep aquifer (the rest goes to the bank) and the applied manure bacteria
+      // that are active; outside 0 to 1 one part would be negative bacteria or water, or more
+      // than the whole. The active share of 0.000001 or less (negative too) takes its default.
+      {&s.bsn_bact_p_washoff, "a fraction of 0 to 1", 1.0f, 0.0f},
+      {&s.bsn_bact_lp_washoff, "a fraction of 0 to 1", 1.0f, 0.0f},
+      {&s.bsn_trans_loss_deep_frac, "a fraction of 0 to 1", 1.0f, 0.0f},
+      {&s.bsn_bact_active_frac, "a fraction of 0 to 1", 1.0f},
+      // The availability index is the share of added soluble P that stays in solution: above 1
+      // the active pool a soil starts with, soluble P x (1 - index) / index, would be negative.
+      {&s.bsn_p_avail_index, "a phosphorus availability index of 1 or less", 1.0f},
       // Air temperatures, deg C: no air near the ground is colder than -100 or hotter than 100.
       {&s.bsn_snowfall_temp, "a snowfall temperature of -100 to 100 (deg C)", 100.0f, -100.0f},
       {&s.bsn_snowmelt_temp, "a snow melt base temperature of -100 to 100 (deg C)", 100.0f,
