@@ -22,13 +22,11 @@ bool nonflood_season(integer begin, integer end, integer month) {
   return month > begin || month < end;
 }
 
-}  // namespace
-
-void pond(ModelState& s, integer j) {
+// The pond's day of HRU j from the surface `area` (ha) of the volume it starts the day with.
+void pond_day(ModelState& s, integer j, real area) {
   using namespace impoundment;
   const real v0 = s.pnd_volume(j);
   const real c0 = s.pnd_sed_conc(j);
-  const real area = surface_area(s.pnd_area_coef(j), v0, s.pnd_area_exp(j));
 
   const SurfaceFluxes fluxes = surface_fluxes(s.pet_day, s.hru_precip(j), s.pnd_bottom_k(j), area);
   s.pnd_evap_day = fluxes.evap;
@@ -92,6 +90,12 @@ void pond(ModelState& s, integer j) {
   s.pnd_secchi(j) = quality.secchi;
 }
 
+}  // namespace
+
+void pond(ModelState& s, integer j) {
+  pond_day(s, j, impoundment::surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j)));
+}
+
 void hrupond(ModelState& s) {
   const integer j = s.current_hru;
   const real drain = s.pnd_drain_frac(j);
@@ -108,7 +112,8 @@ void hrupond(ModelState& s) {
     clear_below(pools, 1e-6f);
     take_in(s, j, pools, drain, drain * area_ha);
 
-    pond(s, j);
+    // Neither the draining nor the loads moved the pond's volume: its surface stands.
+    pond_day(s, j, surface);
 
     s.hru_wyld(j) += s.pnd_outflow_day / cnv;
     s.hru_sed_yield(j) += s.pnd_sed_out_day;

@@ -26,16 +26,36 @@ struct Pools {
   real& no3_gw;
 };
 
+// Calls f on each phosphorus pool, then on each nitrogen pool: one call per pool, which the
+// compiler inlines into straight code (a loop over a list of pointers costs several times more).
+template <class F>
+inline void for_p_pools(const Pools& p, F&& f) {
+  f(p.solp_surq);
+  f(p.minp_sed);
+  f(p.orgp);
+  f(p.solp);
+}
+template <class F>
+inline void for_n_pools(const Pools& p, F&& f) {
+  f(p.orgn);
+  f(p.no3_surq);
+  f(p.no3_latq);
+  f(p.no3_gw);
+}
+template <class F>
+inline void for_pools(const Pools& p, F&& f) {
+  for_p_pools(p, f);
+  for_n_pools(p, f);
+}
+
 // Pools below `floor` kg are emptied.
 inline void clear_below(const Pools& p, real floor) {
-  for (real* pool :
-       {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw, &p.orgp, &p.minp_sed, &p.solp_surq, &p.solp})
-    if (*pool < floor) *pool = 0.0f;
+  for_pools(p, [floor](real& pool) {
+    if (pool < floor) pool = 0.0f;
+  });
 }
 inline void clear(const Pools& p) {
-  for (real* pool :
-       {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw, &p.orgp, &p.minp_sed, &p.solp_surq, &p.solp})
-    *pool = 0.0f;
+  for_pools(p, [](real& pool) { pool = 0.0f; });
 }
 
 // The day's evaporation, seepage and rain over the water surface of `area_ha`, m3: 1 mm over
@@ -99,10 +119,16 @@ inline void take_in(ModelState& s, integer j, const Pools& p, real drain_frac, r
   p.no3_latq += drained_ha * s.hru_lat_no3(j);
   p.no3_gw += drained_ha * s.hru_no3_gwq(j);
   const real kept = 1.0f - drain_frac;
-  for (real* load : {&s.hru_sed_orgn(j), &s.hru_surq_no3(j), &s.hru_lat_no3(j), &s.hru_no3_gwq(j),
-                     &s.hru_sed_orgp(j), &s.hru_sed_stable_minp(j), &s.hru_sed_active_minp(j),
-                     &s.hru_surq_solp(j), &s.hru_solp_gwq(j)})
-    *load = *load * kept;
+  const auto keep = [kept](real& load) { load = load * kept; };
+  keep(s.hru_sed_orgn(j));
+  keep(s.hru_surq_no3(j));
+  keep(s.hru_lat_no3(j));
+  keep(s.hru_no3_gwq(j));
+  keep(s.hru_sed_orgp(j));
+  keep(s.hru_sed_stable_minp(j));
+  keep(s.hru_sed_active_minp(j));
+  keep(s.hru_surq_solp(j));
+  keep(s.hru_solp_gwq(j));
 }
 
 // Index of the settling rate: 1 from the first to the last month of the settling season (the
@@ -121,8 +147,10 @@ inline real settled_fraction(real area_ha, real velocity, real volume) {
 }
 
 inline void settle(const Pools& p, real p_frac, real n_frac) {
-  for (real* pool : {&p.solp_surq, &p.minp_sed, &p.orgp, &p.solp}) *pool = *pool * (1.0f - p_frac);
-  for (real* pool : {&p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw}) *pool = *pool * (1.0f - n_frac);
+  const real p_kept = 1.0f - p_frac;
+  const real n_kept = 1.0f - n_frac;
+  for_p_pools(p, [p_kept](real& pool) { pool = pool * p_kept; });
+  for_n_pools(p, [n_kept](real& pool) { pool = pool * n_kept; });
 }
 
 // Total phosphorus of the pools, kg.
@@ -157,9 +185,8 @@ inline void release(ModelState& s, integer j, const Pools& p, real share) {
   s.hru_surq_no3(j) += share * p.no3_surq / area_ha;
   s.hru_lat_no3(j) += share * p.no3_latq / area_ha;
   s.hru_no3_gwq(j) += share * p.no3_gw / area_ha;
-  for (real* pool :
-       {&p.solp_surq, &p.minp_sed, &p.orgp, &p.solp, &p.orgn, &p.no3_surq, &p.no3_latq, &p.no3_gw})
-    *pool = *pool * (1.0f - share);
+  const real kept = 1.0f - share;
+  for_pools(p, [kept](real& pool) { pool = pool * kept; });
 }
 
 }  // namespace vorn::impoundment
