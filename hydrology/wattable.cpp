@@ -16,12 +16,17 @@ void wattable(ModelState& s) {
   s.hru_wtab_net_30d(slot, j) = s.precip_day - s.runoff_to_channel - s.pet_day;
   s.hru_wtab_pet_30d(slot, j) = s.pet_day;
 
+  // Each ring summed from slot 1 on, the ring's order, one ring after the other, in unrolled
+  // loops: every HRU-day runs them, and the counting cost as much as the sums (unrolled
+  // whole, or both rings in one loop, the compiler loads ahead and spills).
+  const real* const net_ring = &s.hru_wtab_net_30d(1, j);
+  const real* const pet_ring = &s.hru_wtab_pet_30d(1, j);
   real net = 0.0f;
+#pragma GCC unroll 5
+  for (integer k = 0; k < 30; ++k) net += net_ring[k];
   real pet = 0.0f;
-  for (integer k = 1; k <= 30; ++k) {
-    net += s.hru_wtab_net_30d(k, j);
-    pet += s.hru_wtab_pet_30d(k, j);
-  }
+#pragma GCC unroll 5
+  for (integer k = 0; k < 30; ++k) pet += pet_ring[k];
   const real ratio = pet > 0.0001f ? net / pet : 0.0f;
   const real step = std::fabs(ratio) < 0.1f ? std::fabs(ratio) : 0.1f;
   const real target = ratio > 0.0f ? s.hru_wtab_min_depth(j) : s.hru_wtab_max_depth(j);
