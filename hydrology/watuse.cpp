@@ -10,6 +10,12 @@ namespace vorn {
 // m3_per_unit m3; never below 0. A withdrawal too large for single precision in the store's
 // units is beyond any water there and takes all of it.
 real after_withdrawal(real store, real withdrawal, real m3_per_unit) {
+  // Most stores see no withdrawal in most months: the zero (of its sign) is taken as it is,
+  // without the conversion's multiply and divide, which would give it back unchanged.
+  if (withdrawal == 0.0f && m3_per_unit > 0.0f) {
+    store -= withdrawal;
+    return store < 0.0f ? 0.0f : store;
+  }
   if (!(withdrawal <= FLT_MAX / 10000.0f)) return 0.0f;
   const real m3 = withdrawal * 10000.0f;
   if (m3_per_unit < 1.0f && !(m3 <= FLT_MAX * m3_per_unit)) return 0.0f;

@@ -441,7 +441,8 @@ TEST(Watuse, TakesTheMonthsUseDownToEmpty) {
 }
 
 // The store left by a withdrawal (10^4 m3), in units of m3_per_unit m3: 1e35 is 1e39 m3, and
-// 3e34 (3e38 m3) over units of 0.05 m3 would be 6e39 units; both take all there is.
+// 3e34 (3e38 m3) over units of 0.05 m3 would be 6e39 units; both take all there is. No
+// withdrawal leaves the store, or 0 for a store below 0.
 TEST(Watuse, AWithdrawalBeyondSinglePrecisionTakesTheWholeStore) {
   struct Case {
     const char* what;
@@ -453,6 +454,9 @@ TEST(Watuse, AWithdrawalBeyondSinglePrecisionTakesTheWholeStore) {
       {"1e39 m3", 5.0f, 1e35f, 20.0f, 0.0f},
       {"6e39 units of 0.05 m3", 5.0f, 3e34f, 0.05f, 0.0f},
       {"3.4e38 from an empty store", 0.0f, 3.4e38f, 1.0f, 0.0f},
+      {"nothing from a store", 5.0f, 0.0f, 20.0f, 5.0f},
+      {"nothing from a store below zero", -2.0f, 0.0f, 20.0f, 0.0f},
+      {"nothing in units of 0.05 m3", 5.0f, 0.0f, 0.05f, 5.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
