@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hydrology/hydrology.hpp"
+#include "soilchem/layer_column.hpp"
 
 namespace vorn {
 namespace {
@@ -75,21 +76,27 @@ void percmain(ModelState& s) {
     percmacro(s);
   }
 
+  // The HRU's layers through one pointer per array, indexed [ly - 1]: the offsets are not
+  // re-derived in every step (percmicro and sat_excess are calls that may write the state).
+  real* const water = layer_column(s.sol_water, layers, j);
+  const real* const fc_water = layer_column(s.sol_fc_water, layers, j);
+  real* const lat_flow = layer_column(s.sol_lat_flow, layers, j);
+  real* const perc = layer_column(s.sol_perc, layers, j);
   for (integer ly = 1; ly <= layers; ++ly) {
-    s.sol_water(ly, j) += s.layer_perc;
-    s.layer_excess_water = s.sol_water(ly, j) - s.sol_fc_water(ly, j);
+    water[ly - 1] += s.layer_perc;
+    s.layer_excess_water = water[ly - 1] - fc_water[ly - 1];
     s.layer_perc = 0.0f;
     s.layer_lat_flow = 0.0f;
     if (s.layer_excess_water > 0.00001f) {
       percmicro(s, ly);
-      s.sol_water(ly, j) -= s.layer_perc + s.layer_lat_flow;
-      if (s.sol_water(ly, j) < 1e-6f) s.sol_water(ly, j) = 1e-6f;
+      water[ly - 1] -= s.layer_perc + s.layer_lat_flow;
+      if (water[ly - 1] < 1e-6f) water[ly - 1] = 1e-6f;
       sat_excess(s, ly);
     }
     if (ly == layers) s.hru_perc_bottom(j) += s.layer_perc;
     s.hru_latq(j) += s.layer_lat_flow;
-    s.sol_lat_flow(ly, j) = s.layer_lat_flow;
-    s.sol_perc(ly, j) += s.layer_perc;
+    lat_flow[ly - 1] = s.layer_lat_flow;
+    perc[ly - 1] += s.layer_perc;
   }
 
   tile_drainage(s, j, layers, profile_water_at_entry);
