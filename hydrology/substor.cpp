@@ -10,12 +10,11 @@ void substor(ModelState& s) {
   const real tile_release = s.hru_tile_lag_frac(j);
 
   s.lat_lag_water_start = s.hru_subsurf_lag(1, j);
-  real& lat_store = s.hru_subsurf_lag(1, j);   // mm
-  real& no3_store = s.hru_subsurf_lag(2, j);   // kg N/ha
-  real& tile_store = s.hru_subsurf_lag(3, j);  // mm
-  lat_store += s.hru_latq(j);
-  no3_store += s.hru_lat_no3(j);
-  tile_store += s.tile_flow_day;
+  // The three stores in locals, stored back at the end: as state values they would be
+  // reloaded after every store to the state.
+  real lat_store = s.hru_subsurf_lag(1, j) + s.hru_latq(j);     // mm
+  real no3_store = s.hru_subsurf_lag(2, j) + s.hru_lat_no3(j);  // kg N/ha
+  real tile_store = s.hru_subsurf_lag(3, j) + s.tile_flow_day;  // mm
   if (lat_store < 1e-6f) lat_store = 0.0f;
   if (no3_store < 1e-6f) no3_store = 0.0f;
   if (tile_store < 1e-6f) tile_store = 0.0f;
@@ -46,9 +45,9 @@ void substor(ModelState& s) {
       s.hru_pst_lag(k, 3, j) -= s.pst_latq_day(k);
     }
   }
-  lat_store -= lat_out;
-  no3_store -= no3_out;
-  tile_store -= tile_out;
+  s.hru_subsurf_lag(1, j) = lat_store - lat_out;
+  s.hru_subsurf_lag(2, j) = no3_store - no3_out;
+  s.hru_subsurf_lag(3, j) = tile_store - tile_out;
 }
 
 }  // namespace vorn
