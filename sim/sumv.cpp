@@ -1,7 +1,28 @@
 #include "sim/sumv.hpp"
 
+#include <bit>
+#include <cstdint>
+
 namespace vorn {
 namespace {
+
+// True when every value is +0.0f, bit for bit (a -0.0f counts as a value).
+template <class... V>
+bool all_plus_zero(V... values) {
+  return (std::bit_cast<std::uint32_t>(values) | ...) == 0u;
+}
+
+// Whether the HRU-day moved nothing through a pond, wetland or pothole: the case of every HRU
+// without one. Its impoundment terms are then all +0, and adding +0 leaves each of their sums
+// as it is (a sum cleared to +0 and only added to never holds -0), so they can be skipped.
+bool impoundments_idle(const ModelState& s, integer j) {
+  return all_plus_zero(s.pnd_precip_day, s.pnd_inflow_day, s.pnd_outflow_day, s.pnd_evap_day,
+                       s.pnd_seep_day, s.pnd_sed_in_day, s.pnd_sed_out_day, s.pnd_sed_settled_day,
+                       s.wet_precip_day, s.wet_inflow_day, s.wet_outflow_day, s.wet_evap_day,
+                       s.wet_seep_day, s.wet_sed_in_day, s.wet_sed_out_day, s.wet_sed_settled_day,
+                       s.pot_precip_day, s.pot_outflow_day, s.pot_evap_day, s.pot_seep_day,
+                       s.pot_sed_out_day, s.hru_pot_inflow(j), s.hru_pot_sed_in(j));
+}
 
 void add_hru_month(ModelState& s, integer j) {
   // The HRU's month record is one column: its slots are addressed from its start.
@@ -103,8 +124,8 @@ void add_impoundment_month(ModelState& s, integer j, real volume_factor) {
   add(21, s.pot_sed_out_day / area_ha);
 }
 
-// Water depths and temperatures weighted by the HRU's share of the watershed; sediment, pond
-// and wetland amounts summed plainly.
+// Water depths and temperatures weighted by the HRU's share of the watershed; sediment summed
+// plainly. The pond and wetland slots are added apart, by add_basin_impoundments.
 void add_basin_day(ModelState& s, integer j) {
   const real frac = s.hru_area_frac(j);
   auto add = [&s](integer slot, real value) { s.out_bsn_day(slot) += value; };
@@ -117,23 +138,6 @@ void add_basin_day(ModelState& s, integer j) {
   add(8, s.hru_tmax(j) * frac);
   add(9, s.hru_tmin(j) * frac);
   add(12, s.hru_sed_yield(j));
-  add(13, s.pnd_sed_in_day);
-  add(14, s.pnd_sed_out_day);
-  add(15, s.pnd_sed_settled_day);
-  add(16, s.wet_sed_in_day);
-  add(17, s.wet_sed_out_day);
-  add(18, s.wet_sed_settled_day);
-  add(19, s.pnd_evap_day);
-  add(20, s.pnd_seep_day);
-  add(21, s.pnd_precip_day);
-  add(22, s.pnd_inflow_day);
-  add(23, s.pnd_outflow_day);
-  add(24, s.wet_evap_day);
-  add(25, s.wet_seep_day);
-  add(26, s.wet_precip_day);
-  add(27, s.wet_inflow_day);
-  add(28, s.wet_outflow_day);
-  add(33, s.pnd_inflow_day - s.pnd_outflow_day);
   add(35, s.hru_soil_water(j) * frac);
   add(36, s.snowmelt_day * frac);
   add(37, s.sublimation_day * frac);
@@ -153,6 +157,28 @@ void add_basin_day(ModelState& s, integer j) {
   add(108, s.pet_day * frac);
   add(109, s.tile_flow_day * frac);
   add(110, s.hru_no3_gwq(j) * frac);
+}
+
+// Pond and wetland sediment (t) and water (m3) of the day, summed plainly over the HRUs.
+void add_basin_impoundments(ModelState& s) {
+  auto add = [&s](integer slot, real value) { s.out_bsn_day(slot) += value; };
+  add(13, s.pnd_sed_in_day);
+  add(14, s.pnd_sed_out_day);
+  add(15, s.pnd_sed_settled_day);
+  add(16, s.wet_sed_in_day);
+  add(17, s.wet_sed_out_day);
+  add(18, s.wet_sed_settled_day);
+  add(19, s.pnd_evap_day);
+  add(20, s.pnd_seep_day);
+  add(21, s.pnd_precip_day);
+  add(22, s.pnd_inflow_day);
+  add(23, s.pnd_outflow_day);
+  add(24, s.wet_evap_day);
+  add(25, s.wet_seep_day);
+  add(26, s.wet_precip_day);
+  add(27, s.wet_inflow_day);
+  add(28, s.wet_outflow_day);
+  add(33, s.pnd_inflow_day - s.pnd_outflow_day);
 }
 
 // Water balance of the forecast period, mm weighted by the HRU's share of the watershed.
@@ -205,12 +231,14 @@ void sumv(ModelState& s) {
   const bool counting = s.year_index > s.skip_years;
 
   if (counting) {
+    const bool impoundments = !impoundments_idle(s, j);
     add_hru_month(s, j);
-    add_impoundment_month(s, j, volume_factor);
+    if (impoundments) add_impoundment_month(s, j, volume_factor);
     // The second-output pass repeats the first into the output2 files, so it sums the basin
     // as the first does; a later forecast pass adds no basin sum before the forecast date.
     if (s.forecast_active == 0 && (s.current_run == 1 || s.second_output_flag == 1)) {
       add_basin_day(s, j);
+      if (impoundments) add_basin_impoundments(s);
     } else if (s.forecast_active == 1) {
       if (j == 1) ++s.forecast_day_count;
       add_run_summary(s, j);

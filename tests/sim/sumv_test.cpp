@@ -274,6 +274,73 @@ TEST(Sumv, EverySlotOfTheImpoundmentMonthHoldsItsOwnValue) {
     EXPECT_NEAR(s->out_impnd_mon(slot, 1), slot <= 21 ? slot : 0.0, 1e-5) << "slot " << slot;
 }
 
+// Each impoundment value of the day alone, the others 0, on an HRU of 250 ha (2500 m3 per mm,
+// a quarter of the watershed): its own slot of the impoundment month receives it (1 mm or
+// 1 t/ha here), and the basin record of the day its pond or wetland amount whole. An HRU-day
+// that moves water or sediment through one impoundment only must still be summed.
+TEST(Sumv, AnyOneImpoundmentValueReachesItsSums) {
+  using Value = real& (*)(ModelState&);
+  struct Case {
+    const char* name;
+    Value value;
+    real amount;         // m3, t or mm
+    integer impnd_slot;  // 0: not in the impoundment month
+    integer basin_slot;  // 0: not in the basin record
+  };
+  const Case cases[] = {
+      {"pond evaporation", [](ModelState& s) -> real& { return s.pnd_evap_day; }, 2500.0f, 1, 19},
+      {"pond seepage", [](ModelState& s) -> real& { return s.pnd_seep_day; }, 2500.0f, 2, 20},
+      {"pond rain", [](ModelState& s) -> real& { return s.pnd_precip_day; }, 2500.0f, 3, 21},
+      {"pond inflow", [](ModelState& s) -> real& { return s.pnd_inflow_day; }, 2500.0f, 4, 22},
+      {"pond sediment in", [](ModelState& s) -> real& { return s.pnd_sed_in_day; }, 250.0f, 5, 13},
+      {"pond outflow", [](ModelState& s) -> real& { return s.pnd_outflow_day; }, 2500.0f, 6, 23},
+      {"pond sediment out", [](ModelState& s) -> real& { return s.pnd_sed_out_day; }, 250.0f, 7,
+       14},
+      {"pond sediment settled", [](ModelState& s) -> real& { return s.pnd_sed_settled_day; },
+       250.0f, 0, 15},
+      {"wetland rain", [](ModelState& s) -> real& { return s.wet_precip_day; }, 2500.0f, 8, 26},
+      {"wetland inflow", [](ModelState& s) -> real& { return s.wet_inflow_day; }, 2500.0f, 9, 27},
+      {"wetland sediment in", [](ModelState& s) -> real& { return s.wet_sed_in_day; }, 250.0f, 10,
+       16},
+      {"wetland evaporation", [](ModelState& s) -> real& { return s.wet_evap_day; }, 2500.0f, 11,
+       24},
+      {"wetland seepage", [](ModelState& s) -> real& { return s.wet_seep_day; }, 2500.0f, 12, 25},
+      {"wetland outflow", [](ModelState& s) -> real& { return s.wet_outflow_day; }, 2500.0f, 13,
+       28},
+      {"wetland sediment out", [](ModelState& s) -> real& { return s.wet_sed_out_day; }, 250.0f, 14,
+       17},
+      {"wetland sediment settled", [](ModelState& s) -> real& { return s.wet_sed_settled_day; },
+       250.0f, 0, 18},
+      {"pothole rain", [](ModelState& s) -> real& { return s.pot_precip_day; }, 1.0f, 15, 0},
+      {"pothole evaporation", [](ModelState& s) -> real& { return s.pot_evap_day; }, 1.0f, 16, 0},
+      {"pothole seepage", [](ModelState& s) -> real& { return s.pot_seep_day; }, 1.0f, 17, 0},
+      {"pothole outflow", [](ModelState& s) -> real& { return s.pot_outflow_day; }, 1.0f, 18, 0},
+      {"pothole inflow", [](ModelState& s) -> real& { return s.hru_pot_inflow(1); }, 2500.0f, 19,
+       0},
+      {"pothole sediment in", [](ModelState& s) -> real& { return s.hru_pot_sed_in(1); }, 250.0f,
+       20, 0},
+      {"pothole sediment out", [](ModelState& s) -> real& { return s.pot_sed_out_day; }, 250.0f, 21,
+       0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = testing::subbasin_basin({{{250.0f, 750.0f}}});
+    s->current_hru = 1;
+    c.value(*s) = c.amount;
+    sumv(*s);
+    for (integer slot = 1; slot <= 40; ++slot)
+      EXPECT_NEAR(s->out_impnd_mon(slot, 1), slot == c.impnd_slot ? 1.0 : 0.0, 1e-6) << slot;
+    // The pond's net inflow, slot 33, moves with its inflow and outflow.
+    double net_inflow = 0.0;
+    if (c.basin_slot == 22) net_inflow = c.amount;
+    if (c.basin_slot == 23) net_inflow = -c.amount;
+    for (integer slot = 13; slot <= 33; ++slot) {
+      double expected = slot == c.basin_slot ? c.amount : 0.0;
+      if (slot == 33) expected = net_inflow;
+      EXPECT_EQ(s->out_bsn_day(slot), expected) << slot;
+    }
+  }
+}
+
 // The basin record of the day from the one HRU of a quarter of the watershed: depths and
 // temperatures a quarter of the HRU's, sediment, pond and wetland amounts whole; 45 slots.
 TEST(Sumv, EverySlotOfTheBasinDayHoldsItsOwnValue) {
