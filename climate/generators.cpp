@@ -1,7 +1,9 @@
 // The weather generator apart from precipitation: cross-correlated temperature and radiation
 // residuals, temperature, solar geometry, radiation, humidity and wind of one HRU-day from
 // the monthly statistics of the HRU's subbasin.
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
@@ -16,6 +18,20 @@ constexpr real kResidLag[3][3] = {
 // Cross-correlation of today's random part.
 constexpr real kResidMix[3][3] = {
     {0.781f, 0.0f, 0.0f}, {0.328f, 0.637f, 0.0f}, {0.238f, -0.341f, 0.873f}};
+
+// cos of the hour angle (12.5 - hour) x 0.2618 rad at the middle of each hour 1 to 24: the
+// same 24 values every day, worked out once.
+const std::array<real, 24>& hour_angle_cos() {
+  static const std::array<real, 24> table = [] {
+    std::array<real, 24> cosines{};
+    for (integer hour = 1; hour <= 24; ++hour) {
+      const real hour_angle = (12.5f - static_cast<real>(hour)) * 0.2618f;
+      cosines[static_cast<std::size_t>(hour - 1)] = std::cos(hour_angle);
+    }
+    return cosines;
+  }();
+  return table;
+}
 
 // One normal deviate of a stream, paired with the stream's deviate of the previous day.
 real next_normal(integer& seed, real& previous) {
@@ -67,10 +83,20 @@ void clgen(ModelState& s, integer j) {
   const integer sub = s.hru_subbasin(j);
   s.hru_wet_dry_state(j) = s.hru_precip(j) >= 0.1f ? 2 : 1;
 
-  const real day = static_cast<real>(s.day_of_year);
-  const real declination = std::asin(0.4f * std::sin((day - 82.0f) / 58.09f));
-  const real distance_factor = 1.0f + 0.033f * std::cos(day / 58.09f);
-  const real c = -s.sub_lat_sin(sub) * std::tan(declination) / s.sub_lat_cos(sub);
+  // The declination and the distance factor depend on the day only: worked out for the
+  // day's first subbasin, then shared by the others.
+  SolarDay& sun = s.wth_solar_day;
+  if (sun.day != s.day_of_year) {
+    const real day = static_cast<real>(s.day_of_year);
+    const real declination = std::asin(0.4f * std::sin((day - 82.0f) / 58.09f));
+    sun.distance_factor = 1.0f + 0.033f * std::cos(day / 58.09f);
+    sun.tan_declination = std::tan(declination);
+    sun.sin_declination = std::sin(declination);
+    sun.cos_declination = std::cos(declination);
+    sun.day = s.day_of_year;
+  }
+  const real distance_factor = sun.distance_factor;
+  const real c = -s.sub_lat_sin(sub) * sun.tan_declination / s.sub_lat_cos(sub);
   real sunset_angle;
   if (c > 1.0f)
     sunset_angle = 0.0f;  // polar night
@@ -80,17 +106,17 @@ void clgen(ModelState& s, integer j) {
     sunset_angle = std::acos(c);
   s.hru_day_length(j) = 7.6394f * sunset_angle;
 
-  const real ys = s.sub_lat_sin(sub) * std::sin(declination);
-  const real yc = s.sub_lat_cos(sub) * std::cos(declination);
+  const real ys = s.sub_lat_sin(sub) * sun.sin_declination;
+  const real yc = s.sub_lat_cos(sub) * sun.cos_declination;
   s.hru_max_solar_rad(j) =
       30.0f * distance_factor * (sunset_angle * ys + yc * std::sin(sunset_angle));
 
   // Hourly shares of the day's radiation: the sine of the sun's elevation at each hour.
+  const std::array<real, 24>& hour_cos = hour_angle_cos();
   real share[24];
   real total = 0.0f;
   for (integer hour = 1; hour <= 24; ++hour) {
-    const real hour_angle = (12.5f - static_cast<real>(hour)) * 0.2618f;
-    real q = ys + yc * std::cos(hour_angle);
+    real q = ys + yc * hour_cos[static_cast<std::size_t>(hour - 1)];
     if (q <= 0.0f) q = 0.0f;
     share[hour - 1] = q;
     total += q;

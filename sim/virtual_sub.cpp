@@ -16,7 +16,9 @@ void raise_to_floor(Array1<real>& values, integer j) {
 
 // The subbasin's sums become subbasin values, its record is written at `location` and added
 // into the location's run sums, and after the skip years into the month's subbasin sums.
-void finish_subbasin(ModelState& s, integer sub, integer location) {
+// Out of line: it runs once per subbasin, and inlined it made every HRU's call keep the
+// subbasin's sum addresses for it.
+[[gnu::noinline]] void finish_subbasin(ModelState& s, integer sub, integer location) {
   const real area_frac = s.sub_area_frac(sub);
   const real land_frac = s.sub_land_frac(sub);
   // Subbasin area, ha.

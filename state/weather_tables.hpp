@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/arrays.hpp"
+#include "state/solar_day.hpp"
 
 namespace vorn {
 
@@ -32,6 +33,9 @@ struct WeatherTables {
   // Each HRU's wet/dry state of the day before, kept across the measured-radiation reader
   // when rain is generated (by HRU - 1).
   std::vector<integer> wth_wet_dry_before;
+  // The generator's solar terms of the last day it placed the sun for (self-validating: a
+  // different day of the year recomputes them).
+  SolarDay wth_solar_day;
 };
 
 }  // namespace vorn

@@ -180,6 +180,40 @@ TEST(Clgen, WetDryStateAndTheSolarGeometryOfTheDay) {
   }
 }
 
+TEST(Clgen, OneStateFollowsEveryNewDayAndLatitude) {
+  // The sun's terms of a day are shared between calls: one state walked through days and
+  // latitudes must match the equations each time, and a state that never saw another day.
+  struct Step {
+    double latitude_deg;
+    integer day;
+  };
+  const Step steps[] = {{45.0, 172}, {-30.0, 172}, {45.0, 355}, {60.0, 1},
+                        {45.0, 172}, {0.0, 366},   {45.0, 355}};
+  auto walked = one_hru();
+  for (const Step& st : steps) {
+    SCOPED_TRACE(::testing::Message() << st.latitude_deg << " deg, day " << st.day);
+    const double lat = st.latitude_deg * 3.14159265358979 / 180.0;
+    auto fresh = one_hru();
+    for (ModelState* s : {walked.get(), fresh.get()}) {
+      s->sub_lat_sin(1) = static_cast<real>(std::sin(lat));
+      s->sub_lat_cos(1) = static_cast<real>(std::cos(lat));
+      s->day_of_year = st.day;
+      clgen(*s, 1);
+    }
+    const double sd = std::asin(0.4 * std::sin((st.day - 82.0) / 58.09));
+    const double dd = 1.0 + 0.033 * std::cos(st.day / 58.09);
+    const double ratio = -std::sin(lat) * std::tan(sd) / std::cos(lat);
+    const double h = ratio > 1 ? 0.0 : ratio < -1 ? 3.1416 : std::acos(ratio);
+    const double ys = std::sin(lat) * std::sin(sd), yc = std::cos(lat) * std::cos(sd);
+    EXPECT_NEAR(walked->hru_day_length(1), 7.6394 * h, 1e-3);
+    EXPECT_NEAR(walked->hru_max_solar_rad(1), 30.0 * dd * (h * ys + yc * std::sin(h)), 1e-3);
+    EXPECT_EQ(walked->hru_day_length(1), fresh->hru_day_length(1));
+    EXPECT_EQ(walked->hru_max_solar_rad(1), fresh->hru_max_solar_rad(1));
+    for (integer i = 1; i <= 24; ++i)
+      EXPECT_EQ(walked->hru_rad_hour_frac(1, i), fresh->hru_rad_hour_frac(1, i)) << "hour " << i;
+  }
+}
+
 TEST(Slrgen, WetDaysHalveTheDryMeanAndNothingBelowFivePercentOfTheLargest) {
   // Mean 20 MJ/m2 with pw 0.5: the dry-day mean is 20 / 0.75 = 80/3, a wet day's 40/3; the
   // largest possible radiation is 30.
