@@ -59,7 +59,13 @@ integer coded_day(std::size_t kind, integer y, integer k) {
 // read another's table, shared another's entry or kept an entry across a moved pointer or
 // year would return another kind's, slot's or year's code.
 TEST(ScheduleDue, EachKindReadsItsOwnSlotOfItsOwnYear) {
-  auto s = testing::soil_operations_state();
+  // Two rotation years of two slots in every family of tables.
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_hrus = 2;
+    d.max_rotation_years = 2;
+    d.max_ops_per_year = d.max_crops_per_year = 2;
+    d.max_grazings_per_year = d.max_harvests_per_year = 2;
+  });
   ModelState& m = *s;
   const auto& kinds = due_kinds();
   for (std::size_t i = 0; i < kinds.size(); ++i)
