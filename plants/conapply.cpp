@@ -1,4 +1,5 @@
 #include "plants/ground_cover.hpp"
+#include "plants/schedule_due.hpp"
 #include "state/heat_trigger.hpp"
 
 namespace vorn {
@@ -18,9 +19,9 @@ void conapply(ModelState& s) {
   } else {
     y = s.hru_rot_year(j);
     k = s.hru_cpst_index(j);
-    const integer day = s.sched_cpst_day(y, k, j);
-    const bool due = (day >= 1 && s.day_of_year >= day) ||
-                     heat_units_passed(s.hru_phu_frac(j), s.sched_cpst_hu_frac(y, k, j));
+    const DueSlot start = due_cpst(s, y, k, j);
+    const bool due = (start.day >= 1 && s.day_of_year >= start.day) ||
+                     heat_units_passed(s.hru_phu_frac(j), start.hu_frac);
     if (!due) return;
     s.hru_cpst_active(j) = 1;
     s.hru_cpst_days(j) = 1;

@@ -1,4 +1,5 @@
 #include "plants/ground_cover.hpp"
+#include "plants/schedule_due.hpp"
 #include "state/heat_trigger.hpp"
 
 namespace vorn {
@@ -36,9 +37,9 @@ void graze(ModelState& s) {
     // Past the last slot (the pointer moved on after an operation due by heat units alone)
     // there is no grazing to start.
     if (k > s.sched_graze_day.extent(2)) return;
-    const integer day = s.sched_graze_day(y, k, j);
-    const bool due = (day >= 1 && s.day_of_year >= day) ||
-                     heat_units_passed(s.hru_phu_frac(j), s.sched_graze_hu_frac(y, k, j));
+    const DueSlot start = due_graze(s, y, k, j);
+    const bool due = (start.day >= 1 && s.day_of_year >= start.day) ||
+                     heat_units_passed(s.hru_phu_frac(j), start.hu_frac);
     if (!due) return;
     s.hru_graze_active(j) = 1;
     s.hru_graze_days(j) = 1;

@@ -4,6 +4,7 @@
 // only when its operation runs, so a slot that never falls due holds back the rest of its
 // sequence until the year end.
 #include "plants/plants.hpp"
+#include "plants/schedule_due.hpp"
 #include "state/heat_trigger.hpp"
 
 namespace vorn {
@@ -40,11 +41,11 @@ void operatn(ModelState& s) {
   if (s.hru_plant_growing(j) == 0) {
     const integer next = s.hru_crop_index(j) + 1;
     if (next <= s.sched_plant_day.extent(2)) {
-      const integer day = s.sched_plant_day(y, next, j);
-      const real trigger = s.sched_plant_hu_frac(y, next, j);
-      if (day >= 1) {
-        if (today == day) plantop(s);
-      } else if (trigger > 0.0f && heat_units_passed(s.hru_base_hu_frac(j), trigger)) {
+      const DueSlot planting = due_plant(s, y, next, j);
+      if (planting.day >= 1) {
+        if (today == planting.day) plantop(s);
+      } else if (planting.hu_frac > 0.0f &&
+                 heat_units_passed(s.hru_base_hu_frac(j), planting.hu_frac)) {
         plantop(s);
       }
     }
@@ -62,30 +63,32 @@ void operatn(ModelState& s) {
         harvested_at_dormancy(s, s.sched_plant_code(y, c, j)))
       harvkillop(s);
 
-    if (due(today, s.sched_harvkill_day(y, c, j), s.hru_phu_frac(j),
-            s.sched_harvkill_hu_frac(y, c, j)))
-      harvkillop(s);
+    const DueSlot harvkill = due_harvkill(s, y, c, j);
+    if (due(today, harvkill.day, s.hru_phu_frac(j), harvkill.hu_frac)) harvkillop(s);
 
     const integer h = s.hru_harv_index(j);
-    if (h <= s.sched_harvest_day.extent(2) &&
-        due(today, s.sched_harvest_day(y, h, j), s.hru_phu_frac(j),
-            s.sched_harvest_hu_frac(y, h, j)))
-      harvestop(s);
+    if (h <= s.sched_harvest_day.extent(2)) {
+      const DueSlot harvest = due_harvest(s, y, h, j);
+      if (due(today, harvest.day, s.hru_phu_frac(j), harvest.hu_frac)) harvestop(s);
+    }
 
-    if (due(today, s.sched_kill_day(y, c, j), s.hru_phu_frac(j), s.sched_kill_hu_frac(y, c, j)))
-      killop(s);
+    const DueSlot kill = due_kill(s, y, c, j);
+    if (due(today, kill.day, s.hru_phu_frac(j), kill.hu_frac)) killop(s);
   }
 
   // Tillage, whatever grows: a slot is due on its day or, day or not, once the heat-unit value
   // passes its trigger; each tillage moves the pointer on and the next slot is tested.
   const integer slots = s.sched_till_day.extent(2);
   integer t = s.hru_till_index(j);
-  if (t > slots || (s.sched_till_day(y, t, j) < 1 && s.sched_till_hu_frac(y, t, j) <= 0.0f)) return;
+  if (t > slots) return;
+  {
+    const DueSlot tillage = due_till(s, y, t, j);
+    if (tillage.day < 1 && tillage.hu_frac <= 0.0f) return;
+  }
   while (t <= slots) {
     const real heat_units = s.hru_plant_growing(j) == 1 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
-    if (today != s.sched_till_day(y, t, j) &&
-        !heat_units_passed(heat_units, s.sched_till_hu_frac(y, t, j)))
-      break;
+    const DueSlot tillage = due_till(s, y, t, j);
+    if (today != tillage.day && !heat_units_passed(heat_units, tillage.hu_frac)) break;
     tillmix(s, j, 0.0f);
     // tillmix takes the slot's implement and moves the pointer on; without that the same
     // slot would be due again at once.

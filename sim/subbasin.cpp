@@ -7,6 +7,7 @@
 
 #include "hydrology/hydrology.hpp"
 #include "plants/plants.hpp"
+#include "plants/schedule_due.hpp"
 #include "sim/sumv.hpp"
 #include "sim/varinit.hpp"
 #include "sim/virtual_sub.hpp"
@@ -51,86 +52,50 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
-// The schedule tables have the HRU last, so each HRU's entries lie a whole column apart and
-// every table an HRU-day tests is a cache miss of its own, one after another. The next HRU's
-// entries are asked for one HRU-day ahead, so that they arrive together. Nothing is read, and
-// an offset outside a table is not asked for.
+// The schedule tables have the HRU last, so each HRU's entries lie a whole column apart. The
+// due tests read theirs from the HRU's record (plants/schedule_due.hpp); two entries read every
+// day outside them are asked for one HRU-day ahead: the plant code of the current crop slot
+// (the day's growth, evaporation and nutrient routines) and the pothole state (whether the
+// surface processes run). Nothing is read, and an offset outside a table is not asked for.
 // Forced inline: as calls of their own, functions that only read are dropped as useless.
 template <class T>
-[[gnu::always_inline]] inline void prefetch_at(const Array3<T>& table, std::size_t offset) {
+[[gnu::always_inline]] inline void prefetch_entry(const Array3<T>& table, integer year,
+                                                  integer slot, integer j) {
+  // Unsigned arithmetic: indices out of the table's range give some offset, tested against
+  // the table's size.
+  const std::size_t years = static_cast<std::size_t>(table.extent(1));
+  const std::size_t slots = static_cast<std::size_t>(table.extent(2));
+  const std::size_t offset =
+      static_cast<std::size_t>(year - 1) +
+      years * (static_cast<std::size_t>(slot - 1) + slots * static_cast<std::size_t>(j - 1));
   if (offset < table.size()) __builtin_prefetch(table.data() + offset);
 }
 
-// Offset of entry (year, slot, j) in a schedule table with `years` x `slots` entries per HRU.
-// Unsigned arithmetic: indices out of the table's range give some offset, tested against the
-// table's size before it is asked for.
-template <class T>
-[[gnu::always_inline]] inline std::size_t entry_offset(const Array3<T>& shape, integer year,
-                                                       integer slot, integer j) {
-  const std::size_t years = static_cast<std::size_t>(shape.extent(1));
-  const std::size_t slots = static_cast<std::size_t>(shape.extent(2));
-  return static_cast<std::size_t>(year - 1) +
-         years * (static_cast<std::size_t>(slot - 1) + slots * static_cast<std::size_t>(j - 1));
-}
-
-// The entries that HRU j's day tests for a due operation whether or not one is due, at the
-// pointers its day starts from (nothing moves them before it): the open-water test, the
-// automatic irrigation and fertiliser pointers, the pothole state, the fertiliser, pesticide,
-// continuous, grazing, planting, harvest, kill and tillage operations and, for irrigation from
-// the aquifers or outside, the scheduled irrigation. Tables of one shape share an offset.
 [[gnu::always_inline]] inline void prefetch_schedule(const ModelState& s, integer j) {
   const integer y = s.hru_rot_year(j);
-  const auto op = [&s, y, j](integer slot) { return entry_offset(s.sched_fert_day, y, slot, j); };
-  const auto crop = [&s, y, j](integer slot) {
-    return entry_offset(s.sched_plant_day, y, slot, j);
-  };
-  prefetch_at(s.sched_plant_code, entry_offset(s.sched_plant_code, 1, 1, j));
-  const std::size_t auto_irr = op(s.hru_auto_irr_index(j));
-  prefetch_at(s.sched_auto_irr_day, auto_irr);
-  prefetch_at(s.sched_auto_irr_hu_frac, auto_irr);
-  const std::size_t auto_fert = op(s.hru_auto_fert_index(j));
-  prefetch_at(s.sched_auto_fert_day, auto_fert);
-  prefetch_at(s.sched_auto_fert_hu_frac, auto_fert);
-  const std::size_t pothole = op(s.hru_pothole_index(j));
-  prefetch_at(s.sched_pot_action, pothole);
-  prefetch_at(s.sched_pot_day, pothole);
-  prefetch_at(s.sched_pot_hu_frac, pothole);
-  const std::size_t fert = op(s.hru_fert_index(j));
-  prefetch_at(s.sched_fert_day, fert);
-  prefetch_at(s.sched_fert_hu_frac, fert);
-  const std::size_t cfrt = op(s.hru_cfrt_index(j));
-  prefetch_at(s.sched_cfrt_day, cfrt);
-  prefetch_at(s.sched_cfrt_hu_frac, cfrt);
-  const std::size_t cpst = op(s.hru_cpst_index(j));
-  prefetch_at(s.sched_cpst_day, cpst);
-  prefetch_at(s.sched_cpst_hu_frac, cpst);
-  const std::size_t graze = entry_offset(s.sched_graze_day, y, s.hru_graze_index(j), j);
-  prefetch_at(s.sched_graze_day, graze);
-  prefetch_at(s.sched_graze_hu_frac, graze);
-  const std::size_t planted = crop(s.hru_crop_index(j));
-  const std::size_t next_planting = crop(s.hru_crop_index(j) + 1);
-  prefetch_at(s.sched_plant_code, planted);
-  prefetch_at(s.sched_plant_day, next_planting);
-  prefetch_at(s.sched_plant_hu_frac, next_planting);
-  prefetch_at(s.sched_harvkill_day, planted);
-  prefetch_at(s.sched_harvkill_hu_frac, planted);
-  prefetch_at(s.sched_kill_day, planted);
-  prefetch_at(s.sched_kill_hu_frac, planted);
-  const std::size_t harvest = entry_offset(s.sched_harvest_day, y, s.hru_harv_index(j), j);
-  prefetch_at(s.sched_harvest_day, harvest);
-  prefetch_at(s.sched_harvest_hu_frac, harvest);
-  const std::size_t till = op(s.hru_till_index(j));
-  prefetch_at(s.sched_till_day, till);
-  prefetch_at(s.sched_till_hu_frac, till);
-  const std::size_t pest = op(s.hru_pest_index(j));
-  prefetch_at(s.sched_pest_day, pest);
-  prefetch_at(s.sched_pest_hu_frac, pest);
-  if (s.hru_irr_source(j) >= 3) {
-    const std::size_t irr = op(s.hru_irr_index(j));
-    prefetch_at(s.sched_irr_day, irr);
-    prefetch_at(s.sched_irr_hu_frac, irr);
-    prefetch_at(s.sched_auto_irr_thresh, auto_irr);
+  prefetch_entry(s.sched_plant_code, y, s.hru_crop_index(j), j);
+  prefetch_entry(s.sched_pot_action, y, s.hru_pothole_index(j), j);
+}
+
+// is_water_cover of HRU j, kept in its record for the year and pass: only the year end
+// rewrites the plant in slot 1, and a pass rewind puts it back.
+bool kept_water_cover(ModelState& s, integer j) {
+  if (j < 1 || j > s.hru_sched_due.extent()) return is_water_cover(s, j);
+  ScheduleDue& due = s.hru_sched_due(j);
+  if (due.water_year != s.year_index || due.water_run != s.current_run) {
+    due.water = is_water_cover(s, j);
+    due.water_year = s.year_index;
+    due.water_run = s.current_run;
+  } else {
+#if defined(VORN_CHECKED)
+    if (due.water != is_water_cover(s, j)) {
+      std::fprintf(stderr, "vorn2003: the open-water test of HRU %d changed within a year\n", j);
+      std::fflush(stderr);
+      std::abort();
+    }
+#endif
   }
+  return due.water;
 }
 
 inline void observe(const HruDayObserver* observer, ModelState& s, HruStep step) {
@@ -157,7 +122,7 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
 
   varinit(s);
 
-  if (is_water_cover(s, j)) {
+  if (kept_water_cover(s, j)) {
     water_cover_et(s, j);
     sumv(s);
     virtual_sub(s);
@@ -169,13 +134,13 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   // (whether or not a plant grows); both can move on the same day.
   {
     integer& k = s.hru_auto_irr_index(j);
-    if (s.day_of_year == s.sched_auto_irr_day(y, k, j)) ++k;
-    if (heat_units_passed(s.hru_phu_frac(j), s.sched_auto_irr_hu_frac(y, k, j))) ++k;
+    if (s.day_of_year == due_auto_irr(s, y, k, j).day) ++k;
+    if (heat_units_passed(s.hru_phu_frac(j), due_auto_irr(s, y, k, j).hu_frac)) ++k;
   }
   {
     integer& k = s.hru_auto_fert_index(j);
-    if (s.day_of_year == s.sched_auto_fert_day(y, k, j)) ++k;
-    if (heat_units_passed(s.hru_phu_frac(j), s.sched_auto_fert_hu_frac(y, k, j))) ++k;
+    if (s.day_of_year == due_auto_fert(s, y, k, j).day) ++k;
+    if (heat_units_passed(s.hru_phu_frac(j), due_auto_fert(s, y, k, j).hu_frac)) ++k;
   }
 
   albedo(s);
@@ -205,8 +170,8 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   observe(observer, s, HruStep::hydrology);
 
   // Every fertiliser operation of the day, then at most one whose heat units are passed.
-  while (s.day_of_year == s.sched_fert_day(y, s.hru_fert_index(j), j)) fert(s);
-  if (heat_units_passed(heat_index(), s.sched_fert_hu_frac(y, s.hru_fert_index(j), j))) fert(s);
+  while (s.day_of_year == due_fert(s, y, s.hru_fert_index(j), j).day) fert(s);
+  if (heat_units_passed(heat_index(), due_fert(s, y, s.hru_fert_index(j), j).hu_frac)) fert(s);
   observe(observer, s, HruStep::fertiliser);
 
   confert(s);
@@ -228,9 +193,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   gwmod(s);
 
   // Pesticide operations: the heat-unit index is read after plant growth moved it.
-  while (s.day_of_year == s.sched_pest_day(y, s.hru_pest_index(j), j)) apply(s);
+  while (s.day_of_year == due_pest(s, y, s.hru_pest_index(j), j).day) apply(s);
   {
-    const real frac = s.sched_pest_hu_frac(y, s.hru_pest_index(j), j);
+    const real frac = due_pest(s, y, s.hru_pest_index(j), j).hu_frac;
     if (frac > 0.0f && heat_units_passed(heat_index(), frac)) apply(s);
   }
 
@@ -263,10 +228,11 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   // Pothole release/impound pointer: by date, else by heat units.
   {
     integer& p = s.hru_pothole_index(j);
-    if (s.day_of_year == s.sched_pot_day(y, p, j)) {
+    const DueSlot pot = due_pot(s, y, p, j);
+    if (s.day_of_year == pot.day) {
       ++p;
     } else {
-      const real frac = s.sched_pot_hu_frac(y, p, j);
+      const real frac = pot.hu_frac;
       if (frac > 0.0001f && heat_units_passed(heat_index(), frac)) ++p;
     }
   }
@@ -294,13 +260,13 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   // Irrigation from the aquifers or from outside the watershed; the reach and reservoir
   // commands serve sources 1 and 2.
   if (s.hru_irr_source(j) >= 3) {
-    const integer i = s.hru_irr_index(j);
-    if (s.sched_irr_day(y, i, j) >= 1) {
-      if (s.day_of_year == s.sched_irr_day(y, i, j)) irrsub(s);
-    } else if (heat_units_passed(s.hru_phu_frac(j), s.sched_irr_hu_frac(y, i, j))) {
+    const DueSlot irr = due_irr(s, y, s.hru_irr_index(j), j);
+    if (irr.day >= 1) {
+      if (s.day_of_year == irr.day) irrsub(s);
+    } else if (heat_units_passed(s.hru_phu_frac(j), irr.hu_frac)) {
       irrsub(s);
     }
-    if (s.sched_auto_irr_thresh(y, s.hru_auto_irr_index(j), j) > 0.0f) autoirr(s);
+    if (due_auto_irr_thresh(s, y, s.hru_auto_irr_index(j), j) > 0.0f) autoirr(s);
   }
 
   watuse(s);

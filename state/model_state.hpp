@@ -32,6 +32,7 @@
 #include "state/run_control.hpp"
 #include "state/scalars.hpp"
 #include "state/schedule.hpp"
+#include "state/schedule_due.hpp"
 #include "state/soil_layer.hpp"
 #include "state/soil_setup_extra.hpp"
 #include "state/soilin_extra.hpp"
@@ -83,7 +84,8 @@ struct ModelState : Dimensions,
                     RoutingSetup,
                     SoilSetup,
                     HydroSetup,
-                    WeatherTables {
+                    WeatherTables,
+                    ScheduleDueState {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
