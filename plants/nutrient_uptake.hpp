@@ -29,11 +29,10 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
   const real root = s.plant_root_depth;  // mm
   const integer layers = s.hru_layer_count(j);
   // The HRU's kept exponentials, layer 1 first; null in a state sized without them.
-  KeptNutrientUptake* const kept_layers =
-      layers >= 1 && layers <= s.sol_nutrient_uptake_exp.extent(1) &&
-              j <= s.sol_nutrient_uptake_exp.extent(2)
-          ? &s.sol_nutrient_uptake_exp(1, j)
-          : nullptr;
+  KeptNutrientUptake* kept_layers = nullptr;
+  if (layers >= 1 && layers <= s.sol_nutrient_uptake_exp.extent(1) &&
+      j <= s.sol_nutrient_uptake_exp.extent(2))
+    kept_layers = &s.sol_nutrient_uptake_exp(1, j);
   for (integer ly = 1; ly <= layers; ++ly) {
     const bool root_tip = root <= s.sol_depth(ly, j);
     const real depth = root_tip ? root : s.sol_depth(ly, j);

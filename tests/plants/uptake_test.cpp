@@ -382,12 +382,16 @@ TEST(Uptake, LayerSharesFollowTheRootDepthFromDayToDay) {
     std::vector<Day> days;
   };
   const std::vector<Case> cases = {
-      {"P distributed as N", 20.0f, 1.0f,
+      {"P distributed as N",
+       20.0f,
+       1.0f,
        {{50.0f, 7.8534749f, 2.3560425f},
         {100.0f, 6.9173177f, 2.0751953f},
         {100.0f, 6.9173177f, 2.0751953f},
         {50.0f, 7.8534749f, 2.3560425f}}},
-      {"P distributed otherwise", 10.0f, 0.9999546f,
+      {"P distributed otherwise",
+       10.0f,
+       0.9999546f,
        {{50.0f, 7.8534749f, 2.0752895f},
         {100.0f, 6.9173177f, 1.5171582f},
         {100.0f, 6.9173177f, 1.5171582f},
