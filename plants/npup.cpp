@@ -27,7 +27,7 @@ void npup(ModelState& s) {
   if (demand < 1e-6f) return;
 
   uptake_by_layer(s, j, s.sol_solp, demand, s.bsn_p_uptake_dist, s.bsn_p_uptake_norm,
-                  s.hru_p_uptake(j));
+                  s.hru_p_uptake(j), &KeptNutrientUptake::p);
   if (s.hru_p_uptake(j) < 0.0f) s.hru_p_uptake(j) = 0.0f;
   s.hru_plant_p(j) += s.hru_p_uptake(j);
 

@@ -26,7 +26,7 @@ void nup(ModelState& s) {
   if (s.plant_n_demand < 1e-6f) return;
 
   uptake_by_layer(s, j, s.sol_no3, s.plant_n_demand, s.bsn_n_uptake_dist, s.bsn_n_uptake_norm,
-                  s.hru_n_uptake(j));
+                  s.hru_n_uptake(j), &KeptNutrientUptake::n);
   if (s.hru_n_uptake(j) < 0.0f) s.hru_n_uptake(j) = 0.0f;
 
   const integer crop_class = s.crop_class(plant);

@@ -7,21 +7,41 @@
 
 namespace vorn {
 
+// exp(x) kept with its x: recomputed only when x differs from the one it was taken of.
+inline real kept_exp(KeptSoilTerm& kept, real x) {
+  if (!(kept.key == x)) {
+    kept.key = x;
+    kept.value = std::exp(x);
+  }
+  return kept.value;
+}
+
 // Takes up to `demand` (kg/ha) from pool(layer, j) of the layers down to the root tip, the
 // share available down to depth d being (1 - exp(-dist d / R)) / norm of the demand; what a
 // layer cannot supply passes on whole to the layers below. Adds the uptake to `uptake` and
 // takes it from the pool. A root of 0.01 mm or less draws on layer 1 alone, with the whole
 // demand available there and no more (a rooting depth of 0 would make the shares 0/0, and
-// demand / norm would take more than the plant asks for when norm < 1).
+// demand / norm would take more than the plant asks for when norm < 1). `kept` picks the
+// nutrient's exponentials of sol_nutrient_uptake_exp, kept per layer of the HRU.
 template <class Pool>
 void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dist, real norm,
-                     real& uptake) {
+                     real& uptake, KeptSoilTerm KeptNutrientUptake::*kept) {
   const real root = s.plant_root_depth;  // mm
-  for (integer ly = 1; ly <= s.hru_layer_count(j); ++ly) {
+  const integer layers = s.hru_layer_count(j);
+  // The HRU's kept exponentials, layer 1 first; null in a state sized without them.
+  KeptNutrientUptake* kept_layers = nullptr;
+  if (layers >= 1 && layers <= s.sol_nutrient_uptake_exp.extent(1) &&
+      j <= s.sol_nutrient_uptake_exp.extent(2))
+    kept_layers = &s.sol_nutrient_uptake_exp(1, j);
+  for (integer ly = 1; ly <= layers; ++ly) {
     const bool root_tip = root <= s.sol_depth(ly, j);
     const real depth = root_tip ? root : s.sol_depth(ly, j);
-    const real potential =
-        root <= 0.01f ? demand : (1.0f - std::exp(-dist * depth / root)) * demand / norm;
+    real potential = demand;
+    if (!(root <= 0.01f)) {
+      const real x = -dist * depth / root;
+      const real e = kept_layers != nullptr ? kept_exp(kept_layers[ly - 1].*kept, x) : std::exp(x);
+      potential = (1.0f - e) * demand / norm;
+    }
     real taken = potential - uptake;
     if (pool(ly, j) < taken) taken = pool(ly, j);
     uptake += taken;

@@ -7,16 +7,15 @@ namespace vorn {
 
 namespace {
 
-// exp(x) of the root distribution's exponent x of layer ly of HRU j, kept while x stays the
-// same: it does so below grown roots, and in the layer of the root tip.
-real uptake_exp(ModelState& s, integer ly, integer j, real x) {
-  if (ly > s.sol_uptake_exp.extent(1) || j > s.sol_uptake_exp.extent(2)) return std::exp(x);
-  KeptSoilTerm& kept = s.sol_uptake_exp(ly, j);
-  if (!(kept.key == x)) {
-    kept.key = x;
-    kept.value = std::exp(x);
+// exp(x) of the root distribution's exponent x of one layer, kept while x stays the same: it
+// does so below grown roots, and in the layer of the root tip. Null: nothing kept.
+real uptake_exp(KeptSoilTerm* kept, real x) {
+  if (kept == nullptr) return std::exp(x);
+  if (!(kept->key == x)) {
+    kept->key = x;
+    kept->value = std::exp(x);
   }
-  return kept.value;
+  return kept->value;
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ void swu(ModelState& s) {
   // without drainable pore space (saturation at field capacity) is taken as saturated.
   if (s.hru_soil_water(j) > s.hru_soil_fc(j)) {
     const real drainable = s.hru_soil_sat(j) - s.hru_soil_fc(j);
-    const real filled = drainable > 0.0f ? (s.hru_soil_water(j) - s.hru_soil_fc(j)) / drainable
-                                         : 1.0f;
+    const real filled =
+        drainable > 0.0f ? (s.hru_soil_water(j) - s.hru_soil_fc(j)) / drainable : 1.0f;
     s.hru_stress_aeration(j) = 1.0f - filled / (filled + std::exp(0.176f - 4.544f * filled));
   } else {
     s.hru_stress_aeration(j) = 1.0f;
@@ -62,16 +61,34 @@ void swu(ModelState& s) {
   const real comp = s.hru_plant_uptake_comp(j);
   real potential_above = 0.0f;  // cumulative potential uptake, mm
   real actual_above = 0.0f;     // cumulative actual uptake, mm
-  for (integer ly = 1; ly <= s.hru_layer_count(j); ++ly) {
-    const bool root_tip = root <= s.sol_depth(ly, j);
-    const real depth = root_tip ? root : s.sol_depth(ly, j);
+  // The HRU's layers as plain columns, layer 1 first (the layer index varies fastest), so
+  // that the loop does not re-derive the HRU's offset in each array layer by layer; the
+  // checked build checks the last layer's indices here.
+  const integer layers = s.hru_layer_count(j);
+  real* water_col = nullptr;
+  const real* depth_col = nullptr;
+  KeptSoilTerm* kept_col = nullptr;  // null in a state sized without the kept terms
+  if (layers >= 1) {
+    static_cast<void>(s.sol_water(layers, j));
+    static_cast<void>(s.sol_depth(layers, j));
+    water_col = &s.sol_water(1, j);
+    depth_col = &s.sol_depth(1, j);
+    if (layers <= s.sol_uptake_exp.extent(1) && j <= s.sol_uptake_exp.extent(2))
+      kept_col = &s.sol_uptake_exp(1, j);
+  }
+  for (integer ly = 1; ly <= layers; ++ly) {
+    const bool root_tip = root <= depth_col[ly - 1];
+    const real depth = root_tip ? root : depth_col[ly - 1];
     const real potential =
         root <= 0.01f ? demand / norm
-                      : demand * (1.0f - uptake_exp(s, ly, j, -dist * depth / root)) / norm;
+                      : demand *
+                            (1.0f - uptake_exp(kept_col != nullptr ? kept_col + (ly - 1) : nullptr,
+                                               -dist * depth / root)) /
+                            norm;
     const real layer_demand =
         (potential - potential_above) + comp * (potential_above - actual_above);
     potential_above = potential;
-    real& water = s.sol_water(ly, j);
+    real& water = water_col[ly - 1];
     const real uptake = layer_demand < water ? layer_demand : water;
     water = water - uptake > 1e-6f ? water - uptake : 1e-6f;
     actual_above += uptake;

@@ -194,6 +194,7 @@ void allocate_parms(ModelState& s) {
   s.hru_damping_depth.allocate(s.max_hrus);
   s.hru_canopy_terms.allocate(s.max_hrus);
   s.sol_uptake_exp.allocate(s.max_soil_layers, s.max_hrus);
+  s.sol_nutrient_uptake_exp.allocate(s.max_soil_layers, s.max_hrus);
   // The HRUs' records of their due tests' schedule entries, none read yet.
   s.hru_sched_due.allocate(s.max_hrus);
 }

@@ -24,6 +24,7 @@
 #include "state/hydro_setup_extra.hpp"
 #include "state/mgtin_extra.hpp"
 #include "state/pass_snapshot.hpp"
+#include "state/plant_kept.hpp"
 #include "state/record_gauge_reach.hpp"
 #include "state/record_load.hpp"
 #include "state/reservoir.hpp"
@@ -83,6 +84,7 @@ struct ModelState : Dimensions,
                     WaterUsePondInput,
                     RoutingSetup,
                     SoilSetup,
+                    PlantKept,
                     HydroSetup,
                     WeatherTables,
                     ScheduleDueState {

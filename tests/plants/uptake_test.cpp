@@ -367,6 +367,68 @@ TEST(Npup, LuxuryUptakeAndContentStress) {
   }
 }
 
+// Nitrate and soluble P follow the root depth from day to day on one HRU whose roots deepen
+// from 50 to 100 mm and start again at 50 mm: layer 1 (to 10 mm) gives the demand (N 8, P 2.4
+// kg/ha) x (1 - exp(-dist x 10 / root)) / norm, layer 2 holds the root tip and gives the rest.
+// N: dist 20, norm 1: 7.8534749 at 50 mm, 6.9173177 at 100 mm. P with the same dist 20:
+// 2.3560425 and 2.0751953; with dist 10, norm 1 - exp(-10): 2.0752895 and 1.5171582.
+TEST(Uptake, LayerSharesFollowTheRootDepthFromDayToDay) {
+  struct Day {
+    real root, n_layer1, p_layer1;
+  };
+  struct Case {
+    std::string name;
+    real p_dist, p_norm;
+    std::vector<Day> days;
+  };
+  const std::vector<Case> cases = {
+      {"P distributed as N",
+       20.0f,
+       1.0f,
+       {{50.0f, 7.8534749f, 2.3560425f},
+        {100.0f, 6.9173177f, 2.0751953f},
+        {100.0f, 6.9173177f, 2.0751953f},
+        {50.0f, 7.8534749f, 2.3560425f}}},
+      {"P distributed otherwise",
+       10.0f,
+       0.9999546f,
+       {{50.0f, 7.8534749f, 2.0752895f},
+        {100.0f, 6.9173177f, 1.5171582f},
+        {100.0f, 6.9173177f, 1.5171582f},
+        {50.0f, 7.8534749f, 2.0752895f}}},
+  };
+  for (const Case& c : cases) {
+    auto s = one_plant(4);
+    s->bsn_p_uptake_dist = c.p_dist;
+    s->bsn_p_uptake_norm = c.p_norm;
+    s->hru_phu_frac(1) = 0.2f;
+    s->hru_biomass(1) = 2000.0f;
+    s->plant_bio_increment = 200.0f;
+    for (const Day& d : c.days) {
+      SCOPED_TRACE(c.name + ", root " + std::to_string(d.root));
+      s->plant_root_depth = d.root;
+      s->hru_plant_n(1) = 60.0f;
+      s->hru_plant_p(1) = 5.0f;
+      s->hru_n_uptake(1) = 0.0f;
+      s->hru_p_uptake(1) = 0.0f;
+      for (integer ly = 1; ly <= 3; ++ly) {
+        s->sol_no3(ly, 1) = 20.0f;
+        s->sol_solp(ly, 1) = 5.0f;
+      }
+      nup(*s);
+      npup(*s);
+      kHandValues({{"hru_n_uptake", s->hru_n_uptake(1), 8.0f},
+                   {"sol_no3 1", s->sol_no3(1, 1), 20.0f - d.n_layer1},
+                   {"sol_no3 2", s->sol_no3(2, 1), 20.0f - (8.0f - d.n_layer1)},
+                   {"sol_no3 3", s->sol_no3(3, 1), 20.0f},
+                   {"hru_p_uptake", s->hru_p_uptake(1), 2.4f},
+                   {"sol_solp 1", s->sol_solp(1, 1), 5.0f - d.p_layer1},
+                   {"sol_solp 2", s->sol_solp(2, 1), 5.0f - (2.4f - d.p_layer1)},
+                   {"sol_solp 3", s->sol_solp(3, 1), 5.0f}});
+    }
+  }
+}
+
 // Nutrient stress from content: x = 200 (a / (o + 0.0001) - 0.5); 0 for x <= 0, x / (x +
 // exp(3.535 - 0.02597 x)) below 99, 1 from 99; 1 when the optimum is 0.
 TEST(Nuts, StressFromContent) {
