@@ -1,6 +1,7 @@
 #include "platform/layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -194,6 +195,15 @@ class Parser {
         if (peek() != ')') fail("unclosed '('");
         ++pos_;
         if (reversion != nullptr) *reversion = ops.size();
+        // A group of one value field, 46(E12.4), is that field with the counts multiplied:
+        // one op takes a run of values instead of one op a value.
+        if (group.size() == 1 && group[0].takes_value() &&
+            std::uint64_t{group[0].count} * repeat <= std::uint64_t{kMaxCount}) {
+          Op merged = group[0];
+          merged.count *= repeat;
+          push(ops, merged);
+          return Prev::item;
+        }
         if (ops.size() + group.size() * repeat > kMaxOps) fail("too many fields");
         for (std::uint32_t r = 0; r < repeat; ++r)
           ops.insert(ops.end(), group.begin(), group.end());
@@ -367,14 +377,15 @@ class ValueCursor {
     taken_ += n;
   }
 
-  // Takes the current item into x when it is a single real (a float or a double). Call
-  // only after has_value() returned true.
-  bool next_real(double& x) {
+  // Takes the current item into x when it is a single real (a float or a double; single
+  // tells which). Call only after has_value() returned true.
+  bool next_real(double& x, bool& single) {
     const LayoutItem& it = items_[item_];
     if (it.kind != LayoutItem::Kind::float_value && it.kind != LayoutItem::Kind::real_value) {
       return false;
     }
     x = it.r;
+    single = it.kind == LayoutItem::Kind::float_value;
     ++item_;
     ++taken_;
     return true;
@@ -838,6 +849,230 @@ bool format_general(char* field, std::size_t w, int d, double value, bool single
   return true;
 }
 
+// Fw.d and Ew.d of a float with d fixed at compile time: the same characters as
+// format_fixed and format_expo of the float's exact double, for the floats of the tables.
+// A float is m x 2^b with m below 2^24, so the scaled value and its rounding fit in 64
+// bits without the double's decomposition; what does not fit takes the general path.
+
+// A float's magnitude as m x 2^b (m = 0 for a zero); false for an infinity or a NaN.
+inline bool float_parts(float x, bool& negative, std::uint64_t& m, int& b) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const auto biased = static_cast<int>((bits >> 23) & 0xffu);
+  if (biased == 0xff) return false;
+  negative = (bits >> 31) != 0;
+  m = bits & 0x7fffffu;
+  b = -149;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 23;
+    b = biased - 150;
+  }
+  return true;
+}
+
+// num x 2^-shift rounded to an integer, ties to even, for 0 < shift < 64 and num plus
+// half of 2^shift within 64 bits: adding half less one, plus one when the quotient is odd,
+// carries exactly when the remainder is above half, or is half and the quotient odd.
+inline std::uint64_t shift_round(std::uint64_t num, int shift) {
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  return (num + (half - 1) + ((num >> shift) & 1)) >> shift;
+}
+
+// The D digits of v < 10^D, leading zeros included, just before end: in 32 bits, two
+// digits a step.
+template <int D>
+inline void put_decimals_before(char* end, std::uint32_t v) {
+  for (int n = D; n >= 2; n -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if constexpr (D % 2 != 0) *--end = static_cast<char>('0' + v);
+}
+
+// put_digits_before in 32 bits where v allows.
+inline char* put_whole_digits_before(char* end, std::uint64_t v) {
+  if (v >> 32 != 0) return put_digits_before(end, v);
+  auto u = static_cast<std::uint32_t>(v);
+  while (u >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * u, 2);
+  } else {
+    *--end = static_cast<char>('0' + u);
+  }
+  return end;
+}
+
+// Blanks a field of the usual widths, 8 to 16 columns, with two overlapping 8-column
+// stores before its characters are written over them; false for other widths, whose
+// leading blanks the caller writes afterwards.
+inline bool preblank(char* field, std::size_t w) {
+  if (w < 8 || w > 16) return false;
+  std::memcpy(field, kBlanks, 8);
+  std::memcpy(field + w - 8, kBlanks, 8);
+  return true;
+}
+
+// "0.", D zeros and the text of tail: the characters of a zero field (no nul).
+template <int D, std::size_t N>
+constexpr std::array<char, D + N + 1> zero_text(const char (&tail)[N]) {
+  std::array<char, D + N + 1> text{};
+  text[0] = '0';
+  text[1] = '.';
+  for (int k = 0; k < D; ++k) text[static_cast<std::size_t>(k) + 2] = '0';
+  for (std::size_t k = 0; k + 1 < N; ++k) text[static_cast<std::size_t>(D) + 2 + k] = tail[k];
+  return text;
+}
+
+// A field that prints a zero (a third to a half of the fields of the tables) as one copy
+// of its characters, when the field is of the usual widths and has room for the 0 before
+// the point; false leaves it to the general formatting.
+template <std::size_t N>
+inline bool zero_field(char* field, std::size_t w, bool negative, const std::array<char, N>& text) {
+  constexpr std::size_t n = N;
+  if (n + 1 > w || !preblank(field, w)) return false;
+  std::memcpy(field + w - n, text.data(), n);
+  if (negative) field[w - n - 1] = '-';
+  return true;
+}
+
+template <int D>
+bool fixed_float(char* field, std::size_t w, float x) {
+  static_assert(D >= 0 && D <= 9);
+  bool negative = false;
+  std::uint64_t m = 0;
+  int b = 0;
+  if (!float_parts(x, negative, m, b)) return false;
+  // m x 10^D stays below 2^54; shifted left by up to 10 bits (magnitudes below 2^34) it
+  // still fits, and a right shift beyond 54 bits leaves less than half: 0.
+  if (b > 10) return format_fixed(field, w, D, static_cast<double>(x));
+  const std::uint64_t num = m * kPow10[D];
+  std::uint64_t q = 0;
+  if (b >= 0) {
+    q = num << b;
+  } else if (b >= -54) {
+    q = shift_round(num, -b);
+  }
+  static constexpr auto kZero = zero_text<D>("");
+  if (q == 0 && zero_field(field, w, negative, kZero)) return true;
+  // q holds the digits: "ddd.ddd" when it has more than D of them, else "0.0dd".
+  const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
+  const int n = digit_count(q);
+  std::size_t len = static_cast<std::size_t>(n > D ? n + 1 : D + 2) + sign;
+  const bool lead_zero = n <= D && !(len > w && D > 0);
+  if (!lead_zero && n <= D) --len;
+  if (len > w) return false;
+  const bool blanked = preblank(field, w);
+  char* p = field + w - D;
+  put_decimals_before<D>(p + D, static_cast<std::uint32_t>(q % kPow10[D]));
+  *--p = '.';
+  if (n > D || lead_zero) p = put_whole_digits_before(p, q / kPow10[D]);
+  if (negative) *--p = '-';
+  if (!blanked) put_blanks(field, static_cast<std::size_t>(p - field));
+  return true;
+}
+
+template <int D>
+bool expo_float(char* field, std::size_t w, float x) {
+  static_assert(D >= 1 && D <= 9);
+  bool negative = false;
+  std::uint64_t m = 0;
+  int b = 0;
+  if (!float_parts(x, negative, m, b)) return false;
+  std::uint64_t q = 0;  // a zero has D zeros and exponent 0
+  int e = 0;
+  static constexpr auto kZero = zero_text<D>("E+00");
+  if (m == 0 && zero_field(field, w, negative, kZero)) return true;
+  if (m != 0) {
+    // The first guess of e as in significant_digits; a guess that was off, or a scaled
+    // value outside 64 bits, takes the general path.
+    const int top = b + static_cast<int>(std::bit_width(m)) - 1;
+    e = ((top * 78913) >> 18) + 1;
+    if (e >= -22 && e <= 22 && static_cast<double>(x) >= kPow10Double[e + 22]) ++e;
+    const int p = D - e;
+    if (p >= 0 && p <= 11 && b < 0 && b > -64) {
+      // m x 10^p stays below 2^61, so adding half of 2^-b cannot overflow.
+      q = shift_round(m * kPow10[p], -b);
+    } else if (p < 0 && p >= -19 && b >= 0 && static_cast<int>(std::bit_width(m)) + b <= 64) {
+      const std::uint64_t num = m << b;
+      const std::uint64_t den = kPow10[-p];
+      q = num / den;
+      const std::uint64_t rem = num % den;
+      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+    } else if (p < 0 && p >= -19 && b < 0 &&
+               static_cast<int>(std::bit_width(kPow10[-p])) - b <= 64) {
+      const std::uint64_t den = kPow10[-p] << -b;
+      q = m / den;
+      const std::uint64_t rem = m % den;
+      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+    } else {
+      return format_expo(field, w, D, static_cast<double>(x));
+    }
+    if (q == kPow10[D]) {  // rounded up to the next power of ten
+      q = kPow10[D - 1];
+      ++e;
+    } else if (q < kPow10[D - 1] || q > kPow10[D]) {
+      return format_expo(field, w, D, static_cast<double>(x));
+    }
+  }
+  // "0.ddddE+xx"; a float's exponent has two digits.
+  const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
+  std::size_t len = static_cast<std::size_t>(D) + 6 + sign;
+  const bool lead_zero = len <= w;
+  if (!lead_zero) --len;
+  if (len > w) return false;
+  const bool blanked = preblank(field, w);
+  char* p = field + w - 2;
+  std::memcpy(p, kDigitPairs + 2 * (e < 0 ? -e : e), 2);
+  *--p = e < 0 ? '-' : '+';
+  *--p = 'E';
+  put_decimals_before<D>(p, static_cast<std::uint32_t>(q));
+  p -= D;
+  *--p = '.';
+  if (lead_zero) *--p = '0';
+  if (negative) *--p = '-';
+  if (!blanked) put_blanks(field, static_cast<std::size_t>(p - field));
+  return true;
+}
+
+template <bool (*Format)(char*, std::size_t, float)>
+void float_fields(char* f, std::size_t w, std::span<const float> xs) {
+  for (const float x : xs) {
+    if (!Format(f, w, x)) fill_stars(f, w);
+    f += w;
+  }
+}
+
+// The F or E fields of width w with d decimals for the floats xs, side by side from f.
+void format_floats(bool fixed, std::size_t w, int d, char* f, std::span<const float> xs) {
+  if (fixed) {
+    switch (d) {
+      case 0: return float_fields<fixed_float<0>>(f, w, xs);
+      case 1: return float_fields<fixed_float<1>>(f, w, xs);
+      case 2: return float_fields<fixed_float<2>>(f, w, xs);
+      case 3: return float_fields<fixed_float<3>>(f, w, xs);
+      case 4: return float_fields<fixed_float<4>>(f, w, xs);
+      case 5: return float_fields<fixed_float<5>>(f, w, xs);
+      default: break;
+    }
+  } else {
+    switch (d) {
+      case 3: return float_fields<expo_float<3>>(f, w, xs);
+      case 4: return float_fields<expo_float<4>>(f, w, xs);
+      case 5: return float_fields<expo_float<5>>(f, w, xs);
+      default: break;
+    }
+  }
+  for (const float x : xs) {
+    if (!(fixed ? format_fixed(f, w, d, x) : format_expo(f, w, d, x))) fill_stars(f, w);
+    f += w;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -927,8 +1162,9 @@ class LayoutRunner {
                   r += static_cast<std::uint32_t>(n);
                   continue;
                 }
-                if (double x = 0; values_.next_real(x)) {
-                  real_field(op, x);
+                double x = 0;
+                if (bool single = false; values_.next_real(x, single)) {
+                  real_field(op, x, single);
                   ++r;
                   continue;
                 }
@@ -1004,8 +1240,13 @@ class LayoutRunner {
     }
   }
 
-  // The field of op, F or E, for x.
-  void real_field(const Op& op, double x) {
+  // The field of op, F or E, for x; single tells that x holds a float.
+  void real_field(const Op& op, double x, bool single) {
+    if (single) {
+      const auto xf = static_cast<float>(x);  // exact: x is the float's own double
+      return format_floats(op.kind == Kind::fixed, op.w, op.d, slot(op.w),
+                           std::span<const float>(&xf, 1));
+    }
     const std::size_t w = op.w;
     char* f = slot(w);
     const bool ok =
@@ -1015,14 +1256,7 @@ class LayoutRunner {
 
   // The fields of op, F or E, for the floats xs one after another.
   void reals(const Op& op, std::span<const float> xs) {
-    const std::size_t w = op.w;
-    const int d = op.d;
-    char* f = slot(w * xs.size());
-    for (const float x : xs) {
-      const bool ok = op.kind == Kind::fixed ? format_fixed(f, w, d, x) : format_expo(f, w, d, x);
-      if (!ok) fill_stars(f, w);
-      f += w;
-    }
+    format_floats(op.kind == Kind::fixed, op.w, op.d, slot(op.w * xs.size()), xs);
   }
 
   void text_field(std::size_t w, std::string_view t) {

@@ -34,8 +34,8 @@ void addh(ModelState& s) {
   const integer second = s.cmd_arg2;
 
   // Both inputs are read before the output is written: the output may be one of them.
-  Record a{};
-  Record b{};
+  Record a;
+  Record b;
   for (integer k = 1; k <= kSlots; ++k) {
     a[static_cast<std::size_t>(k)] = s.hyd_day(k, first);
     b[static_cast<std::size_t>(k)] = s.hyd_day(k, second);
@@ -43,19 +43,13 @@ void addh(ModelState& s) {
   const real q1 = a[2];
   const real q2 = b[2];
 
-  for (integer k = 1; k <= kSlots; ++k) s.hyd_day(k, out) = 0.0f;
-  // Temperature and the two bacteria groups are intensive: weighted by the waters (m3).
-  if (q1 + q2 > 0.1f) {
-    for (integer k : {1, 18, 19}) {
-      const auto i = static_cast<std::size_t>(k);
-      s.hyd_day(k, out) = (a[i] * q1 + b[i] * q2) / (q1 + q2);
-    }
-  }
-  for (integer k = 2; k <= kSlots; ++k) {
-    if (k == 18 || k == 19) continue;
-    const auto i = static_cast<std::size_t>(k);
-    s.hyd_day(k, out) = a[i] + b[i];
-  }
+  // Every slot but the three intensive ones is the sum of the two; temperature and the two
+  // bacteria groups are weighted by the waters (m3), and 0 when they carry next to none.
+  real* const record = &s.hyd_day(1, out);  // slot k at record[k - 1]
+  for (std::size_t k = 2; k <= kSlots; ++k) record[k - 1] = a[k] + b[k];
+  const bool weighted = q1 + q2 > 0.1f;
+  for (std::size_t k : {1, 18, 19})
+    record[k - 1] = weighted ? (a[k] * q1 + b[k] * q2) / (q1 + q2) : 0.0f;
   if (s.hyd_day(2, out) < 0.0f) s.hyd_day(2, out) = 0.0f;
 
   if (s.rain_runoff_route_opt < 3) return;

@@ -16,8 +16,9 @@ real floor_trace(real v) { return v < kTraceConc ? 0.0f : v; }
 // One hour of kinetics on the mixed water at temp_c under the surface light `light`
 // (MJ/m2/h) at depth d; an unlit reach (its subbasin has no HRU to take the sun from) grows
 // no algae.
-Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& start, real temp_c,
-                           real saturation, const ReachRates& r, bool lit, real light, real depth) {
+Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& start,
+                           const ThetaAt& theta_t, real saturation, const ReachRates& r, bool lit,
+                           real light, real depth) {
   const real algae = start.algae, orgn = start.orgn, nh4 = start.nh4, no2 = start.no2;
   const real no3 = start.no3, orgp = start.orgp, solp = start.solp, cbod = start.cbod;
   const real dox = start.dox;
@@ -31,9 +32,9 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
   const real light_f = lit ? light_factor(s, light_extinction(s, algae), depth, light) : 0.0f;
   const real growth = algal_growth_rate(s, light_f, fn, fp);
 
-  const real growth_t = theta(growth, kGrowthCoef, temp_c);
-  const real nh4_oxid_t = nitrification_rate(nh4_oxid, kNH4OxidCoef, temp_c);
-  const real no2_oxid_t = nitrification_rate(no2_oxid, kNO2OxidCoef, temp_c);
+  const real growth_t = theta_t.of<kGrowthCoef>(growth);
+  const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);
+  const real no2_oxid_t = nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t);
 
   Constituents out;
   out.algae =
@@ -78,7 +79,8 @@ void hhwatqual(ModelState& s) {
   const real temp_c = water_temperature(reach_air_temperature(s, j));
   real saturation = oxygen_saturation_at(temp_c);
   if (saturation < 0.0f) saturation = 0.0f;
-  const ReachRates rates = reach_rates(s, j, temp_c);
+  const ThetaAt theta_t(temp_c);
+  const ReachRates rates = reach_rates(s, j, theta_t);
 
   Constituents held = held_by_reach(s, j);
   for (integer h = 1; h <= 24; ++h) {
@@ -93,7 +95,7 @@ void hhwatqual(ModelState& s) {
       const bool lit = h1 >= 1;
       const real light =
           lit ? s.hru_rad_hour_frac(h1, h) * s.hru_solar_rad(h1) * s.wq_par_fraction : 0.0f;
-      held = hour_kinetics(s, j, mixed, temp_c, saturation, rates, lit, light,
+      held = hour_kinetics(s, j, mixed, theta_t, saturation, rates, lit, light,
                            kinetic_depth(s.rch_hr_depth(h)));
       s.oxygen_saturation = saturation;
     } else {

@@ -124,6 +124,63 @@ inline constexpr real kReaerationCoef = 1.024f;
 inline constexpr real kCBODSettleCoef = 1.024f;
 inline constexpr real kSedO2DemandCoef = 1.060f;
 
+// theta(rate20, coef, T) for the rates that share one coefficient and one temperature: the
+// factor coef^(T - 20) is taken once, and each rate is rate20 times it, theta's own product
+// wherever theta takes its ordinary path (coef from 0.5 to 2, T within 100 degrees of 20, a
+// rate up to 1e8). Any other rate goes through theta itself.
+class ThetaFactor {
+ public:
+  ThetaFactor() = default;
+  ThetaFactor(real coef, real temp_c) : coef_(coef), temp_c_(temp_c) {
+    const real dt = temp_c - 20.0f;
+    ordinary_ = coef >= 0.5f && coef <= 2.0f && std::fabs(dt) <= 100.0f;
+    if (ordinary_) factor_ = std::pow(coef, dt);
+  }
+
+  [[gnu::always_inline]] real operator()(real rate20) const {
+    if (ordinary_ && std::fabs(rate20) <= 1.0e8f) return rate20 * factor_;
+    return beyond_ordinary(rate20);
+  }
+
+ private:
+  [[gnu::noinline]] real beyond_ordinary(real rate20) const {
+    return theta(rate20, coef_, temp_c_);
+  }
+
+  real coef_ = 1.0f;
+  real temp_c_ = 20.0f;
+  real factor_ = 1.0f;
+  bool ordinary_ = false;
+};
+
+// theta(rate20, Coef, T) at one water temperature for the coefficients of the kinetics above:
+// one factor per distinct coefficient, shared by the rates that name it.
+class ThetaAt {
+ public:
+  explicit ThetaAt(real temp_c) {
+    for (int i = 0; i < kCoefCount; ++i) factors_[i] = ThetaFactor(kCoefs[i], temp_c);
+  }
+
+  template <real Coef>
+  [[gnu::always_inline]] real of(real rate20) const {
+    constexpr int slot = coef_slot(Coef);
+    static_assert(slot >= 0, "a temperature coefficient of the kinetics without its factor");
+    return factors_[slot](rate20);
+  }
+
+ private:
+  static constexpr int kCoefCount = 5;
+  static constexpr real kCoefs[kCoefCount] = {1.024f, 1.047f, 1.060f, 1.074f, 1.083f};
+
+  static constexpr int coef_slot(real coef) {
+    for (int i = 0; i < kCoefCount; ++i)
+      if (coef == kCoefs[i]) return i;
+    return -1;
+  }
+
+  ThetaFactor factors_[kCoefCount];
+};
+
 // The reach's rates at water temperature T (per day, or per hour as the readers store them
 // with hourly routing), all but the growth and nitrification rates, which depend on the
 // water of the step.
@@ -144,33 +201,25 @@ inline constexpr real kMostStepBedFlux = 1.0e6f;
 
 inline real at_most(real rate, real most) { return rate > most ? most : rate; }
 
-inline ReachRates reach_rates(const ModelState& s, integer j, real temp_c) {
-  auto rate = [&](real rate20, real coef) {
-    return at_most(theta(rate20, coef, temp_c), kMostStepRate);
-  };
-  auto velocity = [&](real v20, real coef) {
-    return at_most(theta(v20, coef, temp_c), kMostStepVelocity);
-  };
-  auto flux = [&](real f20, real coef) {
-    return at_most(theta(f20, coef, temp_c), kMostStepBedFlux);
-  };
-  return {theta(s.wq_algae_resp_rate, kRespCoef, temp_c),
-          velocity(s.ch_algae_settling(j), kAlgaeSettleCoef),
-          flux(s.ch_benthic_p_source(j), kBenthicPCoef),
-          flux(s.ch_benthic_nh4_source(j), kBenthicNH4Coef),
-          rate(s.ch_orgn_settling(j), kOrgNSettleCoef),
-          rate(s.ch_orgp_settling(j), kOrgPSettleCoef),
-          rate(s.ch_orgn_hydrol_rate(j), kOrgNHydrolCoef),
-          rate(s.ch_orgp_mineral_rate(j), kOrgPMineralCoef),
-          rate(s.ch_cbod_deox_rate(j), kCBODDeoxCoef),
-          rate(s.ch_reaeration_rate(j), kReaerationCoef),
-          rate(s.ch_cbod_settling(j), kCBODSettleCoef),
-          flux(s.ch_sed_o2_demand(j), kSedO2DemandCoef)};
+inline ReachRates reach_rates(const ModelState& s, integer j, const ThetaAt& theta_t) {
+  return {theta_t.of<kRespCoef>(s.wq_algae_resp_rate),
+          at_most(theta_t.of<kAlgaeSettleCoef>(s.ch_algae_settling(j)), kMostStepVelocity),
+          at_most(theta_t.of<kBenthicPCoef>(s.ch_benthic_p_source(j)), kMostStepBedFlux),
+          at_most(theta_t.of<kBenthicNH4Coef>(s.ch_benthic_nh4_source(j)), kMostStepBedFlux),
+          at_most(theta_t.of<kOrgNSettleCoef>(s.ch_orgn_settling(j)), kMostStepRate),
+          at_most(theta_t.of<kOrgPSettleCoef>(s.ch_orgp_settling(j)), kMostStepRate),
+          at_most(theta_t.of<kOrgNHydrolCoef>(s.ch_orgn_hydrol_rate(j)), kMostStepRate),
+          at_most(theta_t.of<kOrgPMineralCoef>(s.ch_orgp_mineral_rate(j)), kMostStepRate),
+          at_most(theta_t.of<kCBODDeoxCoef>(s.ch_cbod_deox_rate(j)), kMostStepRate),
+          at_most(theta_t.of<kReaerationCoef>(s.ch_reaeration_rate(j)), kMostStepRate),
+          at_most(theta_t.of<kCBODSettleCoef>(s.ch_cbod_settling(j)), kMostStepRate),
+          at_most(theta_t.of<kSedO2DemandCoef>(s.ch_sed_o2_demand(j)), kMostStepBedFlux)};
 }
 
 // A nitrification rate (1/step) at water temperature T, within kMostStepRate.
-inline real nitrification_rate(real rate20, real coef, real temp_c) {
-  return at_most(theta(rate20, coef, temp_c), kMostStepRate);
+template <real Coef>
+real nitrification_rate(real rate20, const ThetaAt& theta_t) {
+  return at_most(theta_t.of<Coef>(rate20), kMostStepRate);
 }
 
 // Dissolved-oxygen saturation (mg/L) of fresh water at temp_c degrees C (APHA). Worked in

@@ -14,15 +14,19 @@ void rchinit(ModelState& s) {
       for (integer slot = 1; slot <= s.hyd_var_count; ++slot) s.hyd_hour(slot, out, h) = 0.0f;
   }
 
-  // The hourly bacteria of the reach are not among them: their own routine sets them.
-  for (Array1<real>* hourly :
-       {&s.rch_hr_algae,       &s.rch_hr_cbod,          &s.rch_hr_chla,    &s.rch_hr_depth,
-        &s.rch_hr_do,          &s.rch_hr_flow_area,     &s.rch_hr_storage, &s.rch_hr_travel_time,
-        &s.rch_hr_nh4,         &s.rch_hr_no2,           &s.rch_hr_no3,     &s.rch_hr_orgn,
-        &s.rch_hr_orgp,        &s.rch_hr_storage_start, &s.rch_hr_outflow, &s.rch_hr_flow_rate,
-        &s.rch_hr_sed_storage, &s.rch_hr_sed_out,       &s.rch_hr_solp,    &s.rch_hr_solpst,
-        &s.rch_hr_sorpst}) {
-    hourly->fill(0.0f);
+  // The hourly bacteria of the reach are not among them: their own routine sets them. Daily
+  // routing neither writes nor reads any of these hours (the routing option is fixed for the
+  // run), so only hourly routing pays for the clear.
+  if (s.rain_runoff_route_opt >= 3) {
+    for (Array1<real>* hourly :
+         {&s.rch_hr_algae,       &s.rch_hr_cbod,          &s.rch_hr_chla,    &s.rch_hr_depth,
+          &s.rch_hr_do,          &s.rch_hr_flow_area,     &s.rch_hr_storage, &s.rch_hr_travel_time,
+          &s.rch_hr_nh4,         &s.rch_hr_no2,           &s.rch_hr_no3,     &s.rch_hr_orgn,
+          &s.rch_hr_orgp,        &s.rch_hr_storage_start, &s.rch_hr_outflow, &s.rch_hr_flow_rate,
+          &s.rch_hr_sed_storage, &s.rch_hr_sed_out,       &s.rch_hr_solp,    &s.rch_hr_solpst,
+          &s.rch_hr_sorpst}) {
+      hourly->fill(0.0f);
+    }
   }
 
   s.pet_day = s.sub_pet(r);

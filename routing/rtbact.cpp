@@ -32,13 +32,15 @@ void rtbact(ModelState& s) {
   const integer in = s.cmd_arg2;
   const real kept = 1.0f - s.cmd_real_arg;
   const real tw = kinetics::water_temperature(kinetics::reach_air_temperature(s, r));
-  const real die_p = theta(s.bsn_bact_p_die_rch, s.bsn_bact_temp_adj, tw);
-  const real die_lp = theta(s.bsn_bact_lp_die_rch, s.bsn_bact_temp_adj, tw);
+  // Every die-off rate here shares the coefficient and the temperature.
+  const kinetics::ThetaFactor theta_tw(s.bsn_bact_temp_adj, tw);
+  const real die_p = theta_tw(s.bsn_bact_p_die_rch);
+  const real die_lp = theta_tw(s.bsn_bact_lp_die_rch);
 
   if (s.rain_runoff_route_opt >= 3) {
     // Each hour's rate is the daily rate / 24, corrected for temperature.
-    const real hour_p = -theta(s.bsn_bact_p_die_rch / 24.0f, s.bsn_bact_temp_adj, tw);
-    const real hour_lp = -theta(s.bsn_bact_lp_die_rch / 24.0f, s.bsn_bact_temp_adj, tw);
+    const real hour_p = -theta_tw(s.bsn_bact_p_die_rch / 24.0f);
+    const real hour_lp = -theta_tw(s.bsn_bact_lp_die_rch / 24.0f);
     real conc_p = s.rch_bact_p(r);
     real conc_lp = s.rch_bact_lp(r);
     for (integer h = 1; h <= 24; ++h) {

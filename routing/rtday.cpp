@@ -1,5 +1,6 @@
 // rtday: daily variable-storage routing of a reach, with the channel hydraulics, losses and
 // remainder rule that daily Muskingum routing shares.
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -49,6 +50,14 @@ integer kept_step_flows(ModelState& s, integer r, real side_slope, real bottom, 
   return s.rch_step_count(r);
 }
 
+// Depth (m) after each number of 0.01 m steps of the in-channel search, summed in single
+// precision one step after the other as the search climbs.
+const std::array<real, kStepFlowCount + 1> kStepDepths = [] {
+  std::array<real, kStepFlowCount + 1> depths{};
+  for (std::size_t n = 1; n < depths.size(); ++n) depths[n] = depths[n - 1] + 0.01f;
+  return depths;
+}();
+
 }  // namespace
 
 real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
@@ -77,21 +86,44 @@ real daily_flow_section(ModelState& s, integer r, real volume, real rate) {
     // flow of a step depends on the section alone, so the reach keeps those already taken.
     const bool keep = r <= s.rch_step_count.extent();
     integer kept = keep ? kept_step_flows(s, r, side_slope, bottom, manning_n, slope) : 0;
+    real depth = 0.0f;
+    real flow = 0.0f;
     int steps = 0;
-    while (s.rch_flow_rate < rate) {
-      if (++steps > kMaxDepthSteps) depth_search_runaway(s, r, s.rch_flow_depth, rate);
-      s.rch_flow_depth += 0.01f;
-      s.rch_flow_area = (side_slope * s.rch_flow_depth + bottom) * s.rch_flow_depth;
-      perimeter = bottom + 2.0f * s.rch_flow_depth * side_factor;
-      if (steps <= kept) {
-        s.rch_flow_rate = s.rch_step_flow(steps, r);
-        continue;
+    // A step's flow is kept only when it is no less than the step's before, so the kept flows
+    // never fall and the first that carries the rate is found by halving; the search then
+    // stands at that step (or at the last kept one) as the step-by-step climb would.
+    if (kept > 0 && flow < rate) {
+      const real* const kept_flow = &s.rch_step_flow(1, r);
+      int below = 0;  // kept steps known to carry less than the rate
+      int unknown = kept;
+      while (unknown > 0) {
+        const int half = unknown / 2;
+        if (kept_flow[below + half] < rate) {
+          below += half + 1;
+          unknown -= half + 1;
+        } else {
+          unknown = half;
+        }
       }
-      s.rch_flow_rate = qman(s.rch_flow_area, s.rch_flow_area / perimeter, manning_n, slope);
-      if (keep && steps == kept + 1 && steps <= kStepFlowCount) {
-        s.rch_step_flow(steps, r) = s.rch_flow_rate;
+      steps = below < kept ? below + 1 : kept;
+      flow = kept_flow[steps - 1];
+      depth = kStepDepths[static_cast<std::size_t>(steps)];
+    }
+    while (flow < rate) {
+      if (++steps > kMaxDepthSteps) depth_search_runaway(s, r, depth, rate);
+      depth += 0.01f;
+      const real area = (side_slope * depth + bottom) * depth;
+      flow = qman(area, area / (bottom + 2.0f * depth * side_factor), manning_n, slope);
+      if (keep && steps == kept + 1 && steps <= kStepFlowCount &&
+          (kept == 0 || flow >= s.rch_step_flow(kept, r))) {
+        s.rch_step_flow(steps, r) = flow;
         s.rch_step_count(r) = ++kept;
       }
+    }
+    s.rch_flow_depth = depth;
+    if (steps > 0) {
+      s.rch_flow_area = (side_slope * depth + bottom) * depth;
+      perimeter = bottom + 2.0f * depth * side_factor;
     }
   } else {
     // Bankfull or above: the water rises into the floodplain (floor 5 W, sides 4:1) until the

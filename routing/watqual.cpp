@@ -46,18 +46,23 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
   const real nh4_oxid = inhibition * s.ch_nh4_oxid_rate(j);
   const real no2_oxid = inhibition * s.ch_no2_oxid_rate(j);
 
-  // Self-shading never darkens the water beyond its own extinction here.
-  real extinction = light_extinction(s, algae);
-  if (extinction > s.wq_light_ext_base) extinction = s.wq_light_ext_base;
+  // Self-shading never darkens the water beyond its own extinction here; shading
+  // coefficients of 0 or more only add to it, so the cap is the answer without the power.
+  real extinction = s.wq_light_ext_base;
+  if (!(s.wq_light_ext_linear >= 0.0f && s.wq_light_ext_nonlinear >= 0.0f)) {
+    extinction = light_extinction(s, algae);
+    if (extinction > s.wq_light_ext_base) extinction = s.wq_light_ext_base;
+  }
   const real fn = nitrogen_factor(s, nh4, no3);
   const real fp = phosphorus_factor(s, solp);
   const real depth = kinetic_depth(s.rch_flow_depth);
   const real growth = algal_growth_rate(s, daily_light_factor(s, j, extinction, depth), fn, fp);
 
-  const ReachRates r = reach_rates(s, j, temp_c);
-  const real growth_t = theta(growth, kGrowthCoef, temp_c);
-  const real nh4_oxid_t = nitrification_rate(nh4_oxid, kNH4OxidCoef, temp_c);
-  const real no2_oxid_t = nitrification_rate(no2_oxid, kNO2OxidCoef, temp_c);
+  const ThetaAt theta_t(temp_c);
+  const ReachRates r = reach_rates(s, j, theta_t);
+  const real growth_t = theta_t.of<kGrowthCoef>(growth);
+  const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);
+  const real no2_oxid_t = nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t);
 
   s.rch_algae(j) =
       floor_micro(algae + growth_t * algae - r.resp * algae - r.algae_settling / depth * algae);

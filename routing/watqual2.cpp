@@ -50,10 +50,11 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
   const real depth = kinetic_depth(s.rch_flow_depth);
   const real growth = algal_growth_rate(s, daily_light_factor(s, j, extinction, depth), fn, fp);
 
-  const ReachRates r = reach_rates(s, j, temp_c);
-  const real growth_t = theta(growth, kGrowthCoef, temp_c);
-  const real nh4_oxid_t = nitrification_rate(nh4_oxid, kNH4OxidCoef, temp_c);
-  const real no2_oxid_t = nitrification_rate(no2_oxid, kNO2OxidCoef, temp_c);
+  const ThetaAt theta_t(temp_c);
+  const ReachRates r = reach_rates(s, j, theta_t);
+  const real growth_t = theta_t.of<kGrowthCoef>(growth);
+  const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);
+  const real no2_oxid_t = nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t);
 
   Constituents out;
   // At most all algae settle in one day.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "routing/routing.hpp"
+#include "tests/routing/kinetics_fixture.hpp"
 #include "tests/routing/reach_fixture.hpp"
 #include "tests/support/expect_values.hpp"
 
@@ -203,6 +204,44 @@ TEST(Route, DayStartClearsTheOutputAndTheCurrentReach) {
     EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(s->pet_day, 4.5f);
   EXPECT_EQ(s->rch_storage_start, 321.0f);
+}
+
+// Daily routing reads none of the hours of the reach (the day start clears them only for
+// hourly routing): hours left full change none of a day's results.
+TEST(Route, DailyResultsDoNotDependOnTheHours) {
+  auto clean = reach_basin();
+  auto stale = reach_basin();
+  for (ModelState* s : {clean.get(), stale.get()}) {
+    testing::set_water_quality(*s);
+    s->bsn_bact_p_die_rch = 1.0f;
+    s->bsn_bact_lp_die_rch = 2.0f;
+    s->bsn_bact_temp_adj = 1.07f;
+    s->hyd_day(2, kInflow) = 250000.0f;  // m3
+    s->hyd_day(3, kInflow) = 40.0f;      // t of sediment
+    for (integer slot : {4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+      s->hyd_day(slot, kInflow) = 3.0f;
+    s->rch_storage(kReach) = 50000.0f;
+  }
+  for (Array1<real>* hourly :
+       {&stale->rch_hr_algae,     &stale->rch_hr_cbod,          &stale->rch_hr_chla,
+        &stale->rch_hr_depth,     &stale->rch_hr_do,            &stale->rch_hr_flow_area,
+        &stale->rch_hr_storage,   &stale->rch_hr_travel_time,   &stale->rch_hr_nh4,
+        &stale->rch_hr_no2,       &stale->rch_hr_no3,           &stale->rch_hr_orgn,
+        &stale->rch_hr_orgp,      &stale->rch_hr_storage_start, &stale->rch_hr_outflow,
+        &stale->rch_hr_flow_rate, &stale->rch_hr_sed_storage,   &stale->rch_hr_sed_out,
+        &stale->rch_hr_solp,      &stale->rch_hr_solpst,        &stale->rch_hr_sorpst})
+    hourly->fill(5.0f);
+  route(*clean);
+  route(*stale);
+
+  EXPECT_GT(clean->hyd_day(2, kOutflow), 0.0f);
+  EXPECT_GT(clean->hyd_day(18, kOutflow), 0.0f);
+  for (integer k = 1; k <= clean->hyd_var_count; ++k)
+    EXPECT_EQ(stale->hyd_day(k, kOutflow), clean->hyd_day(k, kOutflow)) << "slot " << k;
+  for (integer k = 1; k <= 42; ++k)
+    EXPECT_EQ(stale->out_rch_day(k, kReach), clean->out_rch_day(k, kReach)) << "column " << k;
+  EXPECT_EQ(stale->rch_storage(kReach), clean->rch_storage(kReach));
+  EXPECT_EQ(stale->rch_sed_storage(kReach), clean->rch_sed_storage(kReach));
 }
 
 // The diverted share f of the inflow goes onto the subbasin's 1000 ha: water f x V / (1000 x

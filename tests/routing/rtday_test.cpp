@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "input/origins.hpp"
 #include "routing/reach_support.hpp"
@@ -268,6 +269,31 @@ TEST(Rtday, DepthStepsKeptByTheReachFollowItsSection) {
                   {"perimeter", perimeter, 6.0 + 2.0 * depth * std::sqrt(5.0)},
                   {"rate", s->rch_flow_rate, d.rate}});
   }
+}
+
+// The kept steps change no result: a reach that keeps them, fed days of rising, falling and
+// repeated rates from a trickle to bankfull, finds on every day the depth, area and perimeter,
+// to the bit, of a reach that climbs every step afresh.
+TEST(Rtday, KeptStepsGiveTheDepthOfTheFullClimb) {
+  auto keeping = reach_basin(50.0);
+  auto climbing = reach_basin(50.0);
+  climbing->rch_step_count.allocate(0);  // keeps nothing
+  climbing->rch_step_flow.allocate(0, 0);
+  // Bankfull flow of the 1 m deep channel: about 4.57 m3/s.
+  std::vector<double> rates;
+  for (int k = 0; k <= 60; ++k) rates.push_back(0.075 * k);               // rising
+  for (int k = 60; k >= 0; k -= 7) rates.push_back(0.075 * k + 0.0004);  // falling
+  for (const double rate : {1e-7, 0.3, 0.3, 4.4, 0.0, -1.0, 2.2}) rates.push_back(rate);
+  for (const double rate : rates) {
+    SCOPED_TRACE(rate);
+    const real q = static_cast<real>(rate);
+    const real kept_perimeter = daily_flow_section(*keeping, kReach, q * 86400.0f, q);
+    const real climbed_perimeter = daily_flow_section(*climbing, kReach, q * 86400.0f, q);
+    EXPECT_EQ(keeping->rch_flow_depth, climbing->rch_flow_depth);
+    EXPECT_EQ(keeping->rch_flow_area, climbing->rch_flow_area);
+    EXPECT_EQ(kept_perimeter, climbed_perimeter);
+  }
+  EXPECT_GT(keeping->rch_step_count(kReach), 90);
 }
 
 }  // namespace

@@ -88,6 +88,36 @@ TEST_F(DailyKinetics, SteadyReachOneDayByHand) {
                    {"mineral P", s.rch_solp(1), 0.149463847}});
 }
 
+// The steady day above under other self-shading coefficients, with 100 of chlorophyll-a
+// (50 x 2 mg/L of algae; 100^0.66667 = 21.544678): shading only adds to the water's own
+// extinction of 1/m, which caps it; negative coefficients clear the water below it:
+//   1 - 0.005 x 100 - 0.002 x 21.544678 = 0.456911/m: FL = 0.942817, algae 2.387827;
+//   1 + 0.003 x 100 - 0.05 x 21.544678 = 0.222766/m: algae 2.392464;
+// with algae 2 + 2 (2 x 0.46 FL x 0.8 - 0.3 - 0.2), FL by the formula of the steady day.
+TEST_F(DailyKinetics, SelfShadingNeverDarkensBeyondTheWatersOwnExtinction) {
+  struct Case {
+    const char* about;
+    real linear, nonlinear;
+    double algae;
+  };
+  const Case cases[] = {
+      {"the fixture's shading, capped", 0.03f, 0.054f, 2.37574353},
+      {"no shading", 0.0f, 0.0f, 2.37574353},
+      {"strong shading, capped", 5.0f, 5.0f, 2.37574353},
+      {"both negative", -0.005f, -0.002f, 2.38782685},
+      {"negative power term", 0.003f, -0.05f, 2.39246387},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    ModelState& s = *s_;
+    s.wq_light_ext_linear = c.linear;
+    s.wq_light_ext_nonlinear = c.nonlinear;
+    day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+    watqual(s);
+    expect_kinetics({{"algae", s.rch_algae(1), c.algae}});
+  }
+}
+
 // The steady day above with an oxygen ratio of 3.4e38 mg O2 per mg of ammonium or of
 // nitrite oxidised: the day's uptake (3.4e38 x 0.3 (1 - e^-4.2) x 0.5, or x 0.6 x 0.1 for
 // nitrite) is beyond any oxygen and beyond a float; the oxygen is all taken (0), no product
