@@ -161,7 +161,9 @@ class ThetaAt {
     for (int i = 0; i < kCoefCount; ++i) factors_[i] = ThetaFactor(kCoefs[i], temp_c);
   }
 
-  template <real Coef>
+  // The coefficient is named by reference: clang 14, which builds the fuzz targets, takes no
+  // float template parameter.
+  template <const real& Coef>
   [[gnu::always_inline]] real of(real rate20) const {
     constexpr int slot = coef_slot(Coef);
     static_assert(slot >= 0, "a temperature coefficient of the kinetics without its factor");
@@ -217,7 +219,7 @@ inline ReachRates reach_rates(const ModelState& s, integer j, const ThetaAt& the
 }
 
 // A nitrification rate (1/step) at water temperature T, within kMostStepRate.
-template <real Coef>
+template <const real& Coef>
 real nitrification_rate(real rate20, const ThetaAt& theta_t) {
   return at_most(theta_t.of<Coef>(rate20), kMostStepRate);
 }

@@ -67,7 +67,7 @@ TEST(ThetaFactor, OneFactorServesEveryRateOfItsCoefficient) {
 
 // The factors of the kinetics' own coefficients, at temperatures across the year and beyond
 // theta's ordinary range, for rates ordinary and not.
-template <real Coef>
+template <const real& Coef>
 void expect_thetas_rates(const ThetaAt& at, real t) {
   const real rates[] = {0.0f, -0.0f, 0.02f, 1.7f, 250.0f, 1.0e8f, 2.0e8f, 3.0e38f};
   for (const real rate : rates) {
