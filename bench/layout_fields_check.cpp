@@ -1,5 +1,6 @@
-// Checks the F and E fields of the line writer against the formatting they replaced
-// (tests/platform/layout_oracle.hpp) on every float bit pattern, or on every stride-th
+// Checks the F and E fields of floats in the line writer against its formatting of the
+// same values as doubles (the exact rounding the float paths replaced) on every float bit
+// pattern, or on every stride-th
 // one: finite values, both zeros, denormals, infinities and NaNs. Run by hand; the full
 // sweep of 2^32 patterns takes minutes per field. Prints the first differences and exits
 // non-zero when there are any.
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "platform/layout.hpp"
-#include "tests/platform/layout_oracle.hpp"
 
 namespace {
 
@@ -46,7 +46,8 @@ std::uint64_t check_range(const Field& f, std::uint64_t first, std::uint64_t las
   const vorn::Layout layout(text);
   std::vector<float> xs(kBlock);
   std::string got;
-  std::vector<char> want(kBlock * static_cast<std::size_t>(f.w));
+  std::vector<double> doubles(kBlock);
+  std::string want;
   const auto w = static_cast<std::size_t>(f.w);
   std::uint64_t bad = 0;
   for (std::uint64_t u = first; u < last;) {
@@ -54,16 +55,16 @@ std::uint64_t check_range(const Field& f, std::uint64_t first, std::uint64_t las
     for (; n < kBlock && u < last; ++n, u += stride) {
       const auto bits = static_cast<std::uint32_t>(u);
       std::memcpy(&xs[n], &bits, sizeof bits);
+      doubles[n] = xs[n];
     }
     got.clear();
+    want.clear();
     const vorn::LayoutItem items[] = {std::span<const float>(xs.data(), n)};
     layout.format(got, items);
+    const vorn::LayoutItem as_doubles[] = {std::span<const double>(doubles.data(), n)};
+    layout.format(want, as_doubles);
     for (std::size_t k = 0; k < n; ++k) {
-      char* field = want.data() + k * w;
-      const double x = xs[k];
-      const bool ok = f.kind == 'F' ? vorn::layout_oracle::format_fixed(field, w, f.d, x)
-                                    : vorn::layout_oracle::format_expo(field, w, f.d, x);
-      if (!ok) vorn::layout_oracle::fill_stars(field, w);
+      const char* field = want.data() + k * w;
       if (std::memcmp(field, got.data() + k * w, w) != 0) {
         if (++bad <= 5) {
           std::uint32_t bits = 0;

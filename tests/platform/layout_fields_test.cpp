@@ -1,7 +1,8 @@
 // The F and E fields of floats, which the line writer formats in 64-bit integers of the
 // float's own bits: by hand where the rounding, the width or the sign decide, and against
-// the double formatting they replaced (layout_oracle.hpp) on a sample of every kind of
-// float for every field the output tables use. bench/layout_fields_check.cpp runs the
+// the writer's own formatting of the same values as doubles (the exact rounding the float
+// paths replaced, kept for doubles and for what the float paths leave) on a sample of every
+// kind of float for every field the output tables use. bench/layout_fields_check.cpp runs the
 // same comparison on all 2^32 floats.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "platform/layout.hpp"
-#include "tests/platform/layout_oracle.hpp"
 
 namespace vorn {
 namespace {
@@ -195,18 +195,18 @@ TEST(LayoutFloatFields, EveryOutputFieldMatchesTheDoubleFormatting) {
     const std::string text = "(" + std::to_string(xs.size()) + f.kind + std::to_string(f.w) + "." +
                              std::to_string(f.d) + ")";
     SCOPED_TRACE(text);
+    const Layout layout(text);
     std::string got;
-    Layout(text).format(got, std::vector<LayoutItem>{std::span<const float>(xs)});
+    layout.format(got, std::vector<LayoutItem>{std::span<const float>(xs)});
+    const std::vector<double> doubles(xs.begin(), xs.end());
+    std::string want;
+    layout.format(want, std::vector<LayoutItem>{std::span<const double>(doubles)});
     const auto w = static_cast<std::size_t>(f.w);
     ASSERT_EQ(got.size(), xs.size() * w + 1);
-    std::vector<char> want(w);
+    ASSERT_EQ(want.size(), got.size());
     int shown = 0;
     for (std::size_t k = 0; k < xs.size(); ++k) {
-      const double x = xs[k];
-      const bool ok = f.kind == 'F' ? layout_oracle::format_fixed(want.data(), w, f.d, x)
-                                    : layout_oracle::format_expo(want.data(), w, f.d, x);
-      if (!ok) layout_oracle::fill_stars(want.data(), w);
-      const std::string expected(want.data(), w);
+      const std::string expected = want.substr(k * w, w);
       const std::string field = got.substr(k * w, w);
       if (field != expected && shown++ < 5) {
         ADD_FAILURE() << "value " << std::hexfloat << xs[k] << ": got [" << field << "] expected ["
