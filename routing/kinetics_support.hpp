@@ -133,12 +133,12 @@ class ThetaFactor {
   ThetaFactor() = default;
   ThetaFactor(real coef, real temp_c) : coef_(coef), temp_c_(temp_c) {
     const real dt = temp_c - 20.0f;
-    ordinary_ = coef >= 0.5f && coef <= 2.0f && std::fabs(dt) <= 100.0f;
+    ordinary_ = theta_ordinary_factor(coef, dt);
     if (ordinary_) factor_ = std::pow(coef, dt);
   }
 
   [[gnu::always_inline]] real operator()(real rate20) const {
-    if (ordinary_ && std::fabs(rate20) <= 1.0e8f) return rate20 * factor_;
+    if (ordinary_ && std::fabs(rate20) <= kThetaOrdinaryRate) return rate20 * factor_;
     return beyond_ordinary(rate20);
   }
 

@@ -13,10 +13,16 @@ namespace vorn {
 // can take the corrected rate beyond the float range: it then saturates at the largest float
 // of the rate's sign (a die-off that empties any pool, or the counts' regrowth cap), and a rate
 // of 0 stays 0.
+// The ordinary case: a factor from 0.5 to 2, a temperature within 100 degrees of 20 and a rate
+// up to kThetaOrdinaryRate, whose product coef^dt x rate20 stays well within the float range.
+inline constexpr real kThetaOrdinaryRate = 1.0e8f;
+inline bool theta_ordinary_factor(real coef, real dt) {
+  return coef >= 0.5f && coef <= 2.0f && std::fabs(dt) <= 100.0f;
+}
+
 inline real theta(real rate20, real coef, real temp_c) {
   const real dt = temp_c - 20.0f;
-  const bool ordinary =
-      coef >= 0.5f && coef <= 2.0f && std::fabs(dt) <= 100.0f && std::fabs(rate20) <= 1.0e8f;
+  const bool ordinary = theta_ordinary_factor(coef, dt) && std::fabs(rate20) <= kThetaOrdinaryRate;
   if (ordinary || !(coef > 0.0f)) return rate20 * std::pow(coef, dt);
   // ln of the factor in double: finite for any finite factor above 0 and temperature.
   const double log_factor = static_cast<double>(dt) * std::log(static_cast<double>(coef));
