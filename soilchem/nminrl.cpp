@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "soilchem/layer_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -28,6 +29,20 @@ void nminrl(ModelState& s) {
   // A profile of one layer has no layer below its surface layer: it drives itself.
   const integer surface_factor_layer = layers >= 2 ? 2 : 1;
   const real stable_per_active = 1.0f / s.bsn_active_n_frac - 1.0f;
+  // The HRU's layers of each array the loop reads or changes.
+  real* const active_n = layer_column(s.sol_orgn_active, layers, j);  // kg N/ha
+  real* const stable_n = layer_column(s.sol_orgn_stable, layers, j);  // kg N/ha
+  real* const no3_n = layer_column(s.sol_no3, layers, j);             // kg N/ha
+  real* const orgp_p = layer_column(s.sol_orgp, layers, j);           // kg P/ha
+  real* const solp_p = layer_column(s.sol_solp, layers, j);           // kg P/ha
+  const real* const temp = layer_column(s.sol_temp, layers, j);       // deg C
+  const real* const water = layer_column(s.sol_water, layers, j);     // mm
+  const real* const fc_mm = layer_column(s.sol_fc_water, layers, j);  // mm
+  // Residue and its fresh organic pools, of the top two layers only.
+  const integer residue_layers = layers < 2 ? layers : 2;
+  real* const residue_kg = layer_column(s.sol_residue, residue_layers, j);       // kg/ha
+  real* const orgn_fresh_n = layer_column(s.sol_orgn_fresh, residue_layers, j);  // kg N/ha
+  real* const orgp_fresh_p = layer_column(s.sol_orgp_fresh, residue_layers, j);  // kg P/ha
 
   // Layer 1 takes the factors of layer 2, so layer 2 keeps those worked out for layer 1: this
   // routine changes no temperature or water.
@@ -39,11 +54,11 @@ void nminrl(ModelState& s) {
   for (integer k = 1; k <= layers; ++k) {
     if (k != 2) {
       const integer kk = k == 1 ? surface_factor_layer : k;
-      const real temp_c = s.sol_temp(kk, j);
+      const real temp_c = temp[kk - 1];
       frozen = temp_c <= 0.0f;
       if (!frozen) {
         // Water factor: water over field capacity, at least 0.05.
-        sut = s.sol_water(kk, j) / (s.sol_fc_water(kk, j) + 1e-10f);
+        sut = water[kk - 1] / (fc_mm[kk - 1] + 1e-10f);
         if (sut < 0.05f) sut = 0.05f;
         // Temperature factor, at least 0.1.
         cdg = 0.9f * temp_c / (temp_c + std::exp(9.93f - 0.312f * temp_c)) + 0.1f;
@@ -56,11 +71,11 @@ void nminrl(ModelState& s) {
     // Frozen soil: nothing moves.
     if (frozen) continue;
 
-    real& active = s.sol_orgn_active(k, j);  // kg N/ha
-    real& stable = s.sol_orgn_stable(k, j);  // kg N/ha
-    real& no3 = s.sol_no3(k, j);
-    real& orgp = s.sol_orgp(k, j);
-    real& solp = s.sol_solp(k, j);
+    real& active = active_n[k - 1];
+    real& stable = stable_n[k - 1];
+    real& no3 = no3_n[k - 1];
+    real& orgp = orgp_p[k - 1];
+    real& solp = solp_p[k - 1];
 
     // Exchange between the humus pools toward the active share bsn_active_n_frac; positive
     // from active to stable.
@@ -93,9 +108,9 @@ void nminrl(ModelState& s) {
     real rmn1 = 0.0f;
     real rmp = 0.0f;
     if (k <= 2) {
-      real& residue = s.sol_residue(k, j);  // kg/ha
-      real& orgn_fresh = s.sol_orgn_fresh(k, j);
-      real& orgp_fresh = s.sol_orgp_fresh(k, j);
+      real& residue = residue_kg[k - 1];
+      real& orgn_fresh = orgn_fresh_n[k - 1];
+      real& orgp_fresh = orgp_fresh_p[k - 1];
       const real residue_c = 0.58f * residue;  // kg C/ha
       // A ratio at least 1 (C:N) or 8 (C:P) below its optimum gives a factor of at least
       // exp(0.0277) = 1.028, and a factor above 1 does not change ca below: 1 stands for it
