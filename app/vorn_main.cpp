@@ -11,6 +11,9 @@
 namespace vorn {
 
 void read_input(ModelState& s) {
+  // Start-up reads each HRU's soil, chemistry and management files, shared by many HRUs,
+  // from disk once.
+  const KeptInputImages kept(s.units);
   getallo(s);
   allocate_parms(s);
   const auto now = local_date_time();

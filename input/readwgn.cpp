@@ -401,10 +401,22 @@ void readwgn(ModelState& s) {
   const real start_tmean =
       (s.wgn_tmax_mean(start_month, i) + s.wgn_tmin_mean(start_month, i)) / 2.0f;
 
-  // A private copy of the rain-amount stream of the seed column numbered like the
-  // subbasin: the table itself does not move.
-  integer seed = s.hru_rand_seed(s.rand_stream_index(3), i);
-  real u_prev = aunif(seed);
+  // The normal deviates of the correction below, drawn from a private copy of the
+  // rain-amount stream of the seed column numbered like the subbasin (the table itself does
+  // not move); kept for the next subbasin whose stream starts from the same seed.
+  const integer first_seed = s.hru_rand_seed(s.rand_stream_index(3), i);
+  WgnCorrectionDraws& draws = s.wgn_correction_draws;
+  if (s.rain_distribution == 0 && (draws.deviates.empty() || draws.seed != first_seed)) {
+    draws.deviates.resize(std::size_t{12} * kDraws);
+    integer seed = first_seed;
+    real u_prev = aunif(seed);
+    for (real& z : draws.deviates) {
+      const real u = aunif(seed);
+      z = dstn1(u_prev, u);
+      u_prev = u;
+    }
+    draws.seed = first_seed;
+  }
 
   const real years = record_years.value < 1.0f ? 10.0f : record_years.value;
   for (int m = 1; m <= 12; ++m) {
@@ -416,10 +428,9 @@ void readwgn(ModelState& s) {
       // sample amounts of the month, each at least 0.01 mm, back to the mean of a wet day.
       const real r = g / 6.0f;
       real sum = 0.0f;
+      const real* month_draws = draws.deviates.data() + std::size_t{kDraws} * static_cast<std::size_t>(m - 1);
       for (int k = 0; k < kDraws; ++k) {
-        const real u = aunif(seed);
-        const real z = dstn1(u_prev, u);
-        u_prev = u;
+        const real z = month_draws[k];
         real w = (z - r) * r + 1.0f;
         w = 2.0f * (w * w * w - 1.0f) / g;
         real amount = w * sd + mean;

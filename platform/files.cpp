@@ -27,6 +27,9 @@ std::string_view drop_trailing_blanks(std::string_view name) {
 
 std::string system_reason(int err) { return std::strerror(err); }
 
+// read_whole_file without its look at the kind of file, for a path just looked at.
+bool read_regular_file(const std::string& path, std::string& contents);
+
 // Writes all of [data, data + n) to fd; false with errno set on failure.
 bool write_all(int fd, const char* data, std::size_t n) noexcept {
   while (n > 0) {
@@ -46,31 +49,45 @@ bool write_all(int fd, const char* data, std::size_t n) noexcept {
 // ---------------------------------------------------------------------------------------
 // InputFile
 
-InputFile::InputFile(std::string name, std::string contents, bool missing, std::string open_error)
-    : name_(std::move(name)),
-      contents_(std::move(contents)),
-      missing_(missing),
-      open_error_(std::move(open_error)) {
-  const char* data = contents_.data();
-  const std::size_t size = contents_.size();
+namespace {
+
+std::shared_ptr<const InputFile::Image> split_records(std::string contents) {
+  auto image = std::make_shared<InputFile::Image>();
+  image->contents = std::move(contents);
+  const char* data = image->contents.data();
+  const std::size_t size = image->contents.size();
   std::size_t start = 0;
   while (start < size) {
     const void* nl = std::memchr(data + start, '\n', size - start);
     std::size_t stop = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
     std::size_t end = stop;
     if (end > start && data[end - 1] == '\r') --end;
-    starts_.push_back(start);
-    ends_.push_back(end);
+    image->starts.push_back(start);
+    image->ends.push_back(end);
     start = stop + 1;
   }
+  return image;
 }
+
+}  // namespace
+
+InputFile::InputFile(std::string name, std::string contents, bool missing, std::string open_error)
+    : name_(std::move(name)),
+      image_(split_records(std::move(contents))),
+      missing_(missing),
+      open_error_(std::move(open_error)) {}
+
+InputFile::InputFile(std::string name, std::shared_ptr<const Image> image)
+    : name_(std::move(name)), image_(std::move(image)) {}
 
 bool InputFile::next(std::string_view& rec) {
   if (at_end()) {
     past_end_ = true;
     return false;
   }
-  rec = std::string_view(contents_.data() + starts_[next_], ends_[next_] - starts_[next_]);
+  const Image& image = *image_;
+  rec = std::string_view(image.contents.data() + image.starts[next_],
+                         image.ends[next_] - image.starts[next_]);
   ++next_;
   return true;
 }
@@ -256,6 +273,14 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
   drop_output(entry.out);
 
   std::string path(file);
+  if (keeping_ > 0) {
+    const auto kept = kept_.find(path);
+    if (kept != kept_.end()) {
+      entry.in = std::make_unique<InputFile>(std::move(path), kept->second);
+      entry.in->set_named_on(std::move(named_on));
+      return *entry.in;
+    }
+  }
   const std::string kind = not_regular_kind(path);
   if (!kind.empty()) {
     table_.erase(unit);
@@ -267,8 +292,12 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
           ", not a regular file; only regular files are read");
   }
   std::string contents;
-  if (read_whole_file(path, contents)) {
+  // Looked at just above: a regular file, or none at all.
+  if (read_regular_file(path, contents)) {
+    // Kept from a file's second open on: most files are opened once.
+    const bool keep = keeping_ > 0 && !opened_.insert(path).second;
     entry.in = std::make_unique<InputFile>(std::move(path), std::move(contents), false);
+    if (keep) kept_.emplace(entry.in->name(), entry.in->image());
   } else {
     std::string reason = system_reason(errno);
     entry.in = std::make_unique<InputFile>(std::move(path), std::string(), true, std::move(reason));
@@ -285,6 +314,9 @@ OutputFile& FileUnits::open_write(UnitId unit, std::string_view name) {
   drop_output(entry.out);
 
   std::string path(file);
+  // What is written here is what a later open for reading must see.
+  kept_.erase(path);
+  opened_.erase(path);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);  // less the umask
   if (fd < 0) {
     std::string reason = system_reason(errno);
@@ -360,6 +392,14 @@ void FileUnits::flush_all() {
   }
 }
 
+void FileUnits::keep_input_images(bool on) {
+  keeping_ += on ? 1 : -1;
+  if (keeping_ > 0) return;
+  keeping_ = 0;
+  kept_.clear();
+  opened_.clear();
+}
+
 std::vector<UnitId> FileUnits::open_units() const {
   std::vector<UnitId> units;
   units.reserve(table_.size());
@@ -390,6 +430,12 @@ bool read_whole_file(const std::string& path, std::string& contents) {
     errno = EINVAL;
     return false;
   }
+  return read_regular_file(path, contents);
+}
+
+namespace {
+
+bool read_regular_file(const std::string& path, std::string& contents) {
   // O_NONBLOCK: should the path have become a FIFO since, the open does not wait.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -423,5 +469,7 @@ bool read_whole_file(const std::string& path, std::string& contents) {
   contents = std::move(data);
   return true;
 }
+
+}  // namespace
 
 }  // namespace vorn

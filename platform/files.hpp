@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -65,7 +66,15 @@ struct NamedOn {
 // run naming the file and open_error() (the system's reason, "No such file or directory").
 class InputFile {
  public:
+  // A file's text split into records; one image may serve several opens of the same file.
+  struct Image {
+    std::string contents;
+    std::vector<std::size_t> starts;  // start offset of each record
+    std::vector<std::size_t> ends;    // end offset (excluding CR/LF)
+  };
   InputFile(std::string name, std::string contents, bool missing, std::string open_error = {});
+  // A file read from an image already split into records.
+  InputFile(std::string name, std::shared_ptr<const Image> image);
 
   const std::string& name() const { return name_; }
   // Where the file's name was read; none for a file of fixed name (file.cio).
@@ -75,13 +84,13 @@ class InputFile {
   const std::string& open_error() const { return open_error_; }
   // Line number (1-based) of the record last read; 0 before the first read.
   int line_number() const { return static_cast<int>(next_); }
-  std::size_t record_count() const { return starts_.size(); }
+  std::size_t record_count() const { return image_->starts.size(); }
 
   // Reads the next record into rec; false at the end of the file (rec untouched), which
   // leaves the file past its end.
   bool next(std::string_view& rec);
   // True when no record is left.
-  bool at_end() const { return next_ >= starts_.size(); }
+  bool at_end() const { return next_ >= image_->starts.size(); }
   // Goes back one record (no effect before the first record). A read that met the end of
   // the file went past it, as a sequential file's end-of-file record: the first backspace
   // after it only steps back over that end, so the next read meets the end again; the
@@ -94,12 +103,11 @@ class InputFile {
     next_ = 0;
     past_end_ = false;
   }
+  const std::shared_ptr<const Image>& image() const { return image_; }
 
  private:
   std::string name_;
-  std::string contents_;
-  std::vector<std::size_t> starts_;  // start offset of each record
-  std::vector<std::size_t> ends_;    // end offset (excluding CR/LF)
+  std::shared_ptr<const Image> image_;
   std::size_t next_ = 0;             // index of the next record to read
   bool past_end_ = false;            // a read met the end of the file
   bool missing_ = false;
@@ -194,6 +202,12 @@ class FileUnits {
   // Units currently open, in increasing order, for callers that rewind ranges of units.
   std::vector<UnitId> open_units() const;
 
+  // While on, a file opened for reading a second time is read from disk that once more and
+  // kept, and later opens take the kept records: at start-up every HRU opens its soil,
+  // chemistry and management files, which a few hundred HRUs share. Files written on a unit
+  // meanwhile are read again. Off drops what was kept. Nested calls count.
+  void keep_input_images(bool on);
+
  private:
   struct Entry {
     std::unique_ptr<InputFile> in;
@@ -203,6 +217,21 @@ class FileUnits {
   const Entry* find(UnitId unit) const;
   Entry& slot(UnitId unit);
   std::unordered_map<UnitId, Entry> table_;
+  int keeping_ = 0;                          // depth of keep_input_images(true)
+  std::unordered_set<std::string> opened_;   // files read once while keeping
+  std::unordered_map<std::string, std::shared_ptr<const InputFile::Image>> kept_;
+};
+
+// Keeps input images on units for its lifetime (see FileUnits::keep_input_images).
+class KeptInputImages {
+ public:
+  explicit KeptInputImages(FileUnits& units) : units_(units) { units_.keep_input_images(true); }
+  ~KeptInputImages() { units_.keep_input_images(false); }
+  KeptInputImages(const KeptInputImages&) = delete;
+  KeptInputImages& operator=(const KeptInputImages&) = delete;
+
+ private:
+  FileUnits& units_;
 };
 
 // Flushes every open output file of every unit table with write(2) only; used by the

@@ -337,9 +337,12 @@ TEST_F(WgnFile, AnnualPrecipitationGivesRainfallClassAndStartingSoilWater) {
 // column starts at the default seed of stream 3, which gcycl draws from once; the reader
 // draws one deviate to pair with the first of January's, then 1000 a month, month after
 // month, each normal deviate from the previous and the current uniform one, all in float.
-std::array<float, 13> correction_factors(const ModelState& s, integer sub) {
-  integer seed = kDefaultSeeds[2];
-  aunif(seed);  // gcycl
+// seed: the column's stream seed as gcycl leaves it (the default one by default).
+std::array<float, 13> correction_factors(const ModelState& s, integer sub, integer seed = 0) {
+  if (seed == 0) {
+    seed = kDefaultSeeds[2];
+    aunif(seed);  // gcycl
+  }
   real u_prev = aunif(seed);
   std::array<float, 13> factor{};
   for (int m = 1; m <= 12; ++m) {
@@ -439,6 +442,28 @@ TEST_F(WgnFile, ASubbasinNumberedBeyondTheHrusDrawsFromItsOwnFilledColumn) {
   gcycl(*s);
   EXPECT_TRUE(read_lines(lines, 4));
   EXPECT_EQ(s->wgn_precip_adj(5, 4), correction_factors(*s, 4)[5]);
+}
+
+// Subbasins read one after another whose rain-amount streams start from the same seed or
+// from different ones: each gets the correction of its own stream's draws.
+TEST_F(WgnFile, EachSubbasinGetsTheCorrectionOfItsOwnStreamInAnyOrder) {
+  const integer slot = s->rand_stream_index(3);
+  const integer standard = s->hru_rand_seed(slot, 2);
+  s->sub_hru_count(1) = s->sub_hru_count(2) = s->sub_hru_count(3) = s->sub_hru_count(4) = 0;
+  struct Case {
+    integer sub;
+    integer seed;
+  };
+  const Case cases[] = {{2, standard}, {3, 12345}, {4, standard}, {1, 987654321}, {3, 12345}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("subbasin " + std::to_string(c.sub) + ", seed " + std::to_string(c.seed));
+    s->hru_rand_seed(slot, c.sub) = c.seed;
+    EXPECT_TRUE(read_lines(lines, c.sub));
+    const std::array<float, 13> expected = correction_factors(*s, c.sub, c.seed);
+    for (int m = 1; m <= 12; ++m)
+      EXPECT_EQ(s->wgn_precip_adj(m, c.sub), expected[static_cast<std::size_t>(m)]) << m;
+    EXPECT_EQ(s->hru_rand_seed(slot, c.sub), c.seed);
+  }
 }
 
 TEST_F(WgnFile, HalfHourFractionAtItsSingularPointsStaysFiniteAndBounded) {

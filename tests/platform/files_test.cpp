@@ -253,6 +253,56 @@ TEST_F(FileUnitsTest, ReadingBackAFileTheUnitWrote) {
   EXPECT_EQ(v, 7);
 }
 
+// While start-up keeps input images, a file shared by many HRUs is read from disk once; each
+// open still reads from the start with its own position and its own origin, and a file
+// written meanwhile is read as written. Once keeping ends, the disk is read again.
+TEST_F(FileUnitsTest, KeptInputImagesServeRepeatedOpensAsTheFileStood) {
+  make_file("soil.sol", "1\n2\n3\n");
+  make_file("a.mgt", "10\n");
+  FileUnits units;
+  std::int32_t v = 0;
+  {
+    const KeptInputImages kept(units);
+    // Every open of the same file reads from its first record, on its own unit.
+    for (int hru = 1; hru <= 3; ++hru) {
+      SCOPED_TRACE("open " + std::to_string(hru));
+      InputFile& f = units.open_read(20 + hru, "soil.sol",
+                                     NamedOn{"h" + std::to_string(hru) + ".hru", hru, ""});
+      read_value(f, v, "a value");
+      EXPECT_EQ(v, 1);
+      EXPECT_EQ(f.line_number(), 1);
+      EXPECT_EQ(f.named_on()->file, "h" + std::to_string(hru) + ".hru");
+      units.close(20 + hru);
+    }
+    InputFile& twice_a = units.open_read(30, "soil.sol");
+    InputFile& twice_b = units.open_read(31, "soil.sol");
+    read_value(twice_a, v, "a value");
+    read_value(twice_a, v, "a value");
+    read_value(twice_b, v, "a value");
+    EXPECT_EQ(v, 1);
+    read_value(twice_a, v, "a value");
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(twice_a.record_count(), 3u);
+    units.close(30);
+    units.close(31);
+
+    // A file the run writes is read back as written, however often it was read before.
+    for (UnitId unit : {5, 6}) {
+      read_value(units.open_read(unit, "a.mgt"), v, "a value");
+      units.close(unit);
+    }
+    units.open_write(7, "a.mgt").write_line("20");
+    units.close(7);
+    read_value(units.open_read(5, "a.mgt"), v, "a value");
+    EXPECT_EQ(v, 20);
+    units.close(5);
+  }
+  // After start-up a changed file is read anew.
+  make_file("soil.sol", "4\n");
+  read_value(units.open_read(8, "soil.sol"), v, "a value");
+  EXPECT_EQ(v, 4);
+}
+
 TEST_F(FileUnitsTest, OpenWriteFailureNamesTheFile) {
   FileUnits units;
   EXPECT_EQ(fatal_message([&] { units.open_write(4, "nodir/x.txt"); }),
