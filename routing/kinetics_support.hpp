@@ -136,6 +136,13 @@ class ThetaFactor {
     ordinary_ = theta_ordinary_factor(coef, dt);
     if (ordinary_) factor_ = std::pow(coef, dt);
   }
+  // The same with the factor kept in `kept` with (coef, T - 20): reach after reach at one
+  // temperature takes one power.
+  ThetaFactor(real coef, real temp_c, KeptTerm2& kept) : coef_(coef), temp_c_(temp_c) {
+    const real dt = temp_c - 20.0f;
+    ordinary_ = theta_ordinary_factor(coef, dt);
+    if (ordinary_) factor_ = kept.of(coef, dt, [](real c, real d) { return std::pow(c, d); });
+  }
 
   [[gnu::always_inline]] real operator()(real rate20) const {
     if (ordinary_ && std::fabs(rate20) <= kThetaOrdinaryRate) return rate20 * factor_;
@@ -159,6 +166,11 @@ class ThetaAt {
  public:
   explicit ThetaAt(real temp_c) {
     for (int i = 0; i < kCoefCount; ++i) factors_[i] = ThetaFactor(kCoefs[i], temp_c);
+  }
+  // The factors kept one per coefficient in `kept`.
+  ThetaAt(real temp_c, KeptTerm2 (&kept)[5]) {
+    static_assert(kCoefCount == 5, "one kept factor per coefficient");
+    for (int i = 0; i < kCoefCount; ++i) factors_[i] = ThetaFactor(kCoefs[i], temp_c, kept[i]);
   }
 
   // The coefficient is named by reference: clang 14, which builds the fuzz targets, takes no

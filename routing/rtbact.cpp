@@ -32,8 +32,9 @@ void rtbact(ModelState& s) {
   const integer in = s.cmd_arg2;
   const real kept = 1.0f - s.cmd_real_arg;
   const real tw = kinetics::water_temperature(kinetics::reach_air_temperature(s, r));
-  // Every die-off rate here shares the coefficient and the temperature.
-  const kinetics::ThetaFactor theta_tw(s.bsn_bact_temp_adj, tw);
+  // Every die-off rate here shares the coefficient and the temperature (the factor kept for
+  // reaches at the same temperature).
+  const kinetics::ThetaFactor theta_tw(s.bsn_bact_temp_adj, tw, s.reach_bact_theta);
   const real die_p = theta_tw(s.bsn_bact_p_die_rch);
   const real die_lp = theta_tw(s.bsn_bact_lp_die_rch);
 

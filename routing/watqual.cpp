@@ -31,7 +31,9 @@ real daily_light_factor(const ModelState& s, integer j, real extinction, real de
 // mixed start values.
 void day_kinetics(ModelState& s, integer j, const Constituents& start) {
   const real temp_c = water_temperature(reach_air_temperature(s, j));
-  real saturation = oxygen_saturation_at(temp_c);
+  // Reaches numbered like the HRUs of one subbasin share its temperature: the saturation and
+  // the temperature factors are kept with the temperature they were taken at.
+  real saturation = s.reach_o2_saturation.of(temp_c, oxygen_saturation_at);
   if (saturation < 1e-6f) saturation = 0.0f;
   s.oxygen_saturation = saturation;
 
@@ -58,7 +60,7 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
   const real depth = kinetic_depth(s.rch_flow_depth);
   const real growth = algal_growth_rate(s, daily_light_factor(s, j, extinction, depth), fn, fp);
 
-  const ThetaAt theta_t(temp_c);
+  const ThetaAt theta_t(temp_c, s.reach_theta);
   const ReachRates r = reach_rates(s, j, theta_t);
   const real growth_t = theta_t.of<kGrowthCoef>(growth);
   const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);

@@ -27,9 +27,12 @@ constexpr real kMostBacteria = 1.0e20f;
 
 // A pool (count/m2) after a day of net die-off at `rate` (1/day, negative for net growth) and
 // the group's minimum daily loss; a pool that would be left below that loss dies out.
-real die_off(real pool, real rate, real min_loss) {
+// `survival` holds exp(-rate) as last computed for this pool's rate.
+real die_off(real pool, real rate, real min_loss, KeptTerm& survival) {
   if (!(pool > 0.0f)) return 0.0f;
-  double grown = times_exp(pool, -rate);
+  double grown = times_exp(pool, -rate, [&survival](real x) {
+    return survival.of(x, [](real y) { return std::exp(y); });
+  });
   if (grown > static_cast<double>(kMostBacteria)) grown = kMostBacteria;
   if (grown < static_cast<double>(kNoBacteria)) return 0.0f;
   real left = static_cast<real>(grown) - min_loss;
@@ -68,15 +71,20 @@ void bacteria(ModelState& s) {
     s.hru_bact_lp_foliage(j) = remaining(s.hru_bact_lp_foliage(j), washed);
   }
 
-  // Every rate at today's mean air temperature: rate20 x adj^(T - 20), the factor computed once.
-  const real temp_factor = theta(1.0f, s.bsn_bact_temp_adj, s.hru_tmean(j));
+  // Every rate at today's mean air temperature: rate20 x adj^(T - 20), the factor computed once
+  // (and kept: the HRUs of a subbasin share the temperature).
+  const real temp_factor = s.bact_temp_factor.of(
+      s.bsn_bact_temp_adj, s.hru_tmean(j), [](real coef, real t) { return theta(1.0f, coef, t); });
+  KeptTerm* const survival = s.bact_survival;
   const real p_min = s.bsn_bact_p_min_loss;
   const real lp_min = s.bsn_bact_lp_min_loss;
 
   s.hru_bact_p_foliage(j) =
-      die_off(s.hru_bact_p_foliage(j), saturated_product(s.bsn_bact_p_net_fol, temp_factor), p_min);
-  s.hru_bact_lp_foliage(j) = die_off(s.hru_bact_lp_foliage(j),
-                                     saturated_product(s.bsn_bact_lp_net_fol, temp_factor), lp_min);
+      die_off(s.hru_bact_p_foliage(j), saturated_product(s.bsn_bact_p_net_fol, temp_factor), p_min,
+              survival[0]);
+  s.hru_bact_lp_foliage(j) =
+      die_off(s.hru_bact_lp_foliage(j), saturated_product(s.bsn_bact_lp_net_fol, temp_factor),
+              lp_min, survival[1]);
 
   // The soil pools before their die-off, for the basin sums.
   const real p_sol_before = s.hru_bact_p_sol(j);
@@ -84,14 +92,15 @@ void bacteria(ModelState& s) {
   const real p_sorbed_before = s.hru_bact_p_sorbed(j);
   const real lp_sorbed_before = s.hru_bact_lp_sorbed(j);
 
-  s.hru_bact_p_sol(j) =
-      die_off(p_sol_before, saturated_product(s.bsn_bact_p_net_sol, temp_factor), p_min);
-  s.hru_bact_lp_sol(j) =
-      die_off(lp_sol_before, saturated_product(s.bsn_bact_lp_net_sol, temp_factor), lp_min);
-  s.hru_bact_p_sorbed(j) =
-      die_off(p_sorbed_before, saturated_product(s.bsn_bact_p_net_sorb, temp_factor), p_min);
+  s.hru_bact_p_sol(j) = die_off(p_sol_before, saturated_product(s.bsn_bact_p_net_sol, temp_factor),
+                                p_min, survival[2]);
+  s.hru_bact_lp_sol(j) = die_off(
+      lp_sol_before, saturated_product(s.bsn_bact_lp_net_sol, temp_factor), lp_min, survival[3]);
+  s.hru_bact_p_sorbed(j) = die_off(
+      p_sorbed_before, saturated_product(s.bsn_bact_p_net_sorb, temp_factor), p_min, survival[4]);
   s.hru_bact_lp_sorbed(j) =
-      die_off(lp_sorbed_before, saturated_product(s.bsn_bact_lp_net_sorb, temp_factor), lp_min);
+      die_off(lp_sorbed_before, saturated_product(s.bsn_bact_lp_net_sorb, temp_factor), lp_min,
+              survival[5]);
 
   const real bd = s.sol_bulk_density(1, j);
   const real depth_mm = s.sol_depth(1, j);

@@ -3,6 +3,19 @@
 
 namespace vorn {
 
+namespace {
+
+// What is left of `before` (a pool of at least 0.0001 kg/ha) after a day at `survival`. With a
+// survival from 1e-30 to 1 the float product lies between 1e-34 and the pool itself: a normal
+// float, the very value flushed_product rounds to, so the plain multiply stands for it.
+inline real survived(real before, real survival, bool plain) {
+  return plain ? before * survival : flushed_product(before, survival);
+}
+
+inline bool plain_survival(real survival) { return survival >= 1.0e-30f && survival <= 1.0f; }
+
+}  // namespace
+
 // First-order decay of the pesticide in every soil layer and on the foliage. The basin sum
 // counts, like the applied amount, only after the warm-up years, so the two compare.
 void decay(ModelState& s) {
@@ -16,16 +29,18 @@ void decay(ModelState& s) {
     if (n < 1) continue;
     // Traces below 0.0001 kg/ha are left as they are.
     const real soil_survival = s.pest_soil_decay(n);
+    const bool soil_plain = plain_survival(soil_survival);
     for (integer layer = 1; layer <= layers; ++layer) {
       const real before = s.sol_pst(k, j, layer);
       if (before < 0.0001f) continue;
-      const real after = flushed_product(before, soil_survival);
+      const real after = survived(before, soil_survival, soil_plain);
       if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
       s.sol_pst(k, j, layer) = after;
     }
     const real before = s.hru_pst_foliage(k, j);
     if (before >= 0.0001f) {
-      const real after = flushed_product(before, s.pest_foliage_decay(n));
+      const real foliage_survival = s.pest_foliage_decay(n);
+      const real after = survived(before, foliage_survival, plain_survival(foliage_survival));
       if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
       s.hru_pst_foliage(k, j) = after;
     }

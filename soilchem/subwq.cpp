@@ -28,7 +28,9 @@ void subwq(ModelState& s) {
   const integer j = s.current_hru;
   // The water that is not surface runoff (lateral and groundwater flow) is saturated with
   // oxygen on every day, with runoff or without.
-  const real saturation = runoff_oxygen_saturation(s.hru_tmean(j));
+  // The HRUs of a subbasin share the day's temperature: one exponential for all of them.
+  const real saturation =
+      s.runoff_o2_saturation.of(s.hru_tmean(j), [](real t) { return runoff_oxygen_saturation(t); });
   s.oxygen_saturation = saturation;
 
   if (s.subbasin_wq_code != 1) {

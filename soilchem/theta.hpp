@@ -50,11 +50,17 @@ inline real saturated_product(real rate, real factor) {
 // regrowth). Inside the range of a normal single-precision exp the factor is the float exp and
 // the double product of two floats is exact, rounded once below as the float product would be;
 // beyond it the product is taken in double, which neither overflows nor underflows.
-inline double times_exp(real amount, real exponent) {
+// `float_exp(x)` gives the float exp(x) inside that range (a caller may keep it).
+template <class FloatExp>
+inline double times_exp(real amount, real exponent, FloatExp&& float_exp) {
   if (exponent >= -87.0f && exponent <= 88.0f)
-    return static_cast<double>(amount) * static_cast<double>(std::exp(exponent));
+    return static_cast<double>(amount) * static_cast<double>(float_exp(exponent));
   const double clipped = exponent > 200.0f ? 200.0 : (exponent < -200.0f ? -200.0 : exponent);
   return static_cast<double>(amount) * std::exp(clipped);
+}
+
+inline double times_exp(real amount, real exponent) {
+  return times_exp(amount, exponent, [](real x) { return std::exp(x); });
 }
 
 }  // namespace vorn

@@ -24,6 +24,7 @@
 #include "state/hydro_setup_extra.hpp"
 #include "state/mgtin_extra.hpp"
 #include "state/pass_snapshot.hpp"
+#include "state/quality_kept.hpp"
 #include "state/plant_kept.hpp"
 #include "state/record_gauge_reach.hpp"
 #include "state/record_load.hpp"
@@ -85,6 +86,7 @@ struct ModelState : Dimensions,
                     RoutingSetup,
                     SoilSetup,
                     PlantKept,
+                    QualityKept,
                     HydroSetup,
                     WeatherTables,
                     ScheduleDueState {

@@ -48,6 +48,32 @@ TEST(Rtbact, DayDiesOffByTheTemperatureCorrectedRate) {
   }
 }
 
+// Reach after reach in one state, as the day's routing runs them: each dies off at its own
+// water temperature and the basin's coefficient of the moment (calibration changes it between
+// runs), also after reaches at the same or at another one.
+TEST(Rtbact, EachReachDiesOffAtItsOwnTemperatureAndCoefficient) {
+  struct Reach {
+    real air, coef;
+    double water_t;
+  };
+  const Reach reaches[] = {{4.0f, 1.07f, 8.0}, {4.0f, 1.07f, 8.0}, {20.0f, 1.07f, 20.0},
+                           {4.0f, 1.05f, 8.0}, {4.0f, 1.07f, 8.0}, {-10.0f, 1.07f, 0.1}};
+  auto s = reach_basin();
+  for (const Reach& c : reaches) {
+    SCOPED_TRACE(::testing::Message() << c.air << " degrees, " << c.coef);
+    feed(*s);
+    s->bsn_bact_temp_adj = c.coef;
+    s->hru_tmean(kReach) = c.air;
+    s->rch_travel_time = 30.0f;
+    rtbact(*s);
+    const double f = std::pow(static_cast<double>(c.coef), c.water_t - 20.0);
+    const double p = (100.0 * 1000 + 20.0 * 1000) * std::exp(-1.0 * f) / 2000.0;
+    const double lp = (50.0 * 1000 + 10.0 * 1000) * std::exp(-2.0 * f) / 2000.0;
+    EXPECT_NEAR(s->rch_bact_p(kReach), p, 2e-6 * p);
+    EXPECT_NEAR(s->rch_bact_lp(kReach), lp, 2e-6 * lp);
+  }
+}
+
 TEST(Rtbact, LessThanOneCubicMetreCarriesNoBacteria) {
   auto s = reach_basin();
   feed(*s);

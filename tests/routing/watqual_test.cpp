@@ -317,6 +317,28 @@ TEST_F(DailyKinetics, ColdDayScalesEveryRateByItsOwnCoefficient) {
                    {"mineral P", s.rch_solp(1), 0.130524019}});
 }
 
+// Day after day (or reach after reach) in one state at 20, 20, 6, 20, 6 and 6 degrees C of air:
+// each runs at its own temperature's saturation and rates, the two days worked above.
+TEST_F(DailyKinetics, EachDayRunsAtItsOwnTemperature) {
+  ModelState& s = *s_;
+  struct Day {
+    real air;
+    double saturation, oxygen, algae, cbod;
+  };
+  const Day warm = {20.0f, 9.09251697, 7.66308352, 2.37574353, 3.0};
+  const Day cold = {6.0f, 11.4225534, 8.58295603, 2.16711192, 3.35017539};
+  for (const Day& d : {warm, warm, cold, warm, cold, cold}) {
+    SCOPED_TRACE(d.air);
+    for (integer h = 1; h <= 3; ++h) s.hru_tmean(h) = d.air;
+    day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+    watqual(s);
+    expect_kinetics({{"oxygen saturation", s.oxygen_saturation, d.saturation},
+                     {"oxygen", s.rch_do(1), d.oxygen},
+                     {"algae", s.rch_algae(1), d.algae},
+                     {"CBOD", s.rch_cbod(1), d.cbod}});
+  }
+}
+
 // The masses of N and P (g) in a volume of water at the nine concentrations (mg/L = g/m3).
 struct NP {
   double n, p;

@@ -353,5 +353,35 @@ TEST(Bacteria, APoolDyingOffWithoutMinimumLossEndsAtZeroWithoutUnderflow) {
             0.0f);
 }
 
+// One state through days whose temperature, temperature coefficient or rate repeat or change
+// (HRUs of one subbasin share a day's temperature; calibration changes the coefficient and the
+// rates between runs): each day's die-off follows that day's values, never an earlier day's.
+// 1e6 x exp(-0.1 x 1.07^5) = 869136.427, the same again: 755398.129; then exp(-0.1 x 1.05^5):
+// 664886.784; exp(-0.2 x 1.05^5): 515099.695; exp(-0.2 x 1.05^-5): 440387.592.
+TEST(Bacteria, EachDayDiesOffAtItsOwnTemperatureCoefficientAndRate) {
+  struct Day {
+    const char* name;
+    real temp_c, coef, rate;
+    double p_sol;
+  };
+  const std::vector<Day> days = {
+      {"25 degrees", 25.0f, 1.07f, 0.1f, 869136.427},
+      {"25 degrees again", 25.0f, 1.07f, 0.1f, 755398.129},
+      {"another coefficient", 25.0f, 1.05f, 0.1f, 664886.784},
+      {"another rate", 25.0f, 1.05f, 0.2f, 515099.695},
+      {"15 degrees", 15.0f, 1.05f, 0.2f, 440387.592},
+  };
+  auto s = bacteria_land();
+  set_pools(*s, {0.0f, 1.0e6f, 0.0f, 0.0f, 0.0f, 0.0f});
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.name);
+    s->hru_tmean(kHru) = d.temp_c;
+    s->bsn_bact_temp_adj = d.coef;
+    s->bsn_bact_p_net_sol = d.rate;
+    bacteria(*s);
+    EXPECT_NEAR(s->hru_bact_p_sol(kHru), d.p_sol, 2e-6 * d.p_sol);
+  }
+}
+
 }  // namespace
 }  // namespace vorn

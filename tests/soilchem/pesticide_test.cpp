@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,39 @@ TEST(Decay, AmountsFromTheThresholdUpDecay) {
       {"foliage", s->hru_pst_foliage(1, kHru), 0.000025},
       {"basin decay", s->out_bsn_pest_decay(1), (0.00005 + 0.000075) * 0.25},
   });
+}
+
+// Survivals from the ordinary (1e-30 to 1) into the float's edges: what is left is the
+// product pool x survival, 0 only below the smallest normal float (1.2e-38), and the basin
+// books the loss (a negative loss for a survival above 1). HRU share 0.25.
+TEST(Decay, SurvivalsAtTheEdgesOfTheFloatRange) {
+  struct Case {
+    const char* name;
+    real pool, survival;
+    double left;
+  };
+  const std::vector<Case> cases = {
+      {"half", 2.0f, 0.5f, 1.0},
+      {"all of it survives", 3.0f, 1.0f, 3.0},
+      {"above 1: the pool grows", 2.0f, 1.5f, 3.0},
+      {"1e-30 of the threshold amount", 0.0001f, 1.0e-30f, 1.0e-34},
+      {"1e-31 of the threshold amount", 0.0001f, 1.0e-31f, 1.0e-35},
+      {"1e-36 of a huge pool", 1.0e30f, 1.0e-36f, 1.0e-6},
+      {"below the smallest normal float", 0.0002f, 1.0e-36f, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = pesticide_soil();
+    s->pest_soil_decay(2) = c.survival;
+    s->pest_foliage_decay(2) = c.survival;
+    s->sol_pst(1, kHru, 2) = c.pool;
+    s->hru_pst_foliage(1, kHru) = c.pool;
+    decay(*s);
+    EXPECT_NEAR(s->sol_pst(1, kHru, 2), c.left, 1e-6 * c.left);
+    EXPECT_NEAR(s->hru_pst_foliage(1, kHru), c.left, 1e-6 * c.left);
+    const double booked = 2.0 * (static_cast<double>(c.pool) - c.left) * 0.25;
+    EXPECT_NEAR(s->out_bsn_pest_decay(1), booked, 1e-6 * std::fabs(booked) + 1e-12);
+  }
 }
 
 TEST(Decay, LeavesAnHruWithoutPesticidesAlone) {

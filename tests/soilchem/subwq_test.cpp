@@ -137,5 +137,27 @@ TEST(Subwq, EdgesOfTheFullComputation) {
   }
 }
 
+// HRU after HRU in one state, as the day loop runs them: each gets the saturation of its own
+// temperature, also after HRUs at another one.
+TEST(Subwq, EachHruGetsTheSaturationOfItsOwnTemperature) {
+  struct Hru {
+    real tmean_c;
+    double saturation;
+  };
+  const std::vector<Hru> hrus = {{20.0f, kSaturation20},
+                                 {20.0f, kSaturation20},
+                                 {-10.0f, kSaturation01},
+                                 {20.0f, kSaturation20}};
+  auto s = column(2);
+  s->subbasin_wq_code = 0;
+  for (const Hru& h : hrus) {
+    SCOPED_TRACE(h.tmean_c);
+    s->hru_tmean(kHru) = h.tmean_c;
+    subwq(*s);
+    expect_oxygen({{"hru_do_surq", s->hru_do_surq(kHru), h.saturation},
+                   {"oxygen_saturation", s->oxygen_saturation, h.saturation}});
+  }
+}
+
 }  // namespace
 }  // namespace vorn
