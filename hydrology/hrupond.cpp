@@ -104,8 +104,7 @@ void hrupond(ModelState& s) {
     using namespace impoundment;
     const real area_ha = s.hru_area_ha(j);
     const real cnv = 10.0f * area_ha;  // m3 per mm over the HRU
-    const real surface = surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j),
-                                      kept_power(s.pnd_area_pow, j));
+    const real surface = surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j));
 
     drain_yields(s, j, drain, surface, s.pnd_inflow_day, s.pnd_sed_in_day);
 

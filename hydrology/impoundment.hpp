@@ -3,9 +3,7 @@
 // loads fill and the outflow empties, nutrient settling, and chlorophyll-a and clarity from
 // total phosphorus. Their balances themselves differ (thresholds, order) and stay apart.
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "state/model_state.hpp"
 
@@ -14,25 +12,6 @@ namespace vorn::impoundment {
 // Surface area, ha, of an impoundment holding `volume` m3.
 inline real surface_area(real coefficient, real volume, real exponent) {
   return coefficient * std::pow(volume, exponent);
-}
-
-// The same, the power kept in `kept` beside the volume and exponent it comes from: an empty
-// pond, or a wetland at its maximum, starts day after day on the same volume. A null `kept`
-// (a state sized without the kept powers) computes it.
-inline real surface_area(real coefficient, real volume, real exponent, KeptPower* kept) {
-  if (kept == nullptr) return surface_area(coefficient, volume, exponent);
-  if (std::bit_cast<std::uint32_t>(kept->base) != std::bit_cast<std::uint32_t>(volume) ||
-      std::bit_cast<std::uint32_t>(kept->exponent) != std::bit_cast<std::uint32_t>(exponent)) {
-    kept->base = volume;
-    kept->exponent = exponent;
-    kept->value = std::pow(volume, exponent);
-  }
-  return coefficient * kept->value;
-}
-
-// HRU j's kept power in `table`, or null where the table does not reach it.
-inline KeptPower* kept_power(Array1<KeptPower>& table, integer j) {
-  return j <= table.extent() ? &table(j) : nullptr;
 }
 
 // The eight nutrient pools of one impoundment of HRU j, kg.

@@ -17,8 +17,7 @@ void wetlan(ModelState& s) {
     const real cnv = 10.0f * area_ha;  // m3 per mm over the HRU
     const real v0 = s.wet_volume(j);
     const real c0 = s.wet_sed_conc(j);
-    const real surface =
-        surface_area(s.wet_area_coef(j), v0, s.wet_area_exp(j), kept_power(s.wet_area_pow, j));
+    const real surface = surface_area(s.wet_area_coef(j), v0, s.wet_area_exp(j));
 
     const SurfaceFluxes fluxes =
         surface_fluxes(s.pet_day, s.hru_precip(j), s.wet_bottom_k(j), surface);

@@ -199,8 +199,6 @@ void allocate_parms(ModelState& s) {
   s.hru_sched_due.allocate(s.max_hrus);
   // The kept terms of the land hydrology, none selected or computed yet.
   s.hru_wuse_kept.allocate(s.max_hrus);
-  s.pnd_area_pow.allocate(s.max_hrus);
-  s.wet_area_pow.allocate(s.max_hrus);
   s.sol_perc_exp.allocate(s.max_soil_layers, s.max_hrus);
   s.hru_perc_gap_exp.allocate(s.max_hrus);
 }
