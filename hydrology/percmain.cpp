@@ -62,6 +62,31 @@ void tile_drainage(ModelState& s, integer j, integer layers, real profile_water)
   s.tile_flow_day = std::max(s.tile_flow_day - still_to_take, 0.0f);
 }
 
+// exp(-24 h / travel time) of layer `layer`: the soil's travel time, not the day, sets it, so
+// it is kept beside the travel time it was computed from.
+real perc_travel_exp(ModelState& s, integer layer, integer j) {
+  const real ttime = s.sol_perc_ttime(layer, j);
+  if (j > s.sol_perc_exp.extent(2) || layer > s.sol_perc_exp.extent(1))
+    return std::exp(-24.0f / ttime);
+  KeptSoilTerm& kept = s.sol_perc_exp(layer, j);
+  if (!(kept.key == ttime)) {
+    kept.key = ttime;
+    kept.value = std::exp(-24.0f / ttime);
+  }
+  return kept.value;
+}
+
+// exp(8.833 - 2.598 gap) of the bottom layer's gap to the impervious layer (m), kept beside it.
+real impervious_gap_exp(ModelState& s, integer j, real gap) {
+  if (j > s.hru_perc_gap_exp.extent()) return std::exp(8.833f - 2.598f * gap);
+  KeptSoilTerm& kept = s.hru_perc_gap_exp(j);
+  if (!(kept.key == gap)) {
+    kept.key = gap;
+    kept.value = std::exp(8.833f - 2.598f * gap);
+  }
+  return kept.value;
+}
+
 }  // namespace
 
 void percmain(ModelState& s) {
@@ -161,7 +186,7 @@ void percmicro(ModelState& s, integer layer) {
                  s.hru_lat_slope_length(j) * 0.024f;
   lateral = std::min(std::max(lateral, 0.0f), excess);
 
-  real perc = excess * (1.0f - std::exp(-24.0f / s.sol_perc_ttime(layer, j)));
+  real perc = excess * (1.0f - perc_travel_exp(s, layer, j));
 
   if (layer == s.hru_layer_count(j)) {
     // Percolation out of the profile slows as the impervious layer comes near; m below the
@@ -170,7 +195,7 @@ void percmicro(ModelState& s, integer layer) {
     if (gap < 0.0001f)
       perc = 0.0f;
     else
-      perc = perc * gap / (gap + std::exp(8.833f - 2.598f * gap));
+      perc = perc * gap / (gap + impervious_gap_exp(s, j, gap));
   }
 
   if (perc + lateral > excess) {

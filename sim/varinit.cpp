@@ -8,7 +8,9 @@ void varinit(ModelState& s) {
 #define VORN_SCALAR(type, name) s.name = type{};
 #include "state/hru_day.def"
 #undef VORN_SCALAR
-  // The 24 hours as a fixed count: cleared in place rather than by a library call.
+  // The 24 hours as a fixed count, unrolled: cleared by six vector stores rather than by a
+  // string instruction, whose start-up costs more than these 96 bytes.
+#pragma GCC unroll 24
   for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
   s.pst_latq_day.fill(0.0f);
   s.pst_perc_day.fill(0.0f);
@@ -27,6 +29,7 @@ void varinit(ModelState& s) {
   } else {
     // Daily rain has no hour or step series (the HRUs' stay 0): the day starts from none
     // without reading them, a stride of the HRU table apart each.
+#pragma GCC unroll 24
     for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = 0.0f;
   }
 

@@ -197,6 +197,10 @@ void allocate_parms(ModelState& s) {
   s.sol_nutrient_uptake_exp.allocate(s.max_soil_layers, s.max_hrus);
   // The HRUs' records of their due tests' schedule entries, none read yet.
   s.hru_sched_due.allocate(s.max_hrus);
+  // The kept terms of the land hydrology, none selected or computed yet.
+  s.hru_wuse_kept.allocate(s.max_hrus);
+  s.sol_perc_exp.allocate(s.max_soil_layers, s.max_hrus);
+  s.hru_perc_gap_exp.allocate(s.max_hrus);
 }
 
 std::size_t state_bytes(const ModelState& s) {

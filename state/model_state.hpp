@@ -21,6 +21,7 @@
 #include "state/hru_subdaily.hpp"
 #include "state/hru_table.hpp"
 #include "state/hru_water.hpp"
+#include "state/hydro_kept.hpp"
 #include "state/hydro_setup_extra.hpp"
 #include "state/mgtin_extra.hpp"
 #include "state/pass_snapshot.hpp"
@@ -89,7 +90,8 @@ struct ModelState : Dimensions,
                     QualityKept,
                     HydroSetup,
                     WeatherTables,
-                    ScheduleDueState {
+                    ScheduleDueState,
+                    HydroKept {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed

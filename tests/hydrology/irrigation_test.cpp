@@ -440,6 +440,33 @@ TEST(Watuse, TakesTheMonthsUseDownToEmpty) {
   }
 }
 
+// The month's withdrawals follow the month through a run: HRU 1 (20 m3 per mm) takes 0.002
+// 10^4 m3 (1 mm) a day from its shallow aquifer in March and 0.004 (2 mm) in April, and
+// 0.001 10^4 m3 (10 m3) a day from its pond in April only; the year turns back to March.
+TEST(Watuse, EachDayTakesItsOwnMonthsUse) {
+  auto s = irrigated_basin();
+  s->hru_wuse_shallow(3, 1) = 0.002f;
+  s->hru_wuse_shallow(4, 1) = 0.004f;
+  s->hru_wuse_pond(4, 1) = 0.001f;
+  s->hru_shallow_aq(1) = 20.0f;
+  s->pnd_volume(1) = 100.0f;
+  s->hru_deep_aq(1) = 7.0f;
+  struct Day {
+    integer month;
+    double shallow_after, pond_after;
+  };
+  const Day days[] = {{3, 19.0, 100.0}, {3, 18.0, 100.0}, {4, 16.0, 90.0},
+                      {4, 14.0, 80.0},  {5, 14.0, 80.0},  {3, 13.0, 80.0}};
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.month);
+    s->current_month = d.month;
+    watuse(*s);
+    expect_values({{"shallow", s->hru_shallow_aq(1), d.shallow_after},
+                   {"pond", s->pnd_volume(1), d.pond_after},
+                   {"deep", s->hru_deep_aq(1), 7.0}});
+  }
+}
+
 // The store left by a withdrawal (10^4 m3), in units of m3_per_unit m3: 1e35 is 1e39 m3, and
 // 3e34 (3e38 m3) over units of 0.05 m3 would be 6e39 units; both take all there is. No
 // withdrawal leaves the store, or 0 for a store below 0.

@@ -385,6 +385,34 @@ TEST(Percmicro, BottomLayerJustAboveTheImperviousLayer) {
   EXPECT_EQ(s->layer_lat_flow, 0.0f);
 }
 
+// Day after day in one layer, the percolation share 1 - e^(-24 h / travel time) follows the
+// layer's travel time as it changes: 10 mm of excess without drainable porosity (no lateral
+// flow). In the bottom layer, the slowing z / (z + e^(8.833 - 2.598 z)) follows the gap z (m)
+// to the impervious layer as it changes.
+TEST(Percmicro, SharesFollowTheTravelTimeAndTheGapDayAfterDay) {
+  auto s = two_layer_hru();
+  s->sol_sat_water(1, 1) = s->sol_fc_water(1, 1);
+  s->sol_sat_water(2, 1) = s->sol_fc_water(2, 1);
+  for (const real ttime : {24.0f, 24.0f, 48.0f, 12.0f, 24.0f}) {
+    SCOPED_TRACE(ttime);
+    s->sol_perc_ttime(1, 1) = ttime;
+    s->layer_excess_water = 10.0f;
+    percmicro(*s, 1);
+    const double expected = 10.0 * (1.0 - std::exp(-24.0 / ttime));
+    EXPECT_NEAR(s->layer_perc, expected, 1e-6 * expected);
+  }
+  // Layer 2 ends at 500 mm; its travel time of 48 h passes 1 - e^-0.5 of the excess.
+  for (const real impervious : {1500.0f, 1500.0f, 2500.0f, 1000.0f}) {
+    SCOPED_TRACE(impervious);
+    s->hru_impervious_depth(1) = impervious;
+    s->layer_excess_water = 10.0f;
+    percmicro(*s, 2);
+    const double z = (impervious - 500.0) / 1000.0;
+    const double expected = 10.0 * (1.0 - std::exp(-0.5)) * z / (z + std::exp(8.833 - 2.598 * z));
+    EXPECT_NEAR(s->layer_perc, expected, 1e-5 * expected);
+  }
+}
+
 // The excess threshold is 0.00001 mm: 20.00002 mm in a layer of 20 mm field capacity is
 // 10 float steps of 2^-19 mm, 1.9073486e-5 mm, above it, and that excess moves.
 TEST(Percmain, ExcessJustAboveTheThresholdMoves) {

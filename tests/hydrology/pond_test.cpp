@@ -147,6 +147,45 @@ TEST(Pond, LittleWaterHasNoChlorophyll) {
   EXPECT_EQ(s.pnd_secchi(j), 0.0f);
 }
 
+// The surface of a pond or wetland follows its volume from day to day, also after days on
+// the same volume (empty, then filling): area coef x volume^exp with coef 1/1024 ha, so the
+// evaporation is 6 x 5 mm x area and the seepage 240 x 0.5 x area, m3. Volumes 0, 10000 and
+// 40000 m3 at exponent 0.5 give 0, 100/1024 and 200/1024 ha; at exponent 1 10000 m3 gives
+// 10000/1024 ha.
+TEST(Impoundment, SurfaceFollowsTheVolumeDayAfterDay) {
+  struct Kind {
+    const char* name;
+    FieldsOf fields_of;
+    void (*routine)(ModelState&);
+  };
+  const Kind kinds[] = {{"pond", pond_fields, hrupond}, {"wetland", wetland_fields, wetlan}};
+  struct Day {
+    real volume, exponent;
+    double area_ha;
+  };
+  const Day days[] = {{0.0f, 0.5f, 0.0},
+                      {0.0f, 0.5f, 0.0},
+                      {10000.0f, 0.5f, 100.0 / 1024},
+                      {10000.0f, 0.5f, 100.0 / 1024},
+                      {40000.0f, 0.5f, 200.0 / 1024},
+                      {10000.0f, 1.0f, 10000.0 / 1024},
+                      {0.0f, 0.5f, 0.0}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    auto state = storm_state_of(kind.fields_of);
+    ModelState& s = *state;
+    const ImpoundmentFields f = kind.fields_of(s, kHru);
+    for (const Day& d : days) {
+      SCOPED_TRACE(d.volume);
+      f.volume = d.volume;
+      f.area_exp = d.exponent;
+      kind.routine(s);
+      testing::expect_values({{"evaporation", f.evap_day, 30.0 * d.area_ha},
+                              {"seepage", f.seep_day, 120.0 * d.area_ha}});
+    }
+  }
+}
+
 // A year of days: storms, dry spells, spills and releases, with the soil's wetness (which
 // sets the pond's target storage) drawn anew each day. Each day the pond's water and
 // sediment close, and each nutrient that reaches the pond is either in a pool, returned to

@@ -1,0 +1,32 @@
+#pragma once
+// Values of the HRU-day's land hydrology kept per HRU beside what they come from.
+
+#include "state/arrays.hpp"
+#include "state/soil_setup_extra.hpp"
+
+namespace vorn {
+
+// One HRU's water-use withdrawals of the month `month` (10^4 m3 a day), selected from the
+// month tables (month, HRU): in the tables the HRU's three values lie on three cache lines
+// apart from the next HRU's, here on a quarter of one. The tables are filled at start-up
+// (the water-use reader and its subbasin shares) and not written while the days run, so a
+// selection holds until the month moves; month 0 is none yet.
+struct KeptWaterUse {
+  integer month = 0;
+  real pond = 0.0f;
+  real shallow = 0.0f;
+  real deep = 0.0f;
+};
+
+struct HydroKept {
+  // By HRU (sized by allocate_parms; a state without them computes every value each day):
+  // the month's water-use withdrawals.
+  Array1<KeptWaterUse> hru_wuse_kept{"hru_wuse_kept"};
+  // By layer and HRU: exp(-24 h / percolation travel time) of the layer, keyed by the travel
+  // time; by HRU: the bottom layer's exp(8.833 - 2.598 gap) of the percolation towards the
+  // impervious layer, keyed by the gap (m).
+  Array2<KeptSoilTerm> sol_perc_exp{"sol_perc_exp"};
+  Array1<KeptSoilTerm> hru_perc_gap_exp{"hru_perc_gap_exp"};
+};
+
+}  // namespace vorn
