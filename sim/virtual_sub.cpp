@@ -187,11 +187,17 @@ void virtual_sub(ModelState& s) {
   sums.sub_sedp_stable += s.hru_sed_stable_minp(j) * f;
   sums.sub_sedp_active += s.hru_sed_active_minp(j) * f;
 
-  // The one pesticide routed through the stream network, mg.
+  // The one pesticide routed through the stream network, mg. Only sumv sets the HRU's loads,
+  // and only for an HRU with pesticides: another HRU's are +0, added as such unread.
   if (s.bsn_routed_pst >= 1) {
     const integer p = s.bsn_routed_pst;
-    sums.sub_solpst += s.out_hru_pest_day(p, 1, j) + s.out_hru_pest_day(p, 4, j);
-    sums.sub_sorpst += s.out_hru_pest_day(p, 2, j);
+    if (s.hru_has_pesticide(j) == 1) {
+      sums.sub_solpst += s.out_hru_pest_day(p, 1, j) + s.out_hru_pest_day(p, 4, j);
+      sums.sub_sorpst += s.out_hru_pest_day(p, 2, j);
+    } else {
+      sums.sub_solpst += 0.0f;
+      sums.sub_sorpst += 0.0f;
+    }
   }
 
   sums.sub_bact_p += (s.bact_p_surq_day + s.bact_p_sed_day) * f;

@@ -31,7 +31,8 @@ struct HruDayResult {
 };
 
 // Runs the end of the day of HRU j (position pos of subbasin sub) with the given results.
-void close_hru_day(ModelState& s, integer sub, integer j, integer pos, const HruDayResult& r) {
+void close_hru_day(ModelState& s, integer sub, integer j, integer pos, const HruDayResult& r,
+                   bool pesticides = true) {
   s.cmd_arg1 = sub;
   s.cmd_hyd_out = sub + 1;
   s.current_hru = j;
@@ -52,7 +53,7 @@ void close_hru_day(ModelState& s, integer sub, integer j, integer pos, const Hru
   s.hru_sed_orgp(j) = r.orgp;
   s.hru_sed_active_minp(j) = r.active_minp;
   s.hru_sed_stable_minp(j) = r.stable_minp;
-  s.hru_has_pesticide(j) = 1;
+  s.hru_has_pesticide(j) = pesticides ? 1 : 0;
   s.hru_solpst_surq(1, j) = r.solpst;
   s.hru_sorpst_sed(1, j) = r.sorpst;
   s.pst_latq_day(1) = r.latpst;
@@ -265,6 +266,29 @@ TEST(VirtualSub, RecordConservesTheHrusWaterAndLoads) {
             {"mineral P", s->hyd_day(7, 2), minp},
             {"pesticide", s->hyd_day(11, 2), pest},
             {"bacteria", s->hyd_day(18, 2) * s->hyd_day(2, 2), bact}});
+  }
+}
+
+// An HRU that simulates no pesticide sends none, whatever its pesticide values hold; the
+// record carries the pesticide HRU's loads alone: 100 ha x (0.001 + 0.0005) kg/ha dissolved and
+// 100 ha x 0.002 kg/ha sorbed, in mg.
+TEST(VirtualSub, OnlyHrusWithPesticidesSendPesticide) {
+  for (bool second_has : {false, true}) {
+    SCOPED_TRACE(second_has);
+    auto s = testing::subbasin_basin({{{100.0f, 300.0f}}});
+    s->bsn_routed_pst = 1;
+    HruDayResult first = first_hru();
+    first.latpst = 0.0f;
+    close_hru_day(*s, 1, 1, 1, first);
+    // The second HRU: 300 ha x 0.0002 kg/ha dissolved and 0.0001 kg/ha sorbed, if simulated.
+    HruDayResult second = second_hru();
+    second.solpst = 0.0002f;
+    second.sorpst = 0.0001f;
+    close_hru_day(*s, 1, 2, 2, second, second_has);
+    const double dissolved = 100.0 * 0.001 * 1e6 + (second_has ? 300.0 * 0.0002 * 1e6 : 0.0);
+    const double sorbed = 100.0 * 0.002 * 1e6 + (second_has ? 300.0 * 0.0001 * 1e6 : 0.0);
+    expect_values({{"dissolved pesticide", s->hyd_day(11, 2), dissolved},
+                   {"sorbed pesticide", s->hyd_day(12, 2), sorbed}});
   }
 }
 
