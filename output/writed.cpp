@@ -1,5 +1,5 @@
 // Daily output step: the day's basin line, pesticide records and reach table, the velocity
-// line of every reach, and the day's sums into the month.
+// line of every reach, and the day's basin sums into the month.
 #include <optional>
 #include <span>
 #include <string>
@@ -51,7 +51,7 @@ void writed(ModelState& s) {
 
   add_whole(s.out_bsn_mon, s.out_bsn_day);
   add_whole(s.out_bsn_pest_mon, s.out_bsn_pest_day);
-  add_whole(s.out_hru_pest_mon, s.out_hru_pest_day);
+  // The HRUs' pesticide loads are added into their month by sumv, HRU by HRU.
 }
 
 }  // namespace vorn

@@ -204,17 +204,26 @@ void add_run_summary(ModelState& s, integer j) {
 }
 
 // The HRU's pesticide loads are set every day, skip years included: the subbasin record routes
-// them to the stream. Only the basin sums wait for the end of the skip years.
+// them to the stream. The month's loads and the basin sums wait for the end of the skip years.
+// The month takes the day's loads here, where they are made, rather than as a whole-table sum
+// at the day's end: only HRUs with pesticides have loads, and term 3 is never set, so the
+// month's other values stay 0 either way.
 void set_pesticide_loads(ModelState& s, integer j, bool counting) {
   if (s.hru_has_pesticide(j) != 1) return;
   const real area_ha = s.hru_area_ha(j);
   const real frac = s.hru_area_frac(j);
   for (integer k = 1; k <= s.pesticide_count; ++k) {
     // kg/ha to mg over the HRU.
-    s.out_hru_pest_day(k, 1, j) = s.hru_solpst_surq(k, j) * 1000000.0f * area_ha;
-    s.out_hru_pest_day(k, 2, j) = s.hru_sorpst_sed(k, j) * 1000000.0f * area_ha;
-    s.out_hru_pest_day(k, 4, j) = s.pst_latq_day(k) * 1000000.0f * area_ha;
+    const real soluble = s.hru_solpst_surq(k, j) * 1000000.0f * area_ha;
+    const real sorbed = s.hru_sorpst_sed(k, j) * 1000000.0f * area_ha;
+    const real lateral = s.pst_latq_day(k) * 1000000.0f * area_ha;
+    s.out_hru_pest_day(k, 1, j) = soluble;
+    s.out_hru_pest_day(k, 2, j) = sorbed;
+    s.out_hru_pest_day(k, 4, j) = lateral;
     if (!counting) continue;
+    s.out_hru_pest_mon(k, 1, j) += soluble;
+    s.out_hru_pest_mon(k, 2, j) += sorbed;
+    s.out_hru_pest_mon(k, 4, j) += lateral;
     s.out_bsn_pest_day(k, 1) += s.hru_solpst_surq(k, j) * frac * 1000000.0f;
     s.out_bsn_pest_day(k, 2) += s.hru_sorpst_sed(k, j) * frac * 1000000.0f;
     s.out_bsn_pest_day(k, 3) += s.pst_perc_day(k) * frac;

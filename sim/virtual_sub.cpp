@@ -14,6 +14,40 @@ void raise_to_floor(Array1<real>& values, integer j) {
   if (values(j) < 0.000001f) values(j) = 0.000001f;
 }
 
+// The running sums of the subbasin's HRUs become its day values in the subbasin arrays.
+void publish_sums(ModelState& s, integer sub) {
+  const SubDaySums& sums = s.sub_running_sums;
+  s.sub_precip(sub) = sums.sub_precip;
+  s.sub_snomelt(sub) = sums.sub_snomelt;
+  s.sub_pet(sub) = sums.sub_pet;
+  s.sub_et(sub) = sums.sub_et;
+  s.sub_sw_fc(sub) = sums.sub_sw_fc;
+  s.sub_sw(sub) = sums.sub_sw;
+  s.sub_perc(sub) = sums.sub_perc;
+  s.sub_runoff_to_channel(sub) = sums.sub_runoff_to_channel;
+  s.sub_gwq(sub) = sums.sub_gwq;
+  s.sub_wyld(sub) = sums.sub_wyld;
+  s.sub_latq(sub) = sums.sub_latq;
+  s.sub_sed_yield(sub) = sums.sub_sed_yield;
+  s.sub_no3_surq(sub) = sums.sub_no3_surq;
+  s.sub_no3_latq(sub) = sums.sub_no3_latq;
+  s.sub_no3_gwq(sub) = sums.sub_no3_gwq;
+  s.sub_solp_surq(sub) = sums.sub_solp_surq;
+  s.sub_solp_gwq(sub) = sums.sub_solp_gwq;
+  s.sub_orgn(sub) = sums.sub_orgn;
+  s.sub_orgp(sub) = sums.sub_orgp;
+  s.sub_sedp_stable(sub) = sums.sub_sedp_stable;
+  s.sub_sedp_active(sub) = sums.sub_sedp_active;
+  s.sub_solpst(sub) = sums.sub_solpst;
+  s.sub_sorpst(sub) = sums.sub_sorpst;
+  s.sub_bact_p(sub) = sums.sub_bact_p;
+  s.sub_bact_lp(sub) = sums.sub_bact_lp;
+  s.sub_chla(sub) = sums.sub_chla;
+  s.sub_cbod(sub) = sums.sub_cbod;
+  s.sub_do(sub) = sums.sub_do;
+  s.sub_water_temp(sub) = sums.sub_water_temp;
+}
+
 // The subbasin's sums become subbasin values, its record is written at `location` and added
 // into the location's run sums, and after the skip years into the month's subbasin sums.
 // Out of line: it runs once per subbasin, and inlined it made every HRU's call keep the
@@ -23,6 +57,8 @@ void raise_to_floor(Array1<real>& values, integer j) {
   const real land_frac = s.sub_land_frac(sub);
   // Subbasin area, ha.
   const real area = s.bsn_area_ha * area_frac;
+
+  publish_sums(s, sub);
 
   s.sub_precip(sub) /= area_frac;
   s.sub_pet(sub) /= area_frac;
@@ -109,21 +145,25 @@ void virtual_sub(ModelState& s) {
     impndday(s);
   }
 
-  s.sub_precip(sub) += s.hru_precip(j) * f;
-  s.sub_snomelt(sub) += s.snowmelt_day * f;
-  s.sub_pet(sub) += s.pet_day * f;
-  s.sub_et(sub) += s.et_day * f;
-  s.sub_sw_fc(sub) += s.hru_soil_fc(j) * f;
-  s.sub_sw(sub) += s.hru_soil_water(j) * f;
-  s.sub_perc(sub) += s.hru_perc_bottom(j) * f;
-  s.sub_runoff_to_channel(sub) += s.runoff_to_channel * f;
-  s.sub_gwq(sub) += s.hru_gwq(j) * f;
-  s.sub_wyld(sub) += s.hru_wyld(j) * f;
-  s.sub_latq(sub) += s.hru_latq(j) * f;
+  // The subbasin's first HRU starts its sums.
+  SubDaySums& sums = s.sub_running_sums;
+  if (s.hru_pos_in_sub == 1) sums = SubDaySums{};
+
+  sums.sub_precip += s.hru_precip(j) * f;
+  sums.sub_snomelt += s.snowmelt_day * f;
+  sums.sub_pet += s.pet_day * f;
+  sums.sub_et += s.et_day * f;
+  sums.sub_sw_fc += s.hru_soil_fc(j) * f;
+  sums.sub_sw += s.hru_soil_water(j) * f;
+  sums.sub_perc += s.hru_perc_bottom(j) * f;
+  sums.sub_runoff_to_channel += s.runoff_to_channel * f;
+  sums.sub_gwq += s.hru_gwq(j) * f;
+  sums.sub_wyld += s.hru_wyld(j) * f;
+  sums.sub_latq += s.hru_latq(j) * f;
 
   if (s.rain_runoff_route_opt >= 3) virtual_hourly_hru(s, sub, j);
 
-  s.sub_sed_yield(sub) += s.hru_sed_yield(j);
+  sums.sub_sed_yield += s.hru_sed_yield(j);
 
   // Every nutrient load leaves at least 1e-6 kg/ha, kept in the HRU's values. One call per
   // load rather than a loop over a list of them, which is rebuilt on every HRU-day.
@@ -137,38 +177,43 @@ void virtual_sub(ModelState& s) {
   raise_to_floor(s.hru_sed_stable_minp, j);
   raise_to_floor(s.hru_sed_active_minp, j);
 
-  s.sub_no3_surq(sub) += s.hru_surq_no3(j) * f;
-  s.sub_no3_latq(sub) += s.hru_lat_no3(j) * f;
-  s.sub_no3_gwq(sub) += s.hru_no3_gwq(j) * f;
-  s.sub_solp_surq(sub) += s.hru_surq_solp(j) * f;
-  s.sub_solp_gwq(sub) += s.hru_solp_gwq(j) * f;
-  s.sub_orgn(sub) += s.hru_sed_orgn(j) * f;
-  s.sub_orgp(sub) += s.hru_sed_orgp(j) * f;
-  s.sub_sedp_stable(sub) += s.hru_sed_stable_minp(j) * f;
-  s.sub_sedp_active(sub) += s.hru_sed_active_minp(j) * f;
+  sums.sub_no3_surq += s.hru_surq_no3(j) * f;
+  sums.sub_no3_latq += s.hru_lat_no3(j) * f;
+  sums.sub_no3_gwq += s.hru_no3_gwq(j) * f;
+  sums.sub_solp_surq += s.hru_surq_solp(j) * f;
+  sums.sub_solp_gwq += s.hru_solp_gwq(j) * f;
+  sums.sub_orgn += s.hru_sed_orgn(j) * f;
+  sums.sub_orgp += s.hru_sed_orgp(j) * f;
+  sums.sub_sedp_stable += s.hru_sed_stable_minp(j) * f;
+  sums.sub_sedp_active += s.hru_sed_active_minp(j) * f;
 
-  // The one pesticide routed through the stream network, mg.
+  // The one pesticide routed through the stream network, mg. Only sumv sets the HRU's loads,
+  // and only for an HRU with pesticides: another HRU's are +0, added as such unread.
   if (s.bsn_routed_pst >= 1) {
     const integer p = s.bsn_routed_pst;
-    s.sub_solpst(sub) += s.out_hru_pest_day(p, 1, j) + s.out_hru_pest_day(p, 4, j);
-    s.sub_sorpst(sub) += s.out_hru_pest_day(p, 2, j);
+    if (s.hru_has_pesticide(j) == 1) {
+      sums.sub_solpst += s.out_hru_pest_day(p, 1, j) + s.out_hru_pest_day(p, 4, j);
+      sums.sub_sorpst += s.out_hru_pest_day(p, 2, j);
+    } else {
+      sums.sub_solpst += 0.0f;
+      sums.sub_sorpst += 0.0f;
+    }
   }
 
-  s.sub_bact_p(sub) += (s.bact_p_surq_day + s.bact_p_sed_day) * f;
-  s.sub_bact_lp(sub) += (s.bact_lp_surq_day + s.bact_lp_sed_day) * f;
+  sums.sub_bact_p += (s.bact_p_surq_day + s.bact_p_sed_day) * f;
+  sums.sub_bact_lp += (s.bact_lp_surq_day + s.bact_lp_sed_day) * f;
 
   // Surface runoff carries its own algae, oxygen demand and oxygen; the rest of the yield is
   // saturated with oxygen. Volumes in m3, loads in kg.
   const real surface_volume = s.surq_fraction_day * s.hru_wyld(j) * volume_factor;
   const real other_volume = (1.0f - s.surq_fraction_day) * s.hru_wyld(j) * volume_factor;
-  s.sub_chla(sub) += surface_volume * s.hru_chla_surq(j) * 0.000001f;
-  s.sub_cbod(sub) += surface_volume * s.hru_cbod_surq(j) * 0.001f;
-  s.sub_do(sub) +=
-      (surface_volume * s.hru_do_surq(j) + other_volume * s.oxygen_saturation) * 0.001f;
+  sums.sub_chla += surface_volume * s.hru_chla_surq(j) * 0.000001f;
+  sums.sub_cbod += surface_volume * s.hru_cbod_surq(j) * 0.001f;
+  sums.sub_do += (surface_volume * s.hru_do_surq(j) + other_volume * s.oxygen_saturation) * 0.001f;
 
   // Temperature of the yield from the air temperature; deg C.
   const real water_temp = 5.0f + 0.75f * s.hru_tmean(j);
-  s.sub_water_temp(sub) += water_temp * s.hru_wyld(j) * f;
+  sums.sub_water_temp += water_temp * s.hru_wyld(j) * f;
 
   if (s.hru_pos_in_sub == s.sub_hru_count(sub)) finish_subbasin(s, sub, s.cmd_hyd_out);
 

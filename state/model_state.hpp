@@ -39,6 +39,7 @@
 #include "state/soil_layer.hpp"
 #include "state/soil_setup_extra.hpp"
 #include "state/soilin_extra.hpp"
+#include "state/sub_day_sums.hpp"
 #include "state/subbasin.hpp"
 #include "state/subhru_extra.hpp"
 #include "state/text_tables.hpp"
@@ -91,7 +92,8 @@ struct ModelState : Dimensions,
                     HydroSetup,
                     WeatherTables,
                     ScheduleDueState,
-                    HydroKept {
+                    HydroKept,
+                    SubDaySumsState {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed

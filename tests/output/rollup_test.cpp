@@ -60,6 +60,8 @@ void basin_day(ModelState& s) {
   d(41) = 0.006f;
   s.out_bsn_pest_day(1, 1) = 0.25f;
   s.out_hru_pest_day(1, 1, 1) = 0.5f;
+  // The land phase adds the HRU's pesticide loads into its month as it sets them.
+  if (s.year_index > s.skip_years) s.out_hru_pest_mon(1, 1, 1) += 0.5f;
   s.out_hru_mon(1, 1) += 2.0f;
   s.out_impnd_mon(1, 1) += 5.0f;
   s.out_sub_mon(1, 1) += 3.0f;

@@ -138,13 +138,14 @@ TEST_F(Writed, PrintCodeAndPassDecideTheDailyLines) {
     EXPECT_EQ(lines_of("output2.std").size(), c.std2_lines);
     EXPECT_EQ(lines_of("output.pst").size(), c.pst_lines);
     // Whatever the print code and pass: the velocity line, the sediment in t/ha and the
-    // day's sums in the month.
+    // day's basin sums in the month. The HRUs' pesticide loads are in their month already
+    // (sumv adds them as it sets them): they are not added a second time.
     EXPECT_EQ(lines_of("tempvel"), Lines{"   45 2003"});
     EXPECT_FLOAT_EQ(s_->out_bsn_day(12), 2.0f);
     EXPECT_FLOAT_EQ(s_->out_bsn_mon(12), 2.0f);
     EXPECT_FLOAT_EQ(s_->out_bsn_mon(1), 12345.678f);
-    EXPECT_FLOAT_EQ(s_->out_hru_pest_mon(1, 3, 2), 5.0f);
-    EXPECT_FLOAT_EQ(s_->out_hru_pest_mon(2, 1, 3), 7.0f);
+    EXPECT_EQ(s_->out_hru_pest_mon(1, 1, 1), 0.0f);
+    EXPECT_EQ(s_->out_hru_pest_mon(2, 1, 3), 0.0f);
   }
 }
 

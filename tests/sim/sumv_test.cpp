@@ -124,6 +124,8 @@ TEST(Sumv, PesticideLoadsEveryDayBasinSumsAfterTheSkipYears) {
     s->pst_perc_day(1) = 0.004f;
     // Yesterday's records: the day's reset leaves them, the day's loads replace them.
     for (integer slot : {1, 2, 4}) s->out_hru_pest_day(1, slot, 1) = 5.0f;
+    // The month so far: the day's loads add to it once the years count.
+    for (integer slot : {1, 2, 4}) s->out_hru_pest_mon(1, slot, 1) = 500.0f;
     s->current_hru = 1;
     sumv(*s);
     expect_values({{"soluble mg", s->out_hru_pest_day(1, 1, 1), 2000.0},
@@ -131,6 +133,12 @@ TEST(Sumv, PesticideLoadsEveryDayBasinSumsAfterTheSkipYears) {
                    {"lateral mg", s->out_hru_pest_day(1, 4, 1), 1000.0}});
     EXPECT_EQ(s->out_hru_pest_day(1, 3, 1), 0.0f);
     const bool counts = year == 2;
+    expect_values({{"month soluble mg", s->out_hru_pest_mon(1, 1, 1), counts ? 2500.0 : 500.0},
+                   {"month sorbed mg", s->out_hru_pest_mon(1, 2, 1), counts ? 4500.0 : 500.0},
+                   {"month lateral mg", s->out_hru_pest_mon(1, 4, 1), counts ? 1500.0 : 500.0}});
+    EXPECT_EQ(s->out_hru_pest_mon(1, 3, 1), 0.0f);
+    // The other HRU has no pesticide: its month stays as it is.
+    for (integer slot = 1; slot <= 4; ++slot) EXPECT_EQ(s->out_hru_pest_mon(1, slot, 2), 0.0f);
     expect_values({{"basin soluble mg/ha", s->out_bsn_pest_day(1, 1), counts ? 100.0 : 0.0},
                    {"basin sorbed mg/ha", s->out_bsn_pest_day(1, 2), counts ? 200.0 : 0.0},
                    {"basin leached kg/ha", s->out_bsn_pest_day(1, 3), counts ? 0.0004 : 0.0},
@@ -146,6 +154,7 @@ TEST(Sumv, HruWithoutSimulatedPesticideHasNoLoads) {
     s->current_hru = 1;
     sumv(*s);
     EXPECT_EQ(s->out_hru_pest_day(1, 1, 1), 0.0f);
+    EXPECT_EQ(s->out_hru_pest_mon(1, 1, 1), 0.0f);
     EXPECT_EQ(s->out_bsn_pest_day(1, 1), 0.0f);
   }
 }

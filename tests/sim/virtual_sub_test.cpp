@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/simulate.hpp"
 #include "sim/sumv.hpp"
 #include "tests/sim/subbasin_support.hpp"
 #include "tests/support/expect_values.hpp"
@@ -30,7 +31,8 @@ struct HruDayResult {
 };
 
 // Runs the end of the day of HRU j (position pos of subbasin sub) with the given results.
-void close_hru_day(ModelState& s, integer sub, integer j, integer pos, const HruDayResult& r) {
+void close_hru_day(ModelState& s, integer sub, integer j, integer pos, const HruDayResult& r,
+                   bool pesticides = true) {
   s.cmd_arg1 = sub;
   s.cmd_hyd_out = sub + 1;
   s.current_hru = j;
@@ -51,7 +53,7 @@ void close_hru_day(ModelState& s, integer sub, integer j, integer pos, const Hru
   s.hru_sed_orgp(j) = r.orgp;
   s.hru_sed_active_minp(j) = r.active_minp;
   s.hru_sed_stable_minp(j) = r.stable_minp;
-  s.hru_has_pesticide(j) = 1;
+  s.hru_has_pesticide(j) = pesticides ? 1 : 0;
   s.hru_solpst_surq(1, j) = r.solpst;
   s.hru_sorpst_sed(1, j) = r.sorpst;
   s.pst_latq_day(1) = r.latpst;
@@ -182,6 +184,58 @@ TEST(VirtualSub, TwoHruRecordSlotBySlot) {
   EXPECT_EQ(s->hru_lat_no3(2), 0.000001f);
 }
 
+// Each subbasin's day values and record hold its own HRUs only, whichever subbasin ran before
+// it that day or the day before: subbasin 1 of 100 and 300 ha (shares 0.1 and 0.3 of the
+// watershed, 0.4 in all) and subbasin 2 of 250 and 250 ha (0.5), on two days, the second
+// running subbasin 2 first. Yield and rain are depths over the subbasin, the sediment its t,
+// the record's water the HRUs' ha x mm x 10 m3.
+TEST(VirtualSub, SubbasinsOneAfterAnotherSumOnlyTheirOwnHrus) {
+  struct Hru {
+    real wyld, precip, sed;
+  };
+  struct SubDay {
+    double wyld, precip, sed, water;
+  };
+  struct Day {
+    integer first_sub;
+    Hru hrus[4];
+    SubDay subs[2];
+  };
+  const Day days[] = {
+      {1,
+       {{10.0f, 20.0f, 5.0f}, {20.0f, 10.0f, 7.0f}, {4.0f, 6.0f, 1.0f}, {8.0f, 2.0f, 3.0f}},
+       {{(1.0 + 6.0) / 0.4, (2.0 + 3.0) / 0.4, 12.0, 1000.0 * 10.0 + 3000.0 * 20.0},
+        {(1.0 + 2.0) / 0.5, (1.5 + 0.5) / 0.5, 4.0, 2500.0 * 4.0 + 2500.0 * 8.0}}},
+      {2,
+       {{2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 1.0f}, {12.0f, 0.0f, 2.0f}, {0.0f, 4.0f, 0.0f}},
+       {{(0.2 + 0.6) / 0.4, 0.0, 1.0, 1000.0 * 2.0 + 3000.0 * 2.0},
+        {3.0 / 0.5, 1.0 / 0.5, 2.0, 2500.0 * 12.0}}},
+  };
+  auto s = testing::subbasin_basin({{{100.0f, 300.0f}, {250.0f, 250.0f}}});
+  for (const Day& day : days) {
+    SCOPED_TRACE(day.first_sub);
+    sim_initday(*s);
+    for (integer sub : {day.first_sub, 3 - day.first_sub}) {
+      for (integer pos = 1; pos <= 2; ++pos) {
+        const integer j = 2 * (sub - 1) + pos;
+        HruDayResult r;
+        r.wyld = day.hrus[j - 1].wyld;
+        r.precip = day.hrus[j - 1].precip;
+        r.sed = day.hrus[j - 1].sed;
+        close_hru_day(*s, sub, j, pos, r);
+      }
+    }
+    for (integer sub = 1; sub <= 2; ++sub) {
+      const SubDay& e = day.subs[sub - 1];
+      expect_values({{"yield", s->sub_wyld(sub), e.wyld},
+                     {"precipitation", s->sub_precip(sub), e.precip},
+                     {"sediment", s->sub_sed_yield(sub), e.sed},
+                     {"record water", s->hyd_day(2, sub + 1), e.water},
+                     {"record sediment", s->hyd_day(3, sub + 1), e.sed}});
+    }
+  }
+}
+
 // The record carries what its HRUs yield, whatever their shares: the water and every load of
 // the record equal the HRU values times the HRU areas, summed.
 TEST(VirtualSub, RecordConservesTheHrusWaterAndLoads) {
@@ -212,6 +266,29 @@ TEST(VirtualSub, RecordConservesTheHrusWaterAndLoads) {
             {"mineral P", s->hyd_day(7, 2), minp},
             {"pesticide", s->hyd_day(11, 2), pest},
             {"bacteria", s->hyd_day(18, 2) * s->hyd_day(2, 2), bact}});
+  }
+}
+
+// An HRU that simulates no pesticide sends none, whatever its pesticide values hold; the
+// record carries the pesticide HRU's loads alone: 100 ha x (0.001 + 0.0005) kg/ha dissolved and
+// 100 ha x 0.002 kg/ha sorbed, in mg.
+TEST(VirtualSub, OnlyHrusWithPesticidesSendPesticide) {
+  for (bool second_has : {false, true}) {
+    SCOPED_TRACE(second_has);
+    auto s = testing::subbasin_basin({{{100.0f, 300.0f}}});
+    s->bsn_routed_pst = 1;
+    HruDayResult first = first_hru();
+    first.latpst = 0.0f;
+    close_hru_day(*s, 1, 1, 1, first);
+    // The second HRU: 300 ha x 0.0002 kg/ha dissolved and 0.0001 kg/ha sorbed, if simulated.
+    HruDayResult second = second_hru();
+    second.solpst = 0.0002f;
+    second.sorpst = 0.0001f;
+    close_hru_day(*s, 1, 2, 2, second, second_has);
+    const double dissolved = 100.0 * 0.001 * 1e6 + (second_has ? 300.0 * 0.0002 * 1e6 : 0.0);
+    const double sorbed = 100.0 * 0.002 * 1e6 + (second_has ? 300.0 * 0.0001 * 1e6 : 0.0);
+    expect_values({{"dissolved pesticide", s->hyd_day(11, 2), dissolved},
+                   {"sorbed pesticide", s->hyd_day(12, 2), sorbed}});
   }
 }
 
