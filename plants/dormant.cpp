@@ -8,11 +8,13 @@ namespace vorn {
 void dormant(ModelState& s) {
   const integer j = s.current_hru;
   const integer sub = s.hru_subbasin(j);
+  const bool short_day = s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub);
+  // Most days neither start nor end dormancy: the plant is looked up only for those that may.
+  if (s.hru_dormant(j) == (short_day ? 1 : 0)) return;
   const integer year = s.hru_rot_year(j);
   const integer slot = s.hru_crop_index(j);
   const integer plant = s.sched_plant_code(year, slot, j);
   const integer crop_class = s.crop_class(plant);
-  const bool short_day = s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub);
 
   if (s.hru_dormant(j) == 0 && short_day) {
     if (crop_class == 7) {

@@ -17,37 +17,11 @@ real take_from_plant(real& store, real biomass_lost, real optimal_frac) {
   return given;
 }
 
-}  // namespace
-
-// Grazing of the current HRU: an operation starts on or after its day, or once the plant's heat
-// units pass its trigger, and lasts its number of days. On each of them, while the biomass is
-// above the HRU's grazing floor, the animals eat and trample biomass and leave manure. A running
-// operation keeps the rotation year and slot it started with, also past the year end.
-void graze(ModelState& s) {
-  const integer j = s.current_hru;
-  integer y = 0;
-  integer k = 0;
-  if (s.hru_graze_active(j) == 1) {
-    ++s.hru_graze_days(j);
-    y = s.hru_graze_op_year(j);
-    k = s.hru_graze_op_slot(j);
-  } else {
-    y = s.hru_rot_year(j);
-    k = s.hru_graze_index(j);
-    // Past the last slot (the pointer moved on after an operation due by heat units alone)
-    // there is no grazing to start.
-    if (k > s.sched_graze_day.extent(2)) return;
-    const DueSlot start = due_graze(s, y, k, j);
-    const bool due = (start.day >= 1 && s.day_of_year >= start.day) ||
-                     heat_units_passed(s.hru_phu_frac(j), start.hu_frac);
-    if (!due) return;
-    s.hru_graze_active(j) = 1;
-    s.hru_graze_days(j) = 1;
-    s.hru_graze_op_year(j) = y;
-    s.hru_graze_op_slot(j) = k;
-    s.hru_graze_op_start(j) = s.year_index;
-  }
-
+// A day of the running grazing operation of slot k of rotation year y: the animals eat and
+// trample while the biomass is above the HRU's floor, and the operation ends after its last
+// day. Out of line, so that the test of the usual day, when nothing runs or starts, saves no
+// registers for it.
+[[gnu::noinline]] void graze_running(ModelState& s, integer j, integer y, integer k) {
   const real floor_bio = s.hru_graze_min_bio(j);  // kg/ha
   if (s.hru_biomass(j) > floor_bio) {
     const real start_bio = s.hru_biomass(j);
@@ -113,6 +87,36 @@ void graze(ModelState& s) {
     // An operation carried over from an earlier year leaves the new year at its first slot.
     if (s.hru_graze_op_start(j) == s.year_index) ++s.hru_graze_index(j);
   }
+}
+
+}  // namespace
+
+// Grazing of the current HRU: an operation starts on or after its day, or once the plant's heat
+// units pass its trigger, and lasts its number of days. On each of them, while the biomass is
+// above the HRU's grazing floor, the animals eat and trample biomass and leave manure. A running
+// operation keeps the rotation year and slot it started with, also past the year end.
+void graze(ModelState& s) {
+  const integer j = s.current_hru;
+  if (s.hru_graze_active(j) == 1) {
+    ++s.hru_graze_days(j);
+    graze_running(s, j, s.hru_graze_op_year(j), s.hru_graze_op_slot(j));
+    return;
+  }
+  const integer y = s.hru_rot_year(j);
+  const integer k = s.hru_graze_index(j);
+  // Past the last slot (the pointer moved on after an operation due by heat units alone)
+  // there is no grazing to start.
+  if (k > s.sched_graze_day.extent(2)) return;
+  const DueSlot start = due_graze(s, y, k, j);
+  const bool due = (start.day >= 1 && s.day_of_year >= start.day) ||
+                   heat_units_passed(s.hru_phu_frac(j), start.hu_frac);
+  if (!due) return;
+  s.hru_graze_active(j) = 1;
+  s.hru_graze_days(j) = 1;
+  s.hru_graze_op_year(j) = y;
+  s.hru_graze_op_slot(j) = k;
+  s.hru_graze_op_start(j) = s.year_index;
+  graze_running(s, j, y, k);
 }
 
 }  // namespace vorn

@@ -28,14 +28,21 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
                      real& uptake, KeptSoilTerm KeptNutrientUptake::*kept) {
   const real root = s.plant_root_depth;  // mm
   const integer layers = s.hru_layer_count(j);
+  if (layers < 1) return;
+  // The HRU's layers as plain columns, layer 1 first (the layer index varies fastest), so that
+  // the loop does not re-derive the HRU's offset layer by layer; the checked build checks the
+  // last layer's indices here.
+  static_cast<void>(pool(layers, j));
+  static_cast<void>(s.sol_depth(layers, j));
+  real* const pool_col = &pool(1, j);
+  const real* const depth_col = &s.sol_depth(1, j);
   // The HRU's kept exponentials, layer 1 first; null in a state sized without them.
   KeptNutrientUptake* kept_layers = nullptr;
-  if (layers >= 1 && layers <= s.sol_nutrient_uptake_exp.extent(1) &&
-      j <= s.sol_nutrient_uptake_exp.extent(2))
+  if (layers <= s.sol_nutrient_uptake_exp.extent(1) && j <= s.sol_nutrient_uptake_exp.extent(2))
     kept_layers = &s.sol_nutrient_uptake_exp(1, j);
   for (integer ly = 1; ly <= layers; ++ly) {
-    const bool root_tip = root <= s.sol_depth(ly, j);
-    const real depth = root_tip ? root : s.sol_depth(ly, j);
+    const bool root_tip = root <= depth_col[ly - 1];
+    const real depth = root_tip ? root : depth_col[ly - 1];
     real potential = demand;
     if (!(root <= 0.01f)) {
       const real x = -dist * depth / root;
@@ -43,9 +50,10 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
       potential = (1.0f - e) * demand / norm;
     }
     real taken = potential - uptake;
-    if (pool(ly, j) < taken) taken = pool(ly, j);
+    real& available = pool_col[ly - 1];
+    if (available < taken) taken = available;
     uptake += taken;
-    pool(ly, j) -= taken;
+    available -= taken;
     if (root_tip) break;
   }
 }

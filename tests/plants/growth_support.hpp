@@ -14,12 +14,14 @@ constexpr integer kFert = 1;
 // A growing plant of class `crop_class` without stress from nutrients (its N and P far above
 // their optimum, so it has no demand), at its optimal temperature of 20 deg C, without a
 // target biomass, at 1000 heat units to maturity. Layers: bottoms 10, 300 and 1000 mm. The
-// plant fields every test leaves alone are given plain values here.
-inline std::unique_ptr<ModelState> one_plant(integer crop_class = 4) {
-  auto s = sized_state([](Dimensions& d) {
+// plant fields every test leaves alone are given plain values here. `crop_slots`: room for
+// that many crops in the rotation year.
+inline std::unique_ptr<ModelState> one_plant(integer crop_class = 4, integer crop_slots = 1) {
+  auto s = sized_state([crop_slots](Dimensions& d) {
     d.max_soil_layers = 3;
     d.max_crop_db = 2;
     d.max_fertilizer_db = 2;
+    d.max_crops_per_year = crop_slots;
   });
   ModelState& m = *s;
   m.current_hru = 1;
