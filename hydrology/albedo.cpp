@@ -1,6 +1,5 @@
-#include <cmath>
-
 #include "hydrology/hydrology.hpp"
+#include "hydrology/residue_cover.hpp"
 
 namespace vorn {
 
@@ -13,7 +12,7 @@ void albedo(ModelState& s) {
   s.albedo_day = s.hru_soil_albedo(j);
   if (s.hru_lai(j) > 0.0f) {
     // Soil cover index of the surface residue (kg/ha): plants of albedo 0.23 over the soil.
-    const real cover = std::exp(-5.0e-5f * (s.hru_surface_residue(j) + 0.1f));
+    const real cover = residue_bare_share(s, j);
     s.albedo_day = 0.23f * (1.0f - cover) + s.hru_soil_albedo(j) * cover;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "climate/random.hpp"
 #include "hydrology/hydrology.hpp"
+#include "hydrology/residue_cover.hpp"
 
 namespace vorn {
 
@@ -54,16 +55,15 @@ void sublimate(ModelState& s, integer j, real& demand) {
 }
 
 // Denominator z + exp(2.374 - 0.00713 z) of the evaporation depth curve at the depth z (mm)
-// of layer ly's bottom: the layer's depth alone, so it is kept while that depth stays z.
-real evap_depth_denominator(ModelState& s, integer ly, integer j, real z) {
-  if (ly > s.sol_evap_depth_term.extent(1) || j > s.sol_evap_depth_term.extent(2))
-    return z + std::exp(2.374f - 0.00713f * z);
-  KeptSoilTerm& kept = s.sol_evap_depth_term(ly, j);
-  if (!(kept.key == z)) {
-    kept.key = z;
-    kept.value = z + std::exp(2.374f - 0.00713f * z);
+// of a layer's bottom: the layer's depth alone, so it is kept while that depth stays z.
+// Null: nothing kept.
+real evap_depth_denominator(KeptSoilTerm* kept, real z) {
+  if (kept == nullptr) return z + std::exp(2.374f - 0.00713f * z);
+  if (!(kept->key == z)) {
+    kept->key = z;
+    kept->value = z + std::exp(2.374f - 0.00713f * z);
   }
-  return kept.value;
+  return kept->value;
 }
 
 }  // namespace
@@ -95,8 +95,7 @@ void etact(ModelState& s) {
 
   // Maximum soil evaporation: the share of the demand that reaches the ground through residue
   // or snow cover, limited so that soil evaporation and transpiration stay within the demand.
-  const real cover =
-      s.hru_snow_water(j) < 0.5f ? std::exp(-0.00005f * (s.hru_surface_residue(j) + 0.1f)) : 0.5f;
+  const real cover = s.hru_snow_water(j) < 0.5f ? residue_bare_share(s, j) : 0.5f;
   real soil_max = demand * cover;
   const real shared = soil_max * demand / (soil_max + s.transp_max_day + 1e-10f);
   if (shared < soil_max) soil_max = shared;
@@ -117,18 +116,40 @@ void etact(ModelState& s) {
   // it leave to deeper layers), reduced when the layer is drier than field capacity.
   const real demand_at_top = soil_demand;
   real upper_evz = 0.0f;
+  const real comp = s.hru_soil_evap_comp(j);
+  // The HRU's layers as plain columns, layer 1 first (the layer index varies fastest), so that
+  // the loop does not re-derive the HRU's offset in each array layer by layer; the checked
+  // build checks the last layer's indices here.
   const integer layers = s.hru_layer_count(j);
+  const real* depth_col = nullptr;
+  const real* fc_col = nullptr;
+  real* water_col = nullptr;
+  KeptSoilTerm* kept_col = nullptr;  // null in a state sized without the kept terms
+  if (layers >= 1) {
+    static_cast<void>(s.sol_depth(layers, j));
+    static_cast<void>(s.sol_fc_water(layers, j));
+    static_cast<void>(s.sol_water(layers, j));
+    depth_col = &s.sol_depth(1, j);
+    fc_col = &s.sol_fc_water(1, j);
+    water_col = &s.sol_water(1, j);
+    if (layers <= s.sol_evap_depth_term.extent(1) && j <= s.sol_evap_depth_term.extent(2))
+      kept_col = &s.sol_evap_depth_term(1, j);
+  }
+  // The profile's water summed from the top as the loop leaves each layer (its water final),
+  // in the order of sum_soil_water.
+  real profile = 0.0f;
   for (integer ly = 1; ly <= layers; ++ly) {
-    const real top_depth = ly == 1 ? s.sol_depth(1, j) : s.sol_depth(ly - 1, j);
+    const real top_depth = ly == 1 ? depth_col[0] : depth_col[ly - 2];
     real sev = 0.0f;
     if (top_depth < 500.0f) {
-      const real z = s.sol_depth(ly, j);
-      const real evz = demand_at_top * z / evap_depth_denominator(s, ly, j, z);
-      sev = evz - upper_evz * s.hru_soil_evap_comp(j);
+      const real z = depth_col[ly - 1];
+      const real evz = demand_at_top * z /
+                       evap_depth_denominator(kept_col != nullptr ? kept_col + (ly - 1) : nullptr, z);
+      sev = evz - upper_evz * comp;
       upper_evz = evz;
 
-      real& water = s.sol_water(ly, j);
-      const real fc = s.sol_fc_water(ly, j);
+      real& water = water_col[ly - 1];
+      const real fc = fc_col[ly - 1];
       if (water < fc) sev = sev * expo(2.5f * (water - fc) / fc);
       if (sev > 0.8f * water) sev = 0.8f * water;
       if (sev < 0.0f) sev = 0.0f;
@@ -151,9 +172,9 @@ void etact(ModelState& s) {
       s.sol_no3(2, j) -= moved;
       s.sol_no3(1, j) += moved;
     }
+    profile += water_col[ly - 1];
   }
-
-  sum_soil_water(s, j);
+  s.hru_soil_water(j) = profile;
 
   // What the soil demand lost to sublimation and to the layers; sublimation included.
   const real evaporated = soil_max - soil_demand;

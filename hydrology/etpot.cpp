@@ -73,6 +73,44 @@ real max_transpiration(ModelState& s, integer j, integer sub, real dlt, real rn,
   return penman_monteith(dlt, rn, gma, fvpd, s.vapour_pressure_deficit, rv, rc, xl);
 }
 
+// The air's terms of the day in `kept`, recomputed when the temperature, the elevation or the
+// humidity differs from the kept ones (which voids the long-wave terms too).
+const KeptAirTerms& air_terms(KeptAirTerms& kept, real tmean, real elevation, real humidity) {
+  if (kept.tmean == tmean && kept.elevation == elevation && kept.humidity == humidity)
+    return kept;
+  kept.tmean = tmean;
+  kept.elevation = elevation;
+  kept.humidity = humidity;
+  // Air pressure at the subbasin's elevation, kPa.
+  const real pb = 101.3f - elevation * (0.01152f - 5.44e-7f * elevation);
+  // Latent heat of vaporisation, MJ/kg.
+  kept.latent_heat = 2.501f - 0.002361f * tmean;
+  // Psychrometric constant, kPa/deg C.
+  kept.psychrometric = 0.001013f * pb / (0.622f * kept.latent_heat);
+  kept.sat_vapour = ee(tmean);
+  kept.vapour = kept.sat_vapour * humidity;
+  // Slope of the saturation vapour pressure curve, kPa/deg C.
+  kept.slope = 4098.0f * kept.sat_vapour / ((tmean + 237.3f) * (tmean + 237.3f));
+  kept.solar = KeptAirTerms::kNone;
+  kept.max_solar = KeptAirTerms::kNone;
+  return kept;
+}
+
+// Net long-wave radiation, MJ/m2, of the air in `kept` under `solar` of a clear-sky
+// `max_solar` (MJ/m2), kept while the air and both radiations stay.
+real long_wave(KeptAirTerms& kept, real solar, real max_solar) {
+  if (kept.solar == solar && kept.max_solar == max_solar) return kept.long_wave;
+  kept.solar = solar;
+  kept.max_solar = max_solar;
+  const real tk = kept.tmean + 273.15f;
+  const real rbo = -(0.34f - 0.139f * std::sqrt(kept.vapour));
+  // Cloud factor from the share of the clear-sky radiation received; in polar night
+  // there is no clear-sky radiation, and the sky counts as overcast.
+  const real rto = max_solar > 0.0f ? 0.9f * solar / max_solar + 0.1f : 0.1f;
+  kept.long_wave = rbo * rto * 4.9e-9f * (tk * tk * tk * tk);
+  return kept.long_wave;
+}
+
 }  // namespace
 
 void etpot(ModelState& s) {
@@ -81,18 +119,12 @@ void etpot(ModelState& s) {
   const real tmean = s.hru_tmean(j);
   const real elevation = s.sub_elevation(sub);
 
-  const real tk = tmean + 273.15f;
-  // Air pressure at the subbasin's elevation, kPa.
-  const real pb = 101.3f - elevation * (0.01152f - 5.44e-7f * elevation);
-  // Latent heat of vaporisation, MJ/kg.
-  const real xl = 2.501f - 0.002361f * tmean;
-  // Psychrometric constant, kPa/deg C.
-  const real gma = 0.001013f * pb / (0.622f * xl);
-  const real ea = ee(tmean);
-  const real ed = ea * s.hru_rel_humidity(j);
-  s.vapour_pressure_deficit = ea - ed;
-  // Slope of the saturation vapour pressure curve, kPa/deg C.
-  const real dlt = 4098.0f * ea / ((tmean + 237.3f) * (tmean + 237.3f));
+  KeptAirTerms& kept = s.et_air_terms;
+  const KeptAirTerms& air = air_terms(kept, tmean, elevation, s.hru_rel_humidity(j));
+  const real xl = air.latent_heat;
+  const real gma = air.psychrometric;
+  s.vapour_pressure_deficit = air.sat_vapour - air.vapour;
+  const real dlt = air.slope;
 
   switch (s.pet_method) {
     case 0:
@@ -100,12 +132,7 @@ void etpot(ModelState& s) {
       const real solar = s.hru_solar_rad(j);
       // Reference short-wave: grass albedo 0.23, or 0.8 under snow.
       const real rs = s.hru_snow_water(j) <= 0.5f ? solar * 0.77f : solar * 0.2f;
-      const real rbo = -(0.34f - 0.139f * std::sqrt(ed));
-      // Cloud factor from the share of the clear-sky radiation received; in polar night
-      // there is no clear-sky radiation, and the sky counts as overcast.
-      const real max_solar = s.hru_max_solar_rad(j);
-      const real rto = max_solar > 0.0f ? 0.9f * solar / max_solar + 0.1f : 0.1f;
-      const real rout = rbo * rto * 4.9e-9f * (tk * tk * tk * tk);
+      const real rout = long_wave(kept, solar, s.hru_max_solar_rad(j));
       const real rn0 = rs + rout;
 
       if (s.pet_method == 0) {

@@ -25,6 +25,18 @@ KeptDampingDepth kept_damping_depth(ModelState& s, integer j, real bd) {
   return kept;
 }
 
+// exp(7.563 - 1.297e-4 residue) of the residue cover of HRU j, kept while its surface residue
+// (kg/ha) stays put: decay stops in cold soil, and fields lie bare or untouched for weeks.
+real residue_cover_exp(ModelState& s, integer j, real residue) {
+  if (j > s.hru_residue_terms.extent()) return std::exp(7.563f - 0.0001297f * residue);
+  KeptSoilTerm& kept = s.hru_residue_terms(j).solt_bcv;
+  if (!(kept.key == residue)) {
+    kept.key = residue;
+    kept.value = std::exp(7.563f - 0.0001297f * residue);
+  }
+  return kept.value;
+}
+
 }  // namespace
 
 // Soil temperature at the centre of each layer of the HRU: each layer closes a fifth of the
@@ -59,7 +71,7 @@ void solt(ModelState& s) {
 
   // Cover of the surface by residue (kg/ha) or by snow (mm of water), whichever is more.
   const real rsd = s.hru_surface_residue(j);
-  real bcv = rsd / (rsd + std::exp(7.563f - 0.0001297f * rsd));
+  real bcv = rsd / (rsd + residue_cover_exp(s, j, rsd));
   const real sno = s.hru_snow_water(j);
   if (sno != 0.0f) {
     const real snow_cover = sno <= 120.0f ? sno / (sno + std::exp(6.055f - 0.3002f * sno)) : 1.0f;

@@ -201,6 +201,8 @@ void allocate_parms(ModelState& s) {
   s.hru_wuse_kept.allocate(s.max_hrus);
   s.sol_perc_exp.allocate(s.max_soil_layers, s.max_hrus);
   s.hru_perc_gap_exp.allocate(s.max_hrus);
+  // The kept residue terms of albedo, etact and solt, none computed yet.
+  s.hru_residue_terms.allocate(s.max_hrus);
 }
 
 std::size_t state_bytes(const ModelState& s) {

@@ -15,6 +15,7 @@
 #include "state/database.hpp"
 #include "state/dbinput_extra.hpp"
 #include "state/dimensions.hpp"
+#include "state/et_kept.hpp"
 #include "state/hru_day.hpp"
 #include "state/hru_impoundment.hpp"
 #include "state/hru_plant.hpp"
@@ -93,7 +94,8 @@ struct ModelState : Dimensions,
                     WeatherTables,
                     ScheduleDueState,
                     HydroKept,
-                    SubDaySumsState {
+                    SubDaySumsState,
+                    EtKept {
   FileUnits units;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed

@@ -108,6 +108,47 @@ TEST(Etact, LayersEvaporateByTheirDepthsOfTheDay) {
                {"sol_water 4", s->sol_water(4, 1), 80.0f}});
 }
 
+// The ground that the surface residue leaves bare, c = exp(-5e-5 (residue + 0.1)), from day to
+// day and when tillage buries residue between the albedo and the evaporation of one day: each
+// takes the residue it finds. Soil albedo 0.15 under LAI 2: albedo 0.23 (1 - c) + 0.15 c.
+// Penman-Monteith (no transpiration here), PET 2 mm, one layer of 400 mm at field capacity
+// (60 mm): Es = 2 c, of which the layer gives 400 / (400 + exp(2.374 - 2.852)) = 0.9984523.
+//   residue 1000: c 0.9512247, albedo 0.1539020, evaporation 1.8995050 mm;
+//   residue 0:    c 0.9999950, albedo 0.1500004, evaporation 1.9968947 mm;
+//   residue 5000: c 0.7787969, albedo 0.1676962, evaporation 1.5551832 mm.
+TEST(Etact, ResidueCoverOfTheDaysResidue) {
+  struct Day {
+    const char* what;
+    real residue_at_albedo, residue_at_evaporation;
+    double albedo, soil_evap;
+  };
+  const std::vector<Day> days = {
+      {"1000 kg/ha", 1000.0f, 1000.0f, 0.1539020, 1.8995050},
+      {"the same again", 1000.0f, 1000.0f, 0.1539020, 1.8995050},
+      {"buried after the albedo", 1000.0f, 0.0f, 0.1539020, 1.9968947},
+      {"bare", 0.0f, 0.0f, 0.1500004, 1.9968947},
+      {"5000 kg/ha", 5000.0f, 5000.0f, 0.1676962, 1.5551832},
+      {"1000 kg/ha again", 1000.0f, 1000.0f, 0.1539020, 1.8995050},
+  };
+  auto s = hru_with_layers(1);
+  s->pet_method = 1;
+  s->hru_lai(1) = 2.0f;
+  s->hru_soil_albedo(1) = 0.15f;
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.what);
+    s->hru_surface_residue(1) = d.residue_at_albedo;
+    albedo(*s);
+    s->hru_surface_residue(1) = d.residue_at_evaporation;
+    s->pet_day = 2.0f;
+    s->transp_max_day = 0.0f;
+    set_layer(*s, 1, 400.0f, 60.0f, 60.0f);
+    etact(*s);
+    kHandValues({{"albedo", s->albedo_day, d.albedo},
+                 {"soil_evap_day", s->soil_evap_day, d.soil_evap},
+                 {"sol_water", s->sol_water(1, 1), 60.0 - d.soil_evap}});
+  }
+}
+
 // PET 4 mm, LAI 0, 1 mm of snow at 2 deg C without elevation bands, two layers (10 mm, fc 2,
 // water 2) and (300 mm, fc 50, water 50); compensation 0.95.
 //   snow cover 0.5: Es = 2; the snow sublimates whole (1 mm), leaving D = 1;

@@ -268,6 +268,67 @@ TEST(Etpot, WindProfileFollowsTheCanopyHeightFromDayToDay) {
   }
 }
 
+// The reference crop's Penman-Monteith on successive HRU-days of one state, the summer day
+// with one input of the air's terms moved from one day to the next (and the polar night of
+// above, which moves them all), then the same for a second HRU of another subbasin: each
+// day's value is that of its own air.
+//   elevation 0 m: pressure 101.3 kPa, psychrometric constant 0.0672346 -> 5.5952599 mm;
+//   elevation 1500 m: 85.244 kPa, 0.0565780 -> 5.4780128 mm;
+//   10 MJ/m2: long-wave -(0.34 - 0.139 sqrt(1.169801)) x 0.4 x 4.9e-9 x 293.15^4 = -2.745329,
+//   net 7.7 - 2.745329 MJ/m2 -> 4.2898846 mm;
+//   10 of a clear-sky 40 MJ/m2: cloud factor 0.325, long-wave -2.230580 MJ/m2 -> 4.4054379 mm;
+//   20 of 40 MJ/m2: cloud factor 0.55, long-wave -3.774828 MJ/m2 -> 5.7873091 mm;
+//   T 25 deg C: ee(25) = 3.169712 kPa, deficit 1.584856 kPa, latent heat 2.441975 MJ/kg,
+//   slope 0.1887971 kPa/C, fvpd 1538.75 -> 6.3839186 mm.
+TEST(Etpot, AirTermsFollowTheDaysAirFromHruToHru) {
+  struct Step {
+    const char* what;
+    real tmean, elevation, humidity, solar, max_solar, wind, snow;
+    real pet, vpd;
+  };
+  constexpr real kT = 20.0f, kZ = 500.0f, kH = 0.5f, kS = 20.0f, kM = 30.0f, kW = 2.0f;
+  const std::vector<Step> steps = {
+      {"summer", kT, kZ, kH, kS, kM, kW, 0.0f, kSummerPenmanMonteith, kSummerVpd},
+      {"summer again", kT, kZ, kH, kS, kM, kW, 0.0f, kSummerPenmanMonteith, kSummerVpd},
+      {"at sea level", kT, 0.0f, kH, kS, kM, kW, 0.0f, 5.5952599f, kSummerVpd},
+      {"at 1500 m", kT, 1500.0f, kH, kS, kM, kW, 0.0f, 5.4780128f, kSummerVpd},
+      {"back at 500 m", kT, kZ, kH, kS, kM, kW, 0.0f, kSummerPenmanMonteith, kSummerVpd},
+      {"humidity 0.6", kT, kZ, 0.6f, kS, kM, kW, 0.0f, 5.0022703f, 0.93584055f},
+      {"humidity 0.5", kT, kZ, kH, kS, kM, kW, 0.0f, kSummerPenmanMonteith, kSummerVpd},
+      {"10 MJ/m2", kT, kZ, kH, 10.0f, kM, kW, 0.0f, 4.2898846f, kSummerVpd},
+      {"10 of 40 MJ/m2", kT, kZ, kH, 10.0f, 40.0f, kW, 0.0f, 4.4054379f, kSummerVpd},
+      {"20 of 40 MJ/m2", kT, kZ, kH, kS, 40.0f, kW, 0.0f, 5.7873091f, kSummerVpd},
+      {"20 of 30 MJ/m2", kT, kZ, kH, kS, kM, kW, 0.0f, kSummerPenmanMonteith, kSummerVpd},
+      {"25 deg C", 25.0f, kZ, kH, kS, kM, kW, 0.0f, 6.3839186f, 1.5848562f},
+      {"polar night", -15.0f, kZ, 0.8f, 0.0f, 0.0f, 3.0f, 50.0f, 0.2566224f, 0.03809937f},
+      {"summer once more", kT, kZ, kH, kS, kM, kW, 0.0f, kSummerPenmanMonteith, kSummerVpd},
+  };
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_hrus = 2;
+    d.max_subbasins = 2;
+  });
+  s->pet_method = 1;
+  s->sub_co2(1) = s->sub_co2(2) = 330.0f;
+  s->hru_subbasin(1) = 1;
+  s->hru_subbasin(2) = 2;
+  for (const integer j : {1, 2}) {
+    s->current_hru = j;
+    for (const Step& d : steps) {
+      SCOPED_TRACE(std::string("HRU ") + std::to_string(j) + ", " + d.what);
+      s->sub_elevation(s->hru_subbasin(j)) = d.elevation;
+      s->hru_tmean(j) = d.tmean;
+      s->hru_rel_humidity(j) = d.humidity;
+      s->hru_solar_rad(j) = d.solar;
+      s->hru_max_solar_rad(j) = d.max_solar;
+      s->hru_wind_speed(j) = d.wind;
+      s->hru_snow_water(j) = d.snow;
+      etpot(*s);
+      kHandValues({{"pet_day", s->pet_day, d.pet},
+                   {"vapour_pressure_deficit", s->vapour_pressure_deficit, d.vpd}});
+    }
+  }
+}
+
 // The CO2 term of the canopy resistance, 1.4 - 0.4 CO2 / 330, reaches 0 at 1155 ppmv (the
 // subbasin reader takes any positive concentration): the stomata are closed, the canopy
 // resistance infinite, and neither the reference crop nor the plant evaporates, where the

@@ -162,6 +162,39 @@ TEST(Solt, DampingDepthFollowsAChangedBulkDensity) {
   });
 }
 
+// The half-wet day of the first test on one HRU from day to day, yesterday's temperatures put
+// back each day: the residue cover is that of the day's residue, whether the residue moved or
+// not. 5000 kg/ha covers 0.83239446 (above); 1000 kg/ha covers 1000 / (1000 + exp(7.4333))
+// = 0.37155661: surface 0.37155661 x 8 + 0.62844339 x 15.7 = 12.839014 deg C.
+TEST(Solt, ResidueCoverFollowsTheResidueFromDayToDay) {
+  struct Day {
+    real residue;
+    double temps[3];
+  };
+  const std::vector<Day> days = {
+      {5000.0f, {9.86065102, 8.33484559, 6.93402186}},
+      {5000.0f, {9.86065102, 8.33484559, 6.93402186}},
+      {1000.0f, {10.56701675, 8.94404139, 7.28236375}},
+      {0.0f, {11.13653345, 9.43521356, 7.56321900}},
+      {1000.0f, {10.56701675, 8.94404139, 7.28236375}},
+      {5000.0f, {9.86065102, 8.33484559, 6.93402186}},
+  };
+  auto s = warm_day(77.2f);
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.residue);
+    s->hru_surface_residue(kColumn) = d.residue;
+    s->sol_temp(1, kColumn) = 10.0f;
+    s->sol_temp(2, kColumn) = 8.0f;
+    s->sol_temp(3, kColumn) = 6.0f;
+    solt(*s);
+    expect_temps({
+        {"layer 1", s->sol_temp(1, kColumn), d.temps[0]},
+        {"layer 2", s->sol_temp(2, kColumn), d.temps[1]},
+        {"layer 3", s->sol_temp(3, kColumn), d.temps[2]},
+    });
+  }
+}
+
 TEST(Solt, ProfileOfOneLayerIsCoveredTowardItsOwnTemperature) {
   auto s = warm_day(1.544f);
   s->hru_layer_count(kColumn) = 1;
