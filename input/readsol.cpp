@@ -57,21 +57,28 @@ std::string_view trim_field(std::string_view field) {
 // The line that gives the layers, named when the profile does not fit.
 constexpr int kDepthLine = 8;
 
-// One value as read, for its messages: where it stands, what it is and its unit.
+// One value as read, for its messages: where it stands, what it is and its unit. The
+// message text is made only when one is given.
 struct ReadValue {
-  std::string at;  // file, line and columns
-  std::string what;
-  std::string unit;
+  const InputFile* f;
+  int line;
+  int col;
+  int width;
+  std::string_view what;  // a text that outlives the value
+  integer layer;          // the value is that of this layer; 0: of no layer
+  std::string_view unit;
   real value;
   std::string text() const {
-    return at + ": " + what + ", " + real_text(value) + (unit.empty() ? "" : " " + unit) + ",";
+    std::string named(what);
+    if (layer > 0) named += " of layer " + std::to_string(layer);
+    return at_columns(*f, line, col, width) + ": " + named + ", " + real_text(value) +
+           (unit.empty() ? "" : " " + std::string(unit)) + ",";
   }
 };
 
-ReadValue layer_value(const InputFile& f, int line, integer layer, const std::string& what,
+ReadValue layer_value(const InputFile& f, int line, integer layer, std::string_view what,
                       const char* unit, real value) {
-  return {at_columns(f, line, layer_column(layer), kFieldWidth),
-          what + " of layer " + std::to_string(layer), unit, value};
+  return {&f, line, layer_column(layer), kFieldWidth, what, layer, unit, value};
 }
 
 // A value that cannot be negative and has no default: it would enter the model's balances
@@ -100,27 +107,29 @@ void read_layer_line(InputFile& f, Array2<real>& values, integer h, integer coun
   const FixedRecord fr(
       f, read_record(f, std::string(what) + " of each layer (line " + std::to_string(line) + ")"));
   for (integer k = 1; k <= count; ++k)
-    values(k, h) = fr.real_field(layer_column(k), kFieldWidth, 2,
-                                 std::string(what) + " of layer " + std::to_string(k) + " (F12.2)");
+    if (!fr.try_real_field(layer_column(k), kFieldWidth, 2, values(k, h)))
+      (void)fr.real_field(layer_column(k), kFieldWidth, 2,
+                          std::string(what) + " of layer " + std::to_string(k) + " (F12.2)");
 }
 
 // Required line of which only the first layer field is read (blank reads as 0).
-ReadValue read_first_field(InputFile& f, const std::string& what, const char* unit, int line) {
-  const FixedRecord fr(f, read_record(f, what + " (line " + std::to_string(line) + ")"));
-  const real value = fr.real_field(layer_column(1), kFieldWidth, 2, what + " (F12.2)");
-  return {at_columns(f, f.line_number(), layer_column(1), kFieldWidth), what, unit, value};
+ReadValue read_first_field(InputFile& f, std::string_view what, const char* unit, int line) {
+  const FixedRecord fr(f, read_record(f, std::string(what) + " (line " + std::to_string(line) + ")"));
+  const real value = fr.real_field(layer_column(1), kFieldWidth, 2, std::string(what) + " (F12.2)");
+  return {&f, f.line_number(), layer_column(1), kFieldWidth, what, 0, unit, value};
 }
 
 // A required fixed-column value on a line of its own.
 ReadValue read_single(InputFile& f, int line, int col, int width, int decimals,
-                      const std::string& what, const char* unit) {
-  const FixedRecord fr(f, read_record(f, what + " in columns " + std::to_string(col) + "-" +
+                      std::string_view what, const char* unit) {
+  const FixedRecord fr(f, read_record(f, std::string(what) + " in columns " + std::to_string(col) + "-" +
                                              std::to_string(col + width - 1) + " (line " +
                                              std::to_string(line) + ")"));
   const real value =
       fr.real_field(col, width, decimals,
-                    what + " (F" + std::to_string(width) + "." + std::to_string(decimals) + ")");
-  return {at_columns(f, f.line_number(), col, width), what, unit, value};
+                    std::string(what) + " (F" + std::to_string(width) + "." +
+                        std::to_string(decimals) + ")");
+  return {&f, f.line_number(), col, width, what, 0, unit, value};
 }
 
 // The depths of line 8: returns the number of layers, the depths before the first of

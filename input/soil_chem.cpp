@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/origins.hpp"
@@ -51,27 +52,6 @@ struct ChemSums {
 ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticides,
                      const std::string& where, ChemSink& sink) {
   auto depth = [&s, j](integer k) { return k >= 1 ? s.sol_depth(k, j) : 0.0f; };
-  // The start of a message about layer k, with the values its pools are made of; built once
-  // a layer, as every checked product takes its message ready-made.
-  auto layer_text = [&](integer k, real carbon_pct) {
-    return where + ": the soil layer from " + real_text(depth(k - 1)) + " to " +
-           real_text(depth(k)) + " mm (bulk density " + real_text(s.sol_bulk_density(k, j)) +
-           " Mg/m3, organic carbon " + real_text(carbon_pct) + " %; nitrate " +
-           real_text(s.sol_no3(k, j)) + ", humus N " + real_text(s.sol_orgn_stable(k, j)) +
-           ", humus P " + real_text(s.sol_orgp(k, j)) + " and soluble P " +
-           real_text(s.sol_solp(k, j)) + " mg/kg as read): ";
-  };
-  const std::string basin = " with the basin's active humus N fraction " +
-                            real_text(s.bsn_active_n_frac) + " and P availability index " +
-                            real_text(s.bsn_p_avail_index);
-  // Mass factor of layer k: mg/kg times it gives kg/ha (thickness mm x bulk density Mg/m3
-  // / 100).
-  auto mass_factor = [&](integer k, const std::string& at) {
-    return checked_mul(depth(k) - depth(k - 1), s.sol_bulk_density(k, j),
-                       at + "its thickness times bulk density") /
-           100.0f;
-  };
-
   // Organic carbon missing below the second layer decays with depth from the layer above,
   // the distance measured from the bottom of layer 2.
   std::vector<real> carbon(static_cast<std::size_t>(n) + 1, 0.0f);
@@ -84,10 +64,28 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
       }
     }
   }
-  std::vector<std::string> layer_texts;
-  layer_texts.reserve(static_cast<std::size_t>(n) + 1);
-  layer_texts.emplace_back();
-  for (integer k = 1; k <= n; ++k) layer_texts.push_back(layer_text(k, carbon[k]));
+
+  // The start of a message about layer k, with the values its pools are made of; made only
+  // when a checked product stops the run.
+  auto layer_text = [&](integer k) {
+    return where + ": the soil layer from " + real_text(depth(k - 1)) + " to " +
+           real_text(depth(k)) + " mm (bulk density " + real_text(s.sol_bulk_density(k, j)) +
+           " Mg/m3, organic carbon " + real_text(carbon[static_cast<std::size_t>(k)]) +
+           " %; nitrate " + real_text(s.sol_no3(k, j)) + ", humus N " +
+           real_text(s.sol_orgn_stable(k, j)) + ", humus P " + real_text(s.sol_orgp(k, j)) +
+           " and soluble P " + real_text(s.sol_solp(k, j)) + " mg/kg as read): ";
+  };
+  auto basin = [&] {
+    return " with the basin's active humus N fraction " + real_text(s.bsn_active_n_frac) +
+           " and P availability index " + real_text(s.bsn_p_avail_index);
+  };
+  // Mass factor of layer k: mg/kg times it gives kg/ha (thickness mm x bulk density Mg/m3
+  // / 100).
+  auto mass_factor = [&](integer k) {
+    return checked_mul(depth(k) - depth(k - 1), s.sol_bulk_density(k, j),
+                       [&] { return layer_text(k) + "its thickness times bulk density"; }) /
+           100.0f;
+  };
 
   // Pesticides: the top layer's concentration in every layer, each with its own mass, and
   // the partition coefficient from the pesticide's Koc and the layer's organic carbon.
@@ -100,14 +98,18 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
               std::to_string(s.pest_koc.extent()) + " entries of the pesticide database");
       const real koc = s.pest_koc(q);
       const real concentration = s.sol_pst(p, j, 1);
-      const std::string pesticide = "pesticide " + std::to_string(q) + " (Koc " + real_text(koc) +
-                                    ", " + real_text(concentration) + " mg/kg as read)";
+      auto pesticide = [&] {
+        return "pesticide " + std::to_string(q) + " (Koc " + real_text(koc) + ", " +
+               real_text(concentration) + " mg/kg as read)";
+      };
       for (integer k = 1; k <= n; ++k) {
-        const std::string& at = layer_texts[static_cast<std::size_t>(k)];
-        const real kd =
-            checked_mul(koc, carbon[k], at + "the partition coefficient of " + pesticide) / 100.0f;
-        const real amount = checked_mul(concentration, mass_factor(k, at),
-                                        at + "the amount in kg/ha of " + pesticide);
+        const real kd = checked_mul(koc, carbon[k], [&] {
+                          return layer_text(k) + "the partition coefficient of " + pesticide();
+                        }) /
+                        100.0f;
+        const real amount = checked_mul(concentration, mass_factor(k), [&] {
+          return layer_text(k) + "the amount in kg/ha of " + pesticide();
+        });
         sink.pesticide(p, k, kd, amount);
       }
     }
@@ -122,14 +124,16 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
   const real p_index = s.bsn_p_avail_index;
   ChemSums sums;
   for (integer k = 1; k <= n; ++k) {
-    const std::string& at = layer_texts[static_cast<std::size_t>(k)];
-    const real w = mass_factor(k, at);
+    // The start of a message about this layer and what it says of it.
+    auto at = [&](std::string_view what) { return layer_text(k) + std::string(what); };
+    const real w = mass_factor(k);
     // Amount (kg/ha) of a concentration (mg/kg) in the layer.
     auto amount = [&](real concentration, const char* what) {
-      return checked_mul(w, concentration, at + "its " + what + " in kg/ha");
+      return checked_mul(w, concentration,
+                         [&] { return layer_text(k) + "its " + what + " in kg/ha"; });
     };
     LayerPools pools{};
-    pools.mass = checked_mul(w, 1000000.0f, at + "its soil mass in kg/ha");
+    pools.mass = checked_mul(w, 1000000.0f, [&] { return at("its soil mass in kg/ha"); });
 
     // Nitrate, kg N/ha; not given: 7 mg/kg decaying with the depth of the layer bottom (mm).
     real no3 = s.sol_no3(k, j);
@@ -144,11 +148,14 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
       orgn = amount(orgn_given, "humus N");
     } else {
       const real from_carbon =
-          checked_mul(10000.0f, carbon[k], at + "its humus N from organic carbon") / 14.0f;
+          checked_mul(10000.0f, carbon[k], [&] { return at("its humus N from organic carbon"); }) /
+          14.0f;
       orgn = amount(from_carbon, "humus N from organic carbon");
     }
-    pools.orgn_active = checked_mul(active_n, orgn, at + "its active humus N" + basin);
-    pools.orgn_stable = checked_mul(1.0f - active_n, orgn, at + "its stable humus N" + basin);
+    pools.orgn_active =
+        checked_mul(active_n, orgn, [&] { return at("its active humus N") + basin(); });
+    pools.orgn_stable =
+        checked_mul(1.0f - active_n, orgn, [&] { return at("its stable humus N") + basin(); });
 
     // Humus P, kg P/ha; not given: N:P 8 of the stable humus N.
     const real orgp_given = s.sol_orgp(k, j);
@@ -159,20 +166,24 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
     const real solp_given = s.sol_solp(k, j);
     pools.solp = amount(solp_given > kNotGiven ? solp_given : 5.0f, "soluble P");
     if (p_index > 0.0f) {
-      const std::string minp = at + "its active mineral P" + basin;
+      auto minp = [&] { return at("its active mineral P") + basin(); };
       pools.minp_active = checked_div(checked_mul(pools.solp, 1.0f - p_index, minp), p_index, minp);
-      pools.minp_stable = checked_mul(4.0f, pools.minp_active, at + "its stable mineral P" + basin);
+      pools.minp_stable = checked_mul(4.0f, pools.minp_active,
+                                      [&] { return at("its stable mineral P") + basin(); });
     }
 
     // Organic matter, kg/ha: 1.72 x organic carbon.
-    const std::string orgmatter = at + "its organic matter in kg/ha";
+    auto orgmatter = [&] { return at("its organic matter in kg/ha"); };
     pools.orgmatter = checked_mul(checked_mul(w, carbon[k], orgmatter), 17200.0f, orgmatter);
 
-    const std::string sum = at + "the profile's ";
+    auto sum = [&](const char* what) {
+      return [&at, what] { return at("the profile's ") + what; };
+    };
     const real orgn_fresh_k = k == 1 ? orgn_fresh : s.sol_orgn_fresh(k, j);
     const real orgp_fresh_k = k == 1 ? orgp_fresh : s.sol_orgp_fresh(k, j);
-    const std::string orgn_sum = sum + "organic N", minp_sum = sum + "mineral P";
-    sums.no3 = checked_add(sums.no3, pools.no3, sum + "nitrate");
+    const auto orgn_sum = sum("organic N");
+    const auto minp_sum = sum("mineral P");
+    sums.no3 = checked_add(sums.no3, pools.no3, sum("nitrate"));
     sums.orgn = checked_add(sums.orgn,
                             checked_add(checked_add(pools.orgn_active, pools.orgn_stable, orgn_sum),
                                         orgn_fresh_k, orgn_sum),
@@ -181,7 +192,7 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
                             checked_add(checked_add(pools.solp, pools.minp_active, minp_sum),
                                         pools.minp_stable, minp_sum),
                             minp_sum);
-    const std::string orgp_sum = sum + "organic P";
+    const auto orgp_sum = sum("organic P");
     sums.orgp = checked_add(sums.orgp, checked_add(pools.orgp, orgp_fresh_k, orgp_sum), orgp_sum);
     sink.layer(k, pools);
   }
@@ -253,7 +264,8 @@ void soil_chem(ModelState& s) {
   const std::string basin = hru + ": its share of the basin's starting ";
   const real share = checked_div(s.hru_area_km2(j), s.bsn_area_km2, basin + "nutrients");
   auto add_share = [&](real& total, real sum, const char* what) {
-    total = checked_add(total, checked_mul(sum, share, basin + what), basin + what);
+    auto message = [&] { return basin + what; };
+    total = checked_add(total, checked_mul(sum, share, message), message);
   };
   add_share(s.out_bsn_init_no3, sums.no3, "nitrate");
   add_share(s.out_bsn_init_orgn, sums.orgn, "organic N");

@@ -48,7 +48,9 @@ struct LayerWater {
   real wp, fc, porosity, sat_water, fc_water, water, wp_water, crack_max, crack_vol;
 };
 
-LayerWater layer_water(const ModelState& s, integer j, integer k, real top, const std::string& at) {
+// at() makes the start of the message, only when a check stops the run.
+template <class At>
+LayerWater layer_water(const ModelState& s, integer j, integer k, real top, const At& at) {
   LayerWater w{};
   const real bulk_density = s.sol_bulk_density(k, j);
   const real awc = s.sol_awc(k, j);
@@ -57,7 +59,9 @@ LayerWater layer_water(const ModelState& s, integer j, integer k, real top, cons
   // porosity is pulled below it, keeping the available water where it can.
   real wp = 0.4f * s.sol_clay(k, j) * bulk_density / 100.0f;
   if (wp <= 0.0f) wp = 0.005f;
-  real fc = checked_add(wp, awc, at + "its field capacity, wilting point plus available water");
+  real fc = checked_add(wp, awc, [&] {
+    return at() + "its field capacity, wilting point plus available water";
+  });
   const real porosity = 1.0f - bulk_density / kParticleDensity;
   if (fc >= porosity) {
     fc = porosity - 0.05f;
@@ -76,15 +80,18 @@ LayerWater layer_water(const ModelState& s, integer j, integer k, real top, cons
   const real thickness = bottom - top;
   w.sat_water = (porosity - wp) * thickness;
   w.fc_water = (fc - wp) * thickness;
-  w.water = checked_mul(w.fc_water, s.hru_sw_init_frac(j),
-                        at + "its starting water, field capacity times the starting fraction " +
-                            real_text(s.hru_sw_init_frac(j)));
+  w.water = checked_mul(w.fc_water, s.hru_sw_init_frac(j), [&] {
+    return at() + "its starting water, field capacity times the starting fraction " +
+           real_text(s.hru_sw_init_frac(j));
+  });
   w.wp_water = thickness * wp;
 
   // Cracks open as the layer dries below field capacity; their potential shrinks with
   // depth (bottom of the layer, mm). A layer that holds no water has no cracks.
-  const std::string crack = at + "its crack volume with the crack volume potential " +
-                            real_text(s.hru_crack_vol_potential(j));
+  auto crack = [&] {
+    return at() + "its crack volume with the crack volume potential " +
+           real_text(s.hru_crack_vol_potential(j));
+  };
   w.crack_max = checked_mul(0.916f * s.hru_crack_vol_potential(j) * std::exp(-0.0012f * bottom),
                             thickness, crack);
   w.crack_vol =
@@ -105,8 +112,8 @@ std::string layer_text(const ModelState& s, integer j, integer k, real top,
 
 // The time-invariant factor of the erosion equation: 11.8 x coarse-fragment factor x K x P x
 // LS.
-real musle_kpls(real coarse_factor, real usle_k, real usle_p, real usle_ls,
-                const std::string& what) {
+template <class What>
+real musle_kpls(real coarse_factor, real usle_k, real usle_p, real usle_ls, const What& what) {
   return checked_mul(checked_mul(checked_mul(11.8f * coarse_factor, usle_k, what), usle_p, what),
                      usle_ls, what);
 }
@@ -124,10 +131,10 @@ void check_soil_phys_products(const ModelState& s, integer h, integer n,
   const real rock = s.hru_rock_top(h);
   if (rock >= 0.0f)
     (void)musle_kpls(std::exp(-0.053f * rock), s.hru_usle_k(h), s.hru_usle_p(h), s.hru_usle_ls(h),
-                     erosion_text(s, h, where_erosion));
+                     [&] { return erosion_text(s, h, where_erosion); });
   real top = 0.0f;
   for (integer k = 1; k <= n; ++k) {
-    (void)layer_water(s, h, k, top, layer_text(s, h, k, top, where_layers));
+    (void)layer_water(s, h, k, top, [&] { return layer_text(s, h, k, top, where_layers); });
     top = s.sol_depth(k, h);
   }
 }
@@ -152,7 +159,7 @@ void soil_phys(ModelState& s) {
   const real coarse_factor = std::exp(-0.053f * rock);
   s.hru_rock_top(j) = coarse_factor;
   s.hru_musle_kpls(j) = musle_kpls(coarse_factor, s.hru_usle_k(j), s.hru_usle_p(j),
-                                   s.hru_usle_ls(j), erosion_text(s, j, hru));
+                                   s.hru_usle_ls(j), [&] { return erosion_text(s, j, hru); });
 
   real sat_sum = 0.0f, fc_sum = 0.0f, water_sum = 0.0f, wp_sum = 0.0f, porosity_depth = 0.0f;
   real above = 0.0f;
@@ -163,7 +170,8 @@ void soil_phys(ModelState& s) {
             real_text(bulk_density) +
             " Mg/m3 leaves no pore space (it must lie above 0 and below " +
             real_text(kParticleDensity) + ")");
-    const std::string at = layer_text(s, j, k, above, hru);
+    const real top = above;
+    auto at = [&] { return layer_text(s, j, k, top, hru); };
     const LayerWater w = layer_water(s, j, k, above, at);
     const real thickness = s.sol_depth(k, j) - above;
     above = s.sol_depth(k, j);
@@ -180,7 +188,8 @@ void soil_phys(ModelState& s) {
 
     sat_sum += w.sat_water;
     fc_sum += w.fc_water;
-    water_sum = checked_add(water_sum, w.water, at + "the profile's starting water");
+    water_sum =
+        checked_add(water_sum, w.water, [&] { return at() + "the profile's starting water"; });
     wp_sum += w.wp_water;
     porosity_depth += thickness * w.porosity;
   }

@@ -25,11 +25,16 @@ void fatal_outside_range(std::string_view where, std::string_view what, std::int
         " is outside 1 to " + std::to_string(limit) + ", " + std::string(bound));
 }
 
+void fatal_beyond_single_precision(const std::string& what) {
+  fatal(what + " is beyond the range of single precision");
+}
+
+void fatal_divides_by_zero(const std::string& what) { fatal(what + " divides by 0"); }
+
 namespace {
 
-// A NaN fails the comparison too: it is no value in range.
 void require_in_range(double exact, const std::string& what) {
-  if (!(std::fabs(exact) <= FLT_MAX)) fatal(what + " is beyond the range of single precision");
+  if (!fits_single_precision(exact)) fatal_beyond_single_precision(what);
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ float checked_add(float a, float b, const std::string& what) {
 }
 
 float checked_div(float a, float b, const std::string& what) {
-  if (b == 0.0f) fatal(what + " divides by 0");
+  if (b == 0.0f) fatal_divides_by_zero(what);
   require_in_range(static_cast<double>(a) / static_cast<double>(b), what);
   return a / b;
 }

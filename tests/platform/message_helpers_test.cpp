@@ -109,9 +109,19 @@ TEST(MessageHelpers, OutsideRangeNamesTheNumberItsRangeAndTheBound) {
             "for");
 }
 
+// The message of the forms that make it only on a stop; counts how often it was made.
+struct SumMessage {
+  int* made;
+  std::string operator()() const {
+    ++*made;
+    return "the sum";
+  }
+};
+
 struct ArithmeticCase {
   const char* name;
   float (*op)(float, float, const std::string&);
+  float (*lazy_op)(float, float, const SumMessage&);
   float a, b;
   float result;         // when accepted
   const char* refusal;  // the end of the message when refused, else nullptr
@@ -119,31 +129,41 @@ struct ArithmeticCase {
 
 TEST(CheckedArithmetic, ComputesInSinglePrecisionOrStopsWithoutATrap) {
   constexpr const char* kBeyond = "the sum is beyond the range of single precision";
+  constexpr auto mul = checked_mul<SumMessage>;
+  constexpr auto add = checked_add<SumMessage>;
+  constexpr auto div = checked_div<SumMessage>;
   const ArithmeticCase cases[] = {
-      {"3 x 4", checked_mul, 3.0f, 4.0f, 12.0f, nullptr},
-      {"0.5 x 0.5", checked_mul, 0.5f, 0.5f, 0.25f, nullptr},
-      {"the largest real x 1", checked_mul, FLT_MAX, 1.0f, FLT_MAX, nullptr},
-      {"the largest real x 2", checked_mul, FLT_MAX, 2.0f, 0.0f, kBeyond},
-      {"-1e20 x 1e20", checked_mul, -1e20f, 1e20f, 0.0f, kBeyond},
-      {"1.5 + 2.25", checked_add, 1.5f, 2.25f, 3.75f, nullptr},
-      {"the largest real + itself", checked_add, FLT_MAX, FLT_MAX, 0.0f, kBeyond},
-      {"the largest real - itself", checked_add, FLT_MAX, -FLT_MAX, 0.0f, nullptr},
-      {"7 / 2", checked_div, 7.0f, 2.0f, 3.5f, nullptr},
-      {"the largest real / 0.5", checked_div, FLT_MAX, 0.5f, 0.0f, kBeyond},
-      {"1 / 0", checked_div, 1.0f, 0.0f, 0.0f, "the sum divides by 0"},
-      {"0 / 0", checked_div, 0.0f, 0.0f, 0.0f, "the sum divides by 0"},
+      {"3 x 4", checked_mul, mul, 3.0f, 4.0f, 12.0f, nullptr},
+      {"0.5 x 0.5", checked_mul, mul, 0.5f, 0.5f, 0.25f, nullptr},
+      {"the largest real x 1", checked_mul, mul, FLT_MAX, 1.0f, FLT_MAX, nullptr},
+      {"the largest real x 2", checked_mul, mul, FLT_MAX, 2.0f, 0.0f, kBeyond},
+      {"-1e20 x 1e20", checked_mul, mul, -1e20f, 1e20f, 0.0f, kBeyond},
+      {"1.5 + 2.25", checked_add, add, 1.5f, 2.25f, 3.75f, nullptr},
+      {"the largest real + itself", checked_add, add, FLT_MAX, FLT_MAX, 0.0f, kBeyond},
+      {"the largest real - itself", checked_add, add, FLT_MAX, -FLT_MAX, 0.0f, nullptr},
+      {"7 / 2", checked_div, div, 7.0f, 2.0f, 3.5f, nullptr},
+      {"the largest real / 0.5", checked_div, div, FLT_MAX, 0.5f, 0.0f, kBeyond},
+      {"1 / 0", checked_div, div, 1.0f, 0.0f, 0.0f, "the sum divides by 0"},
+      {"0 / 0", checked_div, div, 0.0f, 0.0f, 0.0f, "the sum divides by 0"},
   };
   for (const auto& c : cases) {
-    testing::TrappedFlags flags;
-    float result = 0.0f;
-    const std::string message = fatal_message([&] { result = c.op(c.a, c.b, "the sum"); });
-    if (c.refusal == nullptr) {
-      EXPECT_EQ(message, "(no stop)") << c.name;
-      EXPECT_EQ(result, c.result) << c.name;
-    } else {
-      EXPECT_EQ(message, c.refusal) << c.name;
+    for (const bool lazy : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (lazy ? ", message made on a stop" : ""));
+      testing::TrappedFlags flags;
+      float result = 0.0f;
+      int made = 0;
+      const std::string message = fatal_message([&] {
+        result = lazy ? c.lazy_op(c.a, c.b, SumMessage{&made}) : c.op(c.a, c.b, "the sum");
+      });
+      if (c.refusal == nullptr) {
+        EXPECT_EQ(message, "(no stop)");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(made, 0);
+      } else {
+        EXPECT_EQ(message, c.refusal);
+      }
+      EXPECT_STREQ(testing::TrappedFlags::raised(), "");
     }
-    EXPECT_STREQ(testing::TrappedFlags::raised(), "") << c.name;
   }
 }
 
