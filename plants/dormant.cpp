@@ -1,4 +1,5 @@
 #include "plants/plants.hpp"
+#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -10,7 +11,7 @@ void dormant(ModelState& s) {
   const integer sub = s.hru_subbasin(j);
   const integer year = s.hru_rot_year(j);
   const integer slot = s.hru_crop_index(j);
-  const integer plant = s.sched_plant_code(year, slot, j);
+  const integer plant = current_plant_code(s, j);
   const integer crop_class = s.crop_class(plant);
   const bool short_day = s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub);
 

@@ -197,6 +197,7 @@ void allocate_parms(ModelState& s) {
   s.sol_nutrient_uptake_exp.allocate(s.max_soil_layers, s.max_hrus);
   // The HRUs' records of their due tests' schedule entries, none read yet.
   s.hru_sched_due.allocate(s.max_hrus);
+  s.hru_sched_now.allocate(s.max_hrus);
 }
 
 std::size_t state_bytes(const ModelState& s) {
