@@ -63,6 +63,7 @@ TEST(CurrentSlots, YearEndCarriesThePlantIntoTheSlotReadToday) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = testing::sized_state([](Dimensions& d) {
+      d.max_crop_db = kYearTwoPlant;
       d.max_rotation_years = 2;
       d.max_crops_per_year = 2;
       d.max_ops_per_year = 2;
