@@ -17,7 +17,7 @@ void take_from_start(Array1<real>& series, integer first, integer last, real amo
 
 void canopyint(ModelState& s) {
   const integer j = s.current_hru;
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   // A plant code outside the plant table holds no canopy, as no plant.
   if (plant < 1 || plant > s.crop_max_lai.extent()) return;
   const real max_lai = s.crop_max_lai(plant);

@@ -153,7 +153,7 @@ void ysed(ModelState& s) {
   // ln of the minimum cover factor of the plant of the current crop slot; a slot with no
   // plant of the database is bare soil, ln 0.8, whatever the residue.
   constexpr real kBareSoilCLn = -0.2231f;
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   const real c_ln =
       plant >= 1 && plant <= s.crop_usle_c_ln.extent() ? s.crop_usle_c_ln(plant) : kBareSoilCLn;
   const real residue = s.hru_surface_residue(j);  // kg/ha

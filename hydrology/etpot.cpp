@@ -55,7 +55,7 @@ real max_transpiration(ModelState& s, integer j, integer sub, real dlt, real rn,
   const real rv = terms.log_product / (0.1681f * wind);
 
   // Stomatal conductance falls with the vapour pressure deficit above 1 kPa.
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   const real excess_vpd = s.vapour_pressure_deficit - 1.0f;
   real factor = 1.0f;
   if (excess_vpd > 0.0f) {

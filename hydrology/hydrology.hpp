@@ -1,7 +1,6 @@
 #pragma once
 // Land-phase hydrology and erosion of the HRU current_hru.
 #include "state/model_state.hpp"
-#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -97,7 +96,8 @@ void sat_excess(ModelState& s, integer layer);
 // 0.001 m3 and its own pothole state in force is release (1). On other days a pothole covers
 // the HRU's surface, and the pothole HRU's rain runs into it (pothole).
 inline bool surface_runs(const ModelState& s, integer j) {
-  return s.pot_volume(j) < 0.001f && current_pot_action(s, j) == 1;
+  return s.pot_volume(j) < 0.001f &&
+         s.sched_pot_action(s.hru_rot_year(j), s.hru_pothole_index(j), j) == 1;
 }
 
 // hru_soil_water(j): the water of HRU j's soil layers summed from the top, mm.

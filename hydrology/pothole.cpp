@@ -145,7 +145,7 @@ void pothole(ModelState& s) {
       volume -= evap_m3;
     }
 
-    if (current_pot_action(s, j) == 1 &&
+    if (s.sched_pot_action(year, pointer, j) == 1 &&
         s.day_of_year == s.sched_pot_day(year, pointer, j)) {
       // Release: the whole store leaves to the channel in one day.
       outflow_m3 += volume;

@@ -22,7 +22,7 @@ real scs_runoff(real rain_mm, real retention_mm, real kept) {
 void surface(ModelState& s) {
   const integer j = s.current_hru;
 
-  if (current_plant_code(s, j) >= 1) canopyint(s);
+  if (s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j) >= 1) canopyint(s);
   snom(s);
   if (s.crack_flow_code == 1) crackvol(s);
 

@@ -1,5 +1,4 @@
 #include "plants/plants.hpp"
-#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -14,7 +13,7 @@ void dormant(ModelState& s) {
   if (s.hru_dormant(j) == (short_day ? 1 : 0)) return;
   const integer year = s.hru_rot_year(j);
   const integer slot = s.hru_crop_index(j);
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(year, slot, j);
   const integer crop_class = s.crop_class(plant);
 
   if (s.hru_dormant(j) == 0 && short_day) {

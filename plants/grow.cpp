@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "plants/plants.hpp"
-#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -28,7 +27,7 @@ void grow(ModelState& s) {
 
   const integer year = s.hru_rot_year(j);
   const integer slot = s.hru_crop_index(j);
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(year, slot, j);
   const integer sub = s.hru_subbasin(j);
   const integer crop_class = s.crop_class(plant);
 

@@ -2,7 +2,6 @@
 
 #include "plants/nutrient_uptake.hpp"
 #include "plants/plants.hpp"
-#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -10,7 +9,7 @@ namespace vorn {
 // content, fixation by legumes, and the nitrogen stress.
 void nup(ModelState& s) {
   const integer j = s.current_hru;
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   const real h = s.hru_phu_frac(j);
   const real n_maturity = s.crop_n_frac_curve(3, plant);  // kg N/kg
 

@@ -24,7 +24,7 @@ real uptake_exp(KeptSoilTerm* kept, real x) {
 // taken from the soil layers down to the root tip, and the water stress.
 void swu(ModelState& s) {
   const integer j = s.current_hru;
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   const integer crop_class = s.crop_class(plant);
 
   // Annuals root deeper as they develop (at least 10 mm); perennials and trees use the profile.

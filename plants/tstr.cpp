@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "plants/plants.hpp"
-#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -9,7 +8,7 @@ namespace vorn {
 // mirrored above it, and no growth at all on a day with a hard frost.
 void tstr(ModelState& s) {
   const integer j = s.current_hru;
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   const real base = s.crop_base_temp(plant);
   const real optimum = s.crop_opt_temp(plant);
   const real tmean = s.hru_tmean(j);

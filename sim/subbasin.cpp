@@ -1,6 +1,7 @@
 #include "sim/subbasin.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +52,31 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
+// The schedule tables have the HRU last, so each HRU's entries lie a whole column apart. The
+// due tests read theirs from the HRU's record (plants/schedule_due.hpp); two entries read every
+// day outside them are asked for one HRU-day ahead: the plant code of the current crop slot
+// (the day's growth, evaporation and nutrient routines) and the pothole state (whether the
+// surface processes run). Nothing is read, and an offset outside a table is not asked for.
+// Forced inline: as calls of their own, functions that only read are dropped as useless.
+template <class T>
+[[gnu::always_inline]] inline void prefetch_entry(const Array3<T>& table, integer year,
+                                                  integer slot, integer j) {
+  // Unsigned arithmetic: indices out of the table's range give some offset, tested against
+  // the table's size.
+  const std::size_t years = static_cast<std::size_t>(table.extent(1));
+  const std::size_t slots = static_cast<std::size_t>(table.extent(2));
+  const std::size_t offset =
+      static_cast<std::size_t>(year - 1) +
+      years * (static_cast<std::size_t>(slot - 1) + slots * static_cast<std::size_t>(j - 1));
+  if (offset < table.size()) __builtin_prefetch(table.data() + offset);
+}
+
+[[gnu::always_inline]] inline void prefetch_schedule(const ModelState& s, integer j) {
+  const integer y = s.hru_rot_year(j);
+  prefetch_entry(s.sched_plant_code, y, s.hru_crop_index(j), j);
+  prefetch_entry(s.sched_pot_action, y, s.hru_pothole_index(j), j);
+}
+
 // is_water_cover of HRU j, kept in its record for the year and pass: only the year end
 // rewrites the plant in slot 1, and a pass rewind puts it back.
 bool kept_water_cover(ModelState& s, integer j) {
@@ -90,6 +116,9 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
   const auto heat_index = [&s, j] {
     return s.hru_plant_growing(j) != 0 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
   };
+
+  // The next HRU's schedule entries load while this HRU's day runs.
+  if (j < s.hru_count) prefetch_schedule(s, j + 1);
 
   varinit(s);
 

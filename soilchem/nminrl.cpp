@@ -2,7 +2,6 @@
 
 #include "soilchem/layer_column.hpp"
 #include "soilchem/soilchem.hpp"
-#include "state/current_slots.hpp"
 
 namespace vorn {
 
@@ -12,7 +11,7 @@ namespace {
 // the crop slot names no plant of the plant database (an HRU without a schedule, or a slot
 // that holds no plant).
 real residue_decomp_coef(const ModelState& s, integer j) {
-  const integer plant = current_plant_code(s, j);
+  const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
   if (plant < 1 || plant > s.crop_residue_decomp.extent()) return s.bsn_residue_decomp_coef;
   return s.crop_residue_decomp(plant);
 }

@@ -203,7 +203,6 @@ void allocate_parms(ModelState& s) {
   s.hru_perc_gap_exp.allocate(s.max_hrus);
   // The kept residue terms of albedo, etact and solt, none computed yet.
   s.hru_residue_terms.allocate(s.max_hrus);
-  s.hru_sched_now.allocate(s.max_hrus);
 }
 
 std::size_t state_bytes(const ModelState& s) {

@@ -56,29 +56,9 @@ struct alignas(64) ScheduleDue {
   bool water = false;
 };
 
-// The two entries an HRU-day reads outside its due tests, each at the HRU's current pointer:
-// the plant code of the crop slot (read by the growth, evaporation and nutrient routines) and
-// the pothole state, 0 impound or 1 release (whether the surface processes run). Both are read
-// again when the rotation year, the year or the pass moves: the year end carries the growing
-// plant into slot 1 of the rotation year it enters, the very slot the HRU then points at, and
-// a pass rewind puts the first plants back. Apart from the due record: it is read by routines
-// that do not test dates, and kept this small its HRUs share cache lines.
-struct alignas(32) CurrentSlots {
-  integer year = kDueNotRead;      // rotation year
-  integer run_year = kDueNotRead;  // year of the pass
-  integer run = kDueNotRead;       // pass
-  integer plant_slot = kDueNotRead;
-  integer plant_code = 0;
-  integer pot_slot = kDueNotRead;
-  integer pot_action = 0;
-};
-
 struct ScheduleDueState {
-  // By HRU (sized by allocate_parms; a state without them reads the tables at every test).
+  // By HRU (sized by allocate_parms; a state without it reads the tables at every test).
   Array1<ScheduleDue> hru_sched_due{"hru_sched_due"};
-  // Mutable: copies of table entries kept for speed, filled by readers that take the state
-  // as read-only.
-  mutable Array1<CurrentSlots> hru_sched_now{"hru_sched_now"};
 };
 
 }  // namespace vorn
