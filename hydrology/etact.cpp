@@ -58,12 +58,7 @@ void sublimate(ModelState& s, integer j, real& demand) {
 // of a layer's bottom: the layer's depth alone, so it is kept while that depth stays z.
 // Null: nothing kept.
 real evap_depth_denominator(KeptSoilTerm* kept, real z) {
-  if (kept == nullptr) return z + std::exp(2.374f - 0.00713f * z);
-  if (!(kept->key == z)) {
-    kept->key = z;
-    kept->value = z + std::exp(2.374f - 0.00713f * z);
-  }
-  return kept->value;
+  return kept_or_compute(kept, z, [z] { return z + std::exp(2.374f - 0.00713f * z); });
 }
 
 }  // namespace
@@ -143,8 +138,9 @@ void etact(ModelState& s) {
     real sev = 0.0f;
     if (top_depth < 500.0f) {
       const real z = depth_col[ly - 1];
-      const real evz = demand_at_top * z /
-                       evap_depth_denominator(kept_col != nullptr ? kept_col + (ly - 1) : nullptr, z);
+      const real evz =
+          demand_at_top * z /
+          evap_depth_denominator(kept_col != nullptr ? kept_col + (ly - 1) : nullptr, z);
       sev = evz - upper_evz * comp;
       upper_evz = evz;
 

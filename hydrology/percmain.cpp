@@ -66,25 +66,16 @@ void tile_drainage(ModelState& s, integer j, integer layers, real profile_water)
 // it is kept beside the travel time it was computed from.
 real perc_travel_exp(ModelState& s, integer layer, integer j) {
   const real ttime = s.sol_perc_ttime(layer, j);
-  if (j > s.sol_perc_exp.extent(2) || layer > s.sol_perc_exp.extent(1))
-    return std::exp(-24.0f / ttime);
-  KeptSoilTerm& kept = s.sol_perc_exp(layer, j);
-  if (!(kept.key == ttime)) {
-    kept.key = ttime;
-    kept.value = std::exp(-24.0f / ttime);
-  }
-  return kept.value;
+  KeptSoilTerm* kept = j <= s.sol_perc_exp.extent(2) && layer <= s.sol_perc_exp.extent(1)
+                           ? &s.sol_perc_exp(layer, j)
+                           : nullptr;
+  return kept_or_compute(kept, ttime, [ttime] { return std::exp(-24.0f / ttime); });
 }
 
 // exp(8.833 - 2.598 gap) of the bottom layer's gap to the impervious layer (m), kept beside it.
 real impervious_gap_exp(ModelState& s, integer j, real gap) {
-  if (j > s.hru_perc_gap_exp.extent()) return std::exp(8.833f - 2.598f * gap);
-  KeptSoilTerm& kept = s.hru_perc_gap_exp(j);
-  if (!(kept.key == gap)) {
-    kept.key = gap;
-    kept.value = std::exp(8.833f - 2.598f * gap);
-  }
-  return kept.value;
+  KeptSoilTerm* kept = j <= s.hru_perc_gap_exp.extent() ? &s.hru_perc_gap_exp(j) : nullptr;
+  return kept_or_compute(kept, gap, [gap] { return std::exp(8.833f - 2.598f * gap); });
 }
 
 }  // namespace

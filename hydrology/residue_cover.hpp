@@ -10,13 +10,9 @@ namespace vorn {
 // evaporation both take it on the same day, and it is kept while the residue stays put.
 inline real residue_bare_share(ModelState& s, integer j) {
   const real residue = s.hru_surface_residue(j);
-  if (j > s.hru_residue_terms.extent()) return std::exp(-0.00005f * (residue + 0.1f));
-  KeptSoilTerm& kept = s.hru_residue_terms(j).cover;
-  if (!(kept.key == residue)) {
-    kept.key = residue;
-    kept.value = std::exp(-0.00005f * (residue + 0.1f));
-  }
-  return kept.value;
+  KeptSoilTerm* kept = j <= s.hru_residue_terms.extent() ? &s.hru_residue_terms(j).cover : nullptr;
+  return kept_or_compute(kept, residue,
+                         [residue] { return std::exp(-0.00005f * (residue + 0.1f)); });
 }
 
 }  // namespace vorn

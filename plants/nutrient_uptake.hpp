@@ -7,15 +7,6 @@
 
 namespace vorn {
 
-// exp(x) kept with its x: recomputed only when x differs from the one it was taken of.
-inline real kept_exp(KeptSoilTerm& kept, real x) {
-  if (!(kept.key == x)) {
-    kept.key = x;
-    kept.value = std::exp(x);
-  }
-  return kept.value;
-}
-
 // Takes up to `demand` (kg/ha) from pool(layer, j) of the layers down to the root tip, the
 // share available down to depth d being (1 - exp(-dist d / R)) / norm of the demand; what a
 // layer cannot supply passes on whole to the layers below. Adds the uptake to `uptake` and
@@ -46,7 +37,7 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
     real potential = demand;
     if (!(root <= 0.01f)) {
       const real x = -dist * depth / root;
-      const real e = kept_layers != nullptr ? kept_exp(kept_layers[ly - 1].*kept, x) : std::exp(x);
+      const real e = kept_exp(kept_layers != nullptr ? &(kept_layers[ly - 1].*kept) : nullptr, x);
       potential = (1.0f - e) * demand / norm;
     }
     real taken = potential - uptake;

@@ -5,21 +5,6 @@
 
 namespace vorn {
 
-namespace {
-
-// exp(x) of the root distribution's exponent x of one layer, kept while x stays the same: it
-// does so below grown roots, and in the layer of the root tip. Null: nothing kept.
-real uptake_exp(KeptSoilTerm* kept, real x) {
-  if (kept == nullptr) return std::exp(x);
-  if (!(kept->key == x)) {
-    kept->key = x;
-    kept->value = std::exp(x);
-  }
-  return kept->value;
-}
-
-}  // namespace
-
 // Plant water uptake of the day: the rooting depth, the waterlogging factor, the transpiration
 // taken from the soil layers down to the root tip, and the water stress.
 void swu(ModelState& s) {
@@ -82,8 +67,8 @@ void swu(ModelState& s) {
     const real potential =
         root <= 0.01f ? demand / norm
                       : demand *
-                            (1.0f - uptake_exp(kept_col != nullptr ? kept_col + (ly - 1) : nullptr,
-                                               -dist * depth / root)) /
+                            (1.0f - kept_exp(kept_col != nullptr ? kept_col + (ly - 1) : nullptr,
+                                             -dist * depth / root)) /
                             norm;
     const real layer_demand =
         (potential - potential_above) + comp * (potential_above - actual_above);

@@ -18,12 +18,7 @@ real depth_factor(real dmid) {
 // The depth factor of a layer, which depends on the layer's centre alone: kept while the
 // centre stays dmid (a state without the kept terms passes null and works it out).
 real kept_depth_factor(KeptSoilTerm* kept, real dmid) {
-  if (kept == nullptr) return depth_factor(dmid);
-  if (!(kept->key == dmid)) {
-    kept->key = dmid;
-    kept->value = depth_factor(dmid);
-  }
-  return kept->value;
+  return kept_or_compute(kept, dmid, [dmid] { return depth_factor(dmid); });
 }
 
 }  // namespace

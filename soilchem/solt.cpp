@@ -28,13 +28,10 @@ KeptDampingDepth kept_damping_depth(ModelState& s, integer j, real bd) {
 // exp(7.563 - 1.297e-4 residue) of the residue cover of HRU j, kept while its surface residue
 // (kg/ha) stays put: decay stops in cold soil, and fields lie bare or untouched for weeks.
 real residue_cover_exp(ModelState& s, integer j, real residue) {
-  if (j > s.hru_residue_terms.extent()) return std::exp(7.563f - 0.0001297f * residue);
-  KeptSoilTerm& kept = s.hru_residue_terms(j).solt_bcv;
-  if (!(kept.key == residue)) {
-    kept.key = residue;
-    kept.value = std::exp(7.563f - 0.0001297f * residue);
-  }
-  return kept.value;
+  KeptSoilTerm* kept =
+      j <= s.hru_residue_terms.extent() ? &s.hru_residue_terms(j).solt_bcv : nullptr;
+  return kept_or_compute(kept, residue,
+                         [residue] { return std::exp(7.563f - 0.0001297f * residue); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Soil set-up state that no starting-value routine covers.
+#include <cmath>
 #include <limits>
 
 #include "platform/fixed_text.hpp"
@@ -19,6 +20,23 @@ struct KeptSoilTerm {
   real key = std::numeric_limits<real>::quiet_NaN();
   real value = 0.0f;
 };
+
+// compute() kept in `kept` for `key`: recomputed only when the key differs from the one it was
+// taken for. A null `kept` (a state sized without the kept terms) computes it every time.
+template <class F>
+inline real kept_or_compute(KeptSoilTerm* kept, real key, F&& compute) {
+  if (kept == nullptr) return compute();
+  if (!(kept->key == key)) {
+    kept->key = key;
+    kept->value = compute();
+  }
+  return kept->value;
+}
+
+// exp(x) kept with its x.
+inline real kept_exp(KeptSoilTerm* kept, real x) {
+  return kept_or_compute(kept, x, [x] { return std::exp(x); });
+}
 
 // The damping depths of the soil temperature that depend on the profile's bulk density only.
 struct KeptDampingDepth {
