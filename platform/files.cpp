@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -26,6 +27,31 @@ std::string_view drop_trailing_blanks(std::string_view name) {
 }
 
 std::string system_reason(int err) { return std::strerror(err); }
+
+// A regular file emptied by truncation is written back as a whole when it is closed: ext4
+// starts the writeback of a file truncated to nothing at its close, so that a file rewritten
+// in place is not found empty after a crash. A rerun over last run's output would spend its
+// closes starting the writeback of every byte it wrote. Writing through a second
+// descriptor of the same file and closing the one that emptied it (that close finds nothing
+// to write) leaves the file as a newly created one is left: the same inode, links, mode and
+// contents, written back when the system chooses. Where the second open fails (no /proc, a
+// mode that lets the creator alone write), the first descriptor goes on.
+int descriptor_without_close_writeback(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    errno = 0;
+    return fd;
+  }
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  const int again = ::open(self, O_WRONLY | O_CLOEXEC);
+  if (again < 0) {
+    errno = 0;
+    return fd;
+  }
+  ::close(fd);
+  return again;
+}
 
 // read_whole_file without its look at the kind of file, for a path just looked at.
 bool read_regular_file(const std::string& path, std::string& contents);
@@ -144,7 +170,11 @@ void OutputFile::unlink_live() {
 void OutputFile::truncate_now() {
   truncate_pending_ = false;
   // Pipes and devices cannot be truncated; they have nothing stale to cut either.
-  if (::ftruncate(fd_, 0) != 0) errno = 0;
+  if (::ftruncate(fd_, 0) != 0) {
+    errno = 0;
+  } else {
+    fd_ = descriptor_without_close_writeback(fd_);  // the file is empty: a new one starts at 0
+  }
 }
 
 void OutputFile::make_room(std::size_t n) {
@@ -323,6 +353,7 @@ OutputFile& FileUnits::open_write(UnitId unit, std::string_view name) {
     table_.erase(unit);
     fatal(path + ": cannot create file (" + reason + ")");
   }
+  fd = descriptor_without_close_writeback(fd);
   entry.out = std::make_unique<OutputFile>(std::move(path), fd);
   return *entry.out;
 }

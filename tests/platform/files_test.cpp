@@ -233,6 +233,58 @@ TEST_F(FileUnitsTest, BackspaceGoesBackOneInputRecord) {
   EXPECT_NE(fatal_message([&] { units.backspace(8); }).find("cannot backspace"), std::string::npos);
 }
 
+// An output written over last run's file: only the new lines remain, in the same file (its
+// inode, so hard links see them, its mode, a symbolic link still pointing at it), and no
+// descriptor is left open once the units are closed, also after a pass rewinds the file.
+int open_descriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(FileUnitsTest, RewritingLastRunsOutputKeepsTheFileAndOnlyTheNewLines) {
+  make_file("output.rch", std::string(200000, 'x') + "\n");
+  ASSERT_EQ(chmod("output.rch", 0640), 0);
+  ASSERT_EQ(link("output.rch", "linked.rch"), 0);
+  ASSERT_EQ(symlink("output.rch", "pointer.rch"), 0);
+  struct stat before {};
+  ASSERT_EQ(stat("output.rch", &before), 0);
+  const int descriptors = open_descriptors();
+  {
+    FileUnits units;
+    OutputFile& out = units.open_write(28, "output.rch");
+    out.write_line("first pass");
+    out.flush();
+    units.rewind(28);
+    out.write_line("new");
+    units.close_all();
+  }
+  EXPECT_EQ(open_descriptors(), descriptors);
+  EXPECT_EQ(contents("output.rch"), "new\n");
+  EXPECT_EQ(contents("linked.rch"), "new\n");
+  struct stat after {};
+  ASSERT_EQ(stat("output.rch", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+
+  {
+    FileUnits units;
+    units.open_write(29, "pointer.rch").write_line("through the link");
+  }
+  EXPECT_EQ(open_descriptors(), descriptors);
+  EXPECT_TRUE(fs::is_symlink("pointer.rch"));
+  EXPECT_EQ(contents("output.rch"), "through the link\n");
+
+  // A device is written as it is, without a second descriptor.
+  {
+    FileUnits units;
+    units.open_write(30, "/dev/null").write_line("gone");
+    units.rewind(30);
+    units.open_write(30, "/dev/null").write_line("gone again");
+  }
+  EXPECT_EQ(open_descriptors(), descriptors);
+}
+
 TEST_F(FileUnitsTest, ReopeningAnOutputForWriting) {
   FileUnits units;
   OutputFile& out = units.open_write(8, "o.txt");
