@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #include "platform/fatal.hpp"
@@ -238,13 +240,37 @@ std::string_view first_free_item(std::string_view rec) {
 
 namespace {
 
-std::string named_on_suffix(const InputFile& f) {
-  if (!f.named_on()) return {};
-  return ", named on " + f.named_on()->file + " line " + std::to_string(f.named_on()->line);
+// The places messages name are built in one string each: start-up builds tens of thousands
+// of them for the checks it may have to report, most of them never printed.
+void append_number(std::string& text, std::int64_t v) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  text.append(digits, end);
 }
 
-std::string columns_text(int col, int width) {
-  return ", columns " + std::to_string(col) + "-" + std::to_string(col + width - 1);
+void append_named_on(std::string& text, const InputFile& f) {
+  if (!f.named_on()) return;
+  text += ", named on ";
+  text += f.named_on()->file;
+  text += " line ";
+  append_number(text, f.named_on()->line);
+}
+
+std::string named_on_suffix(const InputFile& f) {
+  std::string text;
+  append_named_on(text, f);
+  return text;
+}
+
+// "<file> line <n>", the start of each place.
+std::string file_line(const InputFile& f, std::int64_t line) {
+  std::string text;
+  const std::size_t naming = f.named_on() ? f.named_on()->file.size() + 32 : 0;
+  text.reserve(f.name().size() + naming + 48);
+  text += f.name();
+  text += " line ";
+  append_number(text, line);
+  return text;
 }
 
 }  // namespace
@@ -287,14 +313,26 @@ bool skip_blank_records(InputFile& f) {
 }
 
 std::string at_line(const InputFile& f, std::int64_t line) {
-  return f.name() + " line " + std::to_string(line) + named_on_suffix(f);
+  std::string text = file_line(f, line);
+  append_named_on(text, f);
+  return text;
 }
 
 std::string at_columns(const InputFile& f, std::int64_t line, int col, int width) {
-  return f.name() + " line " + std::to_string(line) + columns_text(col, width) + named_on_suffix(f);
+  std::string text = file_line(f, line);
+  text += ", columns ";
+  append_number(text, col);
+  text += '-';
+  append_number(text, static_cast<std::int64_t>(col) + width - 1);
+  append_named_on(text, f);
+  return text;
 }
 
-std::string file_label(const InputFile& f) { return f.name() + named_on_suffix(f); }
+std::string file_label(const InputFile& f) {
+  std::string text = f.name();
+  append_named_on(text, f);
+  return text;
+}
 
 NamedOn named_on(const InputFile& naming, std::int64_t line, int col, int width) {
   return NamedOn{naming.name(), static_cast<int>(line),
