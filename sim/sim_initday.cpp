@@ -27,9 +27,13 @@ void sim_initday(ModelState& s) {
   }
 
   // The HRUs' results of the day are cleared by each HRU's own reset (varinit): only the HRU's
-  // own day writes or reads them. The water stress is read by the reach and reservoir
-  // irrigation commands too, which may run before the HRU's day: no stress until its growth
-  // says otherwise.
+  // own day writes or reads them. Runoff, lateral flow and water yield are cleared here, where
+  // the subbasin-day tests give them before the HRU's day. The water stress is read by the
+  // reach and reservoir irrigation commands too, which may run before the HRU's day: no
+  // stress until its growth says otherwise.
+  s.hru_surq.fill(0.0f);
+  s.hru_latq.fill(0.0f);
+  s.hru_wyld.fill(0.0f);
   s.hru_stress_water.fill(1.0f);
   // out_hru_pest_day is not cleared: sumv sets every pesticide of every pesticide HRU each
   // day, whatever the HRU's day did, and nothing else writes it, so the rest stays 0.

@@ -24,11 +24,9 @@ void varinit(ModelState& s) {
   // The HRU's results of the day. They were cleared for every HRU at the day's start, 4 KB an
   // array; cleared here they cost one store each, on lines the HRU's day writes anyway. Only
   // the HRU's own day writes or reads them (its subbasin command runs once a day), so the day
-  // starts from the same zeros.
-  s.hru_surq(j) = 0.0f;
-  s.hru_latq(j) = 0.0f;
+  // starts from the same zeros. (Runoff, lateral flow and water yield are still cleared at the
+  // day's start, where the subbasin-day tests give them before the HRU's day.)
   s.hru_perc_bottom(j) = 0.0f;
-  s.hru_wyld(j) = 0.0f;
   s.hru_sw_start(j) = 0.0f;
   s.hru_cn_day(j) = 0.0f;
   s.hru_sed_yield(j) = 0.0f;
@@ -57,8 +55,12 @@ void varinit(ModelState& s) {
   // pointer to the column's start.
   clear_column(s.sol_perc, j);
   clear_column(s.sol_lat_flow, j);
-  clear_column(s.hru_solpst_surq, j);
-  clear_column(s.hru_sorpst_sed, j);
+  // The pesticide loads are written and read only for an HRU with pesticides (an input
+  // setting): another HRU's stay as allocated, 0.
+  if (s.hru_has_pesticide(j) != 0) {
+    clear_column(s.hru_solpst_surq, j);
+    clear_column(s.hru_sorpst_sed, j);
+  }
   // The 24 hours as a fixed count, unrolled: cleared by six vector stores rather than by a
   // string instruction, whose start-up costs more than these 96 bytes.
 #pragma GCC unroll 24

@@ -76,7 +76,9 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
       "hru_precip", "hru_tmax", "hru_tmin", "hru_tmean", "hru_solar_rad", "hru_max_solar_rad",
       "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_precip_hour",
       "hru_rad_hour_frac", "hru_precip_step",
-      // (The results of the HRUs' day wait for each HRU's own reset: see HruReset below.)
+      // Runoff, lateral flow and yield of the HRUs (the rest of their day's results wait for
+      // each HRU's own reset: see HruReset below).
+      "hru_surq", "hru_latq", "hru_wyld",
       // Subbasin sums.
       "sub_precip", "sub_snomelt", "sub_pet", "sub_et", "sub_sw", "sub_sw_fc", "sub_perc",
       "sub_runoff_to_channel", "sub_gwq", "sub_latq", "sub_wyld", "sub_sed_yield", "sub_orgn",
@@ -153,7 +155,7 @@ TEST(DailyReset, OfTheSingleValuesOnlyMeasuredPetAndTheMonth) {
 TEST(HruReset, ClearsItsOwnDayResultsAndNoOtherHrus) {
   auto s = several_of_each();
   const std::set<std::string> zeroed = {
-      "hru_surq", "hru_latq", "hru_perc_bottom", "hru_wyld", "hru_sw_start", "hru_cn_day",
+      "hru_perc_bottom", "hru_sw_start", "hru_cn_day",
       "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
       "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3", "hru_no3_perc",
       "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake", "hru_p_uptake",
@@ -195,6 +197,32 @@ TEST(HruReset, ClearsItsOwnDayResultsAndNoOtherHrus) {
     }
   }
   EXPECT_EQ(named, zeroed.size() + no_stress.size()) << "a name of the lists is no array";
+}
+
+// The pesticide loads belong to HRUs with pesticides: only their day writes or reads them. An
+// HRU without leaves its columns as they are; one with has them cleared.
+TEST(HruReset, PesticideLoadsOfHrusWithPesticidesOnly) {
+  for (const integer has_pesticide : {0, 1}) {
+    SCOPED_TRACE(has_pesticide);
+    auto s = several_of_each();
+    s->rain_runoff_route_opt = 0;
+    s->current_hru = 2;
+    s->hru_solpst_surq.fill(7.0f);
+    s->hru_sorpst_sed.fill(7.0f);
+    s->sol_perc.fill(7.0f);
+    s->hru_has_pesticide.fill(1);
+    s->hru_has_pesticide(2) = has_pesticide;
+    varinit(*s);
+    const real own = has_pesticide == 1 ? 0.0f : 7.0f;
+    for (integer j = 1; j <= 3; ++j) {
+      for (integer k = 1; k <= 2; ++k) {
+        EXPECT_EQ(s->hru_solpst_surq(k, j), j == 2 ? own : 7.0f) << k << ", " << j;
+        EXPECT_EQ(s->hru_sorpst_sed(k, j), j == 2 ? own : 7.0f) << k << ", " << j;
+      }
+    }
+    // The HRU's other results are cleared either way.
+    EXPECT_EQ(s->sol_perc(3, 2), 0.0f);
+  }
 }
 
 TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
