@@ -96,37 +96,43 @@ void pond(ModelState& s, integer j) {
   pond_day(s, j, impoundment::surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j)));
 }
 
+namespace {
+
+// The pond of HRU j, which drains the share `drain` of the HRU into it. Out of line: most
+// HRUs have no pond, and their call then saves no registers for this body.
+[[gnu::noinline]] void drained_pond(ModelState& s, integer j, real drain) {
+  using namespace impoundment;
+  const real area_ha = s.hru_area_ha(j);
+  const real cnv = 10.0f * area_ha;  // m3 per mm over the HRU
+  const real surface = surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j));
+
+  drain_yields(s, j, drain, surface, s.pnd_inflow_day, s.pnd_sed_in_day);
+
+  const Pools pools = pond_pools(s, j);
+  clear_below(pools, 1e-6f);
+  take_in(s, j, pools, drain, drain * area_ha);
+
+  // Neither the draining nor the loads moved the pond's volume: its surface stands.
+  pond_day(s, j, surface);
+
+  s.hru_wyld(j) += s.pnd_outflow_day / cnv;
+  s.hru_sed_yield(j) += s.pnd_sed_out_day;
+
+  if (s.pnd_outflow_day > 0.00001f) {
+    const real share = s.pnd_outflow_day / (s.pnd_outflow_day + s.pnd_volume(j));
+    release(s, j, pools, share);
+    s.pnd_chla(j) = s.pnd_chla(j) * (1.0f - share);  // leaves with no load to carry it
+  }
+
+  s.pnd_seep_to_aq = seep_to_aquifer(s, j, s.pnd_seep_day);
+}
+
+}  // namespace
+
 void hrupond(ModelState& s) {
   const integer j = s.current_hru;
   const real drain = s.pnd_drain_frac(j);
-
-  if (drain > 0.01f) {
-    using namespace impoundment;
-    const real area_ha = s.hru_area_ha(j);
-    const real cnv = 10.0f * area_ha;  // m3 per mm over the HRU
-    const real surface = surface_area(s.pnd_area_coef(j), s.pnd_volume(j), s.pnd_area_exp(j));
-
-    drain_yields(s, j, drain, surface, s.pnd_inflow_day, s.pnd_sed_in_day);
-
-    const Pools pools = pond_pools(s, j);
-    clear_below(pools, 1e-6f);
-    take_in(s, j, pools, drain, drain * area_ha);
-
-    // Neither the draining nor the loads moved the pond's volume: its surface stands.
-    pond_day(s, j, surface);
-
-    s.hru_wyld(j) += s.pnd_outflow_day / cnv;
-    s.hru_sed_yield(j) += s.pnd_sed_out_day;
-
-    if (s.pnd_outflow_day > 0.00001f) {
-      const real share = s.pnd_outflow_day / (s.pnd_outflow_day + s.pnd_volume(j));
-      release(s, j, pools, share);
-      s.pnd_chla(j) = s.pnd_chla(j) * (1.0f - share);  // leaves with no load to carry it
-    }
-
-    s.pnd_seep_to_aq = seep_to_aquifer(s, j, s.pnd_seep_day);
-  }
-
+  if (drain > 0.01f) drained_pond(s, j, drain);
   impoundment::clamp_yields(s, j);
 }
 

@@ -98,21 +98,41 @@ void percmain(ModelState& s) {
   const real* const fc_water = layer_column(s.sol_fc_water, layers, j);
   real* const lat_flow = layer_column(s.sol_lat_flow, layers, j);
   real* const perc = layer_column(s.sol_perc, layers, j);
+  // Most layers hold no water above field capacity: for them the water passing down, the
+  // lateral flow and the HRU's lateral sum stay in registers (the state's layer_* values
+  // would be reloaded after every store to a layer); percmicro and sat_excess, which read
+  // and write them, get them in the state. Same operations in the same order.
+  real entering = s.layer_perc;  // mm entering the layer from above
+  real lateral = 0.0f;
+  real excess = 0.0f;
+  real hru_latq = s.hru_latq(j);
   for (integer ly = 1; ly <= layers; ++ly) {
-    water[ly - 1] += s.layer_perc;
-    s.layer_excess_water = water[ly - 1] - fc_water[ly - 1];
-    s.layer_perc = 0.0f;
-    s.layer_lat_flow = 0.0f;
-    if (s.layer_excess_water > 0.00001f) {
+    const real held = water[ly - 1] + entering;
+    water[ly - 1] = held;
+    excess = held - fc_water[ly - 1];
+    entering = 0.0f;
+    lateral = 0.0f;
+    if (excess > 0.00001f) {
+      s.layer_excess_water = excess;
+      s.layer_perc = 0.0f;
+      s.layer_lat_flow = 0.0f;
       percmicro(s, ly);
       water[ly - 1] -= s.layer_perc + s.layer_lat_flow;
       if (water[ly - 1] < 1e-6f) water[ly - 1] = 1e-6f;
       sat_excess(s, ly);
+      entering = s.layer_perc;
+      lateral = s.layer_lat_flow;
     }
-    if (ly == layers) s.hru_perc_bottom(j) += s.layer_perc;
-    s.hru_latq(j) += s.layer_lat_flow;
-    lat_flow[ly - 1] = s.layer_lat_flow;
-    perc[ly - 1] += s.layer_perc;
+    hru_latq += lateral;
+    lat_flow[ly - 1] = lateral;
+    perc[ly - 1] += entering;
+  }
+  s.hru_latq(j) = hru_latq;
+  if (layers >= 1) {
+    s.hru_perc_bottom(j) += entering;
+    s.layer_excess_water = excess;
+    s.layer_perc = entering;
+    s.layer_lat_flow = lateral;
   }
 
   tile_drainage(s, j, layers, profile_water_at_entry);

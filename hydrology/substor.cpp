@@ -19,15 +19,6 @@ void substor(ModelState& s) {
   if (no3_store < 1e-6f) no3_store = 0.0f;
   if (tile_store < 1e-6f) tile_store = 0.0f;
 
-  const bool pesticides = s.hru_has_pesticide(j) == 1;
-  if (pesticides) {
-    for (integer k = 1; k <= s.pesticide_count; ++k) {
-      real& store = s.hru_pst_lag(k, 3, j);
-      if (store < 1e-6f) store = 0.0f;
-      store += s.pst_latq_day(k);
-    }
-  }
-
   // Releases too small to count stay in their store.
   real lat_out = lat_store * lat_release;
   real no3_out = no3_store * lat_release;
@@ -39,10 +30,21 @@ void substor(ModelState& s) {
   s.hru_lat_no3(j) = no3_out;
   s.tile_flow_day = tile_out;
 
-  if (pesticides) {
-    for (integer k = 1; k <= s.pesticide_count; ++k) {
-      s.pst_latq_day(k) = s.hru_pst_lag(k, 3, j) * lat_release;
-      s.hru_pst_lag(k, 3, j) -= s.pst_latq_day(k);
+  // The lateral-flow pesticide: its store takes the day's load and releases at the lateral
+  // rate. Nothing above reads or writes it, so one pass over the pesticides does it all.
+  const integer pesticides = s.hru_has_pesticide(j) == 1 ? s.pesticide_count : 0;
+  if (pesticides >= 1) {
+    static_cast<void>(s.hru_pst_lag(pesticides, 3, j));
+    static_cast<void>(s.pst_latq_day(pesticides));
+    real* const lag = &s.hru_pst_lag(1, 3, j);
+    real* const day = &s.pst_latq_day(1);
+    for (integer k = 0; k < pesticides; ++k) {
+      real store = lag[k];
+      if (store < 1e-6f) store = 0.0f;
+      store += day[k];
+      const real out = store * lat_release;
+      day[k] = out;
+      lag[k] = store - out;
     }
   }
   s.hru_subsurf_lag(1, j) = lat_store - lat_out;

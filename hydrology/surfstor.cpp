@@ -38,17 +38,28 @@ void surfstor(ModelState& s) {
   lag_through(lag(12, j), s.bact_p_sed_day, release);
 
   if (s.hru_has_pesticide(j) != 1) return;
-  for (integer k = 1; k <= s.pesticide_count; ++k) {
-    real& soluble_store = s.hru_pst_lag(k, 1, j);
-    real& sorbed_store = s.hru_pst_lag(k, 2, j);
-    soluble_store += s.hru_solpst_surq(k, j);
+  const integer pesticides = s.pesticide_count;
+  if (pesticides < 1) return;
+  // The HRU's pesticides through column pointers (checked at the last pesticide), the stores
+  // in locals: through the state each value would be reloaded after every store.
+  static_cast<void>(s.hru_pst_lag(pesticides, 2, j));
+  static_cast<void>(s.hru_solpst_surq(pesticides, j));
+  static_cast<void>(s.hru_sorpst_sed(pesticides, j));
+  real* const soluble_lag = &s.hru_pst_lag(1, 1, j);
+  real* const sorbed_lag = &s.hru_pst_lag(1, 2, j);
+  real* const soluble = &s.hru_solpst_surq(1, j);
+  real* const sorbed = &s.hru_sorpst_sed(1, j);
+  for (integer k = 0; k < pesticides; ++k) {
+    real soluble_store = soluble_lag[k] + soluble[k];
     if (soluble_store < 1e-10f) soluble_store = 0.0f;
-    sorbed_store += s.hru_sorpst_sed(k, j);
+    real sorbed_store = sorbed_lag[k] + sorbed[k];
     if (sorbed_store < 1e-10f) sorbed_store = 0.0f;
-    s.hru_solpst_surq(k, j) = soluble_store * release;
-    s.hru_sorpst_sed(k, j) = sorbed_store * release;
-    soluble_store -= s.hru_solpst_surq(k, j);
-    sorbed_store -= s.hru_sorpst_sed(k, j);
+    const real soluble_out = soluble_store * release;
+    const real sorbed_out = sorbed_store * release;
+    soluble[k] = soluble_out;
+    sorbed[k] = sorbed_out;
+    soluble_lag[k] = soluble_store - soluble_out;
+    sorbed_lag[k] = sorbed_store - sorbed_out;
   }
 }
 

@@ -29,7 +29,8 @@ void wattable(ModelState& s) {
   for (integer k = 0; k < 30; ++k) pet += pet_ring[k];
   const real ratio = pet > 0.0001f ? net / pet : 0.0f;
   const real step = std::fabs(ratio) < 0.1f ? std::fabs(ratio) : 0.1f;
-  const real target = ratio > 0.0f ? s.hru_wtab_min_depth(j) : s.hru_wtab_max_depth(j);
+  // The two targets as just set: no reload of what was stored above.
+  const real target = ratio > 0.0f ? 0.0f : 2.5f;
 
   real& depth = s.hru_wtab_depth(j);
   if (depth < 1e-6f) depth = 0.0f;

@@ -26,41 +26,17 @@ void sim_initday(ModelState& s) {
     s.hru_precip_step.fill(0.0f);
   }
 
-  // The HRUs' results of the day.
+  // The HRUs' results of the day are cleared by each HRU's own reset (varinit): only the HRU's
+  // own day writes or reads them. Runoff, lateral flow and water yield are cleared here, where
+  // the subbasin-day tests give them before the HRU's day. The water stress is read by the
+  // reach and reservoir irrigation commands too, which may run before the HRU's day: no
+  // stress until its growth says otherwise.
   s.hru_surq.fill(0.0f);
   s.hru_latq.fill(0.0f);
-  s.hru_perc_bottom.fill(0.0f);
   s.hru_wyld.fill(0.0f);
-  s.hru_sw_start.fill(0.0f);
-  s.hru_cn_day.fill(0.0f);
-  s.sol_perc.fill(0.0f);
-  s.sol_lat_flow.fill(0.0f);
-  s.hru_sed_yield.fill(0.0f);
-  s.hru_sed_orgn.fill(0.0f);
-  s.hru_sed_orgp.fill(0.0f);
-  s.hru_sed_active_minp.fill(0.0f);
-  s.hru_sed_stable_minp.fill(0.0f);
-  s.hru_surq_no3.fill(0.0f);
-  s.hru_lat_no3.fill(0.0f);
-  s.hru_no3_perc.fill(0.0f);
-  s.hru_no3_gwq.fill(0.0f);
-  s.hru_surq_solp.fill(0.0f);
-  s.hru_solp_gwq.fill(0.0f);
-  s.hru_n_uptake.fill(0.0f);
-  s.hru_p_uptake.fill(0.0f);
-  s.hru_chla_surq.fill(0.0f);
-  s.hru_cbod_surq.fill(0.0f);
-  s.hru_do_surq.fill(0.0f);
-  s.hru_solpst_surq.fill(0.0f);
-  s.hru_sorpst_sed.fill(0.0f);
+  s.hru_stress_water.fill(1.0f);
   // out_hru_pest_day is not cleared: sumv sets every pesticide of every pesticide HRU each
   // day, whatever the HRU's day did, and nothing else writes it, so the rest stays 0.
-  s.pot_surface_area.fill(0.0f);
-  // No stress until the day's growth says otherwise.
-  s.hru_stress_n.fill(1.0f);
-  s.hru_stress_p.fill(1.0f);
-  s.hru_stress_temp.fill(1.0f);
-  s.hru_stress_water.fill(1.0f);
 
   // Subbasin sums of the day.
   s.sub_precip.fill(0.0f);

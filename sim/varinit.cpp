@@ -1,6 +1,18 @@
 #include "sim/varinit.hpp"
 
 namespace vorn {
+namespace {
+
+// Column j of a (row, HRU) table set to 0: its first-extent values lie together. A table
+// without rows (no pesticide in the run) has no column to address.
+void clear_column(Array2<real>& table, integer j) {
+  const integer rows = table.extent(1);
+  if (rows < 1) return;
+  real* const column = &table(1, j);
+  for (integer k = 0; k < rows; ++k) column[k] = 0.0f;
+}
+
+}  // namespace
 
 void varinit(ModelState& s) {
   const integer j = s.current_hru;
@@ -8,6 +20,47 @@ void varinit(ModelState& s) {
 #define VORN_SCALAR(type, name) s.name = type{};
 #include "state/hru_day.def"
 #undef VORN_SCALAR
+
+  // The HRU's results of the day. They were cleared for every HRU at the day's start, 4 KB an
+  // array; cleared here they cost one store each, on lines the HRU's day writes anyway. Only
+  // the HRU's own day writes or reads them (its subbasin command runs once a day), so the day
+  // starts from the same zeros. (Runoff, lateral flow and water yield are still cleared at the
+  // day's start, where the subbasin-day tests give them before the HRU's day.)
+  s.hru_perc_bottom(j) = 0.0f;
+  s.hru_sw_start(j) = 0.0f;
+  s.hru_cn_day(j) = 0.0f;
+  s.hru_sed_yield(j) = 0.0f;
+  s.hru_sed_orgn(j) = 0.0f;
+  s.hru_sed_orgp(j) = 0.0f;
+  s.hru_sed_active_minp(j) = 0.0f;
+  s.hru_sed_stable_minp(j) = 0.0f;
+  s.hru_surq_no3(j) = 0.0f;
+  s.hru_lat_no3(j) = 0.0f;
+  s.hru_no3_perc(j) = 0.0f;
+  s.hru_no3_gwq(j) = 0.0f;
+  s.hru_surq_solp(j) = 0.0f;
+  s.hru_solp_gwq(j) = 0.0f;
+  s.hru_n_uptake(j) = 0.0f;
+  s.hru_p_uptake(j) = 0.0f;
+  s.hru_chla_surq(j) = 0.0f;
+  s.hru_cbod_surq(j) = 0.0f;
+  s.hru_do_surq(j) = 0.0f;
+  s.pot_surface_area(j) = 0.0f;
+  // No stress until the day's growth says otherwise (the water stress is reset for every HRU
+  // at the day's start: the reach and reservoir irrigation read it).
+  s.hru_stress_n(j) = 1.0f;
+  s.hru_stress_p(j) = 1.0f;
+  s.hru_stress_temp(j) = 1.0f;
+  // The HRU's columns of the layer and pesticide tables: the whole first extent, through a
+  // pointer to the column's start.
+  clear_column(s.sol_perc, j);
+  clear_column(s.sol_lat_flow, j);
+  // The pesticide loads are written and read only for an HRU with pesticides (an input
+  // setting): another HRU's stay as allocated, 0.
+  if (s.hru_has_pesticide(j) != 0) {
+    clear_column(s.hru_solpst_surq, j);
+    clear_column(s.hru_sorpst_sed, j);
+  }
   // The 24 hours as a fixed count, unrolled: cleared by six vector stores rather than by a
   // string instruction, whose start-up costs more than these 96 bytes.
 #pragma GCC unroll 24

@@ -262,6 +262,39 @@ TEST(Latsed, SedimentOfLateralAndGroundwaterFlow) {
   }
 }
 
+// The pesticide store has a column per routine: surfstor moves only the runoff and sediment
+// columns, substor only the lateral-flow column, each for every pesticide of its own HRU.
+TEST(Lag, EachRoutineMovesOnlyItsOwnPesticideColumns) {
+  auto s = lag_state();
+  s->hru_surf_lag_frac(2) = 0.5f;
+  s->hru_lat_ttime(2) = 0.25f;
+  s->hru_has_pesticide(2) = 1;
+  for (integer k = 1; k <= 2; ++k)
+    for (integer col = 1; col <= 3; ++col)
+      s->hru_pst_lag(k, col, 2) = static_cast<real>(10 * k + col);  // 11, 12, 13, 21, 22, 23
+  surfstor(*s);
+  // Nothing entered: half of each runoff and sediment store leaves, the lateral stays.
+  for (integer k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(s->hru_solpst_surq(k, 2), 0.5f * static_cast<real>(10 * k + 1));
+    EXPECT_EQ(s->hru_sorpst_sed(k, 2), 0.5f * static_cast<real>(10 * k + 2));
+    EXPECT_EQ(s->hru_pst_lag(k, 1, 2), 0.5f * static_cast<real>(10 * k + 1));
+    EXPECT_EQ(s->hru_pst_lag(k, 2, 2), 0.5f * static_cast<real>(10 * k + 2));
+    EXPECT_EQ(s->hru_pst_lag(k, 3, 2), static_cast<real>(10 * k + 3));
+  }
+  substor(*s);
+  // A quarter of each lateral store leaves (13 and 23 kg/ha); the other columns stay.
+  EXPECT_EQ(s->pst_latq_day(1), 3.25f);
+  EXPECT_EQ(s->pst_latq_day(2), 5.75f);
+  for (integer k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(s->hru_pst_lag(k, 1, 2), 0.5f * static_cast<real>(10 * k + 1));
+    EXPECT_EQ(s->hru_pst_lag(k, 2, 2), 0.5f * static_cast<real>(10 * k + 2));
+    EXPECT_EQ(s->hru_pst_lag(k, 3, 2), 0.75f * static_cast<real>(10 * k + 3));
+  }
+  expect_hru1_untouched(*s);
+}
+
 // --- substor ------------------------------------------------------------------------------
 
 TEST(Substor, LateralNitrateAndTileFlowJoinTheirStoresAndLeaveAtTheirFractions) {

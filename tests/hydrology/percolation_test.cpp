@@ -150,6 +150,65 @@ TEST(Percmain, LayersThatHoldTheirWater) {
   }
 }
 
+// Water moves only out of a layer above field capacity; the HRU's lateral flow and the water
+// out of the profile add to what earlier steps of the day left in them, and the day's last
+// layer values are the bottom layer's.
+TEST(Percmain, OnlyLayersAboveFieldCapacityPassWaterOn) {
+  // Three layers: 0-100, 100-500 and 500-600 mm (the third as the second, 100 mm thick), no
+  // tiles; 1.5 mm of lateral flow and 0.25 mm out of the profile already counted today.
+  auto s = two_layer_hru(3);
+  s->hru_drain_depth(1) = 0.0f;
+  s->hru_latq(1) = 1.5f;
+  s->hru_perc_bottom(1) = 0.25f;
+  start_day(*s, {10.0f, 100.0f, 50.0f}, 5.0f);
+  percmain(*s);
+
+  // Layer 1: 15 mm, below its 20 mm field capacity: it keeps the infiltration.
+  // Layer 2: 20 mm above field capacity; saturated thickness 2 x 20 / (80 / 400) = 200 mm,
+  // lateral 200 x 5 x 0.1 / 50 x 0.024 = 0.048 mm, percolation 20 (1 - e^-0.5).
+  const double lat2 = 200.0 * 5.0 * 0.1 / 50.0 * 0.024;
+  const double perc2 = 20.0 * (1.0 - std::exp(-0.5));
+  // Layer 3: 50 mm + perc2, still below its 80 mm field capacity: it keeps all of it.
+  const double water3 = 50.0 + perc2;
+  expect_values({{"layer 1 water", s->sol_water(1, 1), 15.0},
+                 {"layer 1 percolation", s->sol_perc(1, 1), 0.0},
+                 {"layer 1 lateral", s->sol_lat_flow(1, 1), 0.0},
+                 {"layer 2 lateral", s->sol_lat_flow(2, 1), lat2},
+                 {"layer 2 percolation", s->sol_perc(2, 1), perc2},
+                 {"layer 2 water", s->sol_water(2, 1), 100.0 - lat2 - perc2},
+                 {"layer 3 water", s->sol_water(3, 1), water3},
+                 {"layer 3 percolation", s->sol_perc(3, 1), 0.0},
+                 {"layer 3 lateral", s->sol_lat_flow(3, 1), 0.0},
+                 {"HRU lateral flow", s->hru_latq(1), 1.5 + lat2},
+                 {"out of the profile", s->hru_perc_bottom(1), 0.25},
+                 {"last layer's excess", s->layer_excess_water, water3 - 80.0},
+                 {"last layer's percolation", s->layer_perc, 0.0},
+                 {"last layer's lateral flow", s->layer_lat_flow, 0.0}});
+
+  // Another day: layers 1 and 2 at saturation, layer 3 10 mm above field capacity, no slope
+  // (so no lateral flow): every layer passes water on, the bottom one out onto the 0.25 mm.
+  s->hru_slope(1) = 0.0f;
+  s->hru_latq(1) = 0.0f;
+  start_day(*s, {40.0f, 160.0f, 90.0f}, 0.0f);
+  s->sol_perc.fill(0.0f);
+  percmain(*s);
+  // Layer 1: 20 mm excess, percolation 20 (1 - e^-1); layer 2 (80 mm excess plus what came)
+  // percolates (80 + perc1)(1 - e^-0.5); layer 3, 10 mm + perc2 above field capacity, sends
+  // (10 + perc2)(1 - e^-0.5) towards the impervious layer 2.4 m below, slowed by
+  // 2.4 / (2.4 + e^(8.833 - 2.598 x 2.4)).
+  const double p1 = 20.0 * (1.0 - std::exp(-1.0));
+  const double p2 = (80.0 + p1) * (1.0 - std::exp(-0.5));
+  const double p3 =
+      (10.0 + p2) * (1.0 - std::exp(-0.5)) * 2.4 / (2.4 + std::exp(8.833 - 2.598 * 2.4));
+  expect_values({{"layer 1 percolation", s->sol_perc(1, 1), p1},
+                 {"layer 2 percolation", s->sol_perc(2, 1), p2},
+                 {"layer 3 percolation", s->sol_perc(3, 1), p3},
+                 {"out of the profile", s->hru_perc_bottom(1), 0.25 + p3},
+                 {"HRU lateral flow", s->hru_latq(1), 0.0},
+                 {"last layer's excess", s->layer_excess_water, 10.0 + p2},
+                 {"last layer's percolation", s->layer_perc, p3}});
+}
+
 // Layer 1 pushed past saturation: percolation plus the surplus take it exactly to saturation,
 // whatever the exponential gives.
 TEST(Percmain, WaterAboveSaturationGoesDownWithThePercolation) {

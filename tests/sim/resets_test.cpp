@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/simulate.hpp"
+#include "sim/varinit.hpp"
 #include "tests/state/state_refs.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -75,13 +76,9 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
       "hru_precip", "hru_tmax", "hru_tmin", "hru_tmean", "hru_solar_rad", "hru_max_solar_rad",
       "hru_rel_humidity", "hru_wind_speed", "hru_day_length", "hru_precip_hour",
       "hru_rad_hour_frac", "hru_precip_step",
-      // Results of the HRUs' day.
-      "hru_surq", "hru_latq", "hru_perc_bottom", "hru_wyld", "hru_sw_start", "hru_cn_day",
-      "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
-      "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3", "hru_no3_perc",
-      "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake", "hru_p_uptake",
-      "hru_chla_surq", "hru_cbod_surq", "hru_do_surq", "hru_solpst_surq", "hru_sorpst_sed",
-      "pot_surface_area",
+      // Runoff, lateral flow and yield of the HRUs (the rest of their day's results wait for
+      // each HRU's own reset: see HruReset below).
+      "hru_surq", "hru_latq", "hru_wyld",
       // Subbasin sums.
       "sub_precip", "sub_snomelt", "sub_pet", "sub_et", "sub_sw", "sub_sw_fc", "sub_perc",
       "sub_runoff_to_channel", "sub_gwq", "sub_latq", "sub_wyld", "sub_sed_yield", "sub_orgn",
@@ -91,8 +88,8 @@ TEST(DailyReset, ClearsTheDaysValuesOfEveryUnitAndNothingElse) {
       "sub_water_temp_hr", "sub_orgp_layer1", "sub_minp_act_layer1", "sub_minp_sta_layer1",
       // Reach record and basin sums.
       "out_rch_day", "out_bsn_day", "out_bsn_pest_day"};
-  const std::set<std::string> no_stress = {"hru_stress_n", "hru_stress_p", "hru_stress_temp",
-                                           "hru_stress_water"};
+  // The water stress only: the reach and reservoir irrigation read it before the HRU's day.
+  const std::set<std::string> no_stress = {"hru_stress_water"};
   s->current_month = 2;
   s->previous_day_month = 1;
   // Sub-daily rain: the hour and step arrays are the day's too.
@@ -149,6 +146,83 @@ TEST(DailyReset, OfTheSingleValuesOnlyMeasuredPetAndTheMonth) {
   EXPECT_EQ(s->cmd_code, 9);
   EXPECT_EQ(s->cmd_hyd_out, 9);
   EXPECT_EQ(s->cmd_arg1, 9);
+}
+
+// The results of an HRU's day are read and written by that HRU's day only, so each HRU's
+// reset clears its own: its element of each per-HRU array and its whole column of the layer and
+// pesticide tables, with no stress but the water stress (which the daily reset sets). The
+// other HRUs' values, and every other array but the HRU-day's own series, stay as they were.
+TEST(HruReset, ClearsItsOwnDayResultsAndNoOtherHrus) {
+  auto s = several_of_each();
+  const std::set<std::string> zeroed = {
+      "hru_perc_bottom", "hru_sw_start", "hru_cn_day",
+      "sol_perc", "sol_lat_flow", "hru_sed_yield", "hru_sed_orgn", "hru_sed_orgp",
+      "hru_sed_active_minp", "hru_sed_stable_minp", "hru_surq_no3", "hru_lat_no3", "hru_no3_perc",
+      "hru_no3_gwq", "hru_surq_solp", "hru_solp_gwq", "hru_n_uptake", "hru_p_uptake",
+      "hru_chla_surq", "hru_cbod_surq", "hru_do_surq", "hru_solpst_surq", "hru_sorpst_sed",
+      "pot_surface_area"};
+  const std::set<std::string> no_stress = {"hru_stress_n", "hru_stress_p", "hru_stress_temp"};
+  // The HRU-day's own series, which the reset starts afresh (Varinit tests them).
+  const std::set<std::string> day_series = {"surq_hourly", "pst_latq_day", "pst_perc_day",
+                                            "cur_precip_step", "cur_precip_hour"};
+  s->rain_runoff_route_opt = 0;
+  s->current_hru = 2;
+  for (const testing::ArrayRef& a : testing::arrays_of(*s)) a.scribble();
+  const auto before = testing::contents(*s);
+  varinit(*s);
+  const auto arrays = testing::arrays_of(*s);
+  std::size_t named = 0;
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    const testing::ArrayRef& a = arrays[i];
+    if (day_series.count(a.name) != 0) continue;
+    const bool zero = zeroed.count(a.name) != 0;
+    if (!zero && no_stress.count(a.name) == 0) {
+      EXPECT_TRUE(std::equal(a.data, a.data + a.bytes, before[i].begin())) << a.name << " changed";
+      continue;
+    }
+    ++named;
+    // The HRU is the last extent; the rows before it make up one HRU's column.
+    const std::size_t count = a.bytes / sizeof(real);
+    const std::size_t hrus = static_cast<std::size_t>(a.extents.back());
+    ASSERT_EQ(hrus, 3u) << a.name;
+    const std::size_t rows = count / hrus;
+    for (std::size_t e = 0; e < count; ++e) {
+      real value;
+      std::memcpy(&value, a.data + e * sizeof(real), sizeof(real));
+      const std::size_t hru = e / rows + 1;
+      if (hru == 2)
+        EXPECT_EQ(value, zero ? 0.0f : 1.0f) << a.name << " element " << e;
+      else
+        EXPECT_EQ(value, 7.0f) << a.name << " element " << e << " of another HRU";
+    }
+  }
+  EXPECT_EQ(named, zeroed.size() + no_stress.size()) << "a name of the lists is no array";
+}
+
+// The pesticide loads belong to HRUs with pesticides: only their day writes or reads them. An
+// HRU without leaves its columns as they are; one with has them cleared.
+TEST(HruReset, PesticideLoadsOfHrusWithPesticidesOnly) {
+  for (const integer has_pesticide : {0, 1}) {
+    SCOPED_TRACE(has_pesticide);
+    auto s = several_of_each();
+    s->rain_runoff_route_opt = 0;
+    s->current_hru = 2;
+    s->hru_solpst_surq.fill(7.0f);
+    s->hru_sorpst_sed.fill(7.0f);
+    s->sol_perc.fill(7.0f);
+    s->hru_has_pesticide.fill(1);
+    s->hru_has_pesticide(2) = has_pesticide;
+    varinit(*s);
+    const real own = has_pesticide == 1 ? 0.0f : 7.0f;
+    for (integer j = 1; j <= 3; ++j) {
+      for (integer k = 1; k <= 2; ++k) {
+        EXPECT_EQ(s->hru_solpst_surq(k, j), j == 2 ? own : 7.0f) << k << ", " << j;
+        EXPECT_EQ(s->hru_sorpst_sed(k, j), j == 2 ? own : 7.0f) << k << ", " << j;
+      }
+    }
+    // The HRU's other results are cleared either way.
+    EXPECT_EQ(s->sol_perc(3, 2), 0.0f);
+  }
 }
 
 TEST(YearlyReset, SchedulesRestartAndYearlySumsClearEveryYear) {
