@@ -36,7 +36,7 @@ constexpr real first_nitrifying_temp() {
 // factor of every layer that is left alone.
 inline constexpr real kNitrifyMinTemp = detail::first_nitrifying_temp();
 static_assert(nitrify_temp_factor(kNitrifyMinTemp) >= 0.001f);
-static_assert(nitrify_temp_factor(std::bit_cast<real>(std::bit_cast<std::uint32_t>(kNitrifyMinTemp) -
-                                                      1)) < 0.001f);
+static_assert(nitrify_temp_factor(
+                  std::bit_cast<real>(std::bit_cast<std::uint32_t>(kNitrifyMinTemp) - 1)) < 0.001f);
 
 }  // namespace vorn
