@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "soilchem/soilchem.hpp"
 
 #if defined(__SSE2__)
@@ -53,22 +51,15 @@ inline __m128 select(__m128 mask, __m128 a, __m128 b) {
 // sorb_layer on four neighbouring layers at once, lane by lane the same operations and
 // choices in the same order (not for an index of 1 or more, whose first flow differs), so
 // each layer gets the very bits the one-layer step gives it. The columns point at the first
-// of the four rows, all four inside the tables; only the first `live` rows are layers of the
-// profile: the rows below are taken as empty pools and written back as they were. The flows
-// go to rmp1_out and roc_out, layer by layer.
+// of the four layers; the flows go to rmp1_out and roc_out, layer by layer.
 inline void sorb_four_layers(real* solp_col, real* active_col, real* stable_col, real rto,
-                             int live, real* rmp1_out, real* roc_out) {
+                             real* rmp1_out, real* roc_out) {
   const __m128 zero = _mm_setzero_ps();
   const __m128 tenth = _mm_set1_ps(0.1f);
   const __m128 sign = _mm_set1_ps(-0.0f);
-  const __m128 layer =
-      _mm_castsi128_ps(_mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(live)));
-  const __m128 solp_row = _mm_loadu_ps(solp_col);
-  const __m128 active_row = _mm_loadu_ps(active_col);
-  const __m128 stable_row = _mm_loadu_ps(stable_col);
-  const __m128 solp = _mm_and_ps(layer, solp_row);
-  const __m128 active = _mm_and_ps(layer, active_row);
-  const __m128 stable = _mm_and_ps(layer, stable_row);
+  const __m128 solp = _mm_loadu_ps(solp_col);
+  const __m128 active = _mm_loadu_ps(active_col);
+  const __m128 stable = _mm_loadu_ps(stable_col);
 
   __m128 rmp1 = _mm_sub_ps(solp, _mm_mul_ps(active, _mm_set1_ps(rto)));
   rmp1 = select(_mm_cmpgt_ps(rmp1, zero), _mm_mul_ps(rmp1, tenth), rmp1);
@@ -90,9 +81,9 @@ inline void sorb_four_layers(real* solp_col, real* active_col, real* stable_col,
   __m128 solp_new = _mm_sub_ps(solp, rmp1);
   solp_new = select(_mm_cmplt_ps(solp_new, zero), zero, solp_new);
 
-  _mm_storeu_ps(stable_col, select(layer, stable_new, stable_row));
-  _mm_storeu_ps(active_col, select(layer, active_new, active_row));
-  _mm_storeu_ps(solp_col, select(layer, solp_new, solp_row));
+  _mm_storeu_ps(stable_col, stable_new);
+  _mm_storeu_ps(active_col, active_new);
+  _mm_storeu_ps(solp_col, solp_new);
   _mm_storeu_ps(rmp1_out, rmp1);
   _mm_storeu_ps(roc_out, roc);
 }
@@ -134,19 +125,15 @@ void pminrl(ModelState& s) {
 
   integer k = 1;
 #if defined(__SSE2__)
-  // Four rows at a time while the tables hold four rows from layer k on (the last block may
-  // reach below the profile).
-  const integer rows = std::min({s.sol_solp.extent(1), s.sol_minp_active.extent(1),
-                                 s.sol_minp_stable.extent(1)});
+  // Four whole layers at a time; the one-layer step takes the rest.
   if (!all_in_solution) {
-    for (; k <= layers && k + 3 <= rows; k += 4) {
-      const int live = layers - k + 1 < 4 ? layers - k + 1 : 4;
+    for (; k + 3 <= layers; k += 4) {
       real rmp1[4];
       real roc[4];
-      sorb_four_layers(solp_col + (k - 1), active_col + (k - 1), stable_col + (k - 1), rto, live,
-                       rmp1, roc);
+      sorb_four_layers(solp_col + (k - 1), active_col + (k - 1), stable_col + (k - 1), rto, rmp1,
+                       roc);
       if (summed) {
-        for (int lane = 0; lane < live; ++lane) add_flows(rmp1[lane], roc[lane]);
+        for (int lane = 0; lane < 4; ++lane) add_flows(rmp1[lane], roc[lane]);
       }
     }
   }
