@@ -25,15 +25,6 @@ real concentration(double amount, real volume) {
   return static_cast<real>(conc);
 }
 
-// The day's count amount x exp(exponent), or 0 below 1e-6, where it is cut. A die-off
-// (exponent <= 0) only shrinks an amount, so one already below the cut (none, the usual
-// case of a basin without bacteria) needs no exponential.
-double day_count(real amount, real exponent) {
-  if (exponent <= 0.0f && amount < 1e-6f) return 0.0;
-  const double n = times_exp(amount, exponent);
-  return n < 1e-6f ? 0.0 : n;
-}
-
 }  // namespace
 
 void rtbact(ModelState& s) {
@@ -73,10 +64,12 @@ void rtbact(ModelState& s) {
   const real held = s.rch_storage_start;
   real tt = s.rch_travel_time / 24.0f;
   if (tt > 1.0f) tt = 1.0f;
-  const double n_p =
-      day_count(s.hyd_day(18, in) * water * kept + held * s.rch_bact_p(r), -die_p * tt);
-  const double n_lp =
-      day_count(s.hyd_day(19, in) * water * kept + held * s.rch_bact_lp(r), -die_lp * tt);
+  double n_p =
+      times_exp(s.hyd_day(18, in) * water * kept + held * s.rch_bact_p(r), -die_p * tt);
+  double n_lp =
+      times_exp(s.hyd_day(19, in) * water * kept + held * s.rch_bact_lp(r), -die_lp * tt);
+  if (n_p < 1e-6f) n_p = 0.0;
+  if (n_lp < 1e-6f) n_lp = 0.0;
   const real volume = kept * water + held;
   if (volume < 1.0f) {
     s.rch_bact_p(r) = 0.0f;
