@@ -881,24 +881,12 @@ inline std::uint64_t shift_round(std::uint64_t num, int shift) {
 // digits a step.
 template <int D>
 inline void put_decimals_before(char* end, std::uint32_t v) {
-  if constexpr (D == 3 || D == 4) {
-    // One division: the first one or two digits, then the last two.
-    const std::uint32_t high = v / 100;
-    const std::uint32_t low = v - 100 * high;
-    if constexpr (D == 4) {
-      std::memcpy(end - 4, kDigitPairs + 2 * high, 2);
-    } else {
-      end[-3] = static_cast<char>('0' + high);
-    }
-    std::memcpy(end - 2, kDigitPairs + 2 * low, 2);
-  } else {
-    for (int n = D; n >= 2; n -= 2) {
-      end -= 2;
-      std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
-      v /= 100;
-    }
-    if constexpr (D % 2 != 0) *--end = static_cast<char>('0' + v);
+  for (int n = D; n >= 2; n -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
   }
+  if constexpr (D % 2 != 0) *--end = static_cast<char>('0' + v);
 }
 
 // put_digits_before in 32 bits where v allows.
