@@ -976,8 +976,9 @@ bool fixed_float(char* field, std::size_t w, float x) {
   return true;
 }
 
+// Ew.d of any float, denormals included (expo_float takes the normal floats and zeros).
 template <int D>
-bool expo_float(char* field, std::size_t w, float x) {
+[[gnu::noinline]] bool expo_float_any(char* field, std::size_t w, float x) {
   static_assert(D >= 1 && D <= 9);
   bool negative = false;
   std::uint64_t m = 0;
@@ -1039,6 +1040,117 @@ bool expo_float(char* field, std::size_t w, float x) {
   return true;
 }
 
+// The first guess of e (0.ddd x 10^e) for a normal float of biased exponent k, as
+// significant_digits takes it from the top bit, and the bits of the least float at or above
+// the power of ten that moves the guess up by one (none beyond the table's powers). A
+// float's magnitude orders as its bits, so one integer compare replaces the double's.
+struct ExpoGuess {
+  std::uint32_t up_from;
+  std::int32_t e;
+};
+
+constexpr std::array<ExpoGuess, 255> make_expo_guesses() {
+  std::array<ExpoGuess, 255> guesses{};
+  for (int k = 1; k < 255; ++k) {
+    const int e = (((k - 127) * 78913) >> 18) + 1;
+    auto& g = guesses[static_cast<std::size_t>(k)];
+    g.e = e;
+    g.up_from = 0xffffffffu;
+    if (e >= -22 && e <= 22) {
+      const double power = kPow10Double[e + 22];
+      auto up = std::bit_cast<std::uint32_t>(static_cast<float>(power));  // the nearest float
+      if (static_cast<double>(std::bit_cast<float>(up)) < power) ++up;
+      g.up_from = up;
+    }
+  }
+  return guesses;
+}
+constexpr std::array<ExpoGuess, 255> kExpoGuesses = make_expo_guesses();
+
+// "E+ee" / "E-ee" for the exponents -kTailBias to kTailBias, the four last characters of an
+// E field (a float's exponent has two digits).
+constexpr int kTailBias = 50;
+constexpr std::array<std::array<char, 4>, 2 * kTailBias + 1> make_expo_tails() {
+  std::array<std::array<char, 4>, 2 * kTailBias + 1> tails{};
+  for (int e = -kTailBias; e <= kTailBias; ++e) {
+    const int a = e < 0 ? -e : e;
+    tails[static_cast<std::size_t>(e + kTailBias)] = {'E', e < 0 ? '-' : '+',
+                                                      static_cast<char>('0' + a / 10),
+                                                      static_cast<char>('0' + a % 10)};
+  }
+  return tails;
+}
+constexpr auto kExpoTails = make_expo_tails();
+
+// Ew.d of a float; Wide: the field has room for a sign and the 0 before the point and is
+// of the widths preblank takes (the caller has checked w).
+template <int D, bool Wide = false>
+bool expo_float(char* field, std::size_t w, float x) {
+  static_assert(D >= 1 && D <= 9);
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t magnitude = bits & 0x7fffffffu;
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t biased = magnitude >> 23;
+  std::uint64_t q = 0;  // a zero has D zeros and exponent 0
+  int e = 0;
+  if (biased - 1u >= 254u) {  // a zero, a denormal, an infinity or a NaN
+    if (magnitude != 0) return expo_float_any<D>(field, w, x);
+    static constexpr auto kZero = zero_text<D>("E+00");
+    if (zero_field(field, w, negative, kZero)) return true;
+  } else {
+    const ExpoGuess& guess = kExpoGuesses[biased];
+    e = guess.e + (magnitude >= guess.up_from ? 1 : 0);
+    const std::uint64_t m = (magnitude & 0x7fffffu) | 0x800000u;
+    const int b = static_cast<int>(biased) - 150;
+    const int p = D - e;
+    if (p >= 0 && p <= 11 && b < 0 && b > -64) {
+      // m x 10^p stays below 2^61, so adding half of 2^-b cannot overflow.
+      q = shift_round(m * kPow10[p], -b);
+    } else if (p < 0 && p >= -19 && b >= 0 && static_cast<int>(std::bit_width(m)) + b <= 64) {
+      const std::uint64_t num = m << b;
+      const std::uint64_t den = kPow10[-p];
+      q = num / den;
+      const std::uint64_t rem = num % den;
+      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+    } else if (p < 0 && p >= -19 && b < 0 &&
+               static_cast<int>(std::bit_width(kPow10[-p])) - b <= 64) {
+      const std::uint64_t den = kPow10[-p] << -b;
+      q = m / den;
+      const std::uint64_t rem = m % den;
+      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+    } else {
+      return format_expo(field, w, D, static_cast<double>(x));
+    }
+    if (q == kPow10[D]) {  // rounded up to the next power of ten
+      q = kPow10[D - 1];
+      ++e;
+    } else if (q < kPow10[D - 1] || q > kPow10[D]) {
+      return format_expo(field, w, D, static_cast<double>(x));
+    }
+  }
+  // "0.ddddE+xx"
+  bool lead_zero = true;
+  bool blanked = true;
+  if constexpr (Wide) {
+    preblank(field, w);
+  } else {
+    std::size_t len = static_cast<std::size_t>(D) + 6 + (negative ? 1 : 0);
+    lead_zero = len <= w;
+    if (!lead_zero) --len;
+    if (len > w) return false;
+    blanked = preblank(field, w);
+  }
+  char* p = field + w - 4;
+  std::memcpy(p, kExpoTails[static_cast<std::size_t>(e + kTailBias)].data(), 4);
+  put_decimals_before<D>(p, static_cast<std::uint32_t>(q));
+  p -= D;
+  *--p = '.';
+  if (lead_zero) *--p = '0';
+  if (negative) *--p = '-';
+  if (!blanked) put_blanks(field, static_cast<std::size_t>(p - field));
+  return true;
+}
+
 template <bool (*Format)(char*, std::size_t, float)>
 void float_fields(char* f, std::size_t w, std::span<const float> xs) {
   for (const float x : xs) {
@@ -1060,10 +1172,19 @@ void format_floats(bool fixed, std::size_t w, int d, char* f, std::span<const fl
       default: break;
     }
   } else {
+    // Fields with room for the sign and the 0 before the point, of the widths that
+    // preblank takes, need no width checks per value.
+    const bool wide = w >= static_cast<std::size_t>(d) + 7 && w >= 8 && w <= 16;
     switch (d) {
-      case 3: return float_fields<expo_float<3>>(f, w, xs);
-      case 4: return float_fields<expo_float<4>>(f, w, xs);
-      case 5: return float_fields<expo_float<5>>(f, w, xs);
+      case 3:
+        return wide ? float_fields<expo_float<3, true>>(f, w, xs)
+                    : float_fields<expo_float<3>>(f, w, xs);
+      case 4:
+        return wide ? float_fields<expo_float<4, true>>(f, w, xs)
+                    : float_fields<expo_float<4>>(f, w, xs);
+      case 5:
+        return wide ? float_fields<expo_float<5, true>>(f, w, xs)
+                    : float_fields<expo_float<5>>(f, w, xs);
       default: break;
     }
   }

@@ -47,10 +47,14 @@ Inflow inflow_concentrations(const ModelState& s, Load&& load, real kept_frac, r
 // keeps the products of the kinetics and the outflow loads clear of subnormal numbers.
 inline constexpr real kTraceConc = 1e-12f;
 
-inline Constituents without_traces(Constituents c) {
-  for (real* v : {&c.algae, &c.orgn, &c.nh4, &c.no2, &c.no3, &c.orgp, &c.solp, &c.cbod, &c.dox})
-    if (*v < kTraceConc) *v = 0.0f;
-  return c;
+inline real without_trace(real v) { return v < kTraceConc ? 0.0f : v; }
+
+// Field by field rather than a loop over the fields' addresses, so that the nine tests are
+// straight code on values kept in registers.
+inline Constituents without_traces(const Constituents& c) {
+  return {without_trace(c.algae), without_trace(c.orgn), without_trace(c.nh4),
+          without_trace(c.no2),   without_trace(c.no3),  without_trace(c.orgp),
+          without_trace(c.solp),  without_trace(c.cbod), without_trace(c.dox)};
 }
 
 // The concentrations held by reach j from the previous day.

@@ -101,7 +101,14 @@ void reach_results(ModelState& s, bool with_bacteria) {
       s.ch_width(2, reach) * s.ch_length(reach) * 1000.0f * s.ch_pst_bed_depth(reach);
   const real bed_pesticide = bed_volume * s.rch_pst_bed_conc(reach);
 
-  auto col = [&](integer slot) -> real& { return s.out_rch_day(slot, reach); };
+  // The reach's column of the day table (42 slots, the table's first extent).
+  real* const day_col = &s.out_rch_day(1, reach);
+#if defined(VORN_CHECKED)
+  // The index checks of the last slots the columns are used to.
+  (void)s.out_rch_day(42, reach);
+  (void)s.out_rch_mon(41, reach);
+#endif
+  auto col = [day_col](integer slot) -> real& { return day_col[slot - 1]; };
   col(1) = in(2) / 86400.0f;
   col(2) = s.rch_outflow_m3 / 86400.0f;
   col(3) = s.rch_evap_loss / 86400.0f;
@@ -146,9 +153,11 @@ void reach_results(ModelState& s, bool with_bacteria) {
   col(41) = day_out(21);
   col(42) = day_out(22);
 
-  // Every routed day adds into the month; the output decides which months count.
-  for (integer m = 1; m <= 41; ++m)
-    s.out_rch_mon(m, reach) += s.out_rch_day(kMonthlyFromDay[m - 1], reach);
+  // Every routed day adds into the month; the output decides which months count. Both
+  // columns hold 42 slots; unrolled, every slot of the table is a constant offset.
+  real* const mon_col = &s.out_rch_mon(1, reach);
+#pragma GCC unroll 41
+  for (integer m = 0; m < 41; ++m) mon_col[m] += day_col[kMonthlyFromDay[m] - 1];
 }
 
 void rtout(ModelState& s) { reach_results(s, true); }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "soilchem/layer_column.hpp"
+#include "soilchem/nitvol_threshold.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -21,14 +22,8 @@ real kept_depth_factor(KeptSoilTerm* kept, real dmid) {
   return kept_or_compute(kept, dmid, [dmid] { return depth_factor(dmid); });
 }
 
-}  // namespace
-
-// Nitrification of ammonium to nitrate and volatilisation of ammonia in each soil layer of the
-// HRU: both grow with temperature above 5 deg C; nitrification needs water, volatilisation
-// fades with the depth of the layer's centre.
-void nitvol(ModelState& s) {
-  const integer j = s.current_hru;
-  const integer layers = s.hru_layer_count(j);
+// The layers from `first` on, `first` being the first layer that nitrifies (below).
+[[gnu::noinline]] void nitvol_layers(ModelState& s, integer j, integer layers, integer first) {
   const bool summed = s.year_index > s.skip_years;
   const real area_frac = s.hru_area_frac(j);
   // Weight of the volatilisation rate, a constant of the model.
@@ -50,10 +45,10 @@ void nitvol(ModelState& s) {
   real volat_sum = s.out_bsn_volat;
   real nitrif_sum = s.out_bsn_nitrif;
 
-  for (integer k = 1; k <= layers; ++k) {
+  for (integer k = first; k <= layers; ++k) {
     real& nh4 = nh4_n[k - 1];  // kg N/ha
-    const real tf = 0.41f * (temp[k - 1] - 5.0f) / 10.0f;
-    if (tf < 0.001f || nh4 <= 0.0f) continue;
+    if (temp[k - 1] < kNitrifyMinTemp || nh4 <= 0.0f) continue;
+    const real tf = nitrify_temp_factor(temp[k - 1]);
 
     // Water factor: full from a quarter of the field-capacity water above wilting point.
     const real wp = wp_mm[k - 1];  // mm
@@ -100,6 +95,25 @@ void nitvol(ModelState& s) {
   if (summed) {
     s.out_bsn_volat = volat_sum;
     s.out_bsn_nitrif = nitrif_sum;
+  }
+}
+
+}  // namespace
+
+// Nitrification of ammonium to nitrate and volatilisation of ammonia in each soil layer of the
+// HRU: both grow with temperature above 5 deg C; nitrification needs water, volatilisation
+// fades with the depth of the layer's centre. A layer too cold for the temperature factor to
+// reach 0.001, or without ammonium, is left alone; on most HRU-days every layer is, and only
+// temperature and ammonium are read.
+void nitvol(ModelState& s) {
+  const integer j = s.current_hru;
+  const integer layers = s.hru_layer_count(j);
+  const real* const temp = layer_column(s.sol_temp, layers, j);  // deg C
+  const real* const nh4_n = layer_column(s.sol_nh4, layers, j);  // kg N/ha
+  for (integer k = 1; k <= layers; ++k) {
+    if (temp[k - 1] < kNitrifyMinTemp || nh4_n[k - 1] <= 0.0f) continue;
+    nitvol_layers(s, j, layers, k);
+    return;
   }
 }
 

@@ -1,5 +1,9 @@
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -87,11 +91,43 @@ void solt(ModelState& s) {
   if (rsd > 0.01f || sno > 0.01f) tsrf = tcov < tbare ? tcov : tbare;
 
   const real tmean_annual = s.sub_tmean_annual(s.hru_subbasin(j));
-  for (integer k = 1; k <= layers; ++k) {
-    const real top = k > 1 ? s.sol_depth(k - 1, j) : 0.0f;
-    const real zd = ((top + s.sol_depth(k, j)) / 2.0f) / dd;
+  // The HRU's layers as plain columns, layer 1 first; the checked build checks the last
+  // layer's indices here.
+  static_cast<void>(s.sol_depth(layers, j));
+  static_cast<void>(s.sol_temp(layers, j));
+  const real* const depth_col = &s.sol_depth(1, j);
+  real* const temp_col = &s.sol_temp(1, j);
+  integer k = 1;
+#if defined(__SSE2__)
+  // Four layers at a time, lane by lane the operations of the one-layer step below in the same
+  // order (the exponentials one by one, as there), so each layer gets the very same bits.
+  {
+    const __m128 dd4 = _mm_set1_ps(dd);
+    const __m128 gap = _mm_set1_ps(tmean_annual - tsrf);
+    const __m128 tsrf4 = _mm_set1_ps(tsrf);
+    for (; k + 3 <= layers; k += 4) {
+      const __m128 bottom = _mm_loadu_ps(depth_col + (k - 1));
+      // Layer 1's top is the surface, 0 mm: the bottoms moved down one lane, 0 shifted in.
+      const __m128 top = k == 1 ? _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(bottom), 4))
+                                : _mm_loadu_ps(depth_col + (k - 2));
+      const __m128 zd = _mm_div_ps(_mm_div_ps(_mm_add_ps(top, bottom), _mm_set1_ps(2.0f)), dd4);
+      alignas(16) real shape[4];
+      _mm_store_ps(shape, _mm_sub_ps(_mm_set1_ps(-0.8669f), _mm_mul_ps(_mm_set1_ps(2.0775f), zd)));
+      for (real& x : shape) x = std::exp(x);
+      const __m128 df = _mm_div_ps(zd, _mm_add_ps(zd, _mm_load_ps(shape)));
+      const __m128 temp = _mm_loadu_ps(temp_col + (k - 1));
+      _mm_storeu_ps(temp_col + (k - 1),
+                    _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kLag), temp),
+                               _mm_mul_ps(_mm_set1_ps(kTargetWeight),
+                                          _mm_add_ps(_mm_mul_ps(df, gap), tsrf4))));
+    }
+  }
+#endif
+  for (; k <= layers; ++k) {
+    const real top = k > 1 ? depth_col[k - 2] : 0.0f;
+    const real zd = ((top + depth_col[k - 1]) / 2.0f) / dd;
     const real df = zd / (zd + std::exp(-0.8669f - 2.0775f * zd));
-    real& temp = s.sol_temp(k, j);
+    real& temp = temp_col[k - 1];
     temp = kLag * temp + kTargetWeight * (df * (tmean_annual - tsrf) + tsrf);
   }
 }

@@ -103,6 +103,17 @@ TEST(LayoutFloatFields, ExponentRoundsCarriesAndFitsTheWidth) {
       {"(E12.4)", 1.5e-39f, "  0.1500E-38"},  // a denormal
       {"(E12.4)", kInf, "************"},
       {"(E12.4)", kNan, "************"},
+      // Negative values at and next to powers of ten take their exponent from the
+      // magnitude: 10^k itself is 0.1 x 10^(k+1).
+      {"(E12.4)", -1.0f, " -0.1000E+01"},
+      {"(E12.4)", -1000.0f, " -0.1000E+04"},
+      {"(E12.4)", -999.94f, " -0.9999E+03"},
+      {"(E12.4)", -9.99999f, " -0.1000E+02"},  // carries into the exponent
+      {"(E12.4)", -0.1f, " -0.1000E+00"},       // 0.100000001490116...
+      {"(E12.4)", -0.0999999f, " -0.1000E+00"},
+      {"(E16.4)", -0.001f, "     -0.1000E-02"},
+      {"(E11.5)", -0.5f, "-.50000E+00"},  // no room for the 0
+      {"(E11.5)", 0.5f, "0.50000E+00"},
   });
 }
 

@@ -85,6 +85,44 @@ TEST(Rtbact, LessThanOneCubicMetreCarriesNoBacteria) {
   EXPECT_EQ(s->rch_bact_lp(kReach), 0.0f);
 }
 
+// The day's count is cut to none below 1e-6 (count x m3) after its die-off: an amount already
+// below the cut dies to none, one above it only when the day's die-off takes it below, and a
+// regrowing amount below the cut can still grow past it.
+TEST(Rtbact, DayCountBelowTheCutIsNone) {
+  struct Case {
+    const char* what;
+    real in_conc, rate;  // inflow count per 100 mL, die-off per day at 20 degrees
+    double expected;     // concentration of the 2000 m3 at the day's end
+  };
+  const Case cases[] = {
+      {"below the cut, dying", 1e-10f, 1.0f, 0.0},
+      {"below the cut, no change", 1e-10f, 0.0f, 0.0},
+      {"above the cut, dies below it", 1.5e-9f, 1.0f, 0.0},
+      {"above the cut, stays above", 1.5e-9f, 0.1f, 1.5e-6 * std::exp(-0.1) / 2000.0},
+      {"below the cut, regrows past it", 1e-10f, -20.0f, 1e-7 * std::exp(20.0) / 2000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = reach_basin();
+    feed(*s);
+    s->hyd_day(18, kInflow) = c.in_conc;
+    s->hyd_day(19, kInflow) = c.in_conc;
+    s->rch_bact_p(kReach) = 0.0f;
+    s->rch_bact_lp(kReach) = 0.0f;
+    s->bsn_bact_p_die_rch = c.rate;
+    s->bsn_bact_lp_die_rch = c.rate;
+    s->hru_tmean(kReach) = 20.0f;  // water at 20 degrees: no correction
+    s->rch_travel_time = 24.0f;
+    rtbact(*s);
+    EXPECT_NEAR(s->rch_bact_p(kReach), c.expected, 1e-5 * c.expected);
+    EXPECT_NEAR(s->rch_bact_lp(kReach), c.expected, 1e-5 * c.expected);
+    if (c.expected == 0.0) {
+      EXPECT_EQ(s->rch_bact_p(kReach), 0.0f);
+      EXPECT_EQ(s->rch_bact_lp(kReach), 0.0f);
+    }
+  }
+}
+
 TEST(Rtbact, HoursDieOffByATwentyFourthOfTheRate) {
   auto s = reach_basin();
   feed(*s);

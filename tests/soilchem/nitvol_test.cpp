@@ -5,8 +5,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "soilchem/nitvol_threshold.hpp"
 #include "tests/soilchem/transformation_support.hpp"
 #include "tests/support/expect_values.hpp"
 
@@ -75,6 +77,70 @@ TEST(Nitvol, StartsJustAboveFiveDegreesAndNeedsAmmonium) {
     nitvol(*s);
     EXPECT_EQ(s->sol_nh4(1, kColumn) != c.nh4, c.moves);
     EXPECT_EQ(s->out_bsn_nitrif > 0.0f, c.moves);
+  }
+}
+
+// The layers are tested on the temperature itself, against the coldest one whose factor
+// reaches 0.001: the same layers must be left alone as by the factor, on every float near
+// 5 deg C and beyond.
+TEST(Nitvol, ColdLimitOnTheTemperatureLeavesTheSameLayersAsTheFactor) {
+  // 0.41 (T - 5) / 10 = 0.001 at T = 5 + 0.01 / 0.41 = 5.0243902.
+  EXPECT_NEAR(kNitrifyMinTemp, 5.0243902, 1e-6);
+  auto left_alone_by_factor = [](real temp_c) {
+    volatile real t = temp_c;  // worked out at run time, as in the day loop
+    return nitrify_temp_factor(t) < 0.001f;
+  };
+  for (real t = 4.99f; t <= 5.06f; t = std::nextafter(t, 10.0f)) {
+    if ((t < kNitrifyMinTemp) != left_alone_by_factor(t)) {
+      ADD_FAILURE() << "at " << t << " deg C";
+      break;
+    }
+  }
+  const real inf = std::numeric_limits<real>::infinity();
+  for (real t : {-inf, -40.0f, 0.0f, 5.0f, 5.1f, 25.0f, 1.0e30f, inf}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(t < kNitrifyMinTemp, left_alone_by_factor(t));
+  }
+  // Neither leaves a layer at an undefined temperature alone.
+  EXPECT_FALSE(left_alone_by_factor(std::numeric_limits<real>::quiet_NaN()));
+  EXPECT_FALSE(std::numeric_limits<real>::quiet_NaN() < kNitrifyMinTemp);
+}
+
+// Layers left alone above and below the first that acts keep their pools; that one acts in
+// full. Layer 3 (300 to 1000 mm, centre 650 mm) at 15 deg C and wet: its depth factor rounds
+// to 0 (650 + exp(-15.1) is 650 in single precision), so 8 x (1 - exp(-0.41)) = 2.6907980
+// kg/ha nitrify and none volatilises.
+TEST(Nitvol, OnlyTheLayersWarmEnoughAndHoldingAmmoniumAct) {
+  struct Case {
+    const char* name;
+    real temp1, nh4_1, temp2, nh4_2;
+  };
+  const real just_below = std::nextafter(kNitrifyMinTemp, 0.0f);
+  const std::vector<Case> cases = {
+      {"warm surface without ammonium, layer 2 just too cold", 25.0f, 0.0f, just_below, 6.0f},
+      {"frozen surface, warm layer 2 without ammonium", -3.0f, 4.0f, 20.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = testing::soil_column();
+    s->sol_temp(1, kColumn) = c.temp1;
+    s->sol_temp(2, kColumn) = c.temp2;
+    s->sol_temp(3, kColumn) = 15.0f;
+    for (integer k = 1; k <= 3; ++k) set_water(*s, k, 40.0f, 20.0f, 60.0f);
+    testing::set_pools(*s, 1, {.no3 = 1.0f, .nh4 = c.nh4_1});
+    testing::set_pools(*s, 2, {.no3 = 2.0f, .nh4 = c.nh4_2});
+    testing::set_pools(*s, 3, {.no3 = 10.0f, .nh4 = 8.0f});
+    nitvol(*s);
+    EXPECT_EQ(s->sol_nh4(1, kColumn), c.nh4_1);
+    EXPECT_EQ(s->sol_no3(1, kColumn), 1.0f);
+    EXPECT_EQ(s->sol_nh4(2, kColumn), c.nh4_2);
+    EXPECT_EQ(s->sol_no3(2, kColumn), 2.0f);
+    testing::expect_values({
+        {"layer 3 nitrate", s->sol_no3(3, kColumn), 12.69079799891},
+        {"layer 3 ammonium", s->sol_nh4(3, kColumn), 5.30920200109},
+        {"out_bsn_nitrif", s->out_bsn_nitrif, 0.5 * 2.69079799891},
+    });
+    EXPECT_EQ(s->out_bsn_volat, 0.0f);
   }
 }
 

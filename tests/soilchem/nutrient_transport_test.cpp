@@ -157,6 +157,49 @@ TEST(Nlch, LayersWithoutOutflowKeepTheirNitrateUnlessTheTileDrains) {
   }
 }
 
+// Layers no water leaves, between and below layers it does: each keeps its own nitrate and
+// what percolated into it, the layer below starts from its own, and the zero loads carry the
+// sign of the zero flows (+0 times the flow), drain layer without tile flow or not.
+TEST(Nlch, LayersWithoutOutflowBetweenLayersWithOutflow) {
+  struct Case {
+    const char* name;
+    real zero_mm;  // the flows of layers 2 and 4
+    integer drain_layer;
+  };
+  const std::vector<Case> cases = {{"+0 flows", 0.0f, 0},
+                                   {"-0 flows", -0.0f, 0},
+                                   {"-0 flows, dry tile drain in layer 2", -0.0f, 2},
+                                   {"+0 flows, dry tile drain in layer 4", 0.0f, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = column(4);
+    s->bsn_nitrate_perc_coef = 0.2f;
+    s->hru_anion_excl(kHru) = 1.0f;  // all of a layer's nitrate is in its mobile water
+    s->hru_drain_layer(kHru) = c.drain_layer;
+    s->tile_flow_day = 0.0f;
+    const real no3[] = {6.0f, 10.0f, 4.0f, 5.0f};
+    const real perc[] = {2.0f, c.zero_mm, 1.0f, c.zero_mm};
+    const real lat[] = {0.0f, c.zero_mm, 1.0f, c.zero_mm};
+    for (integer k = 1; k <= 4; ++k) {
+      s->sol_sat_water(k, kHru) = 50.0f;
+      s->sol_no3(k, kHru) = no3[k - 1];
+      s->sol_perc(k, kHru) = perc[k - 1];
+      s->sol_lat_flow(k, kHru) = lat[k - 1];
+    }
+    nlch(*s);
+    // Layer 1: 6 kg/ha in 2 mm of percolate, all of it to layer 2, which keeps 16. Layer 3: 4
+    // kg/ha in 2 mm, 2 kg/ha per mm: 2 with lateral flow, 2 to layer 4, which keeps 7.
+    expect_values({{"hru_surq_no3", s->hru_surq_no3(kHru), 0.0},
+                   {"hru_lat_no3", s->hru_lat_no3(kHru), 2.0},
+                   {"hru_no3_perc", s->hru_no3_perc(kHru), 0.0},
+                   {"sol_no3(1)", s->sol_no3(1, kHru), 0.0},
+                   {"sol_no3(2)", s->sol_no3(2, kHru), 16.0},
+                   {"sol_no3(3)", s->sol_no3(3, kHru), 0.0},
+                   {"sol_no3(4)", s->sol_no3(4, kHru), 7.0}});
+    EXPECT_EQ(std::signbit(s->hru_no3_perc(kHru)), std::signbit(c.zero_mm));
+  }
+}
+
 // No pore water open to anions (all excluded, or a layer without water at saturation): the
 // mobile water mixes with all of the layer's nitrate, and each removal is limited to what the
 // layer still holds, lateral and tile flow before percolation.

@@ -61,6 +61,99 @@ TEST(Pminrl, OneDayOfTheThreeMineralPools) {
   }
 }
 
+// A deep profile: every layer gets its own flows whatever its place among the others, the day
+// sums take every layer once, and a layer below the profile's last is left alone.
+TEST(Pminrl, EachLayerOfADeepProfileMovesOnItsOwn) {
+  struct Layer {
+    const char* what;
+    real solp, active, stable;  // kg P/ha before
+    double solp_after, active_after, stable_after;
+  };
+  struct Profile {
+    real index;
+    std::vector<Layer> layers;
+  };
+  // The layers of the one-layer cases above, by index (0.4: rto = 2/3; 0.7: rto = 7/3).
+  const std::vector<Profile> profiles = {
+      {0.4f,
+       {{"at both balances", 4.0f, 6.0f, 24.0f, 4.0, 6.0, 24.0},
+        {"surplus in solution", 20.0f, 6.0f, 24.0f, 18.4, 7.6, 24.0},
+        {"depleted solution", 1.0f, 6.0f, 24.0f, 4.0, 3.0, 24.0},
+        {"stable pool gains", 4.0f, 6.0f, 10.0f, 4.0, 5.9916, 10.0084},
+        {"stable pool gives back", 4.0f, 6.0f, 50.0f, 4.0, 6.00156, 49.99844}}},
+      // A surplus of 10 over the balance 7 for 3 active sorbs a tenth; the deficit of 23.33
+      // takes the 9.976 the active pool holds after its flow of 0.024 to the stable pool.
+      {0.7f,
+       {{"deficit beyond the active pool", 0.0f, 10.0f, 0.0f, 9.976, 0.0, 0.024},
+        {"at both balances", 7.0f, 3.0f, 12.0f, 7.0, 3.0, 12.0},
+        {"surplus in solution", 17.0f, 3.0f, 12.0f, 16.0, 4.0, 12.0},
+        {"at both balances", 7.0f, 3.0f, 12.0f, 7.0, 3.0, 12.0}}},
+      {0.4f,
+       {{"surplus in solution", 20.0f, 6.0f, 24.0f, 18.4, 7.6, 24.0},
+        {"depleted solution", 1.0f, 6.0f, 24.0f, 4.0, 3.0, 24.0},
+        {"stable pool gains", 4.0f, 6.0f, 10.0f, 4.0, 5.9916, 10.0084}}},
+  };
+  for (const Profile& profile : profiles) {
+    const integer count = static_cast<integer>(profile.layers.size());
+    // Every rotation of the profile puts every layer at every depth once.
+    for (integer shift = 0; shift < count; ++shift) {
+      SCOPED_TRACE(profile.index);
+      SCOPED_TRACE(shift);
+      auto s = testing::soil_column();
+      s->hru_layer_count(kColumn) = count;
+      s->bsn_p_avail_index = profile.index;
+      // The rows below the profile (the state holds five) are not the HRU's and stay as set.
+      for (integer k = count + 1; k <= 5; ++k)
+        testing::set_pools(*s, k, {.solp = 3.0f, .minp_active = 100.0f, .minp_stable = 1.0f});
+      double sol_to_act = 0.0;
+      double act_to_sta = 0.0;
+      for (integer k = 1; k <= count; ++k) {
+        const Layer& l = profile.layers[(k - 1 + shift) % count];
+        testing::set_pools(*s, k, {.solp = l.solp, .minp_active = l.active, .minp_stable = l.stable});
+        sol_to_act += l.solp - l.solp_after;
+        act_to_sta += l.stable_after - l.stable;
+      }
+      pminrl(*s);
+      for (integer k = 1; k <= count; ++k) {
+        const Layer& l = profile.layers[(k - 1 + shift) % count];
+        SCOPED_TRACE(l.what);
+        testing::expect_values({
+            {"solution", s->sol_solp(k, kColumn), l.solp_after},
+            {"active", s->sol_minp_active(k, kColumn), l.active_after},
+            {"stable", s->sol_minp_stable(k, kColumn), l.stable_after},
+        });
+      }
+      testing::expect_values({
+          {"p_sol_to_act_day", s->p_sol_to_act_day, sol_to_act},
+          {"p_act_to_sta_day", s->p_act_to_sta_day, act_to_sta},
+          {"out_bsn_p_act_to_sol", s->out_bsn_p_act_to_sol, 0.5 * sol_to_act},
+          {"out_bsn_p_act_to_sta", s->out_bsn_p_act_to_sta, 0.5 * act_to_sta},
+      });
+      // The same day in a skipped year moves the pools alike and adds to no sum.
+      auto skipped = testing::soil_column();
+      skipped->year_index = 1;
+      skipped->hru_layer_count(kColumn) = count;
+      skipped->bsn_p_avail_index = profile.index;
+      for (integer k = 1; k <= count; ++k) {
+        const Layer& l = profile.layers[(k - 1 + shift) % count];
+        testing::set_pools(*skipped, k,
+                           {.solp = l.solp, .minp_active = l.active, .minp_stable = l.stable});
+      }
+      pminrl(*skipped);
+      EXPECT_EQ(skipped->sol_solp(count, kColumn), s->sol_solp(count, kColumn));
+      EXPECT_EQ(skipped->p_sol_to_act_day, 0.0f);
+      EXPECT_EQ(skipped->p_act_to_sta_day, 0.0f);
+      EXPECT_EQ(skipped->out_bsn_p_act_to_sol, 0.0f);
+      EXPECT_EQ(skipped->out_bsn_p_act_to_sta, 0.0f);
+      for (integer k = count + 1; k <= 5; ++k) {
+        EXPECT_EQ(s->sol_solp(k, kColumn), 3.0f) << k;
+        EXPECT_EQ(s->sol_minp_active(k, kColumn), 100.0f) << k;
+        EXPECT_EQ(s->sol_minp_stable(k, kColumn), 1.0f) << k;
+      }
+    }
+  }
+}
+
 TEST(Pminrl, EveryLayerMovesWhateverItsTemperatureAndSkippedYearsAddNoSums) {
   auto s = testing::soil_column();
   s->year_index = 1;

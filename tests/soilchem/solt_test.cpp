@@ -208,6 +208,58 @@ TEST(Solt, ProfileOfOneLayerIsCoveredTowardItsOwnTemperature) {
   EXPECT_EQ(s->sol_temp(2, kColumn), 0.0f);
 }
 
+// A deep profile of up to nine layers (from 10 mm down to 4000 mm) on the day of warm_day, bare
+// soil: every layer moves a fifth of the way toward its own target, whatever its place in the
+// profile, and the rows below the profile are left alone. Targets worked out in double from the
+// damping-depth equations.
+TEST(Solt, EveryLayerOfADeepProfileMovesTowardItsOwnTarget) {
+  const std::vector<double> depths = {10, 300, 1000, 1500, 2000, 2500, 3000, 3500, 4000};
+  const std::vector<double> yesterday = {10, 8, 6, 5, 4, 3.5, 3, 2.5, 2};
+  for (const integer layers : {4, 5, 8, 9}) {
+    for (const double wc : {0.0, 0.5, 1.0}) {
+      SCOPED_TRACE(layers);
+      SCOPED_TRACE(wc);
+      auto s = testing::sized_state([](Dimensions& d) { d.max_soil_layers = 10; });
+      const integer j = 1;
+      s->current_hru = j;
+      s->hru_subbasin(j) = 1;
+      s->hru_layer_count(j) = layers;
+      s->hru_soil_bd_avg(j) = 1.4f;
+      const double profile_mm = depths[layers - 1];
+      const double ww = 0.356 - 0.144 * 1.4;
+      s->hru_soil_water(j) = static_cast<real>(wc * ww * profile_mm);
+      for (integer k = 1; k <= 10; ++k) {
+        s->sol_depth(k, j) = k <= 9 ? static_cast<real>(depths[k - 1]) : 5000.0f;
+        s->sol_temp(k, j) = k <= 9 ? static_cast<real>(yesterday[k - 1]) : -7.0f;
+      }
+      s->sub_tmean_annual(1) = 12.0f;
+      s->hru_tmean(j) = 15.0f;
+      s->hru_tmax(j) = 22.0f;
+      s->hru_tmin(j) = 8.0f;
+      s->hru_solar_rad(j) = 20.0f;
+      s->albedo_day = 0.2f;
+      solt(*s);
+
+      const double dp = 1000.0 + 2500.0 * 1.4 / (1.4 + 686.0 * std::exp(-5.63 * 1.4));
+      const double wet = (1.0 - wc) / (1.0 + wc);
+      const double dd = std::exp(std::log(500.0 / dp) * wet * wet) * dp;
+      const double surface = 15.7;  // bare: 15 + 0.5 x 14 x 0.1 deg C
+      for (integer k = 1; k <= layers; ++k) {
+        const double top = k > 1 ? depths[k - 2] : 0.0;
+        const double zd = (top + depths[k - 1]) / 2.0 / dd;
+        const double df = zd / (zd + std::exp(-0.8669 - 2.0775 * zd));
+        const double target = df * (12.0 - surface) + surface;
+        const double expected = 0.8 * yesterday[k - 1] + 0.2 * target;
+        EXPECT_NEAR(s->sol_temp(k, j), expected, 2e-6 * std::abs(expected)) << "layer " << k;
+      }
+      for (integer k = layers + 1; k <= 10; ++k) {
+        EXPECT_EQ(s->sol_temp(k, j), k <= 9 ? static_cast<real>(yesterday[k - 1]) : -7.0f)
+            << "row " << k;
+      }
+    }
+  }
+}
+
 TEST(Solt, HruWithoutSoilLayersKeepsNoTemperature) {
   auto s = warm_day(0.0f);
   s->hru_layer_count(kColumn) = 0;
