@@ -40,7 +40,9 @@ inline bool same_bits(real a, real b) {
 
 // HRU j's record, holding the slots of rotation year y; nullptr for a state without records.
 [[gnu::always_inline]] inline ScheduleDue* record(ModelState& s, integer y, integer j) {
-  if (j < 1 || j > s.hru_sched_due.extent()) return nullptr;
+  // One unsigned compare for 1 <= j <= extent: j <= 0 wraps to above any extent.
+  if (static_cast<std::uint32_t>(j) - 1u >= static_cast<std::uint32_t>(s.hru_sched_due.extent()))
+    return nullptr;
   ScheduleDue& due = s.hru_sched_due(j);
   if (due.year != y) {
     due.slots = DueSlots{};
