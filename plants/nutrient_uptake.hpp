@@ -31,6 +31,8 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
   KeptNutrientUptake* kept_layers = nullptr;
   if (layers <= s.sol_nutrient_uptake_exp.extent(1) && j <= s.sol_nutrient_uptake_exp.extent(2))
     kept_layers = &s.sol_nutrient_uptake_exp(1, j);
+  // The running total in a register: the pool's stores in the loop cannot reach it.
+  real total = uptake;
   for (integer ly = 1; ly <= layers; ++ly) {
     const bool root_tip = root <= depth_col[ly - 1];
     const real depth = root_tip ? root : depth_col[ly - 1];
@@ -40,13 +42,14 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
       const real e = kept_exp(kept_layers != nullptr ? &(kept_layers[ly - 1].*kept) : nullptr, x);
       potential = (1.0f - e) * demand / norm;
     }
-    real taken = potential - uptake;
+    real taken = potential - total;
     real& available = pool_col[ly - 1];
     if (available < taken) taken = available;
-    uptake += taken;
+    total += taken;
     available -= taken;
     if (root_tip) break;
   }
+  uptake = total;
 }
 
 // Optimal nutrient fraction of the biomass (kg/kg) at heat-unit fraction h: falls along an
