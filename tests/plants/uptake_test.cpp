@@ -104,6 +104,7 @@ TEST(Swu, RootTipInTheFirstLayer) {
   EXPECT_NEAR(s->sol_water(1, 1), 1.0f, 1e-6);
   EXPECT_EQ(s->sol_water(2, 1), 40.0f);
   EXPECT_EQ(s->sol_water(3, 1), 100.0f);
+  EXPECT_NEAR(s->hru_soil_water(1), 141.0f, 1e-4);  // the layers below the roots count too
   EXPECT_NEAR(s->hru_stress_water(1), 1.0f, 1e-6);
 }
 
