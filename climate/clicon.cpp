@@ -239,9 +239,9 @@ void clicon(ModelState& s) {
   if (s.cal_method == 9)
     for (integer j = 1; j <= s.hru_count; ++j) perturb(s, j);
 
-  for (integer j = 1; j <= s.hru_count; ++j) climate_change(s, j);
-
+  // The climate change and the bands of an HRU touch that HRU's weather alone: one pass.
   for (integer j = 1; j <= s.hru_count; ++j) {
+    climate_change(s, j);
     const integer sub = s.hru_subbasin(j);
     if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) {
       elevation_bands(s, j);

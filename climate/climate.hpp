@@ -39,8 +39,8 @@ void pgenhr(ModelState& s, integer j);
 void weatgn(ModelState& s, integer j);
 // Maximum and minimum temperature from the residuals of weatgn.
 void tgen(ModelState& s, integer j);
-// The wet/dry state of the day, the day length, the largest possible radiation and the
-// hourly shares of radiation.
+// The wet/dry state of the day, the day length, the largest possible radiation and, with
+// hourly routing (rain_runoff_route_opt 3 or more), the hourly shares of radiation.
 void clgen(ModelState& s, integer j);
 // Solar radiation from the residual of weatgn and the largest radiation of clgen.
 void slrgen(ModelState& s, integer j);

@@ -111,7 +111,10 @@ void clgen(ModelState& s, integer j) {
   s.hru_max_solar_rad(j) =
       30.0f * distance_factor * (sunset_angle * ys + yc * std::sin(sunset_angle));
 
-  // Hourly shares of the day's radiation: the sine of the sun's elevation at each hour.
+  // Hourly shares of the day's radiation: the sine of the sun's elevation at each hour. Only
+  // the hourly water quality of hourly routing (option 3 and above) reads them; with daily
+  // routing they would be 24 stores a table's row apart for nobody.
+  if (s.rain_runoff_route_opt < 3) return;
   const std::array<real, 24>& hour_cos = hour_angle_cos();
   real share[24];
   real total = 0.0f;
@@ -144,15 +147,26 @@ void rhgen(ModelState& s, integer j) {
   const integer m = s.current_month;
   const real pw = s.wgn_wet_prob(3, m, sub);
   const real tav = (s.wgn_tmax_mean(m, sub) + s.wgn_tmin_mean(m, sub)) / 2.0f;
-  const real monthly = ee(s.wgn_dewpoint(m, sub)) / ee(tav);
+  const real dewpoint = s.wgn_dewpoint(m, sub);
+  // The month's terms are kept with their arguments by subbasin (none in a state sized
+  // without them): a month asks for the same few values day after day.
+  KeptHumidityTerms* kept =
+      sub <= s.sub_humidity_terms.extent() ? &s.sub_humidity_terms(sub) : nullptr;
+  const auto humidity_of = [](real dew, real air) { return ee(dew) / ee(air); };
+  const auto exp_of = [](real x) { return std::exp(x); };
+  const real monthly =
+      kept != nullptr ? kept->monthly.of(dewpoint, tav, humidity_of) : humidity_of(dewpoint, tav);
   // Wet days are near saturation (0.9 on average): take them out of the monthly mean.
   const real wet_weight = 0.9f * pw;
   real mean = (monthly - wet_weight) / (1.0f - wet_weight);
   if (mean < 0.05f) mean = 0.5f * monthly;
-  if (s.hru_precip(j) > 0.0f) mean = 0.1f * mean + 0.9f;
+  const bool wet = s.hru_precip(j) > 0.0f;
+  if (wet) mean = 0.1f * mean + 0.9f;
   const real a = mean - 1.0f;
-  const real upper = mean - a * std::exp(a);
-  const real lower = mean * (1.0f - std::exp(-mean));
+  const real exp_rise = kept != nullptr ? kept->exp_rise[wet].of(a, exp_of) : exp_of(a);
+  const real upper = mean - a * exp_rise;
+  const real exp_fall = kept != nullptr ? kept->exp_fall[wet].of(-mean, exp_of) : exp_of(-mean);
+  const real lower = mean * (1.0f - exp_fall);
   s.hru_rel_humidity(j) = atri(lower, mean, upper, s.hru_rand_seed(s.rand_stream_index(7), j));
 }
 

@@ -35,11 +35,17 @@ KeptCanopyTerms canopy_terms(real height_m) {
 }
 
 // The wind profile terms of HRU j, kept while its canopy height stays height_m: the
-// powers and logarithms are the height's alone, and a grown canopy keeps its height.
+// powers and logarithms are the height's alone, and a grown canopy keeps its height. A
+// growing canopy takes the terms of the last height worked out for any HRU when that is its
+// own: HRUs of one subbasin with the same crop and dates grow alike, day by day.
 KeptCanopyTerms kept_canopy_terms(ModelState& s, integer j, real height_m) {
   if (j > s.hru_canopy_terms.extent()) return canopy_terms(height_m);
   KeptCanopyTerms& kept = s.hru_canopy_terms(j);
-  if (!(kept.height == height_m)) kept = canopy_terms(height_m);
+  if (!(kept.height == height_m)) {
+    KeptCanopyTerms& last = s.et_last_canopy_terms;
+    if (!(last.height == height_m)) last = canopy_terms(height_m);
+    kept = last;
+  }
   return kept;
 }
 

@@ -37,7 +37,13 @@ void spread_over_day(ModelState& s, real amount) {
   const real per_hour = amount / 24.0f;
   for (integer h = 1; h <= 24; ++h) s.cur_precip_hour(h) += per_hour;
   const real per_step = amount / static_cast<real>(s.steps_per_day);
-  for (integer k = 2; k <= s.steps_per_day + 1; ++k) s.cur_precip_step(k) += per_step;
+  // Steps 1 .. steps_per_day are elements 2 .. steps_per_day + 1, as a plain run of floats
+  // (the checked build checks the last element here).
+  const integer steps = s.steps_per_day;
+  if (steps < 1) return;
+  static_cast<void>(s.cur_precip_step(steps + 1));
+  real* step = &s.cur_precip_step(2);
+  for (integer k = 0; k < steps; ++k) step[k] += per_step;
 }
 
 void snom_bands(ModelState& s, integer j, integer sub) {
@@ -92,7 +98,9 @@ void snom_single(ModelState& s, integer j) {
     s.hru_snow_water(j) += s.precip_day;
     s.snowfall_day = s.precip_day;
     s.precip_day = 0.0f;
-    s.cur_precip_hour.fill(0.0f);
+    // The 24 hours as a fixed count, cleared by a few vector stores rather than a call.
+#pragma GCC unroll 24
+    for (integer h = 1; h <= 24; ++h) s.cur_precip_hour(h) = 0.0f;
     s.cur_precip_step.fill(0.0f);
   }
 

@@ -2,6 +2,7 @@
 // The layered uptake of a soil nutrient pool by the roots, shared by nitrogen and phosphorus
 // uptake.
 #include <cmath>
+#include <type_traits>
 
 #include "state/model_state.hpp"
 
@@ -31,22 +32,37 @@ void uptake_by_layer(ModelState& s, integer j, Pool& pool, real demand, real dis
   KeptNutrientUptake* kept_layers = nullptr;
   if (layers <= s.sol_nutrient_uptake_exp.extent(1) && j <= s.sol_nutrient_uptake_exp.extent(2))
     kept_layers = &s.sol_nutrient_uptake_exp(1, j);
-  for (integer ly = 1; ly <= layers; ++ly) {
-    const bool root_tip = root <= depth_col[ly - 1];
-    const real depth = root_tip ? root : depth_col[ly - 1];
-    real potential = demand;
-    if (!(root <= 0.01f)) {
-      const real x = -dist * depth / root;
-      const real e = kept_exp(kept_layers != nullptr ? &(kept_layers[ly - 1].*kept) : nullptr, x);
-      potential = (1.0f - e) * demand / norm;
+  // The layer loop, made apart for the usual case (roots deeper than 0.01 mm, kept terms) so
+  // that it tests neither in each layer. The running total stays in a register: the pool's
+  // stores in the loop cannot reach it.
+  const auto layer_loop = [&](auto rooted_with_kept) {
+    real total = uptake;
+    for (integer ly = 1; ly <= layers; ++ly) {
+      const bool root_tip = root <= depth_col[ly - 1];
+      const real depth = root_tip ? root : depth_col[ly - 1];
+      real potential = demand;
+      if (decltype(rooted_with_kept)::value || !(root <= 0.01f)) {
+        const real x = -dist * depth / root;
+        const real e = decltype(rooted_with_kept)::value
+                           ? kept_exp(&(kept_layers[ly - 1].*kept), x)
+                           : kept_exp(kept_layers != nullptr ? &(kept_layers[ly - 1].*kept)
+                                                             : nullptr,
+                                      x);
+        potential = (1.0f - e) * demand / norm;
+      }
+      real taken = potential - total;
+      real& available = pool_col[ly - 1];
+      if (available < taken) taken = available;
+      total += taken;
+      available -= taken;
+      if (root_tip) break;
     }
-    real taken = potential - uptake;
-    real& available = pool_col[ly - 1];
-    if (available < taken) taken = available;
-    uptake += taken;
-    available -= taken;
-    if (root_tip) break;
-  }
+    uptake = total;
+  };
+  if (kept_layers != nullptr && !(root <= 0.01f))
+    layer_loop(std::true_type{});
+  else
+    layer_loop(std::false_type{});
 }
 
 // Optimal nutrient fraction of the biomass (kg/kg) at heat-unit fraction h: falls along an

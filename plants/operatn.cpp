@@ -35,13 +35,17 @@ void operatn(ModelState& s) {
   const integer j = s.current_hru;
   const integer y = s.hru_rot_year(j);
   const integer today = s.day_of_year;
+  // The HRU's record of due entries, found once: the operations run below keep the HRU and
+  // its rotation year.
+  ScheduleDue* const record = due_detail::record(s, y, j);
 
   // Planting opens the crop slot after the current one, by date or by the year's base-zero
   // heat units.
   if (s.hru_plant_growing(j) == 0) {
     const integer next = s.hru_crop_index(j) + 1;
     if (next <= s.sched_plant_day.extent(2)) {
-      const DueSlot planting = due_plant(s, y, next, j);
+      const DueSlot planting = due_detail::due_slot_in(record, &DueSlots::plant, s.sched_plant_day,
+                                                       s.sched_plant_hu_frac, y, next, j);
       if (planting.day >= 1) {
         if (today == planting.day) plantop(s);
       } else if (planting.hu_frac > 0.0f &&
@@ -54,25 +58,34 @@ void operatn(ModelState& s) {
   // Operations on the growing plant; a crop planted today takes part, and the flag is not
   // read again, so the later tests of the day still run after a harvest and kill.
   if (s.hru_plant_growing(j) == 1) {
-    dormant(s);
+    // Dormancy starts on a short day and ends on a long one: on most days the plant's state
+    // already matches the day and dormant has nothing to do. No operation before the
+    // harvest and kill below changes the day length or its thresholds.
+    const integer sub = s.hru_subbasin(j);
+    const bool short_day =
+        s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub);
+    if (s.hru_dormant(j) != (short_day ? 1 : 0)) dormant(s);
 
     const integer c = s.hru_crop_index(j);
-    const integer sub = s.hru_subbasin(j);
-    if (s.hru_phu_frac(j) > kForcedHarvestHeatUnits &&
-        s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub) &&
+    if (s.hru_phu_frac(j) > kForcedHarvestHeatUnits && short_day &&
         harvested_at_dormancy(s, s.sched_plant_code(y, c, j)))
       harvkillop(s);
 
-    const DueSlot harvkill = due_harvkill(s, y, c, j);
+    const DueSlot harvkill = due_detail::due_slot_in(record, &DueSlots::harvkill,
+                                                     s.sched_harvkill_day,
+                                                     s.sched_harvkill_hu_frac, y, c, j);
     if (due(today, harvkill.day, s.hru_phu_frac(j), harvkill.hu_frac)) harvkillop(s);
 
     const integer h = s.hru_harv_index(j);
     if (h <= s.sched_harvest_day.extent(2)) {
-      const DueSlot harvest = due_harvest(s, y, h, j);
+      const DueSlot harvest = due_detail::due_slot_in(record, &DueSlots::harvest,
+                                                      s.sched_harvest_day,
+                                                      s.sched_harvest_hu_frac, y, h, j);
       if (due(today, harvest.day, s.hru_phu_frac(j), harvest.hu_frac)) harvestop(s);
     }
 
-    const DueSlot kill = due_kill(s, y, c, j);
+    const DueSlot kill = due_detail::due_slot_in(record, &DueSlots::kill, s.sched_kill_day,
+                                                 s.sched_kill_hu_frac, y, c, j);
     if (due(today, kill.day, s.hru_phu_frac(j), kill.hu_frac)) killop(s);
   }
 
@@ -81,13 +94,17 @@ void operatn(ModelState& s) {
   const integer slots = s.sched_till_day.extent(2);
   integer t = s.hru_till_index(j);
   if (t > slots) return;
+  const auto till_slot = [&s, record, y, j](integer slot) {
+    return due_detail::due_slot_in(record, &DueSlots::till, s.sched_till_day, s.sched_till_hu_frac,
+                                   y, slot, j);
+  };
   {
-    const DueSlot tillage = due_till(s, y, t, j);
+    const DueSlot tillage = till_slot(t);
     if (tillage.day < 1 && tillage.hu_frac <= 0.0f) return;
   }
   while (t <= slots) {
     const real heat_units = s.hru_plant_growing(j) == 1 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
-    const DueSlot tillage = due_till(s, y, t, j);
+    const DueSlot tillage = till_slot(t);
     if (today != tillage.day && !heat_units_passed(heat_units, tillage.hu_frac)) break;
     tillmix(s, j, 0.0f);
     // tillmix takes the slot's implement and moves the pointer on; without that the same

@@ -40,7 +40,9 @@ inline bool same_bits(real a, real b) {
 
 // HRU j's record, holding the slots of rotation year y; nullptr for a state without records.
 [[gnu::always_inline]] inline ScheduleDue* record(ModelState& s, integer y, integer j) {
-  if (j < 1 || j > s.hru_sched_due.extent()) return nullptr;
+  // One unsigned compare for 1 <= j <= extent: j <= 0 wraps to above any extent.
+  if (static_cast<std::uint32_t>(j) - 1u >= static_cast<std::uint32_t>(s.hru_sched_due.extent()))
+    return nullptr;
   ScheduleDue& due = s.hru_sched_due(j);
   if (due.year != y) {
     due.slots = DueSlots{};
@@ -49,13 +51,13 @@ inline bool same_bits(real a, real b) {
   return &due;
 }
 
-// Slot k of rotation year y of HRU j in the tables day and hu_frac, kept as `kind`. Forced
-// inline: the kind is then a constant offset into the record, and the test a compare.
-[[gnu::always_inline]] inline DueSlot due_slot(ModelState& s, DueSlot DueSlots::*kind,
-                                               const Array3<integer>& day,
-                                               const Array3<real>& hu_frac, integer y, integer k,
-                                               integer j) {
-  ScheduleDue* due = record(s, y, j);
+// Slot k of rotation year y of HRU j in the tables day and hu_frac, kept as `kind` in the
+// record `due` that record(s, y, j) returned (nullptr: none): a routine that tests several
+// kinds finds the record once.
+[[gnu::always_inline]] inline DueSlot due_slot_in(ScheduleDue* due, DueSlot DueSlots::*kind,
+                                                  const Array3<integer>& day,
+                                                  const Array3<real>& hu_frac, integer y,
+                                                  integer k, integer j) {
   if (due == nullptr) return read_slot(day, hu_frac, y, k, j);
   DueSlot& entry = due->slots.*kind;
   if (entry.slot != k) {
@@ -68,6 +70,15 @@ inline bool same_bits(real a, real b) {
 #endif
   }
   return entry;
+}
+
+// Slot k of rotation year y of HRU j in the tables day and hu_frac, kept as `kind`. Forced
+// inline: the kind is then a constant offset into the record, and the test a compare.
+[[gnu::always_inline]] inline DueSlot due_slot(ModelState& s, DueSlot DueSlots::*kind,
+                                               const Array3<integer>& day,
+                                               const Array3<real>& hu_frac, integer y, integer k,
+                                               integer j) {
+  return due_slot_in(record(s, y, j), kind, day, hu_frac, y, k, j);
 }
 
 }  // namespace due_detail

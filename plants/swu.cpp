@@ -61,6 +61,10 @@ void swu(ModelState& s) {
     if (layers <= s.sol_uptake_exp.extent(1) && j <= s.sol_uptake_exp.extent(2))
       kept_col = &s.sol_uptake_exp(1, j);
   }
+  // The profile's water summed from the top as each layer is left, then the layers below
+  // the root tip, mm: the sum of hru_soil_water in one pass over the column.
+  real profile = 0.0f;
+  integer below_roots = layers + 1;
   for (integer ly = 1; ly <= layers; ++ly) {
     const bool root_tip = root <= depth_col[ly - 1];
     const real depth = root_tip ? root : depth_col[ly - 1];
@@ -76,11 +80,15 @@ void swu(ModelState& s) {
     real& water = water_col[ly - 1];
     const real uptake = layer_demand < water ? layer_demand : water;
     water = water - uptake > 1e-6f ? water - uptake : 1e-6f;
+    profile += water;
     actual_above += uptake;
-    if (root_tip) break;
+    if (root_tip) {
+      below_roots = ly + 1;
+      break;
+    }
   }
-
-  sum_soil_water(s, j);
+  for (integer ly = below_roots; ly <= layers; ++ly) profile += water_col[ly - 1];
+  s.hru_soil_water(j) = profile;
   s.hru_stress_water(j) = actual_above * s.hru_stress_aeration(j) / demand;
   s.transpiration_day = actual_above;
 }

@@ -203,6 +203,8 @@ void allocate_parms(ModelState& s) {
   s.hru_perc_gap_exp.allocate(s.max_hrus);
   // The kept residue terms of albedo, etact and solt, none computed yet.
   s.hru_residue_terms.allocate(s.max_hrus);
+  // The kept monthly terms of the humidity generator, none computed yet.
+  s.sub_humidity_terms.allocate(s.max_subbasins);
 }
 
 std::size_t state_bytes(const ModelState& s) {

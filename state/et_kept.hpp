@@ -1,11 +1,12 @@
 #pragma once
-// Terms of the daily evaporation, albedo and soil temperature kept beside the values they come
+// Terms of the daily evaporation, albedo, soil temperature and generated humidity kept beside the values they come
 // from. Each is recomputed, with the same operations, whenever one of its inputs no longer has
 // the value it was computed from, so whatever writes the inputs (weather, tillage, harvest,
 // calibration, a pass rewind) needs not know of them.
 #include <limits>
 
 #include "state/arrays.hpp"
+#include "state/quality_kept.hpp"
 #include "state/soil_setup_extra.hpp"
 
 namespace vorn {
@@ -40,11 +41,24 @@ struct KeptAirTerms {
   real long_wave = 0.0f;        // rout, MJ/m2
 };
 
+// The humidity generator's terms of a subbasin's monthly statistics: they change with the
+// month (or the forecast's statistics) only, and the two exponentials of the triangle's bounds
+// take one of two means a month, a dry day's and a wet day's (index 0 dry, 1 wet).
+struct KeptHumidityTerms {
+  KeptTerm2 monthly;       // ee(dew point) / ee(mean air temperature) of the month
+  KeptTerm exp_rise[2];    // exp(mean - 1)
+  KeptTerm exp_fall[2];    // exp(-mean)
+};
+
 struct EtKept {
   // By HRU (sized by allocate_parms; a state without it computes the terms every day).
   Array1<KeptResidueTerms> hru_residue_terms{"hru_residue_terms"};
   // The last air etpot saw.
   KeptAirTerms et_air_terms;
+  // The wind profile terms of the last canopy height etpot worked them out for.
+  KeptCanopyTerms et_last_canopy_terms;
+  // By subbasin (sized by allocate_parms; a state without it computes the terms every day).
+  Array1<KeptHumidityTerms> sub_humidity_terms{"sub_humidity_terms"};
 };
 
 }  // namespace vorn

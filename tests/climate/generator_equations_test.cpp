@@ -151,9 +151,12 @@ TEST(Clgen, WetDryStateAndTheSolarGeometryOfTheDay) {
       {"80 N at midsummer: midnight sun", 80.0, 172, 24.0},
       {"80 N at midwinter: polar night", 80.0, 355, 0.0},
   };
+  // The hourly shares serve hourly routing (option 3) only; daily routing has the same sun.
+  for (const integer route_opt : {3, 0})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(::testing::Message() << c.name << ", routing option " << route_opt);
     auto s = one_hru();
+    s->rain_runoff_route_opt = route_opt;
     const double lat = c.latitude_deg * 3.14159265358979 / 180.0;
     s->sub_lat_sin(1) = static_cast<real>(std::sin(lat));
     s->sub_lat_cos(1) = static_cast<real>(std::cos(lat));
@@ -174,8 +177,10 @@ TEST(Clgen, WetDryStateAndTheSolarGeometryOfTheDay) {
       q[i - 1] = std::max(0.0, ys + yc * std::cos((12.5 - i) * 0.2618));
       total += q[i - 1];
     }
+    // Daily routing reads no shares: they are left as they were.
+    const bool shared = route_opt >= 3 && total > 0.001;
     for (int i = 1; i <= 24; ++i)
-      EXPECT_NEAR(s->hru_rad_hour_frac(1, i), total > 0.001 ? q[i - 1] / total : 0.5, 1e-5)
+      EXPECT_NEAR(s->hru_rad_hour_frac(1, i), shared ? q[i - 1] / total : 0.5, 1e-5)
           << "hour " << i;
   }
 }
@@ -190,10 +195,12 @@ TEST(Clgen, OneStateFollowsEveryNewDayAndLatitude) {
   const Step steps[] = {{45.0, 172}, {-30.0, 172}, {45.0, 355}, {60.0, 1},
                         {45.0, 172}, {0.0, 366},   {45.0, 355}};
   auto walked = one_hru();
+  walked->rain_runoff_route_opt = 3;  // with the hourly shares
   for (const Step& st : steps) {
     SCOPED_TRACE(::testing::Message() << st.latitude_deg << " deg, day " << st.day);
     const double lat = st.latitude_deg * 3.14159265358979 / 180.0;
     auto fresh = one_hru();
+    fresh->rain_runoff_route_opt = 3;
     for (ModelState* s : {walked.get(), fresh.get()}) {
       s->sub_lat_sin(1) = static_cast<real>(std::sin(lat));
       s->sub_lat_cos(1) = static_cast<real>(std::cos(lat));
@@ -284,6 +291,50 @@ TEST(Rhgen, DryWetAndFallbackMeansOfTheTriangle) {
     integer advanced = seed;
     aunif(advanced);
     EXPECT_EQ(s->hru_rand_seed(7, 1), advanced) << "one draw from stream 7";
+  }
+}
+
+TEST(Rhgen, OneStateFollowsEveryNewMonthAndWetDay) {
+  // The month's humidity terms are kept by subbasin: one state walked through changing
+  // statistics and wet and dry days must match the equations each time, and a state that
+  // never saw another day.
+  struct Step {
+    float dewpoint, tmax_mean, tmin_mean, pw, precip;
+  };
+  const Step steps[] = {
+      {8.0f, 25.0f, 10.0f, 0.5f, 0.0f},  {8.0f, 25.0f, 10.0f, 0.5f, 0.0f},
+      {8.0f, 25.0f, 10.0f, 0.5f, 3.0f},  {8.0f, 25.0f, 10.0f, 0.5f, 0.0f},
+      {2.0f, 25.0f, 10.0f, 0.5f, 0.0f},  {2.0f, 25.0f, 10.0f, 0.5f, 3.0f},
+      {2.0f, 15.0f, 4.0f, 0.5f, 3.0f},   {2.0f, 15.0f, 4.0f, 0.2f, 3.0f},
+      {2.0f, 15.0f, 4.0f, 0.2f, 0.0f},   {8.0f, 25.0f, 10.0f, 0.5f, 3.0f},
+      {-5.0f, 0.0f, -12.0f, 0.3f, 0.0f}, {8.0f, 25.0f, 10.0f, 0.5f, 0.0f},
+  };
+  auto walked = one_hru();
+  for (const Step& st : steps) {
+    SCOPED_TRACE(::testing::Message() << "dew point " << st.dewpoint << ", means " << st.tmax_mean
+                                      << "/" << st.tmin_mean << ", pw " << st.pw << ", rain "
+                                      << st.precip);
+    auto fresh = one_hru();
+    fresh->hru_rand_seed(7, 1) = walked->hru_rand_seed(7, 1);
+    const integer seed = walked->hru_rand_seed(7, 1);
+    for (ModelState* s : {walked.get(), fresh.get()}) {
+      s->wgn_dewpoint(kMonth, 1) = st.dewpoint;
+      s->wgn_tmax_mean(kMonth, 1) = st.tmax_mean;
+      s->wgn_tmin_mean(kMonth, 1) = st.tmin_mean;
+      s->wgn_wet_prob(3, kMonth, 1) = st.pw;
+      s->hru_precip(1) = st.precip;
+      rhgen(*s, 1);
+    }
+    const double monthly =
+        saturation_kpa(st.dewpoint) / saturation_kpa((st.tmax_mean + st.tmin_mean) / 2.0);
+    double mode = (monthly - 0.9 * st.pw) / (1.0 - 0.9 * st.pw);
+    if (mode < 0.05) mode = 0.5 * monthly;
+    if (st.precip > 0.0f) mode = 0.1 * mode + 0.9;
+    const double a = mode - 1.0;
+    const double upper = mode - a * std::exp(a), lower = mode * (1.0 - std::exp(-mode));
+    EXPECT_NEAR(walked->hru_rel_humidity(1), triangular(lower, mode, upper, next_deviate(seed)),
+                2e-5);
+    EXPECT_EQ(walked->hru_rel_humidity(1), fresh->hru_rel_humidity(1));
   }
 }
 

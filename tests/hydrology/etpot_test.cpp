@@ -36,8 +36,24 @@ struct Day {
   real measured = 0.0f;
 };
 
-std::unique_ptr<ModelState> state_for(const Day& d) {
-  auto s = testing::sized_state([](Dimensions&) {});
+// `hrus` HRUs of subbasin 1 with the same day; HRU 1 is the current one.
+std::unique_ptr<ModelState> state_for(const Day& d, integer hrus = 1) {
+  auto s = testing::sized_state([hrus](Dimensions& dims) { dims.max_hrus = hrus; });
+  for (integer j = 2; j <= hrus; ++j) {
+    s->hru_subbasin(j) = 1;
+    s->hru_tmean(j) = d.tmean;
+    s->hru_solar_rad(j) = d.solar;
+    s->hru_max_solar_rad(j) = d.max_solar;
+    s->hru_rel_humidity(j) = d.humidity;
+    s->hru_wind_speed(j) = d.wind;
+    s->hru_snow_water(j) = d.snow;
+    s->hru_plant_growing(j) = d.growing;
+    s->hru_canopy_height(j) = d.canopy_height;
+    s->hru_lai(j) = d.lai;
+    s->hru_rot_year(j) = 1;
+    s->hru_crop_index(j) = 1;
+    s->sched_plant_code(1, 1, j) = 1;
+  }
   s->current_hru = 1;
   s->hru_subbasin(1) = 1;
   s->sub_elevation(1) = 500.0f;
@@ -261,6 +277,32 @@ TEST(Etpot, WindProfileFollowsTheCanopyHeightFromDayToDay) {
   for (const Day& d : days) {
     SCOPED_TRACE(d.height);
     s->hru_canopy_height(1) = d.height;
+    s->transp_max_day = -1.0f;
+    etpot(*s);
+    kHandValues({{"pet_day", s->pet_day, kSummerPenmanMonteith},
+                 {"transp_max_day", s->transp_max_day, d.transp_max}});
+  }
+}
+
+// Two HRUs whose canopies grow alike or apart, HRU after HRU: each HRU-day's transpiration
+// follows its own height, whether the wind profile of that height was last worked out for
+// the other HRU or for none (the values of the edges above).
+TEST(Etpot, WindProfileOfAHeightSharedBetweenHrus) {
+  struct HruDay {
+    integer hru;
+    real height, transp_max;
+  };
+  constexpr real k1m = 5.0917455f, k101 = 4.9858591f, kLow = 3.7596597f;
+  const std::vector<HruDay> days = {
+      {1, 1.0f, k1m},  {2, 1.0f, k1m},    {1, 1.01f, k101}, {2, 1.01f, k101},
+      {1, 0.005f, kLow}, {2, 1.01f, k101}, {2, 0.005f, kLow}, {1, 1.0f, k1m},
+      {2, 1.0f, k1m},  {1, 1.0f, k1m},    {2, 0.005f, kLow}, {1, 1.01f, k101},
+  };
+  auto s = state_for({.method = 1, .growing = 1}, 2);
+  for (const HruDay& d : days) {
+    SCOPED_TRACE(::testing::Message() << "HRU " << d.hru << ", " << d.height << " m");
+    s->current_hru = d.hru;
+    s->hru_canopy_height(d.hru) = d.height;
     s->transp_max_day = -1.0f;
     etpot(*s);
     kHandValues({{"pet_day", s->pet_day, kSummerPenmanMonteith},

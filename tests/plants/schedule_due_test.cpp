@@ -98,6 +98,45 @@ TEST(ScheduleDue, EachKindReadsItsOwnSlotOfItsOwnYear) {
   EXPECT_EQ(due_auto_irr_thresh(m, 1, 2, kHru), 40.0f);
 }
 
+// An HRU past the end of the records (records sized for fewer HRUs than the tables, or none
+// at all) has no record: every read goes to the tables, so a table changed between two reads
+// is seen at once, whereas an HRU with a record keeps its entry until its pointer moves.
+TEST(ScheduleDue, AnHruWithoutARecordReadsTheTablesEachTime) {
+  struct Case {
+    const char* name;
+    integer records;  // HRUs with a record
+    integer hru;
+    bool kept;  // whether the second read returns the first read's entry
+  };
+  const std::vector<Case> cases = {
+      {"no records at all", 0, 1, false},
+      {"past the last record", 1, 2, false},
+      {"last HRU with a record", 2, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = testing::sized_state([](Dimensions& d) {
+      d.max_hrus = 2;
+      d.max_rotation_years = 1;
+      d.max_ops_per_year = d.max_crops_per_year = 1;
+    });
+    ModelState& m = *s;
+    m.hru_sched_due.allocate(c.records);
+    m.sched_till_day(1, 1, c.hru) = 120;
+    m.sched_till_hu_frac(1, 1, c.hru) = 0.25f;
+    EXPECT_EQ(due_till(m, 1, 1, c.hru).day, 120);
+    // The entry lands in the HRU's own record and in no other HRU's.
+    for (integer j = 1; j <= c.records; ++j)
+      EXPECT_EQ(m.hru_sched_due(j).slots.till.slot, c.kept && j == c.hru ? 1 : kDueNotRead);
+    if (c.kept) continue;  // a kept entry whose table changed is a fault the checked build stops
+    m.sched_till_day(1, 1, c.hru) = 130;
+    m.sched_till_hu_frac(1, 1, c.hru) = 0.5f;
+    const DueSlot again = due_till(m, 1, 1, c.hru);
+    EXPECT_EQ(again.day, 130);
+    EXPECT_EQ(again.hu_frac, 0.5f);
+  }
+}
+
 // Continuous fertilisation tests the slot its pointer points at on each day: after the first
 // operation ends and moves the pointer, the next slot's start day; in the next rotation year,
 // that year's slot at the same pointer. Applications by (rotation year, day of year).

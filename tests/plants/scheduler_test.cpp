@@ -339,6 +339,42 @@ TEST(Operatn, ForcedHarvestOfAnnualsAtDormancy) {
   }
 }
 
+// The scheduler starts and ends dormancy as the day length crosses the HRU's threshold (the
+// shortest day 9 h plus 0.5 h): a perennial of 5000 kg/ha, 60 kg/ha N and 8 kg/ha P sheds a
+// tenth (500 kg/ha, 6 kg/ha N, 0.8 kg/ha P) into the surface layer on its first short day
+// only, stays dormant on the next short day without shedding more, and wakes on the first day
+// of 9.5 h (9.0 h is not below the shortest day).
+TEST(Operatn, DormancyFollowsTheDayLength) {
+  auto s = operations_state();
+  ModelState& m = *s;
+  m.day_of_year = 300;
+  Crop crop;
+  crop.plant = kForage;
+  grow_crop(m, crop);
+  struct Day {
+    real day_length;
+    integer dormant;
+    real biomass, residue, orgn_fresh, orgp_fresh;
+  };
+  const Day days[] = {
+      {14.0f, 0, 5000.0f, 0.0f, 0.0f, 0.0f}, {9.4f, 1, 4500.0f, 500.0f, 6.0f, 0.8f},
+      {9.4f, 1, 4500.0f, 500.0f, 6.0f, 0.8f}, {9.5f, 0, 4500.0f, 500.0f, 6.0f, 0.8f},
+      {12.0f, 0, 4500.0f, 500.0f, 6.0f, 0.8f}, {9.0f, 1, 4050.0f, 950.0f, 11.4f, 1.52f},
+  };
+  for (const Day& d : days) {
+    SCOPED_TRACE("day " + std::to_string(m.day_of_year));
+    m.hru_day_length(kHru) = d.day_length;
+    operatn(m);
+    EXPECT_EQ(m.hru_dormant(kHru), d.dormant);
+    EXPECT_EQ(m.hru_plant_growing(kHru), 1);
+    EXPECT_NEAR(m.hru_biomass(kHru), d.biomass, 1e-3);
+    EXPECT_NEAR(m.sol_residue(1, kHru), d.residue, 1e-3);
+    EXPECT_NEAR(m.sol_orgn_fresh(1, kHru), d.orgn_fresh, 1e-5);
+    EXPECT_NEAR(m.sol_orgp_fresh(1, kHru), d.orgp_fresh, 1e-5);
+    ++m.day_of_year;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Tillage slots
 

@@ -104,6 +104,7 @@ TEST(Swu, RootTipInTheFirstLayer) {
   EXPECT_NEAR(s->sol_water(1, 1), 1.0f, 1e-6);
   EXPECT_EQ(s->sol_water(2, 1), 40.0f);
   EXPECT_EQ(s->sol_water(3, 1), 100.0f);
+  EXPECT_NEAR(s->hru_soil_water(1), 141.0f, 1e-4);  // the layers below the roots count too
   EXPECT_NEAR(s->hru_stress_water(1), 1.0f, 1e-6);
 }
 
@@ -380,6 +381,7 @@ TEST(Uptake, LayerSharesFollowTheRootDepthFromDayToDay) {
     std::string name;
     real p_dist, p_norm;
     std::vector<Day> days;
+    bool kept_terms = true;  // false: a state sized without the kept exponentials
   };
   const std::vector<Case> cases = {
       {"P distributed as N",
@@ -396,9 +398,15 @@ TEST(Uptake, LayerSharesFollowTheRootDepthFromDayToDay) {
         {100.0f, 6.9173177f, 1.5171582f},
         {100.0f, 6.9173177f, 1.5171582f},
         {50.0f, 7.8534749f, 2.0752895f}}},
+      {"without kept exponentials",
+       10.0f,
+       0.9999546f,
+       {{50.0f, 7.8534749f, 2.0752895f}, {100.0f, 6.9173177f, 1.5171582f}},
+       false},
   };
   for (const Case& c : cases) {
     auto s = one_plant(4);
+    if (!c.kept_terms) s->sol_nutrient_uptake_exp.allocate(0, 0);
     s->bsn_p_uptake_dist = c.p_dist;
     s->bsn_p_uptake_norm = c.p_norm;
     s->hru_phu_frac(1) = 0.2f;
