@@ -266,8 +266,7 @@ class Parser {
           op.w = static_cast<std::uint16_t>(required("width", 1, kMaxWidth));
         }
         break;
-      default:
-        fail(std::string("unknown descriptor '") + c + "'");
+      default: fail(std::string("unknown descriptor '") + c + "'");
     }
     op.count = repeat;
     push(ops, op);
@@ -291,12 +290,9 @@ struct Value {
 
 const char* type_name(Value::Type type) {
   switch (type) {
-    case Value::Type::integer:
-      return "an integer";
-    case Value::Type::real:
-      return "a real";
-    default:
-      return "a text";
+    case Value::Type::integer: return "an integer";
+    case Value::Type::real: return "a real";
+    default: return "a text";
   }
 }
 
@@ -321,9 +317,7 @@ class ValueCursor {
     Value v;
     std::size_t k = elem_;
     switch (it.kind) {
-      case LayoutItem::Kind::int_value:
-        v.i = it.i;
-        break;
+      case LayoutItem::Kind::int_value: v.i = it.i; break;
       case LayoutItem::Kind::real_value:
       case LayoutItem::Kind::float_value:
         v.type = Value::Type::real;
@@ -334,9 +328,7 @@ class ValueCursor {
         v.type = Value::Type::text;
         v.t = it.t;
         break;
-      case LayoutItem::Kind::int_span:
-        v.i = static_cast<const std::int32_t*>(it.p)[k];
-        break;
+      case LayoutItem::Kind::int_span: v.i = static_cast<const std::int32_t*>(it.p)[k]; break;
       case LayoutItem::Kind::float_span:
         v.type = Value::Type::real;
         v.single = true;
@@ -698,11 +690,11 @@ int round_significant(double magnitude, int d, char* digits) {
 }
 
 // The powers of ten from 1e-22 to 1e22 as doubles (exact from 1 up).
-constexpr double kPow10Double[45] = {
-    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
-    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
-    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
-    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+constexpr double kPow10Double[45] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+                                     1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+                                     1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
+                                     1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+                                     1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
 
 // significant_digits when the first guess of e was off or the rounding carried.
 [[gnu::noinline]] bool significant_digits_retry(std::uint64_t m, int b, int d, std::uint64_t& q,
@@ -976,6 +968,38 @@ bool fixed_float(char* field, std::size_t w, float x) {
   return true;
 }
 
+// The D significant digits q of m x 2^b rounded half to even, given the decimal exponent e of
+// its leading digit (a carry into the next power of ten moves e up one); false where the
+// scaled value would leave 64 bits or the guess of e was off, for the general path to take.
+[[gnu::always_inline]] inline bool round_significant(std::uint64_t m, int b, int D, int& e,
+                                                     std::uint64_t& q) {
+  const int p = D - e;
+  if (p >= 0 && p <= 11 && b < 0 && b > -64) {
+    // m x 10^p stays below 2^61, so adding half of 2^-b cannot overflow.
+    q = shift_round(m * kPow10[p], -b);
+  } else if (p < 0 && p >= -19 && b >= 0 && static_cast<int>(std::bit_width(m)) + b <= 64) {
+    const std::uint64_t num = m << b;
+    const std::uint64_t den = kPow10[-p];
+    q = num / den;
+    const std::uint64_t rem = num % den;
+    if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+  } else if (p < 0 && p >= -19 && b < 0 && static_cast<int>(std::bit_width(kPow10[-p])) - b <= 64) {
+    const std::uint64_t den = kPow10[-p] << -b;
+    q = m / den;
+    const std::uint64_t rem = m % den;
+    if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
+  } else {
+    return false;
+  }
+  if (q == kPow10[D]) {  // rounded up to the next power of ten
+    q = kPow10[D - 1];
+    ++e;
+  } else if (q < kPow10[D - 1] || q > kPow10[D]) {
+    return false;
+  }
+  return true;
+}
+
 // Ew.d of any float, denormals included (expo_float takes the normal floats and zeros).
 template <int D>
 [[gnu::noinline]] bool expo_float_any(char* field, std::size_t w, float x) {
@@ -994,31 +1018,7 @@ template <int D>
     const int top = b + static_cast<int>(std::bit_width(m)) - 1;
     e = ((top * 78913) >> 18) + 1;
     if (e >= -22 && e <= 22 && static_cast<double>(x) >= kPow10Double[e + 22]) ++e;
-    const int p = D - e;
-    if (p >= 0 && p <= 11 && b < 0 && b > -64) {
-      // m x 10^p stays below 2^61, so adding half of 2^-b cannot overflow.
-      q = shift_round(m * kPow10[p], -b);
-    } else if (p < 0 && p >= -19 && b >= 0 && static_cast<int>(std::bit_width(m)) + b <= 64) {
-      const std::uint64_t num = m << b;
-      const std::uint64_t den = kPow10[-p];
-      q = num / den;
-      const std::uint64_t rem = num % den;
-      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
-    } else if (p < 0 && p >= -19 && b < 0 &&
-               static_cast<int>(std::bit_width(kPow10[-p])) - b <= 64) {
-      const std::uint64_t den = kPow10[-p] << -b;
-      q = m / den;
-      const std::uint64_t rem = m % den;
-      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
-    } else {
-      return format_expo(field, w, D, static_cast<double>(x));
-    }
-    if (q == kPow10[D]) {  // rounded up to the next power of ten
-      q = kPow10[D - 1];
-      ++e;
-    } else if (q < kPow10[D - 1] || q > kPow10[D]) {
-      return format_expo(field, w, D, static_cast<double>(x));
-    }
+    if (!round_significant(m, b, D, e, q)) return format_expo(field, w, D, static_cast<double>(x));
   }
   // "0.ddddE+xx"; a float's exponent has two digits.
   const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
@@ -1074,9 +1074,8 @@ constexpr std::array<std::array<char, 4>, 2 * kTailBias + 1> make_expo_tails() {
   std::array<std::array<char, 4>, 2 * kTailBias + 1> tails{};
   for (int e = -kTailBias; e <= kTailBias; ++e) {
     const int a = e < 0 ? -e : e;
-    tails[static_cast<std::size_t>(e + kTailBias)] = {'E', e < 0 ? '-' : '+',
-                                                      static_cast<char>('0' + a / 10),
-                                                      static_cast<char>('0' + a % 10)};
+    tails[static_cast<std::size_t>(e + kTailBias)] = {
+        'E', e < 0 ? '-' : '+', static_cast<char>('0' + a / 10), static_cast<char>('0' + a % 10)};
   }
   return tails;
 }
@@ -1102,31 +1101,7 @@ bool expo_float(char* field, std::size_t w, float x) {
     e = guess.e + (magnitude >= guess.up_from ? 1 : 0);
     const std::uint64_t m = (magnitude & 0x7fffffu) | 0x800000u;
     const int b = static_cast<int>(biased) - 150;
-    const int p = D - e;
-    if (p >= 0 && p <= 11 && b < 0 && b > -64) {
-      // m x 10^p stays below 2^61, so adding half of 2^-b cannot overflow.
-      q = shift_round(m * kPow10[p], -b);
-    } else if (p < 0 && p >= -19 && b >= 0 && static_cast<int>(std::bit_width(m)) + b <= 64) {
-      const std::uint64_t num = m << b;
-      const std::uint64_t den = kPow10[-p];
-      q = num / den;
-      const std::uint64_t rem = num % den;
-      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
-    } else if (p < 0 && p >= -19 && b < 0 &&
-               static_cast<int>(std::bit_width(kPow10[-p])) - b <= 64) {
-      const std::uint64_t den = kPow10[-p] << -b;
-      q = m / den;
-      const std::uint64_t rem = m % den;
-      if (rem > den - rem || (rem == den - rem && (q & 1) != 0)) ++q;
-    } else {
-      return format_expo(field, w, D, static_cast<double>(x));
-    }
-    if (q == kPow10[D]) {  // rounded up to the next power of ten
-      q = kPow10[D - 1];
-      ++e;
-    } else if (q < kPow10[D - 1] || q > kPow10[D]) {
-      return format_expo(field, w, D, static_cast<double>(x));
-    }
+    if (!round_significant(m, b, D, e, q)) return format_expo(field, w, D, static_cast<double>(x));
   }
   // "0.ddddE+xx"
   bool lead_zero = true;
@@ -1257,15 +1232,9 @@ class LayoutRunner {
           case Kind::literal:
             std::memcpy(slot(op.len), layout_.literals_.data() + op.begin, op.len);
             break;
-          case Kind::skip_right:
-            column_ += op.w;
-            break;
-          case Kind::skip_left:
-            column_ = column_ > op.w ? column_ - op.w : 0;
-            break;
-          case Kind::tab_to:
-            column_ = op.w - 1u;
-            break;
+          case Kind::skip_right: column_ += op.w; break;
+          case Kind::skip_left: column_ = column_ > op.w ? column_ - op.w : 0; break;
+          case Kind::tab_to: column_ = op.w - 1u; break;
           case Kind::line_end:
             for (std::uint32_t r = 0; r < op.count; ++r) end_line();
             break;
