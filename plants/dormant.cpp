@@ -7,8 +7,7 @@ namespace vorn {
 // cold-season annuals only stop growing.
 void dormant(ModelState& s) {
   const integer j = s.current_hru;
-  const integer sub = s.hru_subbasin(j);
-  const bool short_day = s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub);
+  const bool short_day = is_short_day(s, j);
   // Most days neither start nor end dormancy: the plant is looked up only for those that may.
   if (s.hru_dormant(j) == (short_day ? 1 : 0)) return;
   const integer year = s.hru_rot_year(j);
@@ -62,8 +61,7 @@ void dormant(ModelState& s) {
   }
 
   if (s.hru_dormant(j) == 1 && !short_day) {
-    if (crop_class == 2 || crop_class == 3 || crop_class == 5 || crop_class == 6 ||
-        crop_class == 7)
+    if (crop_class == 2 || crop_class == 3 || crop_class == 5 || crop_class == 6 || crop_class == 7)
       s.hru_dormant(j) = 0;
   }
 }

@@ -61,9 +61,7 @@ void operatn(ModelState& s) {
     // Dormancy starts on a short day and ends on a long one: on most days the plant's state
     // already matches the day and dormant has nothing to do. No operation before the
     // harvest and kill below changes the day length or its thresholds.
-    const integer sub = s.hru_subbasin(j);
-    const bool short_day =
-        s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(sub);
+    const bool short_day = is_short_day(s, j);
     if (s.hru_dormant(j) != (short_day ? 1 : 0)) dormant(s);
 
     const integer c = s.hru_crop_index(j);
@@ -71,16 +69,14 @@ void operatn(ModelState& s) {
         harvested_at_dormancy(s, s.sched_plant_code(y, c, j)))
       harvkillop(s);
 
-    const DueSlot harvkill = due_detail::due_slot_in(record, &DueSlots::harvkill,
-                                                     s.sched_harvkill_day,
-                                                     s.sched_harvkill_hu_frac, y, c, j);
+    const DueSlot harvkill = due_detail::due_slot_in(
+        record, &DueSlots::harvkill, s.sched_harvkill_day, s.sched_harvkill_hu_frac, y, c, j);
     if (due(today, harvkill.day, s.hru_phu_frac(j), harvkill.hu_frac)) harvkillop(s);
 
     const integer h = s.hru_harv_index(j);
     if (h <= s.sched_harvest_day.extent(2)) {
-      const DueSlot harvest = due_detail::due_slot_in(record, &DueSlots::harvest,
-                                                      s.sched_harvest_day,
-                                                      s.sched_harvest_hu_frac, y, h, j);
+      const DueSlot harvest = due_detail::due_slot_in(
+          record, &DueSlots::harvest, s.sched_harvest_day, s.sched_harvest_hu_frac, y, h, j);
       if (due(today, harvest.day, s.hru_phu_frac(j), harvest.hu_frac)) harvestop(s);
     }
 

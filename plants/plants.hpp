@@ -21,6 +21,11 @@ void nfix(ModelState& s);
 void nuts(real actual, real optimal, real& stress);
 // Start and end of dormancy.
 void dormant(ModelState& s);
+// Whether HRU j's day is short enough for dormancy: its day length less the plant's dormancy
+// hours is below its subbasin's shortest day.
+inline bool is_short_day(const ModelState& s, integer j) {
+  return s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(s.hru_subbasin(j));
+}
 // Automatic nitrogen fertilisation on nitrogen stress.
 void anfert(ModelState& s);
 
