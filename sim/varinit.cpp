@@ -1,5 +1,7 @@
 #include "sim/varinit.hpp"
 
+#include "soilchem/layer_column.hpp"
+
 namespace vorn {
 namespace {
 
@@ -7,8 +9,8 @@ namespace {
 // without rows (no pesticide in the run) has no column to address.
 void clear_column(Array2<real>& table, integer j) {
   const integer rows = table.extent(1);
-  if (rows < 1) return;
-  real* const column = &table(1, j);
+  real* const column = layer_column(table, rows, j);
+  if (column == nullptr) return;
   for (integer k = 0; k < rows; ++k) column[k] = 0.0f;
 }
 
@@ -72,8 +74,7 @@ void varinit(ModelState& s) {
   // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.
   s.cur_precip_step.fill(0.0f);
   if (s.rain_runoff_route_opt >= 1) {
-    for (integer hour = 1; hour <= 24; ++hour)
-      s.cur_precip_hour(hour) = s.hru_precip_hour(j, hour);
+    for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = s.hru_precip_hour(j, hour);
     const integer steps = s.steps_per_day < s.hru_precip_step.extent(2)
                               ? s.steps_per_day
                               : s.hru_precip_step.extent(2);

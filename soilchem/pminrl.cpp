@@ -1,3 +1,4 @@
+#include "soilchem/layer_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 #if defined(__SSE2__)
@@ -65,8 +66,8 @@ inline void sorb_four_layers(real* solp_col, real* active_col, real* stable_col,
   rmp1 = select(_mm_cmpgt_ps(rmp1, zero), _mm_mul_ps(rmp1, tenth), rmp1);
   rmp1 = select(_mm_cmpgt_ps(rmp1, solp), solp, rmp1);
 
-  __m128 roc = _mm_mul_ps(_mm_set1_ps(0.0006f),
-                          _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(4.0f), active), stable));
+  __m128 roc =
+      _mm_mul_ps(_mm_set1_ps(0.0006f), _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(4.0f), active), stable));
   roc = select(_mm_cmplt_ps(roc, zero), _mm_mul_ps(roc, tenth), roc);
   roc = select(_mm_cmpgt_ps(roc, active), active, roc);
 
@@ -108,12 +109,9 @@ void pminrl(ModelState& s) {
 
   // The HRU's layers as plain columns, layer 1 first; the checked build checks the last
   // layer's indices here.
-  static_cast<void>(s.sol_solp(layers, j));
-  static_cast<void>(s.sol_minp_active(layers, j));
-  static_cast<void>(s.sol_minp_stable(layers, j));
-  real* const solp_col = &s.sol_solp(1, j);
-  real* const active_col = &s.sol_minp_active(1, j);
-  real* const stable_col = &s.sol_minp_stable(1, j);
+  real* const solp_col = layer_column(s.sol_solp, layers, j);
+  real* const active_col = layer_column(s.sol_minp_active, layers, j);
+  real* const stable_col = layer_column(s.sol_minp_stable, layers, j);
 
   // Each layer's flows go into the sums layer by layer, as the layers are taken.
   const auto add_flows = [&s, area_frac](real rmp1, real roc) {
@@ -139,8 +137,8 @@ void pminrl(ModelState& s) {
   }
 #endif
   for (; k <= layers; ++k) {
-    const LayerFlows flows = sorb_layer(solp_col[k - 1], active_col[k - 1], stable_col[k - 1],
-                                        all_in_solution, rto);
+    const LayerFlows flows =
+        sorb_layer(solp_col[k - 1], active_col[k - 1], stable_col[k - 1], all_in_solution, rto);
     if (summed) add_flows(flows.rmp1, flows.roc);
   }
 }

@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "soilchem/layer_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -93,10 +94,8 @@ void solt(ModelState& s) {
   const real tmean_annual = s.sub_tmean_annual(s.hru_subbasin(j));
   // The HRU's layers as plain columns, layer 1 first; the checked build checks the last
   // layer's indices here.
-  static_cast<void>(s.sol_depth(layers, j));
-  static_cast<void>(s.sol_temp(layers, j));
-  const real* const depth_col = &s.sol_depth(1, j);
-  real* const temp_col = &s.sol_temp(1, j);
+  const real* const depth_col = layer_column(s.sol_depth, layers, j);
+  real* const temp_col = layer_column(s.sol_temp, layers, j);
   integer k = 1;
 #if defined(__SSE2__)
   // Four layers at a time, lane by lane the operations of the one-layer step below in the same
