@@ -968,6 +968,20 @@ bool fixed_float(char* field, std::size_t w, float x) {
   return true;
 }
 
+// The "0.dddd" of an E field before p, where its exponent starts ("." alone without the lead
+// zero), then the sign, and the blanks before it unless the field was blanked whole.
+template <int D>
+[[gnu::always_inline]] inline void put_expo_digits_before(char* field, char* p, std::uint64_t q,
+                                                          bool lead_zero, bool negative,
+                                                          bool blanked) {
+  put_decimals_before<D>(p, static_cast<std::uint32_t>(q));
+  p -= D;
+  *--p = '.';
+  if (lead_zero) *--p = '0';
+  if (negative) *--p = '-';
+  if (!blanked) put_blanks(field, static_cast<std::size_t>(p - field));
+}
+
 // The D significant digits q of m x 2^b rounded half to even, given the decimal exponent e of
 // its leading digit (a carry into the next power of ten moves e up one); false where the
 // scaled value would leave 64 bits or the guess of e was off, for the general path to take.
@@ -1031,12 +1045,7 @@ template <int D>
   std::memcpy(p, kDigitPairs + 2 * (e < 0 ? -e : e), 2);
   *--p = e < 0 ? '-' : '+';
   *--p = 'E';
-  put_decimals_before<D>(p, static_cast<std::uint32_t>(q));
-  p -= D;
-  *--p = '.';
-  if (lead_zero) *--p = '0';
-  if (negative) *--p = '-';
-  if (!blanked) put_blanks(field, static_cast<std::size_t>(p - field));
+  put_expo_digits_before<D>(field, p, q, lead_zero, negative, blanked);
   return true;
 }
 
@@ -1117,12 +1126,7 @@ bool expo_float(char* field, std::size_t w, float x) {
   }
   char* p = field + w - 4;
   std::memcpy(p, kExpoTails[static_cast<std::size_t>(e + kTailBias)].data(), 4);
-  put_decimals_before<D>(p, static_cast<std::uint32_t>(q));
-  p -= D;
-  *--p = '.';
-  if (lead_zero) *--p = '0';
-  if (negative) *--p = '-';
-  if (!blanked) put_blanks(field, static_cast<std::size_t>(p - field));
+  put_expo_digits_before<D>(field, p, q, lead_zero, negative, blanked);
   return true;
 }
 
