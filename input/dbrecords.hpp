@@ -72,7 +72,7 @@ class DatabaseFile {
 // a plant it does not give, whose entry it skipped as unreadable, or whose growth curves
 // could not be fitted cannot be planted. where names the record that plants it, e.g.
 // "cornsoy.mgt line 31".
-void require_growable_plant(const ModelState& s, integer plant, std::string_view where);
+void require_growable_plant(const ModelState& s, integer plant, const Place& where);
 
 // The fixed-column fields of one record. Reads after a field that is not a number change
 // nothing, so that the reader can test ok() once and report the first bad field.

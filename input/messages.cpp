@@ -71,21 +71,21 @@ void warn_file_ends_early(ModelState& s, const InputFile& f, int layout_lines) {
                        "take their defaults");
 }
 
-void warn_if_negative(ModelState& s, real v, std::string_view where, std::string_view what,
+void warn_if_negative(ModelState& s, real v, const Place& where, std::string_view what,
                       std::string_view outcome) {
   if (v < 0.0f)
-    input_warning(s, std::string(where) + ": " + std::string(what) + " " + real_text(v) +
+    input_warning(s, where.text() + ": " + std::string(what) + " " + real_text(v) +
                          " is negative; " + std::string(outcome));
 }
 
 void warn_if_negative(ModelState& s, const InputFile& f, int line, real v, std::string_view what,
                       std::string_view outcome) {
-  if (v < 0.0f && line > 0) warn_if_negative(s, v, at_line(f, line), what, outcome);
+  if (v < 0.0f && line > 0) warn_if_negative(s, v, Place::line(f, line), what, outcome);
 }
 
-void refuse_negative(real v, std::string_view where, std::string_view what, std::string_view harm) {
+void refuse_negative(real v, const Place& where, std::string_view what, std::string_view harm) {
   if (v < 0.0f)
-    fatal(std::string(where) + ": " + std::string(what) + " " + real_text(v) +
+    fatal(where.text() + ": " + std::string(what) + " " + real_text(v) +
           " is negative: " + std::string(harm));
 }
 
@@ -94,10 +94,10 @@ void refuse_negatives(const InputFile& f, std::span<const NotNegative> values) {
     if (v.value < 0.0f && v.line > 0) fatal(read_error_message(f, v.line, v.what, real_text(v.value)));
 }
 
-void refuse_outside_fraction(real v, std::string_view where, std::string_view what,
+void refuse_outside_fraction(real v, const Place& where, std::string_view what,
                              std::string_view harm) {
   if (!(v >= 0.0f && v <= 1.0f))
-    fatal(std::string(where) + ": " + std::string(what) + " " + real_text(v) +
+    fatal(where.text() + ": " + std::string(what) + " " + real_text(v) +
           " is outside 0 to 1: " + std::string(harm));
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/files.hpp"
-
+#include "platform/read.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -51,9 +51,9 @@ void warn_file_ends_early(ModelState& s, const InputFile& f, int layout_lines);
 //   "<where>: <what> <v> is negative; <outcome>"
 // refuse_negative stops the run on a negative one, `harm` saying what it would do at run time:
 //   "<where>: <what> <v> is negative: <harm>"
-void warn_if_negative(ModelState& s, real v, std::string_view where, std::string_view what,
+void warn_if_negative(ModelState& s, real v, const Place& where, std::string_view what,
                       std::string_view outcome);
-void refuse_negative(real v, std::string_view where, std::string_view what, std::string_view harm);
+void refuse_negative(real v, const Place& where, std::string_view what, std::string_view harm);
 // warn_if_negative at line `line` of f; a line of 0 (the value was not read) is not checked.
 void warn_if_negative(ModelState& s, const InputFile& f, int line, real v, std::string_view what,
                       std::string_view outcome);
@@ -70,7 +70,7 @@ void refuse_negatives(const InputFile& f, std::span<const NotNegative> values);
 // A share of a mass or an amount of water (0 to 1): one above 1 would create mass or water at
 // run time, and one below 0 negative mass or water; either stops the run:
 //   "<where>: <what> <v> is outside 0 to 1: <harm>"
-void refuse_outside_fraction(real v, std::string_view where, std::string_view what,
+void refuse_outside_fraction(real v, const Place& where, std::string_view what,
                              std::string_view harm);
 
 }  // namespace vorn

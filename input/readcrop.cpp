@@ -390,12 +390,12 @@ void readcrop(ModelState& s) {
   db.close();
 }
 
-void require_growable_plant(const ModelState& s, integer plant, std::string_view where) {
+void require_growable_plant(const ModelState& s, integer plant, const Place& where) {
   const integer status = plant >= 1 && plant <= s.crop_entry_status.extent()
                              ? s.crop_entry_status(plant)
                              : kCropNotGiven;
   if (status == kCropUsable) return;
-  std::string message = std::string(where) + ": plant " + std::to_string(plant);
+  std::string message = where.text() + ": plant " + std::to_string(plant);
   if (status == kCropNotGiven) {
     fatal(message + " is not in the plant database");
   }

@@ -84,13 +84,14 @@ void readgw(ModelState& s) {
   refuse_negatives(f, amounts);
   // Shares: of the day's recharge, and of the aquifer's volume that drains (the water table
   // rises by the recharge over it).
-  refuse_outside_fraction(s.hru_deep_perc_frac(h), at_line(f, deep_perc_line),
+  refuse_outside_fraction(s.hru_deep_perc_frac(h), Place::line(f, deep_perc_line),
                           "the deep percolation fraction",
                           "the deep aquifer would take more recharge than there is, or give "
                           "the shallow aquifer more than it receives");
   // Revap is the share of the day's potential evapotranspiration that the aquifer (and the
   // reach's bank storage) gives up: above 1 it would evaporate more than the air takes.
-  refuse_outside_fraction(s.hru_revap_coef(h), at_line(f, revap_coef_line), "the revap coefficient",
+  refuse_outside_fraction(s.hru_revap_coef(h), Place::line(f, revap_coef_line),
+                          "the revap coefficient",
                           "the aquifer would give up more water than the day's potential "
                           "evapotranspiration");
   // Groundwater carries phosphorus below 1 mg/l; 100 g/l would be a tenth of its own mass.
@@ -100,7 +101,7 @@ void readgw(ModelState& s) {
   };
   refuse_above(f, bounded);
   if (optional_lines[1].line > 0)
-    refuse_outside_fraction(s.hru_gw_spec_yield(h), at_line(f, optional_lines[1].line),
+    refuse_outside_fraction(s.hru_gw_spec_yield(h), Place::line(f, optional_lines[1].line),
                             "the specific yield of the shallow aquifer (m3/m3)",
                             "it is the share of the aquifer's volume that drains");
 

@@ -167,13 +167,13 @@ void readhru(ModelState& s) {
   refuse_above(f, bounded);
   // A share of the HRU's surface runoff, with its sediment and nutrients.
   if (const int pot_frac_line = read_at(s.hru_pot_frac(h)); pot_frac_line > 0)
-    refuse_outside_fraction(s.hru_pot_frac(h), at_line(f, pot_frac_line),
+    refuse_outside_fraction(s.hru_pot_frac(h), Place::line(f, pot_frac_line),
                             "the fraction of the HRU's surface runoff draining into the pothole",
                             "the pothole would take more runoff, sediment and nutrients than the "
                             "HRU yields, or give back what it never took");
   // A share of the pothole's nitrate, lost each day.
   if (const int decay_line = read_at(s.pot_no3_decay(h)); decay_line > 0)
-    refuse_outside_fraction(s.pot_no3_decay(h), at_line(f, decay_line),
+    refuse_outside_fraction(s.pot_no3_decay(h), Place::line(f, decay_line),
                             "the fraction of pothole nitrate lost per day",
                             "the pothole would hold negative nitrate and pass it on to the "
                             "HRU's runoff, or gain nitrate from nothing");

@@ -177,26 +177,26 @@ void readmgt(ModelState& s) {
   note_read(s, HruValue::cn2, h, f, hd.cn_line);
 
   // Plant and land values that cannot be negative.
-  refuse_negative(s.hru_lai(h), at_line(f, hd.lai_line), "the initial leaf area index",
+  refuse_negative(s.hru_lai(h), Place::line(f, hd.lai_line), "the initial leaf area index",
                   "the plant would intercept negative light and grow negative biomass");
-  refuse_negative(s.hru_biomass(h), at_line(f, hd.biomass_line), "the initial plant biomass",
+  refuse_negative(s.hru_biomass(h), Place::line(f, hd.biomass_line), "the initial plant biomass",
                   "it would enter the plant's balance as negative mass");
-  refuse_negative(s.sched_phu(1, 1, h), at_line(f, hd.phu_line),
+  refuse_negative(s.sched_phu(1, 1, h), Place::line(f, hd.phu_line),
                   "the heat units to maturity of the initial plant",
                   "the plant's heat-unit fraction would run below 0 and it would never mature");
-  refuse_negative(s.hru_usle_p(h), at_line(f, hd.usle_p_line), "the USLE support practice factor",
-                  "it would give a negative sediment yield");
-  refuse_above(s.hru_lai(h), kMostLeafArea, at_line(f, hd.lai_line), "the initial leaf area index",
-               "the leaf area of any canopy (m2/m2)");
-  refuse_above(s.hru_biomass(h), kMostBiomass, at_line(f, hd.biomass_line),
+  refuse_negative(s.hru_usle_p(h), Place::line(f, hd.usle_p_line),
+                  "the USLE support practice factor", "it would give a negative sediment yield");
+  refuse_above(s.hru_lai(h), kMostLeafArea, Place::line(f, hd.lai_line),
+               "the initial leaf area index", "the leaf area of any canopy (m2/m2)");
+  refuse_above(s.hru_biomass(h), kMostBiomass, Place::line(f, hd.biomass_line),
                "the initial plant biomass", "the mass of any stand of plants (kg/ha)");
   // Terraces, contouring and strips only lessen the loss of a field without them.
-  refuse_above(s.hru_usle_p(h), 1.0f, at_line(f, hd.usle_p_line),
+  refuse_above(s.hru_usle_p(h), 1.0f, Place::line(f, hd.usle_p_line),
                "the USLE support practice factor", "the factor of a field without any practice");
-  warn_if_negative(s, s.hru_graze_min_bio(h), at_line(f, hd.graze_line),
+  warn_if_negative(s, s.hru_graze_min_bio(h), Place::line(f, hd.graze_line),
                    "the minimum biomass for grazing", "a grazing record replaces it by 3000 kg/ha");
-  warn_if_negative(s, s.hru_filter_width(h), at_line(f, hd.filter_line), "the filter strip width",
-                   "the HRU has no filter strip");
+  warn_if_negative(s, s.hru_filter_width(h), Place::line(f, hd.filter_line),
+                   "the filter strip width", "the HRU has no filter strip");
 
   // 2. A pothole HRU starts every year impounding.
   if (s.hru_pothole_hru(h) == h)
@@ -205,8 +205,8 @@ void readmgt(ModelState& s) {
   // 3-7. Defaults.
   s.hru_biomix_eff(h) =
       with_default(s, s.hru_biomix_eff(h), s.hru_biomix_eff(h) <= 0.0f, 0.2f,
-                   at_line(f, hd.biomix_line), "the biological mixing efficiency");
-  refuse_outside_fraction(s.hru_biomix_eff(h), at_line(f, hd.biomix_line),
+                   Place::line(f, hd.biomix_line), "the biological mixing efficiency");
+  refuse_outside_fraction(s.hru_biomix_eff(h), Place::line(f, hd.biomix_line),
                           "the biological mixing efficiency",
                           "the year-end mixing would move more of each soil pool than it holds");
   const integer urban = s.hru_urban_method(h);
@@ -216,12 +216,12 @@ void readmgt(ModelState& s) {
           " of HRU " + std::to_string(h) +
           ": urban loads by regression (urban simulation code 1) need an urban land type of 1 "
           "or more");
-  if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), at_line(f, hd.urban_line));
+  if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), Place::line(f, hd.urban_line));
   s.hru_irr_source(h) = with_default(s, s.hru_irr_source(h), s.hru_irr_source(h) < 1, 5,
-                                     at_line(f, hd.source_line), "the irrigation source");
+                                     Place::line(f, hd.source_line), "the irrigation source");
   s.hru_irr_source_id(h) = with_default(
       s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, default_irrigation_source_id(s, h),
-      at_line(f, hd.source_id_line), "the irrigation source number");
+      Place::line(f, hd.source_id_line), "the irrigation source number");
   if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
   if (s.hru_irr_min_flow(h) < 0.0f) {
     const std::string text = at_line(f, hd.min_flow_line) +
@@ -236,23 +236,23 @@ void readmgt(ModelState& s) {
   }
   s.hru_irr_flow_frac(h) =
       with_default(s, s.hru_irr_flow_frac(h), s.hru_irr_flow_frac(h) <= 0.0f, 1.0f,
-                   at_line(f, hd.flow_frac_line), "the fraction of flow that may be diverted");
-  refuse_outside_fraction(s.hru_irr_flow_frac(h), at_line(f, hd.flow_frac_line),
+                   Place::line(f, hd.flow_frac_line), "the fraction of flow that may be diverted");
+  refuse_outside_fraction(s.hru_irr_flow_frac(h), Place::line(f, hd.flow_frac_line),
                           "the fraction of flow that may be diverted",
                           "the HRU could divert more water than flows in its source reach");
   // Tile drains lie 1 to 2 m deep; deeper than 100 m none lie, and the day's drainable
   // water, scaled by the drain's depth below the water table, would leave single precision.
-  refuse_above(s.hru_drain_depth(h), 100000.0f, at_line(f, hd.drain_depth_line),
+  refuse_above(s.hru_drain_depth(h), 100000.0f, Place::line(f, hd.drain_depth_line),
                "the tile drain depth", "the depth of any tile drain (mm)");
   if (s.hru_drain_depth(h) > 0.001f) {
     s.hru_drain_time(h) =  // h
         with_default(s, s.hru_drain_time(h), s.hru_drain_time(h) <= 0.001f, 24.0f,
-                     at_line(f, hd.drain_time_line), "the tile drain time");
+                     Place::line(f, hd.drain_time_line), "the tile drain time");
     s.hru_drain_lag(h) =  // h
         with_default(s, s.hru_drain_lag(h), s.hru_drain_lag(h) <= 0.001f, 96.0f,
-                     at_line(f, hd.drain_lag_line), "the tile drain lag time");
+                     Place::line(f, hd.drain_lag_line), "the tile drain lag time");
   } else {
-    warn_if_negative(s, s.hru_drain_depth(h), at_line(f, hd.drain_depth_line),
+    warn_if_negative(s, s.hru_drain_depth(h), Place::line(f, hd.drain_depth_line),
                      "the tile drain depth", "the HRU has no tile drains");
     // Tile flow runs for any depth above 0, and takes 1 - exp(-24 / drain time) of the
     // drainable water each day.
@@ -265,9 +265,9 @@ void readmgt(ModelState& s) {
     const bool drains = s.hru_drain_depth(h) > 0.0f;
     const std::string unused = "without tile drains it is not used";
     if (!drains)
-      warn_if_negative(s, s.hru_drain_time(h), at_line(f, hd.drain_time_line),
+      warn_if_negative(s, s.hru_drain_time(h), Place::line(f, hd.drain_time_line),
                        "the tile drain time", unused);
-    warn_if_negative(s, s.hru_drain_lag(h), at_line(f, hd.drain_lag_line),
+    warn_if_negative(s, s.hru_drain_lag(h), Place::line(f, hd.drain_lag_line),
                      "the tile drain lag time",
                      drains ? "a lag time of 0.01 h or less releases no tile water" : unused);
   }

@@ -24,9 +24,12 @@ constexpr Field kR1{32, 12}, kR2{45, 6}, kR3{52, 11}, kR4{64, 4}, kR5{69, 6}, kR
 }  // namespace
 
 MgtRecord read_mgt_record(InputFile& f, integer year) {
-  const std::string what = "an operation record of rotation year " + std::to_string(year) +
-                           " (each rotation year ends with a record of operation code 0)";
-  const FixedRecord fr(f, read_record(f, what));
+  std::string_view rec;
+  if (!f.next(rec))
+    fatal(
+        end_of_file_message(f, "an operation record of rotation year " + std::to_string(year) +
+                                   " (each rotation year ends with a record of operation code 0)"));
+  const FixedRecord fr(f, rec);
   MgtRecord r;
   r.line = f.line_number();
   r.month = fr.int_field(2, 2, "the month (I2)");
@@ -51,14 +54,14 @@ namespace {
 // pass's count) and the name table, and its reader stored a name for it.
 template <std::size_t N>
 void require_entry(const Array1<FixedText<N>>& names, integer data_extent, integer number,
-                   std::string_view item, std::string_view where) {
+                   std::string_view item, const Place& where) {
   const integer last = std::min(data_extent, names.extent());
   if (number < 1 || number > last)
-    fatal(std::string(where) + ": " + std::string(item) + " " + std::to_string(number) +
+    fatal(where.text() + ": " + std::string(item) + " " + std::to_string(number) +
           " is not in the " + std::string(item) + " database (numbers 1 to " +
           std::to_string(last) + ")");
   if (names(number).is_blank())
-    fatal(std::string(where) + ": " + std::string(item) + " " + std::to_string(number) +
+    fatal(where.text() + ": " + std::string(item) + " " + std::to_string(number) +
           " is not in the " + std::string(item) +
           " database (no entry has that number, or its entry could not be read: input.std "
           "says why)");
@@ -68,52 +71,53 @@ std::string value_text(real v) { return real_text(v); }
 std::string value_text(integer v) { return std::to_string(v); }
 
 template <class T>
-T defaulted(ModelState& s, T v, bool replaced, T fallback, std::string_view where,
+T defaulted(ModelState& s, T v, bool replaced, T fallback, const Place& where,
             std::string_view what) {
   if (!replaced) return v;
   if (v < T{0})
-    input_warning(s, std::string(where) + ": " + std::string(what) + " " + value_text(v) +
+    input_warning(s, where.text() + ": " + std::string(what) + " " + value_text(v) +
                          " is negative; " + value_text(fallback) + " is used");
   return fallback;
 }
 
 }  // namespace
 
-real with_default(ModelState& s, real v, bool replaced, real fallback, std::string_view where,
+real with_default(ModelState& s, real v, bool replaced, real fallback, const Place& where,
                   std::string_view what) {
   return defaulted(s, v, replaced, fallback, where, what);
 }
-integer with_default(ModelState& s, integer v, bool replaced, integer fallback,
-                     std::string_view where, std::string_view what) {
+integer with_default(ModelState& s, integer v, bool replaced, integer fallback, const Place& where,
+                     std::string_view what) {
   return defaulted(s, v, replaced, fallback, where, what);
 }
 
-real plant_n_target(const ModelState& s, integer plant, std::string_view where) {
-  const std::string what = std::string(where) + ": the nitrogen target of plant " +
-                           std::to_string(plant) +
-                           " (yield N fraction x radiation-use efficiency x 350 or 1000)";
+real plant_n_target(const ModelState& s, integer plant, const Place& where) {
+  const auto what = [&] {
+    return where.text() + ": the nitrogen target of plant " + std::to_string(plant) +
+           " (yield N fraction x radiation-use efficiency x 350 or 1000)";
+  };
   const real n_yield = checked_mul(s.crop_yield_n_frac(plant), s.crop_rue(plant), what);
   return checked_mul(n_yield, s.crop_harvest_index(plant) < 1.0f ? 350.0f : 1000.0f, what);
 }
 
-void refuse_above(real v, real most, std::string_view where, std::string_view what,
+void refuse_above(real v, real most, const Place& where, std::string_view what,
                   std::string_view beyond) {
   if (v > most)
-    fatal(std::string(where) + ": " + std::string(what) + " " + real_text(v) + " is above " +
+    fatal(where.text() + ": " + std::string(what) + " " + real_text(v) + " is above " +
           real_text(most) + ", beyond " + std::string(beyond) + "; expected 0 to " +
           real_text(most));
 }
 
-void require_tillage(const ModelState& s, integer number, std::string_view where) {
+void require_tillage(const ModelState& s, integer number, const Place& where) {
   require_entry(s.till_name, s.till_depth.extent(), number, "tillage", where);
 }
-void require_fertiliser(const ModelState& s, integer number, std::string_view where) {
+void require_fertiliser(const ModelState& s, integer number, const Place& where) {
   require_entry(s.fert_name, s.fert_min_n_frac.extent(), number, "fertiliser", where);
 }
-void require_pesticide(const ModelState& s, integer number, std::string_view where) {
+void require_pesticide(const ModelState& s, integer number, const Place& where) {
   require_entry(s.pest_name, s.pest_koc.extent(), number, "pesticide", where);
 }
-void require_urban_type(const ModelState& s, integer number, std::string_view where) {
+void require_urban_type(const ModelState& s, integer number, const Place& where) {
   require_entry(s.urb_name, s.urb_imp_frac.extent(), number, "urban land type", where);
 }
 
@@ -168,18 +172,21 @@ void ScheduleBuilder::perturb(real& amount, const Array2<real>& terms, const Mgt
 
 integer ScheduleBuilder::record_day(const MgtRecord& r) {
   if (r.month == 0) return 0;  // the operation falls due by heat units only
-  const std::string where = at_columns(f_, r.line, kDate.col, kDate.width);
-  const std::string date = "month " + std::to_string(r.month) + " day " + std::to_string(r.day);
+  // The start of each message, made only for a message.
+  const auto where_date = [&] {
+    return at_columns(f_, r.line, kDate.col, kDate.width) + ": month " + std::to_string(r.month) +
+           " day " + std::to_string(r.day);
+  };
   if (r.month < 0 || r.month > 13 || r.month > s_.month_cum_days.extent())
-    fatal(where + ": " + date +
+    fatal(where_date() +
           ": the month is outside 0 to 13, beyond the table of days before each month");
   const integer day = jdt(s_.month_cum_days, r.day, r.month);
   if (day < 1 || day > 366)
-    fatal(where + ": " + date + " is day " + std::to_string(day) +
+    fatal(where_date() + " is day " + std::to_string(day) +
           " of the year, outside 1 to 366: the operation would never fall due on its date, "
           "and the later operations of its kind that year would wait behind it");
   if (!is_calendar_date(r.day, r.month))
-    input_warning(s_, where + ": " + date + " is not a calendar date; it is taken as day " +
+    input_warning(s_, where_date() + " is not a calendar date; it is taken as day " +
                           std::to_string(day) + " of the year");
   return day;
 }
@@ -207,9 +214,9 @@ constexpr std::string_view kSurfaceShareHarm =
     "negative amount";
 
 // A duration below 1 day runs the operation for one day only.
-void warn_endless(ModelState& s, integer days, const std::string& where, std::string_view what) {
+void warn_endless(ModelState& s, integer days, const Place& where, std::string_view what) {
   if (days < 1)
-    input_warning(s, where + ": " + std::string(what) + " of " + std::to_string(days) +
+    input_warning(s, where.text() + ": " + std::string(what) + " of " + std::to_string(days) +
                          " days counts as 1 day: the operation ends on the day it starts");
 }
 
@@ -218,7 +225,7 @@ void warn_endless(ModelState& s, integer days, const std::string& where, std::st
 void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
   ModelState& s = s_;
   const integer h = h_;
-  const auto at = [&](Field field) { return at_columns(f_, r.line, field.col, field.width); };
+  const auto at = [&](Field field) { return Place::columns(f_, r.line, field.col, field.width); };
   if ((r.code == 3 || r.code == 11) && r.i1 < 1) {  // a fertilisation without a fertiliser
     input_warning(s,
                   at_line(f_, r.line) + ": " +
@@ -270,8 +277,9 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       s.hru_tree_age(h) = r.i3;
       s.sched_hi_target(y, c, h) = r.r4;
       s.sched_bio_target(y, c, h) =  // t/ha to kg/ha
-          checked_mul(r.r5, 1000.0f,
-                      at(kR5) + ": the target biomass " + real_text(r.r5) + " t/ha in kg/ha");
+          checked_mul(r.r5, 1000.0f, [&] {
+            return at(kR5).text() + ": the target biomass " + real_text(r.r5) + " t/ha in kg/ha";
+          });
       s.sched_plant_lai(y, c, h) = r.r2;
       s.sched_plant_bio(y, c, h) = r.r3;
       s.sched_n_target(y, c, h) = plant_n_target(s, r.i1, at(kI1));
@@ -367,7 +375,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 9: {
       // Manure number 0: the animals leave no manure.
-      if (r.i1 != 0) require_fertiliser(s, r.i1, at(kI1) + " (the manure)");
+      if (r.i1 != 0) require_fertiliser(s, r.i1, at(kI1).text() + " (the manure)");
       refuse_negative(r.r1, at(kR1), "the biomass eaten per day",
                       "grazing would add plant biomass instead of removing it");
       refuse_negative(r.r2, at(kR2), "the biomass trampled per day",
@@ -392,7 +400,8 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 10: {  // from its date on, the k-th record's settings (slot k + 1) apply
       if (r.i1 > 2) {
-        const std::string text = at(kI1) + ": water stress indicator " + std::to_string(r.i1) +
+        const std::string text = at(kI1).text() + ": water stress indicator " +
+                                 std::to_string(r.i1) +
                                  " of automatic irrigation is neither 1 (plant water stress) "
                                  "nor 2 (soil water deficit)";
         if (r.r1 > 0.0f)
@@ -455,7 +464,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 13: {  // the k-th record's pothole state holds from slot k + 1 on
       if (r.i1 != 0 && r.i1 != 1)
-        fatal(at(kI1) + ": pothole action " + std::to_string(r.i1) +
+        fatal(at(kI1).text() + ": pothole action " + std::to_string(r.i1) +
               " is neither 0 (impound) nor 1 (release): at run time it selects neither state, "
               "so the HRU would run no surface runoff while its pothole neither fills nor "
               "empties");

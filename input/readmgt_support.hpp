@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/files.hpp"
+#include "platform/read.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -26,15 +27,15 @@ MgtRecord read_mgt_record(InputFile& f, integer year);
 
 // v, or `fallback` when `replaced` (the default rule of v); a negative v so replaced is
 // reported, as a value outside its range rather than one not given.
-real with_default(ModelState& s, real v, bool replaced, real fallback, std::string_view where,
+real with_default(ModelState& s, real v, bool replaced, real fallback, const Place& where,
                   std::string_view what);
-integer with_default(ModelState& s, integer v, bool replaced, integer fallback,
-                     std::string_view where, std::string_view what);
+integer with_default(ModelState& s, integer v, bool replaced, integer fallback, const Place& where,
+                     std::string_view what);
 
 // Nitrogen expected to leave with the yield of plant p, kg N/ha: yield N fraction x
 // radiation-use efficiency x 350 (x 1000 for a harvest index of 1 or more). A product beyond
 // single precision stops the run naming `where`, the record that names the plant.
-real plant_n_target(const ModelState& s, integer plant, std::string_view where);
+real plant_n_target(const ModelState& s, integer plant, const Place& where);
 
 // Largest values a management file may give, each well past what any real field or stand
 // reaches; beyond them the day's plant, residue and soil-loss sums leave single precision.
@@ -48,16 +49,16 @@ inline constexpr real kMostHarvestIndex = 100.0f;
 
 // Stops the run when v lies above `most`, naming `where` and the accepted range:
 //   "<where>: <what> <v> is above <most>, beyond <beyond>; expected 0 to <most>"
-void refuse_above(real v, real most, std::string_view where, std::string_view what,
+void refuse_above(real v, real most, const Place& where, std::string_view what,
                   std::string_view beyond);
 
 // Database entries that a management file names. Each stops the run, naming `where`, when
 // the number is outside its database or its entry was not read (absent, or skipped as
 // unreadable: its name stays blank).
-void require_tillage(const ModelState& s, integer number, std::string_view where);
-void require_fertiliser(const ModelState& s, integer number, std::string_view where);
-void require_pesticide(const ModelState& s, integer number, std::string_view where);
-void require_urban_type(const ModelState& s, integer number, std::string_view where);
+void require_tillage(const ModelState& s, integer number, const Place& where);
+void require_fertiliser(const ModelState& s, integer number, const Place& where);
+void require_pesticide(const ModelState& s, integer number, const Place& where);
+void require_urban_type(const ModelState& s, integer number, const Place& where);
 
 // The schedule of HRU h being built from its records, with the reader's slot counters.
 class ScheduleBuilder {

@@ -328,6 +328,11 @@ std::string at_columns(const InputFile& f, std::int64_t line, int col, int width
   return text;
 }
 
+std::string Place::text() const {
+  if (file_ == nullptr) return std::string(text_);
+  return width_ > 0 ? at_columns(*file_, line_, col_, width_) : at_line(*file_, line_);
+}
+
 std::string file_label(const InputFile& f) {
   std::string text = f.name();
   append_named_on(text, f);

@@ -158,6 +158,29 @@ std::string end_of_file_message(const InputFile& f, std::string_view what);
 // line of another file adds ", named on <naming file> line <m>" (see file_label).
 std::string at_line(const InputFile& f, std::int64_t line);
 std::string at_columns(const InputFile& f, std::int64_t line, int col, int width);
+// Where a checked value stands, for a message that is seldom written: the text of at_line or
+// at_columns is built only when a message asks for it (a basin's readers check some 100,000
+// values, nearly all of them fine). A place already written converts implicitly. It refers to
+// its file or text without owning them: pass it down to a check, do not keep it.
+class Place {
+ public:
+  Place(std::string_view text) : text_(text) {}
+  Place(const std::string& text) : text_(text) {}
+  Place(const char* text) : text_(text) {}
+  static Place line(const InputFile& f, std::int64_t line) { return Place(f, line, 0, 0); }
+  static Place columns(const InputFile& f, std::int64_t line, int col, int width) {
+    return Place(f, line, col, width);
+  }
+  std::string text() const;
+
+ private:
+  Place(const InputFile& f, std::int64_t line, int col, int width)
+      : file_(&f), line_(line), col_(col), width_(width) {}
+  std::string_view text_;
+  const InputFile* file_ = nullptr;
+  std::int64_t line_ = 0;
+  int col_ = 0, width_ = 0;
+};
 // How a message about a whole file names it: "<file>", or
 // "<file>, named on <naming file> line <m>" for a file whose name was read on that line.
 std::string file_label(const InputFile& f);

@@ -43,6 +43,23 @@ TEST(MessageHelpers, WhereAMessageStarts) {
   EXPECT_EQ(at_line(f, 3000000000LL), "basin.fig line 3000000000");
 }
 
+// A place made for a check that may never report gives the same start as at_line or
+// at_columns when a message asks for it, and a written place stands as it is.
+TEST(MessageHelpers, APlaceGivesItsTextOnlyWhenAsked) {
+  InputFile soil("h1.sol", "", false);
+  soil.set_named_on(NamedOn{"s1.sub", 62, ""});
+  EXPECT_EQ(Place::line(soil, 8).text(), "h1.sol line 8, named on s1.sub line 62");
+  EXPECT_EQ(Place::columns(soil, 8, 28, 12).text(),
+            "h1.sol line 8, columns 28-39, named on s1.sub line 62");
+  EXPECT_EQ(Place("file.cio line 3").text(), "file.cio line 3");
+  EXPECT_EQ(Place(std::string("basin.bsn line 9")).text(), "basin.bsn line 9");
+  // The place reads its file when asked: a name set after it was made is in the text.
+  InputFile later("h2.mgt", "", false);
+  const Place at = Place::columns(later, 31, 20, 4);
+  later.set_named_on(NamedOn{"s1.sub", 63, ""});
+  EXPECT_EQ(at.text(), "h2.mgt line 31, columns 20-23, named on s1.sub line 63");
+}
+
 // A NUL byte read into a name would end the printed line there: the stop shows it as \0.
 TEST(MessageHelpers, StopShowsANulByteEscaped) {
   const std::string name("re\0s.res", 8);
