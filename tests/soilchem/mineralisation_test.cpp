@@ -4,6 +4,7 @@
 // apart from the nitrate denitrified.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/soilchem/transformation_support.hpp"
@@ -467,6 +468,141 @@ TEST(Nminrl, ColumnKeepsItsNitrogenApartFromDenitrificationAndAllItsPhosphorus) 
       EXPECT_GT(denitrified, 0.0);
     } else {
       EXPECT_EQ(denitrified, 0.0);
+    }
+  }
+}
+
+// Profiles of 1 to 10 layers whose layers below the second each hold one of six kinds of
+// layer, the kinds shifted through every place, so that each kind falls on every position of
+// a block of four layers and on the layers taken one at a time. A layer below the second
+// depends on itself alone: each must end at its kind's hand-worked pools, the same bits
+// wherever it lies, and the top two layers as in a profile of three.
+TEST(Nminrl, EveryLayerTakesItsOwnStepWhereverItLiesInTheProfile) {
+  struct Kind {
+    const char* what;
+    real temp, water, fc, carbon;
+    LayerPools start;
+    LayerPools end;
+    double hmn, rwn, hmp, wdn;  // flows, kg/ha
+    bool moves;
+  };
+  const LayerPools wet_start{
+      .no3 = 20.0f, .orgn_active = 3.0f, .orgn_stable = 140.0f, .orgp = 50.0f, .solp = 5.0f};
+  const LayerPools dry_start{
+      .no3 = 10.0f, .orgn_active = 2.0f, .orgn_stable = 120.0f, .orgp = 30.0f, .solp = 4.0f};
+  const LayerPools fast_start{
+      .no3 = 5.0f, .orgn_active = 4.0f, .orgn_stable = 196.0f, .orgp = 10.0f, .solp = 1.0f};
+  const std::vector<Kind> kinds = {
+      // 20 deg C, water factor 1.2 (csf 0.69262625): as in the first test's layer 3.
+      {"warm and wet", 20.0f, 30.0f, 25.0f, 1.5f, wet_start,
+       {.no3 = 8.63854341060f, .orgn_active = 2.99930665092f, .orgn_stable = 140.00007f,
+        .orgp = 49.99969486409f, .solp = 5.00030513591f},
+       6.2334908e-4, 7.0e-5, 3.0513591e-4, 11.36207994, true},
+      // 15 deg C, water factor 0.5 (csf 0.28781266): stable to active 2.2e-4, mineralised N
+      // 0.28781266 x 0.0003 x 2.00022 and P 1.4 x that x 30 / 122; too dry to denitrify.
+      {"warm and dry", 15.0f, 20.0f, 40.0f, 1.5f, dry_start,
+       {.no3 = 10.00017270659f, .orgn_active = 2.00004729341f, .orgn_stable = 119.99978f,
+        .orgp = 29.99994054363f, .solp = 4.00005945637f},
+       1.7270659e-4, -2.2e-4, 5.9456367e-5, 0.0, true},
+      {"frozen", -2.0f, 30.0f, 25.0f, 1.5f, wet_start, wet_start, 0.0, 0.0, 0.0, 0.0, false},
+      {"at 0 deg C", 0.0f, 30.0f, 25.0f, 1.5f, dry_start, dry_start, 0.0, 0.0, 0.0, 0.0, false},
+      // No water at field capacity: the combined factor stops at 1e6, csf 1000. Pools at the
+      // active share exchange nothing; 0.3 x 4 = 1.2 mineralised, P 1.4 x 1.2 x 10 / 200 =
+      // 0.084; 6.2 x (1 - exp(-1.4 x 0.39977593 x 0.5)) = 1.51340578 denitrified.
+      {"factor at its cap", 20.0f, 5.0f, 0.0f, 0.5f, fast_start,
+       {.no3 = 4.68659422f, .orgn_active = 2.8f, .orgn_stable = 196.0f, .orgp = 9.916f,
+        .solp = 1.084f},
+       1.2, 0.0, 0.084, 1.51340578, true},
+      // Empty pools are raised to 1e-6 before 0.69262625 x 0.0003 x 1e-6 = 2.0778787e-10 is
+      // mineralised (the active pool is raised to 1e-6 again), of which
+      // exp(-1.4 x 0.39977593) stays.
+      {"empty", 20.0f, 30.0f, 25.0f, 1.0f, LayerPools{},
+       {.no3 = 1.18727556e-10f, .orgn_active = 1.0e-6f, .orgn_stable = 1.0e-6f},
+       2.0778787e-10, 0.0, 0.0, 8.9060319e-11, true},
+  };
+  const integer n_kinds = static_cast<integer>(kinds.size());
+  constexpr integer kMaxLayers = 10;
+
+  // Top layers: layer 2 at 15 deg C with residue drives layer 1 too.
+  const LayerPools top_start{.no3 = 10.0f,
+                             .orgn_active = 2.0f,
+                             .orgn_stable = 120.0f,
+                             .orgn_fresh = 10.0f,
+                             .orgp = 30.0f,
+                             .orgp_fresh = 1.5f,
+                             .solp = 4.0f,
+                             .residue = 2000.0f};
+  const auto run = [&](integer layers, integer shift) {
+    auto s = testing::soil_column(kMaxLayers);
+    s->hru_layer_count(kColumn) = layers;
+    for (integer k = 1; k <= kMaxLayers; ++k) s->sol_depth(k, kColumn) = 100.0f * k;
+    for (integer k = 1; k <= layers && k <= 2; ++k) {
+      testing::set_climate(*s, k, k == 1 ? -3.0f : 15.0f, 20.0f, 40.0f);
+      testing::set_pools(*s, k, top_start);
+      s->sol_org_carbon(k, kColumn) = 1.0f;
+    }
+    for (integer k = 3; k <= layers; ++k) {
+      const Kind& kind = kinds[static_cast<std::size_t>((k - 3 + shift) % n_kinds)];
+      testing::set_climate(*s, k, kind.temp, kind.water, kind.fc);
+      testing::set_pools(*s, k, kind.start);
+      s->sol_org_carbon(k, kColumn) = kind.carbon;
+    }
+    nminrl(*s);
+    return s;
+  };
+  const auto two_layers = run(2, 0);
+  const auto three_layers = run(3, 0);
+
+  for (integer layers = 1; layers <= kMaxLayers; ++layers) {
+    for (integer shift = 0; shift < n_kinds; ++shift) {
+      SCOPED_TRACE("layers " + std::to_string(layers) + ", shift " + std::to_string(shift));
+      const auto s = run(layers, shift);
+      if (layers >= 3) {
+        for (integer k = 1; k <= 2; ++k)
+          EXPECT_TRUE(testing::pools(*s, k) == testing::pools(*three_layers, k)) << k;
+      }
+      double hmn = 0.0, rwn = 0.0, hmp = 0.0, wdn = 0.0;
+      if (layers >= 2) {
+        hmn = two_layers->minn_humus_day;
+        rwn = two_layers->n_act_to_sta_day;
+        hmp = two_layers->minp_humus_day;
+        wdn = two_layers->denitrif_day;
+        EXPECT_EQ(s->minn_fresh_day, two_layers->minn_fresh_day);
+        EXPECT_EQ(s->minp_fresh_day, two_layers->minp_fresh_day);
+      }
+      for (integer k = 3; k <= layers; ++k) {
+        const Kind& kind = kinds[static_cast<std::size_t>((k - 3 + shift) % n_kinds)];
+        SCOPED_TRACE(std::string("layer ") + std::to_string(k) + ", " + kind.what);
+        const LayerPools p = testing::pools(*s, k);
+        if (!kind.moves) {
+          EXPECT_TRUE(p == kind.start);
+          continue;
+        }
+        expect_close({
+            {"nitrate", p.no3, kind.end.no3},
+            {"active", p.orgn_active, kind.end.orgn_active},
+            {"stable", p.orgn_stable, kind.end.orgn_stable},
+            {"humus P", p.orgp, kind.end.orgp},
+            {"soluble P", p.solp, kind.end.solp},
+        });
+        // The same kind on layer 3 of a profile of three or four (shifted to it) leaves the
+        // same bits.
+        const auto alone = run(3, (k - 3 + shift) % n_kinds);
+        EXPECT_TRUE(p == testing::pools(*alone, 3));
+        hmn += kind.hmn;
+        rwn += kind.rwn;
+        hmp += kind.hmp;
+        wdn += kind.wdn;
+      }
+      if (layers >= 2) {
+        expect_close({
+            {"minn_humus_day", s->minn_humus_day, hmn},
+            {"n_act_to_sta_day", s->n_act_to_sta_day, rwn},
+            {"minp_humus_day", s->minp_humus_day, hmp},
+            {"denitrif_day", s->denitrif_day, wdn},
+            {"out_bsn_denitrif", s->out_bsn_denitrif, testing::kColumnAreaFrac * wdn},
+        });
+      }
     }
   }
 }

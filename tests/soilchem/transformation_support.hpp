@@ -14,9 +14,9 @@ namespace vorn::testing {
 inline constexpr integer kColumn = 1;
 inline constexpr real kColumnAreaFrac = 0.5f;
 
-inline std::unique_ptr<ModelState> soil_column() {
-  auto s = sized_state([](Dimensions& d) {
-    d.max_soil_layers = 5;
+inline std::unique_ptr<ModelState> soil_column(integer max_layers = 5) {
+  auto s = sized_state([max_layers](Dimensions& d) {
+    d.max_soil_layers = max_layers;
     d.max_crop_db = 2;
   });
   const integer j = kColumn;
