@@ -1,7 +1,5 @@
 #include <cmath>
 
-#include "soilchem/layer_column.hpp"
-#include "soilchem/pesticide_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -15,35 +13,24 @@ void pestlch(ModelState& s) {
   const integer j = s.current_hru;
   if (s.hru_has_pesticide(j) == 0) return;
   const integer layers = s.hru_layer_count(j);
-  const integer pesticides = s.pesticide_count;
-  if (layers < 1 || pesticides < 1) return;
   const real surq_mm = s.hru_surq(j);
   // Runoff and layer-1 lateral flow carry this share of the percolate's concentration.
   const real surface_ratio = s.bsn_pest_perc_coef;
-  const real* const depth = layer_column(s.sol_depth, layers, j);
-  const real* const perc = layer_column(s.sol_perc, layers, j);
-  const real* const lat = layer_column(s.sol_lat_flow, layers, j);
-  const real* const sat = layer_column(s.sol_sat_water, layers, j);
-  const real* const bulk_density = layer_column(s.sol_bulk_density, layers, j);
-  const PesticideColumn pool = pesticide_column(s.sol_pst, pesticides, j, layers);
-  const PesticideColumn kd = pesticide_column(s.sol_pst_kd, pesticides, j, layers);
-  static_cast<void>(s.pesticide_db_index(pesticides));
-  const integer* const db_index = &s.pesticide_db_index(1);
   real top_mm = 0.0f;
   for (integer layer = 1; layer <= layers; ++layer) {
-    const real bottom_mm = depth[layer - 1];
+    const real bottom_mm = s.sol_depth(layer, j);
     const real thickness_mm = bottom_mm - top_mm;
     top_mm = bottom_mm;
     const real runoff_mm = layer == 1 ? surq_mm : 0.0f;
-    const real perc_mm = perc[layer - 1];
-    const real lat_mm = lat[layer - 1];
+    const real perc_mm = s.sol_perc(layer, j);
+    const real lat_mm = s.sol_lat_flow(layer, j);
     const real mobile_mm = runoff_mm + perc_mm + lat_mm;
     // No pesticide leaves a layer that no water leaves; only layer 1 keeps its capacity.
     if (layer > 1 && mobile_mm <= 0.0f) continue;
-    for (integer k = 1; k <= pesticides; ++k) {
-      const integer n = db_index[k - 1];
+    for (integer k = 1; k <= s.pesticide_count; ++k) {
+      const integer n = s.pesticide_db_index(k);
       if (n < 1) continue;
-      real pool_kg_ha = pool(k, layer);
+      real pool_kg_ha = s.sol_pst(k, j, layer);
       const bool stays = mobile_mm <= 0.0f || pool_kg_ha < 0.0001f;
       // pesty reads layer 1's capacity whether or not anything moves today, but only for a
       // pool of 0.0001 kg/ha or more: an empty layer 1 (most pesticides in most HRUs) needs
@@ -51,8 +38,9 @@ void pestlch(ModelState& s) {
       if (stays && (layer > 1 || pool_kg_ha == 0.0f)) continue;
       // Water the layer holds for the pesticide: its pores plus the sorption sites as an
       // equivalent depth; mm.
-      const real capacity_mm =
-          sat[layer - 1] + kd(k, layer) * bulk_density[layer - 1] * thickness_mm;
+      const real capacity_mm = s.sol_sat_water(layer, j) + s.sol_pst_kd(k, j, layer) *
+                                                               s.sol_bulk_density(layer, j) *
+                                                               thickness_mm;
       if (layer == 1) s.hru_pst_surf_cap(k, j) = capacity_mm;
       if (stays) continue;
 
@@ -80,7 +68,7 @@ void pestlch(ModelState& s) {
       if (perc_kg_ha > pool_kg_ha) perc_kg_ha = pool_kg_ha;
       pool_kg_ha -= perc_kg_ha;
       if (layer < layers) {
-        pool(k, layer + 1) += perc_kg_ha;
+        s.sol_pst(k, j, layer + 1) += perc_kg_ha;
       } else {
         s.pst_perc_day(k) = perc_kg_ha;
       }
@@ -97,7 +85,7 @@ void pestlch(ModelState& s) {
       pool_kg_ha -= lat_kg_ha;
       s.pst_latq_day(k) += lat_kg_ha;
 
-      pool(k, layer) = pool_kg_ha;
+      s.sol_pst(k, j, layer) = pool_kg_ha;
     }
   }
 }
