@@ -148,8 +148,8 @@ void bacteria(ModelState& s) {
   const integer j = s.current_hru;
   // Most HRUs never receive manure: nothing to do while every pool is empty.
   if (s.hru_bact_p_foliage(j) > 0.0f || s.hru_bact_lp_foliage(j) > 0.0f ||
-      s.hru_bact_p_sol(j) > 0.0f || s.hru_bact_lp_sol(j) > 0.0f ||
-      s.hru_bact_p_sorbed(j) > 0.0f || s.hru_bact_lp_sorbed(j) > 0.0f)
+      s.hru_bact_p_sol(j) > 0.0f || s.hru_bact_lp_sol(j) > 0.0f || s.hru_bact_p_sorbed(j) > 0.0f ||
+      s.hru_bact_lp_sorbed(j) > 0.0f)
     bacteria_day(s, j);
 }
 

@@ -460,8 +460,7 @@ TEST(Pestlch, TheSurfaceCapacityFollowsTheLayerFromTheDayItHoldsPesticide) {
         {"sediment", s->hru_sorpst_sed(1, kHru), d.sediment},
         {"layer 1", s->sol_pst(1, kHru, 1), d.layer1 - d.sediment},
     });
-    if (d.layer1 == 0.0f)
-      EXPECT_EQ(std::signbit(s->sol_pst(1, kHru, 1)), std::signbit(d.layer1));
+    if (d.layer1 == 0.0f) EXPECT_EQ(std::signbit(s->sol_pst(1, kHru, 1)), std::signbit(d.layer1));
   }
 }
 
