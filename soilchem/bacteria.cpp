@@ -47,19 +47,9 @@ real limited(real amount, real pool) {
   return amount > pool ? pool : amount;
 }
 
-}  // namespace
-
-// Persistent and less-persistent bacteria on the foliage and in the surface soil layer: wash-off
-// by rain, die-off or regrowth with the day's temperature, and the numbers leaving in surface
-// runoff, with eroded sediment and by percolation out of layer 1. Counts per m2 of HRU.
-void bacteria(ModelState& s) {
-  const integer j = s.current_hru;
-  // Most HRUs never receive manure: nothing to do while every pool is empty.
-  if (!(s.hru_bact_p_foliage(j) > 0.0f || s.hru_bact_lp_foliage(j) > 0.0f ||
-        s.hru_bact_p_sol(j) > 0.0f || s.hru_bact_lp_sol(j) > 0.0f ||
-        s.hru_bact_p_sorbed(j) > 0.0f || s.hru_bact_lp_sorbed(j) > 0.0f))
-    return;
-
+// The day of HRU j, which holds bacteria in at least one pool. Out of line, so that the HRUs
+// without bacteria (most of them) pass through bacteria() without its register saves.
+[[gnu::noinline]] void bacteria_day(ModelState& s, integer j) {
   if (s.precip_day >= 2.54f) {
     real washed = limited(flushed_product(s.bsn_bact_p_washoff, s.hru_bact_p_foliage(j)),
                           s.hru_bact_p_foliage(j));
@@ -147,6 +137,20 @@ void bacteria(ModelState& s) {
     s.out_bsn_bactp_incorp += flushed_product(s.bact_p_perc_day, area_frac);
     s.out_bsn_bactlp_incorp += flushed_product(s.bact_lp_perc_day, area_frac);
   }
+}
+
+}  // namespace
+
+// Persistent and less-persistent bacteria on the foliage and in the surface soil layer: wash-off
+// by rain, die-off or regrowth with the day's temperature, and the numbers leaving in surface
+// runoff, with eroded sediment and by percolation out of layer 1. Counts per m2 of HRU.
+void bacteria(ModelState& s) {
+  const integer j = s.current_hru;
+  // Most HRUs never receive manure: nothing to do while every pool is empty.
+  if (s.hru_bact_p_foliage(j) > 0.0f || s.hru_bact_lp_foliage(j) > 0.0f ||
+      s.hru_bact_p_sol(j) > 0.0f || s.hru_bact_lp_sol(j) > 0.0f || s.hru_bact_p_sorbed(j) > 0.0f ||
+      s.hru_bact_lp_sorbed(j) > 0.0f)
+    bacteria_day(s, j);
 }
 
 }  // namespace vorn

@@ -1,4 +1,5 @@
 #include "soilchem/flushed_product.hpp"
+#include "soilchem/pesticide_column.hpp"
 #include "soilchem/soilchem.hpp"
 
 namespace vorn {
@@ -21,28 +22,36 @@ inline bool plain_survival(real survival) { return survival >= 1.0e-30f && survi
 void decay(ModelState& s) {
   const integer j = s.current_hru;
   if (s.hru_has_pesticide(j) == 0) return;
+  const integer pesticides = s.pesticide_count;
+  if (pesticides < 1) return;
   const bool booked = s.year_index > s.skip_years;
   const real area_frac = s.hru_area_frac(j);
   const integer layers = s.hru_layer_count(j);
-  for (integer k = 1; k <= s.pesticide_count; ++k) {
-    const integer n = s.pesticide_db_index(k);
+  const PesticideColumn soil = pesticide_column(s.sol_pst, pesticides, j, layers);
+  static_cast<void>(s.hru_pst_foliage(pesticides, j));
+  static_cast<void>(s.pesticide_db_index(pesticides));
+  real* const foliage = &s.hru_pst_foliage(1, j);
+  const integer* const db_index = &s.pesticide_db_index(1);
+  for (integer k = 1; k <= pesticides; ++k) {
+    const integer n = db_index[k - 1];
     if (n < 1) continue;
     // Traces below 0.0001 kg/ha are left as they are.
     const real soil_survival = s.pest_soil_decay(n);
     const bool soil_plain = plain_survival(soil_survival);
     for (integer layer = 1; layer <= layers; ++layer) {
-      const real before = s.sol_pst(k, j, layer);
+      real& pool = soil(k, layer);
+      const real before = pool;
       if (before < 0.0001f) continue;
       const real after = survived(before, soil_survival, soil_plain);
       if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
-      s.sol_pst(k, j, layer) = after;
+      pool = after;
     }
-    const real before = s.hru_pst_foliage(k, j);
+    const real before = foliage[k - 1];
     if (before >= 0.0001f) {
       const real foliage_survival = s.pest_foliage_decay(n);
       const real after = survived(before, foliage_survival, plain_survival(foliage_survival));
       if (booked) s.out_bsn_pest_decay(k) += (before - after) * area_frac;
-      s.hru_pst_foliage(k, j) = after;
+      foliage[k - 1] = after;
     }
   }
 }

@@ -32,9 +32,10 @@ void pestlch(ModelState& s) {
       if (n < 1) continue;
       real pool_kg_ha = s.sol_pst(k, j, layer);
       const bool stays = mobile_mm <= 0.0f || pool_kg_ha < 0.0001f;
-      // pesty reads layer 1's capacity whether or not anything moves today; deeper layers
-      // need theirs only when pesticide moves.
-      if (stays && layer > 1) continue;
+      // pesty reads layer 1's capacity whether or not anything moves today, but only for a
+      // pool of 0.0001 kg/ha or more: an empty layer 1 (a pesticide the HRU never received) needs
+      // none; deeper layers need theirs only when pesticide moves.
+      if (stays && (layer > 1 || pool_kg_ha == 0.0f)) continue;
       // Water the layer holds for the pesticide: its pores plus the sorption sites as an
       // equivalent depth; mm.
       const real capacity_mm = s.sol_sat_water(layer, j) + s.sol_pst_kd(k, j, layer) *

@@ -204,6 +204,40 @@ TEST(Decay, LeavesAnHruWithoutPesticidesAlone) {
   EXPECT_EQ(s->out_bsn_pest_decay(1), 0.0f);
 }
 
+// Two pesticides of different survival in HRU 2 of two: each pool keeps its own pesticide's
+// share, whatever layer and whatever the other pesticide holds. Pesticide 1 survives at 0.5
+// (foliage 0.25), pesticide 2 at 0.25 (foliage 0.5); HRU share 0.25.
+TEST(Decay, EachPesticideOfEachLayerDecaysByItsOwnSurvival) {
+  auto s = pesticide_soil();
+  s->pesticide_count = 2;
+  s->pest_soil_decay(3) = 0.25f;
+  s->pest_foliage_decay(3) = 0.5f;
+  const real pools[2][3] = {{1.0f, 0.2f, 0.0f}, {0.0f, 0.4f, 0.8f}};
+  for (integer k = 1; k <= 2; ++k) {
+    for (integer l = 1; l <= 3; ++l) s->sol_pst(k, kHru, l) = pools[k - 1][l - 1];
+  }
+  s->hru_pst_foliage(1, kHru) = 0.8f;
+  s->hru_pst_foliage(2, kHru) = 0.6f;
+  // HRU 1 shares the table and is not touched.
+  s->sol_pst(1, 1, 1) = 3.0f;
+  s->sol_pst(2, 1, 3) = 3.0f;
+  decay(*s);
+  testing::expect_values({
+      {"pesticide 1, layer 1", s->sol_pst(1, kHru, 1), 0.5},
+      {"pesticide 1, layer 2", s->sol_pst(1, kHru, 2), 0.1},
+      {"pesticide 1, layer 3", s->sol_pst(1, kHru, 3), 0.0},
+      {"pesticide 2, layer 1", s->sol_pst(2, kHru, 1), 0.0},
+      {"pesticide 2, layer 2", s->sol_pst(2, kHru, 2), 0.1},
+      {"pesticide 2, layer 3", s->sol_pst(2, kHru, 3), 0.2},
+      {"pesticide 1, foliage", s->hru_pst_foliage(1, kHru), 0.2},
+      {"pesticide 2, foliage", s->hru_pst_foliage(2, kHru), 0.3},
+      {"pesticide 1, basin", s->out_bsn_pest_decay(1), (0.5 + 0.1 + 0.6) * 0.25},
+      {"pesticide 2, basin", s->out_bsn_pest_decay(2), (0.3 + 0.6 + 0.3) * 0.25},
+      {"HRU 1, pesticide 1", s->sol_pst(1, 1, 1), 3.0},
+      {"HRU 1, pesticide 2", s->sol_pst(2, 1, 3), 3.0},
+  });
+}
+
 // Worked out by hand for the wet day with 2.0 kg/ha in layer 1, 0.5 in layer 2 and 0.1 in
 // layer 3. Holding capacities: 4 + 2 x 1.3 x 10 = 30 mm, 100 + 0.5 x 1.5 x 290 = 317.5 mm,
 // 200 + 0.1 x 1.6 x 700 = 312 mm.
@@ -363,6 +397,71 @@ TEST(Pestlch, AnAmountAtTheThresholdMoves) {
       // Layer 2 receives less than 0.0001 kg/ha and keeps it: all lateral flow is layer 1's.
       {"lateral flow", s->pst_latq_day(1), 0.0000423050190 * 0.75 / 10.75},
   });
+}
+
+// Pesticide 1 as in the worked wet day above; pesticide 2 holds 0.1 kg/ha in layer 3 alone and
+// moves only there: 0.1 (1 - exp(-3 / 312)) = 0.000956930 percolates out of the profile. Its
+// empty layers 1 and 2 stay empty and neither pesticide's flows reach the other.
+TEST(Pestlch, EachPesticideMovesFromItsOwnLayers) {
+  auto s = pesticide_soil();
+  wet_day(*s);
+  s->pesticide_count = 2;
+  s->sol_pst(1, kHru, 1) = 2.0f;
+  s->sol_pst(1, kHru, 2) = 0.5f;
+  s->sol_pst(1, kHru, 3) = 0.1f;
+  s->sol_pst(2, kHru, 3) = 0.1f;
+  pestlch(*s);
+  testing::expect_values({
+      {"1: layer 1", s->sol_pst(1, kHru, 1), 1.153899721},
+      {"1: layer 2", s->sol_pst(1, kHru, 2), 0.876807865},
+      {"1: layer 3", s->sol_pst(1, kHru, 3), 0.110087791},
+      {"1: runoff", s->hru_solpst_surq(1, kHru), 0.393535014},
+      {"1: lateral flow", s->pst_latq_day(1), 0.059030252 + 0.005575716},
+      {"1: percolation", s->pst_perc_day(1), 0.001063642},
+      {"2: layer 1", s->sol_pst(2, kHru, 1), 0.0},
+      {"2: layer 2", s->sol_pst(2, kHru, 2), 0.0},
+      {"2: runoff", s->hru_solpst_surq(2, kHru), 0.0},
+      {"2: lateral flow", s->pst_latq_day(2), 0.0},
+  });
+  EXPECT_NEAR(s->pst_perc_day(2), 0.000956930, 2e-8);
+  EXPECT_NEAR(s->sol_pst(2, kHru, 3), 0.1 - 0.000956930, 2e-8);
+}
+
+// Days of a dry surface layer with 5 t of sediment from 10 ha at enrichment 1.5: an empty layer
+// (+0 or -0) gives the sediment nothing; once it holds 2 kg/ha, the sorbed share follows the
+// layer's holding capacity of that day, 4 + kd x 1.3 x 10 mm: with kd 2, 100 x 2 x 2 / 30 =
+// 13.3333 g/t and 0.001 x 5 x 13.3333 x 1.5 / 10 = 0.01 kg/ha; with kd 1, 100 x 1 x 2 / 17 =
+// 11.7647 g/t and 0.00882353 kg/ha.
+TEST(Pestlch, TheSurfaceCapacityFollowsTheLayerFromTheDayItHoldsPesticide) {
+  struct Day {
+    const char* name;
+    real layer1, kd;
+    double sediment;
+  };
+  const std::vector<Day> days = {
+      {"empty", 0.0f, 2.0f, 0.0},
+      {"2 kg/ha, kd 2", 2.0f, 2.0f, 0.01},
+      {"2 kg/ha, kd 1", 2.0f, 1.0f, 0.00882353},
+      {"empty again", 0.0f, 1.0f, 0.0},
+      {"-0", -0.0f, 2.0f, 0.0},
+      {"2 kg/ha, kd 2 again", 2.0f, 2.0f, 0.01},
+  };
+  auto s = pesticide_soil();
+  s->hru_sed_yield(kHru) = 5.0f;
+  s->sed_enrich_ratio = 1.5f;
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.name);
+    s->sol_pst(1, kHru, 1) = d.layer1;
+    s->sol_pst_kd(1, kHru, 1) = d.kd;
+    s->hru_sorpst_sed(1, kHru) = 0.0f;
+    pestlch(*s);
+    pesty(*s, 0);
+    testing::expect_values({
+        {"sediment", s->hru_sorpst_sed(1, kHru), d.sediment},
+        {"layer 1", s->sol_pst(1, kHru, 1), d.layer1 - d.sediment},
+    });
+    if (d.layer1 == 0.0f) EXPECT_EQ(std::signbit(s->sol_pst(1, kHru, 1)), std::signbit(d.layer1));
+  }
 }
 
 // A flood through a thin layer without sorption dissolves the whole pool (exp(-v) is far
