@@ -59,21 +59,23 @@ void varinit(ModelState& s) {
   clear_column(s.sol_lat_flow, j);
   // The pesticide loads are written and read only for an HRU with pesticides (an input
   // setting): another HRU's stay as allocated, 0.
+  // So are the day's leached and lateral pesticide amounts (pestlch writes them, substor and
+  // sumv read them, each for such an HRU only): another HRU's day leaves them as they are.
   if (s.hru_has_pesticide(j) != 0) {
     clear_column(s.hru_solpst_surq, j);
     clear_column(s.hru_sorpst_sed, j);
+    s.pst_latq_day.fill(0.0f);
+    s.pst_perc_day.fill(0.0f);
   }
   // The 24 hours as a fixed count, unrolled: cleared by six vector stores rather than by a
   // string instruction, whose start-up costs more than these 96 bytes.
 #pragma GCC unroll 24
   for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
-  s.pst_latq_day.fill(0.0f);
-  s.pst_perc_day.fill(0.0f);
 
   s.precip_day = s.hru_precip(j);
-  // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.
-  s.cur_precip_step.fill(0.0f);
   if (s.rain_runoff_route_opt >= 1) {
+    // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.
+    s.cur_precip_step.fill(0.0f);
     for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = s.hru_precip_hour(j, hour);
     const integer steps = s.steps_per_day < s.hru_precip_step.extent(2)
                               ? s.steps_per_day
@@ -82,7 +84,9 @@ void varinit(ModelState& s) {
       s.cur_precip_step(step + 1) = s.hru_precip_step(j, step);
   } else {
     // Daily rain has no hour or step series (the HRUs' stay 0): the day starts from none
-    // without reading them, a stride of the HRU table apart each.
+    // without reading them, a stride of the HRU table apart each. The step series is left as
+    // it is: snowmelt and run-on are spread into it, but only Green-Ampt, the sub-daily canopy
+    // and the half-hour rain of sub-daily runs read it.
 #pragma GCC unroll 24
     for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = 0.0f;
   }
