@@ -17,11 +17,10 @@ void raise_to_floor(Array1<real>& values, integer j) {
 // The subbasin's sums become subbasin values, its record is written at `location` and added
 // into the location's run sums, and after the skip years into the month's subbasin sums.
 // The values stay in locals until the record is written: each subbasin array is stored once,
-// and only where another routine reads it (the subbasin line, the reservoirs, the reach
-// set-up, hourly routing, the month's sums). Groundwater nitrate and phosphorus, pesticides,
-// algae, oxygen demand, oxygen, bacteria and water temperature are read from the record only;
-// their subbasin arrays are not written, a cache line each that the HRUs' days between two
-// subbasins have pushed out.
+// and only when another routine will read it, for every array is a cache line of its own that
+// the HRUs' days between two subbasins have pushed out. Most are read by the daily subbasin
+// line only; groundwater nitrate and phosphorus, pesticides, algae, oxygen demand, oxygen,
+// bacteria and water temperature are read from the record only and are not stored at all.
 // Out of line: it runs once per subbasin, and inlined it made every HRU's call keep the
 // subbasin's sum addresses for it.
 [[gnu::noinline]] void finish_subbasin(ModelState& s, integer sub, integer location) {
@@ -61,25 +60,30 @@ void raise_to_floor(Array1<real>& values, integer j) {
   const real bact_lp = sums.sub_bact_lp / area_frac;
   const real sed_yield = sums.sub_sed_yield;
 
+  // Read whatever the printing: the reservoirs (precipitation, soil water and its field
+  // capacity), the reach and reservoir set-up (PET) and the month's subbasin line (soil water).
   s.sub_precip(sub) = precip;
-  s.sub_snomelt(sub) = snomelt;
   s.sub_pet(sub) = pet;
-  s.sub_et(sub) = et;
   s.sub_sw_fc(sub) = sw_fc;
   s.sub_sw(sub) = sw;
-  s.sub_perc(sub) = perc;
-  s.sub_runoff_to_channel(sub) = runoff;
-  s.sub_gwq(sub) = gwq;
-  s.sub_wyld(sub) = wyld;
-  s.sub_latq(sub) = latq;
-  s.sub_sed_yield(sub) = sed_yield;
-  s.sub_no3_surq(sub) = no3_surq;
-  s.sub_no3_latq(sub) = no3_latq;
-  s.sub_solp_surq(sub) = solp_surq;
-  s.sub_orgn(sub) = orgn;
-  s.sub_orgp(sub) = orgp;
-  s.sub_sedp_stable(sub) = sedp_stable;
-  s.sub_sedp_active(sub) = sedp_active;
+  // Read by the daily subbasin line only, and the yield by hourly routing.
+  if (s.print_code == 1) {
+    s.sub_snomelt(sub) = snomelt;
+    s.sub_et(sub) = et;
+    s.sub_perc(sub) = perc;
+    s.sub_runoff_to_channel(sub) = runoff;
+    s.sub_gwq(sub) = gwq;
+    s.sub_latq(sub) = latq;
+    s.sub_sed_yield(sub) = sed_yield;
+    s.sub_no3_surq(sub) = no3_surq;
+    s.sub_no3_latq(sub) = no3_latq;
+    s.sub_solp_surq(sub) = solp_surq;
+    s.sub_orgn(sub) = orgn;
+    s.sub_orgp(sub) = orgp;
+    s.sub_sedp_stable(sub) = sedp_stable;
+    s.sub_sedp_active(sub) = sedp_active;
+  }
+  if (s.print_code == 1 || s.rain_runoff_route_opt >= 3) s.sub_wyld(sub) = wyld;
 
   if (s.rain_runoff_route_opt >= 3) virtual_hourly_route(s, sub);
 
