@@ -73,9 +73,9 @@ void varinit(ModelState& s) {
   for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
 
   s.precip_day = s.hru_precip(j);
+  // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.
+  s.cur_precip_step.fill(0.0f);
   if (s.rain_runoff_route_opt >= 1) {
-    // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.
-    s.cur_precip_step.fill(0.0f);
     for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = s.hru_precip_hour(j, hour);
     const integer steps = s.steps_per_day < s.hru_precip_step.extent(2)
                               ? s.steps_per_day
@@ -84,9 +84,7 @@ void varinit(ModelState& s) {
       s.cur_precip_step(step + 1) = s.hru_precip_step(j, step);
   } else {
     // Daily rain has no hour or step series (the HRUs' stay 0): the day starts from none
-    // without reading them, a stride of the HRU table apart each. The step series is left as
-    // it is: snowmelt and run-on are spread into it, but only Green-Ampt, the sub-daily canopy
-    // and the half-hour rain of sub-daily runs read it.
+    // without reading them, a stride of the HRU table apart each.
 #pragma GCC unroll 24
     for (integer hour = 1; hour <= 24; ++hour) s.cur_precip_hour(hour) = 0.0f;
   }

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "hydrology/hydrology.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -167,9 +166,8 @@ TEST(Varinit, PesticideDaySeriesOfHrusWithPesticidesOnly) {
   }
 }
 
-// Daily rain has no hour or step series: yesterday's hours (the snowmelt and run-on spread
-// over the day) are gone and every hour starts from 0, whatever the HRU's arrays hold. The
-// step series is not read with daily rain and is left as it was.
+// Daily rain has no hour or step series: yesterday's series (the snowmelt and run-on spread
+// over the day) is gone and every hour and step starts from 0, whatever the HRU's arrays hold.
 TEST(Varinit, DailyRainStartsTheDayWithoutHourOrStepRain) {
   auto s = testing::sized_state([](Dimensions& d) {
     d.max_hrus = 2;
@@ -186,43 +184,7 @@ TEST(Varinit, DailyRainStartsTheDayWithoutHourOrStepRain) {
   varinit(*s);
   EXPECT_EQ(s->precip_day, 12.5f);
   for (integer hour = 1; hour <= 24; ++hour) EXPECT_EQ(s->cur_precip_hour(hour), 0.0f) << hour;
-  for (integer k = 1; k <= 5; ++k) EXPECT_EQ(s->cur_precip_step(k), 7.0f) << k;
-}
-
-// With daily rain the step series left from another HRU or day changes nothing: the curve-
-// number runoff and the wettest half hour are the same over an empty series and over one of
-// 50 mm a step. Curve number 25400 / 304: S = 50 mm, Ia = 10 mm; 30 mm of rain run off
-// (30 - 10)^2 / (30 + 40) mm.
-TEST(Varinit, DailyRainRunoffDoesNotReadTheStepSeries) {
-  real runoff[2] = {};
-  real halfhr[2] = {};
-  for (const int left : {0, 1}) {
-    SCOPED_TRACE(left);
-    auto s = testing::sized_state([](Dimensions& d) {
-      d.max_hrus = 1;
-      d.max_steps_per_day = 25;
-    });
-    s->rain_runoff_route_opt = 0;
-    s->step_minutes = 60;
-    s->steps_per_day = 24;
-    s->current_hru = 1;
-    s->current_month = 3;
-    s->hru_subbasin(1) = 1;
-    s->hru_area_km2(1) = 1.0f;
-    s->wgn_halfhr_alpha(3, 1) = 0.3f;
-    s->halfhour_rain_code = 1;
-    s->hru_cn_day(1) = 25400.0f / 304.0f;
-    s->cur_precip_step.fill(left == 1 ? 50.0f : 0.0f);
-    s->precip_day = 30.0f;
-    s->hru_precip(1) = 30.0f;
-    volq(*s);
-    alph(*s);
-    runoff[left] = s->hru_surq(1);
-    halfhr[left] = s->rain_halfhr_frac;
-  }
-  EXPECT_NEAR(runoff[0], 400.0 / 70.0, 1e-5);
-  EXPECT_EQ(runoff[1], runoff[0]);
-  EXPECT_EQ(halfhr[1], halfhr[0]);
+  for (integer k = 1; k <= 5; ++k) EXPECT_EQ(s->cur_precip_step(k), 0.0f) << k;
 }
 
 }  // namespace
