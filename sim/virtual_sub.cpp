@@ -14,100 +14,95 @@ void raise_to_floor(Array1<real>& values, integer j) {
   if (values(j) < 0.000001f) values(j) = 0.000001f;
 }
 
+// The running sums of the subbasin's HRUs become its day values in the subbasin arrays.
+void publish_sums(ModelState& s, integer sub) {
+  const SubDaySums& sums = s.sub_running_sums;
+  s.sub_precip(sub) = sums.sub_precip;
+  s.sub_snomelt(sub) = sums.sub_snomelt;
+  s.sub_pet(sub) = sums.sub_pet;
+  s.sub_et(sub) = sums.sub_et;
+  s.sub_sw_fc(sub) = sums.sub_sw_fc;
+  s.sub_sw(sub) = sums.sub_sw;
+  s.sub_perc(sub) = sums.sub_perc;
+  s.sub_runoff_to_channel(sub) = sums.sub_runoff_to_channel;
+  s.sub_gwq(sub) = sums.sub_gwq;
+  s.sub_wyld(sub) = sums.sub_wyld;
+  s.sub_latq(sub) = sums.sub_latq;
+  s.sub_sed_yield(sub) = sums.sub_sed_yield;
+  s.sub_no3_surq(sub) = sums.sub_no3_surq;
+  s.sub_no3_latq(sub) = sums.sub_no3_latq;
+  s.sub_no3_gwq(sub) = sums.sub_no3_gwq;
+  s.sub_solp_surq(sub) = sums.sub_solp_surq;
+  s.sub_solp_gwq(sub) = sums.sub_solp_gwq;
+  s.sub_orgn(sub) = sums.sub_orgn;
+  s.sub_orgp(sub) = sums.sub_orgp;
+  s.sub_sedp_stable(sub) = sums.sub_sedp_stable;
+  s.sub_sedp_active(sub) = sums.sub_sedp_active;
+  s.sub_solpst(sub) = sums.sub_solpst;
+  s.sub_sorpst(sub) = sums.sub_sorpst;
+  s.sub_bact_p(sub) = sums.sub_bact_p;
+  s.sub_bact_lp(sub) = sums.sub_bact_lp;
+  s.sub_chla(sub) = sums.sub_chla;
+  s.sub_cbod(sub) = sums.sub_cbod;
+  s.sub_do(sub) = sums.sub_do;
+  s.sub_water_temp(sub) = sums.sub_water_temp;
+}
+
 // The subbasin's sums become subbasin values, its record is written at `location` and added
 // into the location's run sums, and after the skip years into the month's subbasin sums.
-// The values stay in locals until the record is written: each subbasin array is stored once,
-// and only when another routine will read it, for every array is a cache line of its own that
-// the HRUs' days between two subbasins have pushed out. Most are read by the daily subbasin
-// line only; groundwater nitrate and phosphorus, pesticides, algae, oxygen demand, oxygen,
-// bacteria and water temperature are read from the record only and are not stored at all.
 // Out of line: it runs once per subbasin, and inlined it made every HRU's call keep the
 // subbasin's sum addresses for it.
 [[gnu::noinline]] void finish_subbasin(ModelState& s, integer sub, integer location) {
-  const SubDaySums& sums = s.sub_running_sums;
   const real area_frac = s.sub_area_frac(sub);
   const real land_frac = s.sub_land_frac(sub);
   // Subbasin area, ha.
   const real area = s.bsn_area_ha * area_frac;
 
-  // Depths over the subbasin, mm.
-  const real precip = sums.sub_precip / area_frac;
-  const real pet = sums.sub_pet / area_frac;
-  const real et = sums.sub_et / area_frac;
-  // Depths over the land part of the subbasin; a subbasin all of open water yields none.
-  const auto over_land = [land_frac](real value) {
-    return land_frac > 0.0f ? value / land_frac : 0.0f;
-  };
-  const real snomelt = over_land(sums.sub_snomelt);
-  const real sw_fc = over_land(sums.sub_sw_fc);
-  const real sw = over_land(sums.sub_sw);
-  const real perc = over_land(sums.sub_perc);
-  const real runoff = over_land(sums.sub_runoff_to_channel);
-  const real gwq = over_land(sums.sub_gwq);
-  const real wyld = over_land(sums.sub_wyld);
-  const real latq = over_land(sums.sub_latq);
-  // Loads per ha of the subbasin.
-  const real no3_surq = sums.sub_no3_surq / area_frac;
-  const real no3_latq = sums.sub_no3_latq / area_frac;
-  const real no3_gwq = sums.sub_no3_gwq / area_frac;
-  const real solp_surq = sums.sub_solp_surq / area_frac;
-  const real solp_gwq = sums.sub_solp_gwq / area_frac;
-  const real orgn = sums.sub_orgn / area_frac;
-  const real orgp = sums.sub_orgp / area_frac;
-  const real sedp_stable = sums.sub_sedp_stable / area_frac;
-  const real sedp_active = sums.sub_sedp_active / area_frac;
-  const real bact_p = sums.sub_bact_p / area_frac;
-  const real bact_lp = sums.sub_bact_lp / area_frac;
-  const real sed_yield = sums.sub_sed_yield;
+  publish_sums(s, sub);
 
-  // Read whatever the printing: the reservoirs (precipitation, soil water and its field
-  // capacity), the reach and reservoir set-up (PET) and the month's subbasin line (soil water).
-  s.sub_precip(sub) = precip;
-  s.sub_pet(sub) = pet;
-  s.sub_sw_fc(sub) = sw_fc;
-  s.sub_sw(sub) = sw;
-  // Read by the daily subbasin line only, and the yield by hourly routing.
-  if (s.print_code == 1) {
-    s.sub_snomelt(sub) = snomelt;
-    s.sub_et(sub) = et;
-    s.sub_perc(sub) = perc;
-    s.sub_runoff_to_channel(sub) = runoff;
-    s.sub_gwq(sub) = gwq;
-    s.sub_latq(sub) = latq;
-    s.sub_sed_yield(sub) = sed_yield;
-    s.sub_no3_surq(sub) = no3_surq;
-    s.sub_no3_latq(sub) = no3_latq;
-    s.sub_solp_surq(sub) = solp_surq;
-    s.sub_orgn(sub) = orgn;
-    s.sub_orgp(sub) = orgp;
-    s.sub_sedp_stable(sub) = sedp_stable;
-    s.sub_sedp_active(sub) = sedp_active;
+  s.sub_precip(sub) /= area_frac;
+  s.sub_pet(sub) /= area_frac;
+  s.sub_et(sub) /= area_frac;
+  // Depths over the land part of the subbasin; a subbasin all of open water yields none.
+  for (Array1<real>* depth : {&s.sub_snomelt, &s.sub_sw_fc, &s.sub_sw, &s.sub_perc,
+                              &s.sub_runoff_to_channel, &s.sub_gwq, &s.sub_wyld, &s.sub_latq}) {
+    real& value = (*depth)(sub);
+    value = land_frac > 0.0f ? value / land_frac : 0.0f;
   }
-  if (s.print_code == 1 || s.rain_runoff_route_opt >= 3) s.sub_wyld(sub) = wyld;
 
   if (s.rain_runoff_route_opt >= 3) virtual_hourly_route(s, sub);
 
+  for (Array1<real>* load : {&s.sub_no3_surq, &s.sub_no3_latq, &s.sub_no3_gwq, &s.sub_solp_surq,
+                             &s.sub_solp_gwq, &s.sub_orgn, &s.sub_orgp, &s.sub_sedp_stable,
+                             &s.sub_sedp_active, &s.sub_bact_p, &s.sub_bact_lp})
+    (*load)(sub) /= area_frac;
+
   // Yield-weighted water temperature; deg C.
-  const real water_temp = wyld > 0.1f ? sums.sub_water_temp / (wyld * land_frac) : 0.0f;
+  if (s.sub_wyld(sub) > 0.1f)
+    s.sub_water_temp(sub) = s.sub_water_temp(sub) / (s.sub_wyld(sub) * land_frac);
+  else
+    s.sub_water_temp(sub) = 0.0f;
 
   for (integer slot = 1; slot <= s.hyd_day.extent(1); ++slot) s.hyd_day(slot, location) = 0.0f;
-  const real flow = area * wyld * 10.0f;
-  s.hyd_day(kTemp, location) = water_temp;
-  s.hyd_day(kFlow, location) = flow;
-  s.hyd_day(kSed, location) = sed_yield;
-  s.hyd_day(kOrgN, location) = area * orgn;
-  s.hyd_day(kOrgP, location) = area * (orgp + sedp_active);
-  s.hyd_day(kNo3, location) = area * (no3_surq + no3_latq + no3_gwq);
-  s.hyd_day(kMinP, location) = area * (solp_surq + solp_gwq + sedp_stable);
-  s.hyd_day(kSolPst, location) = sums.sub_solpst;
-  s.hyd_day(kSorPst, location) = sums.sub_sorpst;
-  s.hyd_day(kChla, location) = sums.sub_chla;
-  s.hyd_day(kCbod, location) = sums.sub_cbod;
-  s.hyd_day(kDo, location) = sums.sub_do;
+  s.hyd_day(kTemp, location) = s.sub_water_temp(sub);
+  s.hyd_day(kFlow, location) = area * s.sub_wyld(sub) * 10.0f;
+  s.hyd_day(kSed, location) = s.sub_sed_yield(sub);
+  s.hyd_day(kOrgN, location) = area * s.sub_orgn(sub);
+  s.hyd_day(kOrgP, location) = area * (s.sub_orgp(sub) + s.sub_sedp_active(sub));
+  s.hyd_day(kNo3, location) =
+      area * (s.sub_no3_surq(sub) + s.sub_no3_latq(sub) + s.sub_no3_gwq(sub));
+  s.hyd_day(kMinP, location) =
+      area * (s.sub_solp_surq(sub) + s.sub_solp_gwq(sub) + s.sub_sedp_stable(sub));
+  s.hyd_day(kSolPst, location) = s.sub_solpst(sub);
+  s.hyd_day(kSorPst, location) = s.sub_sorpst(sub);
+  s.hyd_day(kChla, location) = s.sub_chla(sub);
+  s.hyd_day(kCbod, location) = s.sub_cbod(sub);
+  s.hyd_day(kDo, location) = s.sub_do(sub);
   // Bacteria as counts per m3 of water.
+  const real flow = s.hyd_day(kFlow, location);
   if (flow > 0.1f) {
-    s.hyd_day(kBactP, location) = area * bact_p / flow;
-    s.hyd_day(kBactLp, location) = area * bact_lp / flow;
+    s.hyd_day(kBactP, location) = area * s.sub_bact_p(sub) / flow;
+    s.hyd_day(kBactLp, location) = area * s.sub_bact_lp(sub) / flow;
   }
 
   for (integer k = 1; k <= 6; ++k) s.hyd_run_sums(k, location) += s.hyd_day(k + 1, location);
@@ -117,22 +112,22 @@ void raise_to_floor(Array1<real>& values, integer j) {
 
   if (s.year_index <= s.skip_years) return;
   auto add = [&s, sub](integer slot, real value) { s.out_sub_mon(slot, sub) += value; };
-  add(1, precip);
-  add(2, snomelt);
-  add(3, runoff);
-  add(4, wyld);
-  add(5, pet);
-  add(6, et);
-  add(7, sed_yield / area);
-  add(8, orgn);
-  add(9, orgp);
-  add(10, no3_surq);
-  add(11, solp_surq);
-  add(12, gwq);
-  add(13, perc);
-  add(14, sedp_stable + sedp_active);
-  add(15, latq);
-  add(16, no3_latq);
+  add(1, s.sub_precip(sub));
+  add(2, s.sub_snomelt(sub));
+  add(3, s.sub_runoff_to_channel(sub));
+  add(4, s.sub_wyld(sub));
+  add(5, s.sub_pet(sub));
+  add(6, s.sub_et(sub));
+  add(7, s.sub_sed_yield(sub) / area);
+  add(8, s.sub_orgn(sub));
+  add(9, s.sub_orgp(sub));
+  add(10, s.sub_no3_surq(sub));
+  add(11, s.sub_solp_surq(sub));
+  add(12, s.sub_gwq(sub));
+  add(13, s.sub_perc(sub));
+  add(14, s.sub_sedp_stable(sub) + s.sub_sedp_active(sub));
+  add(15, s.sub_latq(sub));
+  add(16, s.sub_no3_latq(sub));
   if (s.print_code == 1) subday(s);
 }
 

@@ -362,7 +362,7 @@ TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
   subbasin(*s);
   // Land: (5 x 0.1 + 10 x 0.1) / 0.2 = 7.5 mm over the 400 ha of the subbasin.
   expect_values({{"HRU 3 yield", s->hru_wyld(3), 10.0},
-                 {"month yield depth", s->out_sub_mon(4, 1), 7.5},
+                 {"yield depth", s->sub_wyld(1), 7.5},
                  {"record water", s->hyd_day(2, 2), 400.0 * 7.5 * 10.0},
                  {"temperature", s->hyd_day(1, 2), 20.0}});
   EXPECT_EQ(s->hru_wyld(1), 0.0f);

@@ -172,7 +172,8 @@ TEST(VirtualSub, TwoHruRecordSlotBySlot) {
   expect_values({
       {"precipitation", s->sub_precip(1), (20.0 * 0.1 + 10.0 * 0.3) / 0.4},
       {"pet", s->sub_pet(1), (6.0 * 0.1 + 2.0 * 0.3) / 0.4},
-      {"month et", s->out_sub_mon(6, 1), (4.0 * 0.1 + 1.0 * 0.3) / 0.4},
+      {"et", s->sub_et(1), (4.0 * 0.1 + 1.0 * 0.3) / 0.4},
+      {"yield", s->sub_wyld(1), 17.5},
       {"month precipitation", s->out_sub_mon(1, 1), 12.5},
       {"month yield", s->out_sub_mon(4, 1), 17.5},
       {"month sediment t/ha", s->out_sub_mon(7, 1), 12.0 / 400.0},
@@ -181,30 +182,6 @@ TEST(VirtualSub, TwoHruRecordSlotBySlot) {
   });
   // The HRU's floored nitrate is kept.
   EXPECT_EQ(s->hru_lat_no3(2), 0.000001f);
-}
-
-// Without daily printing the subbasin arrays that only the daily subbasin line reads keep
-// what they held, and those without any reader are never written; the ones the reservoirs,
-// the reach set-up and the month's lines read hold the day: precipitation (20 x 0.1 + 10 x 0.3)
-// / 0.4 mm and PET (6 x 0.1 + 2 x 0.3) / 0.4 mm over the subbasin.
-TEST(VirtualSub, MonthlyPrintingStoresOnlyTheSubbasinValuesOthersRead) {
-  auto s = testing::subbasin_basin({{{100.0f, 300.0f}}});
-  s->print_code = 0;
-  Array1<real>* const unread[] = {
-      &s->sub_snomelt,     &s->sub_et,          &s->sub_perc,        &s->sub_runoff_to_channel,
-      &s->sub_gwq,         &s->sub_latq,        &s->sub_wyld,        &s->sub_sed_yield,
-      &s->sub_no3_surq,    &s->sub_no3_latq,    &s->sub_solp_surq,   &s->sub_orgn,
-      &s->sub_orgp,        &s->sub_sedp_stable, &s->sub_sedp_active, &s->sub_no3_gwq,
-      &s->sub_solp_gwq,    &s->sub_solpst,      &s->sub_sorpst,      &s->sub_chla,
-      &s->sub_cbod,        &s->sub_do,          &s->sub_bact_p,      &s->sub_bact_lp,
-      &s->sub_water_temp};
-  for (Array1<real>* a : unread) a->fill(7.0f);
-  close_hru_day(*s, 1, 1, 1, first_hru());
-  close_hru_day(*s, 1, 2, 2, second_hru());
-  for (Array1<real>* a : unread) EXPECT_EQ((*a)(1), 7.0f) << a->name();
-  expect_values({{"precipitation", s->sub_precip(1), (20.0 * 0.1 + 10.0 * 0.3) / 0.4},
-                 {"pet", s->sub_pet(1), (6.0 * 0.1 + 2.0 * 0.3) / 0.4},
-                 {"record water", s->hyd_day(2, 2), 70000.0}});
 }
 
 // Each subbasin's day values and record hold its own HRUs only, whichever subbasin ran before
@@ -238,8 +215,6 @@ TEST(VirtualSub, SubbasinsOneAfterAnotherSumOnlyTheirOwnHrus) {
   for (const Day& day : days) {
     SCOPED_TRACE(day.first_sub);
     sim_initday(*s);
-    // The month's sums start from the day: they then hold the day's subbasin values.
-    s->out_sub_mon.fill(0.0f);
     for (integer sub : {day.first_sub, 3 - day.first_sub}) {
       for (integer pos = 1; pos <= 2; ++pos) {
         const integer j = 2 * (sub - 1) + pos;
@@ -252,9 +227,9 @@ TEST(VirtualSub, SubbasinsOneAfterAnotherSumOnlyTheirOwnHrus) {
     }
     for (integer sub = 1; sub <= 2; ++sub) {
       const SubDay& e = day.subs[sub - 1];
-      expect_values({{"yield", s->out_sub_mon(4, sub), e.wyld},
+      expect_values({{"yield", s->sub_wyld(sub), e.wyld},
                      {"precipitation", s->sub_precip(sub), e.precip},
-                     {"sediment t/ha", s->out_sub_mon(7, sub), e.sed / (sub == 1 ? 400.0 : 500.0)},
+                     {"sediment", s->sub_sed_yield(sub), e.sed},
                      {"record water", s->hyd_day(2, sub + 1), e.water},
                      {"record sediment", s->hyd_day(3, sub + 1), e.sed}});
     }
@@ -339,10 +314,9 @@ TEST(VirtualSub, SubbasinOfOpenWaterOnlyHasNoWaterDepths) {
   HruDayResult r = first_hru();
   close_hru_day(*s, 1, 1, 1, r);
   close_hru_day(*s, 1, 2, 2, r);
-  EXPECT_EQ(s->sub_sw_fc(1), 0.0f);
-  EXPECT_EQ(s->sub_sw(1), 0.0f);
-  // Snowmelt, runoff, yield, groundwater, percolation and lateral flow, as the month's sums.
-  for (integer slot : {2, 3, 4, 12, 13, 15}) EXPECT_EQ(s->out_sub_mon(slot, 1), 0.0f) << slot;
+  for (Array1<real>* depth : {&s->sub_snomelt, &s->sub_sw_fc, &s->sub_sw, &s->sub_perc,
+                              &s->sub_runoff_to_channel, &s->sub_gwq, &s->sub_wyld, &s->sub_latq})
+    EXPECT_EQ((*depth)(1), 0.0f) << depth->name();
   EXPECT_EQ(s->hyd_day(1, 2), 0.0f);
   EXPECT_EQ(s->hyd_day(2, 2), 0.0f);
   EXPECT_EQ(s->hyd_day(18, 2), 0.0f);
@@ -358,7 +332,7 @@ TEST(VirtualSub, HalfOfOpenWaterYieldsTheLandDepthOverTheWholeSubbasin) {
   HruDayResult water;  // open water leaves no yield of its own
   close_hru_day(*s, 1, 1, 1, land);
   close_hru_day(*s, 1, 2, 2, water);
-  expect_values({{"yield", s->out_sub_mon(4, 1), 10.0},
+  expect_values({{"yield", s->sub_wyld(1), 10.0},
                  {"water", s->hyd_day(2, 2), 400.0 * 10.0 * 10.0},
                  {"temperature", s->hyd_day(1, 2), 20.0}});
 }
