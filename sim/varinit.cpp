@@ -59,16 +59,18 @@ void varinit(ModelState& s) {
   clear_column(s.sol_lat_flow, j);
   // The pesticide loads are written and read only for an HRU with pesticides (an input
   // setting): another HRU's stay as allocated, 0.
+  // So are the day's leached and lateral pesticide amounts (pestlch writes them, substor and
+  // sumv read them, each for such an HRU only): another HRU's day leaves them as they are.
   if (s.hru_has_pesticide(j) != 0) {
     clear_column(s.hru_solpst_surq, j);
     clear_column(s.hru_sorpst_sed, j);
+    s.pst_latq_day.fill(0.0f);
+    s.pst_perc_day.fill(0.0f);
   }
   // The 24 hours as a fixed count, unrolled: cleared by six vector stores rather than by a
   // string instruction, whose start-up costs more than these 96 bytes.
 #pragma GCC unroll 24
   for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
-  s.pst_latq_day.fill(0.0f);
-  s.pst_perc_day.fill(0.0f);
 
   s.precip_day = s.hru_precip(j);
   // Element 1 stays 0, the start of the day; step k of the day goes to element k + 1.

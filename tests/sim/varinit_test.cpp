@@ -78,6 +78,7 @@ TEST(Varinit, ClearsTheHruDayValuesAndCopiesTheHrusStartOfDay) {
   s->hru_shallow_aq(2) = 400.0f;
   s->hru_snow_water(2) = 33.0f;
   s->hru_soil_water(2) = 150.0f;
+  s->hru_has_pesticide(2) = 1;
   s->current_hru = 2;
 
   varinit(*s);
@@ -140,6 +141,28 @@ TEST(Varinit, SubDailySeriesByTimeStep) {
     s->current_hru = 1;
     varinit(*s);
     for (integer k = 1; k <= 5; ++k) EXPECT_EQ(s->cur_precip_step(k), c.steps[k - 1]) << k;
+  }
+}
+
+// The day's leached and lateral pesticide amounts are started afresh for an HRU with
+// pesticides; another HRU's day neither writes nor reads them, and its reset leaves them.
+TEST(Varinit, PesticideDaySeriesOfHrusWithPesticidesOnly) {
+  for (const integer has_pesticide : {0, 1}) {
+    SCOPED_TRACE(has_pesticide);
+    auto s = testing::sized_state([](Dimensions& d) {
+      d.max_hrus = 2;
+      d.max_pesticides_used = 3;
+    });
+    s->pst_latq_day.fill(7.0f);
+    s->pst_perc_day.fill(5.0f);
+    s->hru_has_pesticide(1) = 1;
+    s->hru_has_pesticide(2) = has_pesticide;
+    s->current_hru = 2;
+    varinit(*s);
+    for (integer k = 1; k <= 3; ++k) {
+      EXPECT_EQ(s->pst_latq_day(k), has_pesticide == 1 ? 0.0f : 7.0f) << k;
+      EXPECT_EQ(s->pst_perc_day(k), has_pesticide == 1 ? 0.0f : 5.0f) << k;
+    }
   }
 }
 
