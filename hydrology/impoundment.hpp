@@ -189,4 +189,17 @@ inline void release(ModelState& s, integer j, const Pools& p, real share) {
   for_pools(p, [kept](real& pool) { pool = pool * kept; });
 }
 
+// What release with a share of +0 does to the loads of HRU j when every pool is finite and
+// at least +0: each gains +0 (the pools keep their bits under a factor of 1).
+inline void add_nothing(ModelState& s, integer j) {
+  s.hru_surq_solp(j) += 0.0f;
+  s.hru_sed_active_minp(j) += 0.0f;
+  s.hru_sed_orgp(j) += 0.0f;
+  s.hru_solp_gwq(j) += 0.0f;
+  s.hru_sed_orgn(j) += 0.0f;
+  s.hru_surq_no3(j) += 0.0f;
+  s.hru_lat_no3(j) += 0.0f;
+  s.hru_no3_gwq(j) += 0.0f;
+}
+
 }  // namespace vorn::impoundment
