@@ -109,7 +109,8 @@ inline void clamp_yields(ModelState& s, integer j) {
 
 // The loads (kg/ha) drained from `drained_ha` of HRU j join the pools; the HRU keeps the
 // share of its loads that does not drain. Stable mineral P enters as soluble P.
-inline void take_in(ModelState& s, integer j, const Pools& p, real drain_frac, real drained_ha) {
+[[gnu::always_inline]] inline void take_in(ModelState& s, integer j, const Pools& p,
+                                           real drain_frac, real drained_ha) {
   p.solp_surq += drained_ha * (s.hru_surq_solp(j) + s.hru_sed_stable_minp(j));
   p.minp_sed += drained_ha * s.hru_sed_active_minp(j);
   p.orgp += drained_ha * s.hru_sed_orgp(j);
