@@ -55,10 +55,10 @@ void sublimate(ModelState& s, integer j, real& demand) {
 }
 
 // Denominator z + exp(2.374 - 0.00713 z) of the evaporation depth curve at the depth z (mm)
-// of a layer's bottom: the layer's depth alone, so it is kept while that depth stays z.
-// Null: nothing kept.
-real evap_depth_denominator(KeptSoilTerm* kept, real z) {
-  return kept_or_compute(kept, z, [z] { return z + std::exp(2.374f - 0.00713f * z); });
+// of a layer's bottom: the depth's alone, so it is kept with z in the basin's table.
+real evap_depth_denominator(ModelState& s, real z) {
+  return kept_or_compute(&s.evap_depth_terms[static_cast<std::size_t>(evap_depth_slot(z))], z,
+                         [z] { return z + std::exp(2.374f - 0.00713f * z); });
 }
 
 }  // namespace
@@ -119,7 +119,6 @@ void etact(ModelState& s) {
   const real* depth_col = nullptr;
   const real* fc_col = nullptr;
   real* water_col = nullptr;
-  KeptSoilTerm* kept_col = nullptr;  // null in a state sized without the kept terms
   if (layers >= 1) {
     static_cast<void>(s.sol_depth(layers, j));
     static_cast<void>(s.sol_fc_water(layers, j));
@@ -127,8 +126,6 @@ void etact(ModelState& s) {
     depth_col = &s.sol_depth(1, j);
     fc_col = &s.sol_fc_water(1, j);
     water_col = &s.sol_water(1, j);
-    if (layers <= s.sol_evap_depth_term.extent(1) && j <= s.sol_evap_depth_term.extent(2))
-      kept_col = &s.sol_evap_depth_term(1, j);
   }
   // The profile's water summed from the top as the loop leaves each layer (its water final),
   // in the order of sum_soil_water.
@@ -138,9 +135,7 @@ void etact(ModelState& s) {
     real sev = 0.0f;
     if (top_depth < 500.0f) {
       const real z = depth_col[ly - 1];
-      const real evz =
-          demand_at_top * z /
-          evap_depth_denominator(kept_col != nullptr ? kept_col + (ly - 1) : nullptr, z);
+      const real evz = demand_at_top * z / evap_depth_denominator(s, z);
       sev = evz - upper_evz * comp;
       upper_evz = evz;
 

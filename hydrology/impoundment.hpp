@@ -109,7 +109,8 @@ inline void clamp_yields(ModelState& s, integer j) {
 
 // The loads (kg/ha) drained from `drained_ha` of HRU j join the pools; the HRU keeps the
 // share of its loads that does not drain. Stable mineral P enters as soluble P.
-inline void take_in(ModelState& s, integer j, const Pools& p, real drain_frac, real drained_ha) {
+[[gnu::always_inline]] inline void take_in(ModelState& s, integer j, const Pools& p,
+                                           real drain_frac, real drained_ha) {
   p.solp_surq += drained_ha * (s.hru_surq_solp(j) + s.hru_sed_stable_minp(j));
   p.minp_sed += drained_ha * s.hru_sed_active_minp(j);
   p.orgp += drained_ha * s.hru_sed_orgp(j);
@@ -187,6 +188,19 @@ inline void release(ModelState& s, integer j, const Pools& p, real share) {
   s.hru_no3_gwq(j) += share * p.no3_gw / area_ha;
   const real kept = 1.0f - share;
   for_pools(p, [kept](real& pool) { pool = pool * kept; });
+}
+
+// What release with a share of +0 does to the loads of HRU j when every pool is finite and
+// at least +0: each gains +0 (the pools keep their bits under a factor of 1).
+inline void add_nothing(ModelState& s, integer j) {
+  s.hru_surq_solp(j) += 0.0f;
+  s.hru_sed_active_minp(j) += 0.0f;
+  s.hru_sed_orgp(j) += 0.0f;
+  s.hru_solp_gwq(j) += 0.0f;
+  s.hru_sed_orgn(j) += 0.0f;
+  s.hru_surq_no3(j) += 0.0f;
+  s.hru_lat_no3(j) += 0.0f;
+  s.hru_no3_gwq(j) += 0.0f;
 }
 
 }  // namespace vorn::impoundment

@@ -83,9 +83,15 @@ namespace {
     s.wet_chla(j) = quality.chla;
     s.wet_secchi(j) = quality.secchi;
 
-    const real share = outflow / water;
-    release(s, j, pools, share);
-    s.wet_chla(j) = s.wet_chla(j) * (1.0f - share);  // leaves with no load to carry it
+    if (outflow > 0.0f) {
+      const real share = outflow / water;
+      release(s, j, pools, share);
+      s.wet_chla(j) = s.wet_chla(j) * (1.0f - share);  // leaves with no load to carry it
+    } else {
+      // Nothing leaves (most days): a release of share 0 keeps the pools and the chlorophyll
+      // and adds +0 to each load, which only turns a load of -0 into +0.
+      add_nothing(s, j);
+    }
   }
 
   s.wet_seep_to_aq = seep_to_aquifer(s, j, s.wet_seep_day);

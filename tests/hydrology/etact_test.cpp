@@ -17,8 +17,8 @@
 namespace vorn {
 namespace {
 
-using testing::Expected;
 using testing::expect_values;
+using testing::Expected;
 
 constexpr testing::ValueCheck kHandValues{1e-5, 1.0};
 
@@ -75,19 +75,20 @@ TEST(Etact, CanopyThenSoilLayersByDepth) {
   s->out_bsn_no3_evap_up = 0.5f;
   s->hru_area_frac(1) = 0.25f;
   etact(*s);
-  kHandValues({{"canopy_evap_day", s->canopy_evap_day, 1.0f},
-               {"hru_canopy_water", s->hru_canopy_water(1), 0.0f},
-               {"transp_max_day", s->transp_max_day, 3.0f},
-               {"sol_water 1", s->sol_water(1, 1), 1.5f - 0.5947008f},
-               {"sol_water 2", s->sol_water(2, 1), 30.0f - 0.3492036f},
-               {"sol_water 3", s->sol_water(3, 1), 40.0f - 0.2247659f},
-               {"sol_water 4", s->sol_water(4, 1), 80.0f},
-               {"sol_no3 1", s->sol_no3(1, 1), 3.0117772f},
-               {"sol_no3 2", s->sol_no3(2, 1), 9.9882228f},
-               {"out_bsn_no3_evap_up", s->out_bsn_no3_evap_up, 0.5f + 0.25f * 0.0117772f},
-               {"soil_evap_day", s->soil_evap_day, 0.5947008f + 0.3492036f + 0.2247659f},
-               {"sublimation_day", s->sublimation_day, 0.0f},
-               {"hru_soil_water", s->hru_soil_water(1), 1.5f + 30.0f + 40.0f + 80.0f - 1.1686703f}});
+  kHandValues(
+      {{"canopy_evap_day", s->canopy_evap_day, 1.0f},
+       {"hru_canopy_water", s->hru_canopy_water(1), 0.0f},
+       {"transp_max_day", s->transp_max_day, 3.0f},
+       {"sol_water 1", s->sol_water(1, 1), 1.5f - 0.5947008f},
+       {"sol_water 2", s->sol_water(2, 1), 30.0f - 0.3492036f},
+       {"sol_water 3", s->sol_water(3, 1), 40.0f - 0.2247659f},
+       {"sol_water 4", s->sol_water(4, 1), 80.0f},
+       {"sol_no3 1", s->sol_no3(1, 1), 3.0117772f},
+       {"sol_no3 2", s->sol_no3(2, 1), 9.9882228f},
+       {"out_bsn_no3_evap_up", s->out_bsn_no3_evap_up, 0.5f + 0.25f * 0.0117772f},
+       {"soil_evap_day", s->soil_evap_day, 0.5947008f + 0.3492036f + 0.2247659f},
+       {"sublimation_day", s->sublimation_day, 0.0f},
+       {"hru_soil_water", s->hru_soil_water(1), 1.5f + 30.0f + 40.0f + 80.0f - 1.1686703f}});
 }
 
 // Layers given new depths evaporate by the new depths: a day on a profile of 10, 300, 450 and
@@ -146,6 +147,50 @@ TEST(Etact, ResidueCoverOfTheDaysResidue) {
     kHandValues({{"albedo", s->albedo_day, d.albedo},
                  {"soil_evap_day", s->soil_evap_day, d.soil_evap},
                  {"sol_water", s->sol_water(1, 1), 60.0 - d.soil_evap}});
+  }
+}
+
+// The depth curve's denominators are kept by depth for the whole basin: three HRUs of one
+// bare layer at field capacity, PET 2 mm (Es = 2 exp(-5e-6) = 1.99999), the first and third
+// 400 mm deep, the second 339 mm, a depth that takes the same place in the table as 400 mm.
+// Each day the layer gives Es z / (z + exp(2.374 - 0.00713 z)):
+//   400 mm: 1.99999 x 0.9984523 = 1.9968947;  339 mm: 1.99999 x 0.9971825 = 1.9943549.
+TEST(Etact, DepthTermsSharedByDepthAcrossHrus) {
+  struct Day {
+    integer hru;
+    real depth;
+    double soil_evap;
+  };
+  const Day days[] = {
+      {1, 400.0f, 1.9968947}, {2, 339.0f, 1.9943549}, {1, 400.0f, 1.9968947},
+      {3, 400.0f, 1.9968947}, {2, 339.0f, 1.9943549}, {2, 339.0f, 1.9943549},
+      {3, 400.0f, 1.9968947},
+  };
+  ASSERT_EQ(evap_depth_slot(339.0f), evap_depth_slot(400.0f));
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_hrus = 3;
+    d.max_soil_layers = 2;
+  });
+  s->pet_method = 1;
+  for (integer j = 1; j <= 3; ++j) {
+    s->hru_subbasin(j) = 1;
+    s->hru_area_frac(j) = 1.0f / 3.0f;
+    s->hru_layer_count(j) = 1;
+    s->hru_soil_evap_comp(j) = 0.95f;
+    s->hru_tmean(j) = 10.0f;
+  }
+  for (const Day& d : days) {
+    SCOPED_TRACE("HRU " + std::to_string(d.hru) + " at " + std::to_string(d.depth) + " mm");
+    const integer j = d.hru;
+    s->current_hru = j;
+    s->pet_day = 2.0f;
+    s->transp_max_day = 0.0f;
+    s->sol_depth(1, j) = d.depth;
+    s->sol_fc_water(1, j) = 60.0f;
+    s->sol_water(1, j) = 60.0f;
+    etact(*s);
+    kHandValues({{"soil_evap_day", s->soil_evap_day, d.soil_evap},
+                 {"sol_water", s->sol_water(1, j), 60.0 - d.soil_evap}});
   }
 }
 
@@ -429,8 +474,8 @@ TEST(Etact, ConservesWaterAndNitrateAndStaysWithinTheDemand) {
       for (int b = 1; b <= bands; ++b) {
         s->sub_band_frac(b, 1) = 1.0f / static_cast<real>(bands);
         s->hru_band_tmean(b, 1) = days.uniform(-3.0f, 6.0f);
-        s->hru_band_snow(b, 1) = days.chance(0.3) ? days.uniform(0.0f, 0.03f)
-                                                  : days.uniform(0.0f, 30.0f);
+        s->hru_band_snow(b, 1) =
+            days.chance(0.3) ? days.uniform(0.0f, 0.03f) : days.uniform(0.0f, 30.0f);
         snow += s->sub_band_frac(b, 1) * s->hru_band_snow(b, 1);
       }
       s->hru_snow_water(1) = snow;

@@ -219,6 +219,37 @@ TEST(Surfstor, FloorsOfTheStores) {
   EXPECT_FLOAT_EQ(s->hru_pst_lag(2, 1, 2), 1.2e-10f);
 }
 
+// Each slot is its own store: floored or not, whatever its neighbours hold, on one day.
+TEST(Surfstor, EachSlotFloorsAndReleasesOnItsOwn) {
+  struct Case {
+    integer slot;
+    real store, amount;   // yesterday's store and the day's load
+    real released, kept;  // at a release fraction of one half
+  };
+  const Case cases[] = {
+      {2, 1.0f, 3.0f, 2.0f, 2.0f},       {3, 0.0f, 0.0f, 5e-7f, 5e-7f},  // empty: held at 1e-6
+      {4, 2.0f, -2.5f, 5e-7f, 5e-7f},  // a negative sum is held at 1e-6 too
+      {5, 0.25f, 0.75f, 0.5f, 0.5f},     {6, 6.0f, 2.0f, 4.0f, 4.0f},
+      {7, -1.0f, 0.0f, 5e-7f, 5e-7f},    {8, 10.0f, 10.0f, 10.0f, 10.0f},
+      {9, 3.0f, 1.0f, 2.0f, 2.0f},       {10, 0.0f, 5e-7f, 5e-7f, 5e-7f},  // just below the floor
+      {11, 100.0f, 28.0f, 64.0f, 64.0f}, {12, 0.5f, 0.5f, 0.5f, 0.5f},
+  };
+  auto s = lag_state();
+  s->hru_surf_lag_frac(2) = 0.5f;
+  s->hru_surf_lag(1, 2) = 9.0f;
+  for (const Case& c : cases) {
+    s->hru_surf_lag(c.slot, 2) = c.store;
+    carried(*s, c.slot) = c.amount;
+  }
+  surfstor(*s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("slot " + std::to_string(c.slot));
+    EXPECT_FLOAT_EQ(carried(*s, c.slot), c.released);
+    EXPECT_FLOAT_EQ(s->hru_surf_lag(c.slot, 2), c.kept);
+  }
+  EXPECT_EQ(s->hru_surf_lag(1, 2), 9.0f);
+}
+
 TEST(Surfstor, PesticidesOnlyOnAnHruThatSimulatesThem) {
   auto s = lag_state();
   s->hru_surf_lag_frac(2) = 0.5f;

@@ -5,6 +5,7 @@
 // balances close every day.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "hydrology/hydrology.hpp"
@@ -65,6 +66,38 @@ TEST(Wetland, StormOverEachReleaseRule) {
     // total P; the outflow's share of the pools returns every day (none without outflow).
     check_storm(s, wetland_fields,
                 storm_expected(c.outflow, c.month, storm_pools_in(5e-7), 2.0, 1.5, true));
+  }
+}
+
+// Below the normal level nothing leaves: the HRU keeps the undrained half of each load, and a
+// load of -0 comes back +0, as the outflow's share of 0 added to it would leave it.
+TEST(Wetland, NoOutflowLeavesTheKeptHalfOfEachLoad) {
+  auto state = storm_state();
+  ModelState& s = *state;
+  const integer j = kHru;
+  s.wet_normal_volume(j) = 12000.0f;
+  s.wet_max_volume(j) = 13000.0f;
+  s.hru_lat_no3(j) = -0.0f;
+  wetlan(s);
+  ASSERT_EQ(s.wet_outflow_day, 0.0f);
+  struct Load {
+    const char* name;
+    real value, expected;
+  };
+  const Load loads[] = {
+      {"surq_solp", s.hru_surq_solp(j), 0.01f},
+      {"sed_active_minp", s.hru_sed_active_minp(j), 0.005f},
+      {"sed_orgp", s.hru_sed_orgp(j), 0.02f},
+      {"solp_gwq", s.hru_solp_gwq(j), 0.0025f},
+      {"sed_orgn", s.hru_sed_orgn(j), 0.1f},
+      {"surq_no3", s.hru_surq_no3(j), 0.05f},
+      {"lat_no3", s.hru_lat_no3(j), 0.0f},
+      {"no3_gwq", s.hru_no3_gwq(j), 0.04f},
+  };
+  for (const Load& l : loads) {
+    SCOPED_TRACE(l.name);
+    EXPECT_FLOAT_EQ(l.value, l.expected);
+    EXPECT_FALSE(std::signbit(l.value));
   }
 }
 
