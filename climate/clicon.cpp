@@ -191,6 +191,29 @@ void elevation_bands(ModelState& s, integer j) {
   }
 }
 
+// The day's mean temperature and, where it follows the rain, the wet/dry state of HRU j.
+void after_generation(ModelState& s, integer j, bool wet_dry_from_rain) {
+  s.hru_tmean(j) = (s.hru_tmax(j) + s.hru_tmin(j)) / 2.0f;
+  if (wet_dry_from_rain) s.hru_wet_dry_state(j) = s.hru_precip(j) >= 0.1f ? 2 : 1;
+}
+
+// Perturbations, climate change and bands of HRUs first to last, which share a subbasin.
+void finish_group(ModelState& s, integer first, integer last) {
+  if (s.cal_method == 9)
+    for (integer j = first; j <= last; ++j) perturb(s, j);
+  for (integer j = first; j <= last; ++j) {
+    climate_change(s, j);
+    const integer sub = s.hru_subbasin(j);
+    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) {
+      elevation_bands(s, j);
+    } else if (s.sub_band_frac(1, sub) > 0.0f) {
+      // Bands with area but no elevation get no weather; sublimation still looks at their
+      // temperatures, and finds none above freezing.
+      for (integer b = 1; b <= 10; ++b) s.hru_band_tmean(b, j) = 0.0f;
+    }
+  }
+}
+
 }  // namespace
 
 void clicon(ModelState& s) {
@@ -220,36 +243,23 @@ void clicon(ModelState& s) {
   if (s.pet_method == 3) read_pet_measured(s);
 
   // Generated variables: the first HRU of a subbasin draws, the following HRUs of the same
-  // subbasin (numbered consecutively) take its values.
-  integer remembered_sub = 0;
-  integer first_hru = 0;
-  for (integer j = 1; j <= s.hru_count; ++j) {
+  // subbasin (numbered consecutively) take its values. Each such group is then finished
+  // (perturbations, climate change, bands) while its values are at hand: those steps touch
+  // the group's own HRUs alone, after the last copy from its first HRU.
+  const integer hru_count = s.hru_count;
+  for (integer j = 1; j <= hru_count;) {
+    const integer first = j;
     const integer sub = s.hru_subbasin(j);
-    if (sub != 0 && sub == remembered_sub) {
-      copy_generated(s, first_hru, j);
-    } else {
-      generate(s, j);
-      remembered_sub = sub;
-      first_hru = j;
+    generate(s, j);
+    after_generation(s, j, wet_dry_from_rain);
+    ++j;
+    if (sub != 0) {
+      for (; j <= hru_count && s.hru_subbasin(j) == sub; ++j) {
+        copy_generated(s, first, j);
+        after_generation(s, j, wet_dry_from_rain);
+      }
     }
-    s.hru_tmean(j) = (s.hru_tmax(j) + s.hru_tmin(j)) / 2.0f;
-    if (wet_dry_from_rain) s.hru_wet_dry_state(j) = s.hru_precip(j) >= 0.1f ? 2 : 1;
-  }
-
-  if (s.cal_method == 9)
-    for (integer j = 1; j <= s.hru_count; ++j) perturb(s, j);
-
-  // The climate change and the bands of an HRU touch that HRU's weather alone: one pass.
-  for (integer j = 1; j <= s.hru_count; ++j) {
-    climate_change(s, j);
-    const integer sub = s.hru_subbasin(j);
-    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) {
-      elevation_bands(s, j);
-    } else if (s.sub_band_frac(1, sub) > 0.0f) {
-      // Bands with area but no elevation get no weather; sublimation still looks at their
-      // temperatures, and finds none above freezing.
-      for (integer b = 1; b <= 10; ++b) s.hru_band_tmean(b, j) = 0.0f;
-    }
+    finish_group(s, first, j - 1);
   }
 }
 
