@@ -369,6 +369,23 @@ class ValueCursor {
     taken_ += n;
   }
 
+  // Takes the current value into i when it is an integer. Call only after has_value()
+  // returned true.
+  bool next_int(std::int64_t& i) {
+    const LayoutItem& it = items_[item_];
+    if (it.kind == LayoutItem::Kind::int_value) {
+      i = it.i;
+      ++item_;
+    } else if (it.kind == LayoutItem::Kind::int_span) {
+      i = static_cast<const std::int32_t*>(it.p)[elem_];
+      ++elem_;
+    } else {
+      return false;
+    }
+    ++taken_;
+    return true;
+  }
+
   // Takes the current item into x when it is a single real (a float or a double; single
   // tells which). Call only after has_value() returned true.
   bool next_real(double& x, bool& single) {
@@ -1276,6 +1293,11 @@ class LayoutRunner {
           default:
             for (std::uint32_t r = 0; r < op.count;) {
               if (!values_.has_value()) return end_line();
+              if (std::int64_t i = 0; op.kind == Kind::int_field && values_.next_int(i)) {
+                format_int(slot(op.w), op.w, op.d, i);  // without a Value
+                ++r;
+                continue;
+              }
               if (op.kind == Kind::fixed || op.kind == Kind::expo) {
                 // Reals through F and E fields, the bulk of the tables, go without a
                 // Value each: a span of floats through a repeated field in one go.
