@@ -121,17 +121,27 @@ void perturb(ModelState& s, integer j) {
                                          s.hru_pert_humidity(j, 1));
 }
 
-void climate_change(ModelState& s, integer j) {
-  const integer sub = s.hru_subbasin(j);
+// A subbasin's climate change of the month: rain factor, added temperature (deg C),
+// radiation (MJ/m2) and relative humidity.
+struct ClimateChange {
+  real precip_factor, temp_add, rad_add, humid_add;
+};
+
+ClimateChange climate_change_of(const ModelState& s, integer sub) {
   const integer m = s.current_month;
-  scale_precip(s, j, 1.0f + s.sub_cc_precip_pct(sub, m) / 100.0f);
-  const real dt = s.sub_cc_temp_add(sub, m);
+  return {1.0f + s.sub_cc_precip_pct(sub, m) / 100.0f, s.sub_cc_temp_add(sub, m),
+          s.sub_cc_rad_add(sub, m), s.sub_cc_humid_add(sub, m)};
+}
+
+void climate_change(ModelState& s, integer j, const ClimateChange& cc) {
+  scale_precip(s, j, cc.precip_factor);
+  const real dt = cc.temp_add;
   s.hru_tmax(j) += dt;
   s.hru_tmin(j) += dt;
   s.hru_tmean(j) += dt;
-  s.hru_solar_rad(j) += s.sub_cc_rad_add(sub, m);
+  s.hru_solar_rad(j) += cc.rad_add;
   if (s.hru_solar_rad(j) < 0.0f) s.hru_solar_rad(j) = 0.0f;
-  s.hru_rel_humidity(j) = clamp_humidity(s.hru_rel_humidity(j) + s.sub_cc_humid_add(sub, m));
+  s.hru_rel_humidity(j) = clamp_humidity(s.hru_rel_humidity(j) + cc.humid_add);
 }
 
 // Band temperatures and rain from the lapse rates; the HRU's values become the bands'
@@ -191,6 +201,31 @@ void elevation_bands(ModelState& s, integer j) {
   }
 }
 
+// The day's mean temperature and, where it follows the rain, the wet/dry state of HRU j.
+void after_generation(ModelState& s, integer j, bool wet_dry_from_rain) {
+  s.hru_tmean(j) = (s.hru_tmax(j) + s.hru_tmin(j)) / 2.0f;
+  if (wet_dry_from_rain) s.hru_wet_dry_state(j) = s.hru_precip(j) >= 0.1f ? 2 : 1;
+}
+
+// Perturbations, climate change and bands of HRUs first to last, which share subbasin sub.
+void finish_group(ModelState& s, integer first, integer last, integer sub) {
+  if (s.cal_method == 9)
+    for (integer j = first; j <= last; ++j) perturb(s, j);
+  const ClimateChange cc = climate_change_of(s, sub);
+  const bool with_area = s.sub_band_frac(1, sub) > 0.0f;
+  const bool bands = s.sub_band_elev(1, sub) > 0.0f && with_area;
+  for (integer j = first; j <= last; ++j) {
+    climate_change(s, j, cc);
+    if (bands) {
+      elevation_bands(s, j);
+    } else if (with_area) {
+      // Bands with area but no elevation get no weather; sublimation still looks at their
+      // temperatures, and finds none above freezing.
+      for (integer b = 1; b <= 10; ++b) s.hru_band_tmean(b, j) = 0.0f;
+    }
+  }
+}
+
 }  // namespace
 
 void clicon(ModelState& s) {
@@ -220,36 +255,23 @@ void clicon(ModelState& s) {
   if (s.pet_method == 3) read_pet_measured(s);
 
   // Generated variables: the first HRU of a subbasin draws, the following HRUs of the same
-  // subbasin (numbered consecutively) take its values.
-  integer remembered_sub = 0;
-  integer first_hru = 0;
-  for (integer j = 1; j <= s.hru_count; ++j) {
+  // subbasin (numbered consecutively) take its values. Each such group is then finished
+  // (perturbations, climate change, bands) while its values are at hand: those steps touch
+  // the group's own HRUs alone, after the last copy from its first HRU.
+  const integer hru_count = s.hru_count;
+  for (integer j = 1; j <= hru_count;) {
+    const integer first = j;
     const integer sub = s.hru_subbasin(j);
-    if (sub != 0 && sub == remembered_sub) {
-      copy_generated(s, first_hru, j);
-    } else {
-      generate(s, j);
-      remembered_sub = sub;
-      first_hru = j;
+    generate(s, j);
+    after_generation(s, j, wet_dry_from_rain);
+    ++j;
+    if (sub != 0) {
+      for (; j <= hru_count && s.hru_subbasin(j) == sub; ++j) {
+        copy_generated(s, first, j);
+        after_generation(s, j, wet_dry_from_rain);
+      }
     }
-    s.hru_tmean(j) = (s.hru_tmax(j) + s.hru_tmin(j)) / 2.0f;
-    if (wet_dry_from_rain) s.hru_wet_dry_state(j) = s.hru_precip(j) >= 0.1f ? 2 : 1;
-  }
-
-  if (s.cal_method == 9)
-    for (integer j = 1; j <= s.hru_count; ++j) perturb(s, j);
-
-  // The climate change and the bands of an HRU touch that HRU's weather alone: one pass.
-  for (integer j = 1; j <= s.hru_count; ++j) {
-    climate_change(s, j);
-    const integer sub = s.hru_subbasin(j);
-    if (s.sub_band_elev(1, sub) > 0.0f && s.sub_band_frac(1, sub) > 0.0f) {
-      elevation_bands(s, j);
-    } else if (s.sub_band_frac(1, sub) > 0.0f) {
-      // Bands with area but no elevation get no weather; sublimation still looks at their
-      // temperatures, and finds none above freezing.
-      for (integer b = 1; b <= 10; ++b) s.hru_band_tmean(b, j) = 0.0f;
-    }
+    finish_group(s, first, j - 1, sub);
   }
 }
 

@@ -369,6 +369,23 @@ class ValueCursor {
     taken_ += n;
   }
 
+  // Takes the current value into i when it is an integer. Call only after has_value()
+  // returned true.
+  bool next_int(std::int64_t& i) {
+    const LayoutItem& it = items_[item_];
+    if (it.kind == LayoutItem::Kind::int_value) {
+      i = it.i;
+      ++item_;
+    } else if (it.kind == LayoutItem::Kind::int_span) {
+      i = static_cast<const std::int32_t*>(it.p)[elem_];
+      ++elem_;
+    } else {
+      return false;
+    }
+    ++taken_;
+    return true;
+  }
+
   // Takes the current item into x when it is a single real (a float or a double; single
   // tells which). Call only after has_value() returned true.
   bool next_real(double& x, bool& single) {
@@ -932,7 +949,9 @@ inline bool zero_field(char* field, std::size_t w, bool negative, const std::arr
   return true;
 }
 
-template <int D>
+// Fw.d of a float; Wide: the field has room for a sign, the 0 before the point and the
+// decimals, and is of the widths preblank takes (the caller has checked w).
+template <int D, bool Wide = false>
 bool fixed_float(char* field, std::size_t w, float x) {
   static_assert(D >= 0 && D <= 9);
   bool negative = false;
@@ -950,6 +969,23 @@ bool fixed_float(char* field, std::size_t w, float x) {
     q = shift_round(num, -b);
   }
   static constexpr auto kZero = zero_text<D>("");
+  if constexpr (Wide) {
+    // "-0.ddd" always fits; more whole digits fit while sign and point leave room for
+    // them: q below 10^(w - 1 - sign) (w - 1 is at most 15).
+    preblank(field, w);
+    if (q == 0) {
+      std::memcpy(field + w - kZero.size(), kZero.data(), kZero.size());
+      if (negative) field[w - kZero.size() - 1] = '-';
+      return true;
+    }
+    if (q >= kPow10[w - 1 - (negative ? 1 : 0)]) return false;
+    char* p = field + w - D;
+    put_decimals_before<D>(p + D, static_cast<std::uint32_t>(q % kPow10[D]));
+    *--p = '.';
+    p = put_whole_digits_before(p, q / kPow10[D]);  // a lone 0 below 1
+    if (negative) *--p = '-';
+    return true;
+  }
   if (q == 0 && zero_field(field, w, negative, kZero)) return true;
   // q holds the digits: "ddd.ddd" when it has more than D of them, else "0.0dd".
   const auto sign = static_cast<std::size_t>(negative ? 1 : 0);
@@ -1141,13 +1177,25 @@ void float_fields(char* f, std::size_t w, std::span<const float> xs) {
 // The F or E fields of width w with d decimals for the floats xs, side by side from f.
 void format_floats(bool fixed, std::size_t w, int d, char* f, std::span<const float> xs) {
   if (fixed) {
+    // As for E fields below: "-0." and the decimals fit, the width is one preblank takes.
+    const bool wide = w >= static_cast<std::size_t>(d) + 3 && w >= 8 && w <= 16;
     switch (d) {
       case 0: return float_fields<fixed_float<0>>(f, w, xs);
-      case 1: return float_fields<fixed_float<1>>(f, w, xs);
-      case 2: return float_fields<fixed_float<2>>(f, w, xs);
-      case 3: return float_fields<fixed_float<3>>(f, w, xs);
-      case 4: return float_fields<fixed_float<4>>(f, w, xs);
-      case 5: return float_fields<fixed_float<5>>(f, w, xs);
+      case 1:
+        return wide ? float_fields<fixed_float<1, true>>(f, w, xs)
+                    : float_fields<fixed_float<1>>(f, w, xs);
+      case 2:
+        return wide ? float_fields<fixed_float<2, true>>(f, w, xs)
+                    : float_fields<fixed_float<2>>(f, w, xs);
+      case 3:
+        return wide ? float_fields<fixed_float<3, true>>(f, w, xs)
+                    : float_fields<fixed_float<3>>(f, w, xs);
+      case 4:
+        return wide ? float_fields<fixed_float<4, true>>(f, w, xs)
+                    : float_fields<fixed_float<4>>(f, w, xs);
+      case 5:
+        return wide ? float_fields<fixed_float<5, true>>(f, w, xs)
+                    : float_fields<fixed_float<5>>(f, w, xs);
       default: break;
     }
   } else {
@@ -1245,6 +1293,11 @@ class LayoutRunner {
           default:
             for (std::uint32_t r = 0; r < op.count;) {
               if (!values_.has_value()) return end_line();
+              if (std::int64_t i = 0; op.kind == Kind::int_field && values_.next_int(i)) {
+                format_int(slot(op.w), op.w, op.d, i);  // without a Value
+                ++r;
+                continue;
+              }
               if (op.kind == Kind::fixed || op.kind == Kind::expo) {
                 // Reals through F and E fields, the bulk of the tables, go without a
                 // Value each: a span of floats through a repeated field in one go.

@@ -400,6 +400,46 @@ TEST(Clicon, ClimateChangeThenElevationBandsWithTheirBounds) {
   EXPECT_NEAR(s->hru_precip_step(1, 3), 0.005f, 1e-7f);
 }
 
+TEST(Clicon, SharedGeneratedWeatherTakesEachSubbasinsClimateChangeOncePerHru) {
+  // Subbasin 1 holds HRUs 1-3 and, after subbasin 2's HRU 4, HRU 5: HRUs 2 and 3 share HRU
+  // 1's draw, HRU 5 draws anew. Subbasin 1's change: +50 % rain (x 1.5), +1 deg C and
+  // +2 MJ/m2; subbasin 2 has none. A twin without changes gives the draws; every wet day.
+  const std::vector<integer> subs = {1, 1, 1, 2, 1};
+  auto s = generated_basin(subs, 2);
+  auto ref = generated_basin(subs, 2);
+  for (ModelState* st : {s.get(), ref.get()})
+    for (integer sub = 1; sub <= 2; ++sub)
+      for (integer k = 1; k <= 2; ++k) st->wgn_wet_prob(k, kMonth, sub) = 1.0f;
+  s->sub_cc_precip_pct(1, kMonth) = 50.0f;
+  s->sub_cc_temp_add(1, kMonth) = 1.0f;
+  s->sub_cc_rad_add(1, kMonth) = 2.0f;
+  for (int day = 1; day <= 3; ++day) {
+    SCOPED_TRACE(day);
+    for (ModelState* st : {s.get(), ref.get()}) {
+      reset_day(*st);
+      clicon(*st);
+    }
+    for (integer j = 1; j <= 5; ++j) {
+      SCOPED_TRACE(j);
+      if (subs[static_cast<std::size_t>(j - 1)] == 2) {
+        EXPECT_EQ(s->hru_tmax(j), ref->hru_tmax(j));
+        EXPECT_EQ(s->hru_precip(j), ref->hru_precip(j));
+        continue;
+      }
+      EXPECT_EQ(s->hru_precip(j), ref->hru_precip(j) * 1.5f);
+      EXPECT_EQ(s->hru_tmax(j), ref->hru_tmax(j) + 1.0f);
+      EXPECT_EQ(s->hru_tmin(j), ref->hru_tmin(j) + 1.0f);
+      EXPECT_EQ(s->hru_tmean(j), ref->hru_tmean(j) + 1.0f);
+      EXPECT_EQ(s->hru_solar_rad(j), ref->hru_solar_rad(j) + 2.0f);
+    }
+    for (integer j : {2, 3}) {
+      EXPECT_EQ(s->hru_tmax(j), s->hru_tmax(1)) << j;
+      EXPECT_EQ(s->hru_precip(j), s->hru_precip(1)) << j;
+    }
+    EXPECT_EQ(ref->hru_tmean(1), (ref->hru_tmax(1) + ref->hru_tmin(1)) / 2.0f);
+  }
+}
+
 TEST(Clicon, InputPerturbationsInDrawModeZeroApplyTheOffsetsWithinTheirBounds) {
   // Draw mode 0 gives the factor 0: only the offsets act, the scales (element 2) do not.
   auto s = generated_basin({1}, 1, 60);

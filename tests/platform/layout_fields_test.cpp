@@ -85,6 +85,31 @@ TEST(LayoutFloatFields, FixedWidthDecidesTheLeadingZeroAndTheStars) {
   });
 }
 
+// Fields of 8 to 16 columns with room for "-0." and the decimals: whole digits fit while
+// the sign and the point leave room; a rounding that carries can push past the width.
+TEST(LayoutFloatFields, RoomyFixedFieldsFitWholeDigitsAndSignToTheWidth) {
+  check_floats({
+      {"(F10.3)", 123456.5f, "123456.500"},
+      {"(F10.3)", -12345.5f, "-12345.500"},
+      {"(F10.3)", -123456.5f, "**********"},
+      {"(F10.3)", 0.0625f, "     0.062"},   // 62.5 thousandths: the even neighbour
+      {"(F10.3)", -0.0625f, "    -0.062"},
+      {"(F10.3)", 0.00048828125f, "     0.000"},  // 2^-11 rounds to 0
+      {"(F10.3)", -0.00048828125f, "    -0.000"},
+      {"(F8.1)", 999999.9375f, "999999.9"},  // 9999999.375 tenths
+      {"(F8.1)", 1000000.0f, "********"},
+      {"(F8.1)", -99999.9375f, "-99999.9"},
+      {"(F8.1)", -99999.9609375f, "********"},  // rounds up to -100000.0
+      {"(F12.4)", 1234567.5f, "1234567.5000"},
+      {"(F12.4)", -1234567.5f, "************"},
+      {"(F11.5)", 0.5f, "    0.50000"},
+      {"(F11.5)", -0.5f, "   -0.50000"},
+      // 2^40: beyond 2^34 the general path.
+      {"(F16.2)", 1099511627776.0f, "1099511627776.00"},
+      {"(F16.2)", -1099511627776.0f, "****************"},
+  });
+}
+
 TEST(LayoutFloatFields, ExponentRoundsCarriesAndFitsTheWidth) {
   check_floats({
       {"(E12.4)", 1.0625f, "  0.1062E+01"},   // 1062.5: the even neighbour

@@ -246,6 +246,8 @@ TEST(LayoutTest, SpansSupplyTheirElementsOneByOne) {
       {"(I2,3F5.1)", {7, std::span<const float>(reals)}, " 7  1.5  2.5  3.2\n"},
       {"(3I2)", {std::span<const std::int32_t>(ints)}, " 1 2 3\n 4 5\n"},
       {"(I2,I2)", {none, 5}, " 5\n"},
+      // Single integers and a span's elements share one repeated I field.
+      {"(4I3)", {-7, std::span<const std::int32_t>(ints).first(2), 8}, " -7  1  2  8\n"},
       {"(2F6.2,I2)", {std::span<const double>(doubles), 9}, "  0.50 -0.25 9\n"},
       {"(2A5)", {std::span<const FixedText<4>>(names)}, " ab   cdef\n"},
       {"(A,'|')", {std::span<const FixedText<4>>(names)}, "ab  |\ncdef|\n"},
@@ -297,6 +299,7 @@ TEST(LayoutTest, MalformedLayoutsAreRejected) {
 
 // A value of the wrong kind for its field, or values left over with no field to take them.
 TEST(LayoutTest, ValuesTheLayoutCannotTakeAreRejected) {
+  static constexpr float kOneFloat[1] = {2.0f};
   const struct {
     const char* layout;
     std::vector<LayoutItem> values;
@@ -304,6 +307,7 @@ TEST(LayoutTest, ValuesTheLayoutCannotTakeAreRejected) {
       {"(I5)", {1.5}},   {"(I5)", {1.5f}},   {"(I5)", {"12"}},
       {"(F5.1)", {"1"}}, {"(E10.3)", {"1"}}, {"(A4)", {12}},
       {"(A)", {1.5}},    {"('x')", {1}},     {"(I3,2('x'))", {1, 2}},
+      {"(2I5)", {1, std::span<const float>(kOneFloat)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
