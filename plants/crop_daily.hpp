@@ -59,4 +59,10 @@ const CropDaily& read_crop_daily_spare(ModelState& s, integer plant);
 #endif
 }
 
+// The steps of grow for HRU j growing the plant `crop`, which tstr, nup and npup run for
+// the current HRU's plant: grow, which has both at hand, calls them directly.
+void tstr_of(ModelState& s, integer j, const CropDaily& crop);
+void nup_of(ModelState& s, integer j, const CropDaily& crop);
+void npup_of(ModelState& s, integer j, const CropDaily& crop);
+
 }  // namespace vorn

@@ -41,7 +41,7 @@ void grow(ModelState& s) {
   // Past maturity the plant stays as it is until an operation ends it.
   if (s.hru_phu_frac(j) > 1.0f) return;
 
-  tstr(s);
+  tstr_of(s, j, crop);
 
   // Photosynthetically active radiation intercepted by the canopy, MJ/m2.
   const real intercepted = 0.5f * s.hru_solar_rad(j) *
@@ -64,8 +64,8 @@ void grow(ModelState& s) {
   // Unstressed biomass increase of the day, kg/ha.
   s.plant_bio_increment = std::max(efficiency * intercepted, 0.0f);
 
-  nup(s);
-  npup(s);
+  nup_of(s, j, crop);
+  npup_of(s, j, crop);
   if (crop_class >= 4 && crop_class <= 7 && fertilises_on_n_stress(s, j)) anfert(s);
 
   // The most limiting stress of the day.

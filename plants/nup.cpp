@@ -11,7 +11,10 @@ namespace vorn {
 void nup(ModelState& s) {
   const integer j = s.current_hru;
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
-  const CropDaily& crop = crop_daily(s, plant);
+  nup_of(s, j, crop_daily(s, plant));
+}
+
+void nup_of(ModelState& s, integer j, const CropDaily& crop) {
   const real h = s.hru_phu_frac(j);
   const real n_maturity = crop.n_frac_maturity;  // kg N/kg
 

@@ -10,7 +10,10 @@ namespace vorn {
 void tstr(ModelState& s) {
   const integer j = s.current_hru;
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
-  const CropDaily& crop = crop_daily(s, plant);
+  tstr_of(s, j, crop_daily(s, plant));
+}
+
+void tstr_of(ModelState& s, integer j, const CropDaily& crop) {
   const real base = crop.base_temp;
   const real optimum = crop.opt_temp;
   const real tmean = s.hru_tmean(j);

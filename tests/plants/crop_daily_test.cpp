@@ -126,7 +126,9 @@ TEST(CropDaily, TargetBiomassAndNitrogenThresholdReachTheNextPass) {
     s->hru_auto_n_stress(1) = c.threshold;
     start_pass(*s);
     EXPECT_EQ(bio_target(*s, 1, 1, 1) > 0.01f, c.expect_target > 0.01f);
-    if (c.expect_target > 0.01f) EXPECT_EQ(bio_target(*s, 1, 1, 1), c.expect_target);
+    if (c.expect_target > 0.01f) {
+      EXPECT_EQ(bio_target(*s, 1, 1, 1), c.expect_target);
+    }
     EXPECT_EQ(fertilises_on_n_stress(*s, 1), c.expect_fertilises);
   }
 }
