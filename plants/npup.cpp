@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "plants/crop_daily.hpp"
 #include "plants/nutrient_uptake.hpp"
 #include "plants/plants.hpp"
 
@@ -10,12 +11,15 @@ namespace vorn {
 void npup(ModelState& s) {
   const integer j = s.current_hru;
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
-  const real h = s.hru_phu_frac(j);
-  const real p_maturity = s.crop_p_frac_curve(3, plant);  // kg P/kg
+  npup_of(s, j, crop_daily(s, plant));
+}
 
-  s.hru_plant_p_opt(j) =
-      optimal_fraction(s.crop_p_frac_curve(1, plant), p_maturity, s.crop_p_curve_shape1(plant),
-                       s.crop_p_curve_shape2(plant), h);
+void npup_of(ModelState& s, integer j, const CropDaily& crop) {
+  const real h = s.hru_phu_frac(j);
+  const real p_maturity = crop.p_frac_maturity;  // kg P/kg
+
+  s.hru_plant_p_opt(j) = optimal_fraction(crop.p_frac_emergence, p_maturity, crop.p_curve_shape1,
+                                          crop.p_curve_shape2, h);
   const real optimal_p = std::max(s.hru_plant_p_opt(j) * s.hru_biomass(j), s.hru_plant_p(j));
 
   // Demand, kg P/ha: the deficit, capped by four times the maturity content of today's growth,

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "plants/crop_daily.hpp"
 #include "plants/nutrient_uptake.hpp"
 #include "plants/plants.hpp"
 
@@ -10,12 +11,15 @@ namespace vorn {
 void nup(ModelState& s) {
   const integer j = s.current_hru;
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
-  const real h = s.hru_phu_frac(j);
-  const real n_maturity = s.crop_n_frac_curve(3, plant);  // kg N/kg
+  nup_of(s, j, crop_daily(s, plant));
+}
 
-  s.hru_plant_n_opt(j) =
-      optimal_fraction(s.crop_n_frac_curve(1, plant), n_maturity, s.crop_n_curve_shape1(plant),
-                       s.crop_n_curve_shape2(plant), h);
+void nup_of(ModelState& s, integer j, const CropDaily& crop) {
+  const real h = s.hru_phu_frac(j);
+  const real n_maturity = crop.n_frac_maturity;  // kg N/kg
+
+  s.hru_plant_n_opt(j) = optimal_fraction(crop.n_frac_emergence, n_maturity, crop.n_curve_shape1,
+                                          crop.n_curve_shape2, h);
   const real optimal_n = std::max(s.hru_plant_n_opt(j) * s.hru_biomass(j), s.hru_plant_n(j));
 
   // Demand, kg N/ha, at most what four times the maturity content of today's growth holds.
@@ -29,7 +33,7 @@ void nup(ModelState& s) {
                   s.hru_n_uptake(j), &KeptNutrientUptake::n);
   if (s.hru_n_uptake(j) < 0.0f) s.hru_n_uptake(j) = 0.0f;
 
-  const integer crop_class = s.crop_class(plant);
+  const integer crop_class = crop.crop_class;
   const bool legume = crop_class >= 1 && crop_class <= 3;
   if (legume) nfix(s);
   s.hru_n_uptake(j) += s.n_fixed_day;

@@ -26,6 +26,10 @@ void dormant(ModelState& s);
 inline bool is_short_day(const ModelState& s, integer j) {
   return s.hru_day_length(j) - s.hru_dormancy_hours(j) < s.sub_min_day_length(s.hru_subbasin(j));
 }
+// The growth routines' set-up of a pass, which each pass starts with: copies the daily growth
+// parameters of every plant of the database into crop_daily, read in place of the database
+// arrays, and finds whether any HRU has a target biomass or fertilises on nitrogen stress.
+void plant_pass_setup(ModelState& s);
 // Automatic nitrogen fertilisation on nitrogen stress.
 void anfert(ModelState& s);
 

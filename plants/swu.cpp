@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "hydrology/hydrology.hpp"
+#include "plants/crop_daily.hpp"
 #include "plants/plants.hpp"
 
 namespace vorn {
@@ -10,7 +11,7 @@ namespace vorn {
 void swu(ModelState& s) {
   const integer j = s.current_hru;
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
-  const integer crop_class = s.crop_class(plant);
+  const integer crop_class = crop_daily(s, plant).crop_class;
 
   // Annuals root deeper as they develop (at least 10 mm); perennials and trees use the profile.
   const real root_max = s.hru_root_depth_max(j);  // mm

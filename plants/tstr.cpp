@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "plants/crop_daily.hpp"
 #include "plants/plants.hpp"
 
 namespace vorn {
@@ -9,8 +10,12 @@ namespace vorn {
 void tstr(ModelState& s) {
   const integer j = s.current_hru;
   const integer plant = s.sched_plant_code(s.hru_rot_year(j), s.hru_crop_index(j), j);
-  const real base = s.crop_base_temp(plant);
-  const real optimum = s.crop_opt_temp(plant);
+  tstr_of(s, j, crop_daily(s, plant));
+}
+
+void tstr_of(ModelState& s, integer j, const CropDaily& crop) {
+  const real base = crop.base_temp;
+  const real optimum = crop.opt_temp;
   const real tmean = s.hru_tmean(j);
 
   real above_base = tmean - base;  // deg C

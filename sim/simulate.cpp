@@ -121,6 +121,7 @@ void run_pass(ModelState& s, const PassRoutines& r) {
   static const Layout kYearLine("(1X,' Executing year ',I4)");
   // The irrigation sources are fixed by now: list once who draws on each reach and reservoir.
   irrigation_draws(s);
+  plant_pass_setup(s);
   s.year_index = 1;
   for (integer year = 1; year <= s.sim_years; ++year) {
     console_write(format_fmt(kYearLine, s.year_index));
