@@ -1,6 +1,7 @@
 #include "plants/crop_daily.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -72,25 +73,23 @@ namespace {
 bool same_bits(real a, real b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
+
+// The record's reals in one order, for a comparison field by field.
+std::array<real, 22> reals_of(const CropDaily& c) {
+  return {c.base_temp,       c.opt_temp,          c.light_extinction, c.rue,
+          c.rue_vpd_decline, c.co2_shape1,        c.co2_shape2,       c.lai_shape1,
+          c.lai_shape2,      c.max_canopy_height, c.lai_decline_frac, c.max_lai,
+          c.harvest_index,   c.tree_max_biomass,  c.n_frac_emergence, c.n_frac_maturity,
+          c.n_curve_shape1,  c.n_curve_shape2,    c.p_frac_emergence, c.p_frac_maturity,
+          c.p_curve_shape1,  c.p_curve_shape2};
+}
 }  // namespace
 
 void check_crop_daily(const ModelState& s, integer plant) {
   const CropDaily& kept = s.crop_daily(plant);
   const CropDaily now = crop_daily_from_tables(s, plant);
-  const real kept_reals[] = {
-      kept.base_temp,       kept.opt_temp,          kept.light_extinction, kept.rue,
-      kept.rue_vpd_decline, kept.co2_shape1,        kept.co2_shape2,       kept.lai_shape1,
-      kept.lai_shape2,      kept.max_canopy_height, kept.lai_decline_frac, kept.max_lai,
-      kept.harvest_index,   kept.tree_max_biomass,  kept.n_frac_emergence, kept.n_frac_maturity,
-      kept.n_curve_shape1,  kept.n_curve_shape2,    kept.p_frac_emergence, kept.p_frac_maturity,
-      kept.p_curve_shape1,  kept.p_curve_shape2};
-  const real now_reals[] = {
-      now.base_temp,       now.opt_temp,          now.light_extinction, now.rue,
-      now.rue_vpd_decline, now.co2_shape1,        now.co2_shape2,       now.lai_shape1,
-      now.lai_shape2,      now.max_canopy_height, now.lai_decline_frac, now.max_lai,
-      now.harvest_index,   now.tree_max_biomass,  now.n_frac_emergence, now.n_frac_maturity,
-      now.n_curve_shape1,  now.n_curve_shape2,    now.p_frac_emergence, now.p_frac_maturity,
-      now.p_curve_shape1,  now.p_curve_shape2};
+  const auto kept_reals = reals_of(kept);
+  const auto now_reals = reals_of(now);
   bool same = kept.crop_class == now.crop_class && kept.years_to_maturity == now.years_to_maturity;
   for (std::size_t k = 0; k < std::size(kept_reals); ++k)
     same = same && same_bits(kept_reals[k], now_reals[k]);

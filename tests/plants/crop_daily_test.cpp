@@ -16,6 +16,7 @@
 namespace vorn {
 namespace {
 
+using testing::growth::development_day;
 using testing::growth::kPlant;
 using testing::growth::one_plant;
 
@@ -26,17 +27,6 @@ void start_pass(ModelState& s) {
   r.sim_inityr = r.std3 = r.sim_initday = r.clicon = r.command = r.writed =
       r.writem = [](ModelState&) {};
   run_pass(s, r);
-}
-
-// The fixture's plant at heat units 0.188 (0.2 after the day's 12 / 1000), LAI 1, leaf curve
-// 0.02, 2000 kg/ha, as growth_test's development day.
-std::unique_ptr<ModelState> development_day() {
-  auto s = one_plant(4);
-  s->hru_phu_frac(1) = 0.188f;
-  s->hru_lai(1) = 1.0f;
-  s->hru_lai_dev_frac(1) = 0.02f;
-  s->hru_biomass(1) = 2000.0f;
-  return s;
 }
 
 // Each row changes one database value between two pass starts and reads what it drives after

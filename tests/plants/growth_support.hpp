@@ -88,4 +88,16 @@ inline std::unique_ptr<ModelState> one_plant(integer crop_class = 4, integer cro
   return s;
 }
 
+// The development day of the fixture's plant (class 4, base 8, optimum 20 deg C, 1000 heat
+// units, LAI 1, leaf curve shape 4 and 10): at 20 deg C heat units grow by 12 / 1000 from
+// 0.188 to 0.2, at the optimum the temperature factor is 1.
+inline std::unique_ptr<ModelState> development_day() {
+  auto s = one_plant(4);
+  s->hru_phu_frac(1) = 0.188f;
+  s->hru_lai(1) = 1.0f;
+  s->hru_lai_dev_frac(1) = 0.02f;
+  s->hru_biomass(1) = 2000.0f;
+  return s;
+}
+
 }  // namespace vorn::testing::growth

@@ -18,6 +18,7 @@
 namespace vorn {
 namespace {
 
+using testing::growth::development_day;
 using testing::growth::kPlant;
 using testing::growth::one_plant;
 
@@ -26,18 +27,6 @@ constexpr testing::ValueCheck kHandValues{2e-6, 1.0};
 // Light intercepted at LAI 1 with extinction 0.65 and 20 MJ/m2:
 // 0.5 x 20 x (1 - exp(-0.65 x 1.05)) = 4.9464797 MJ/m2.
 constexpr real kIntercepted = 4.9464797f;
-
-// The development day of the fixture's plant (class 4, base 8, optimum 20 deg C, 1000 heat
-// units, LAI 1, leaf curve shape 4 and 10): at 20 deg C heat units grow by 12 / 1000 from
-// 0.188 to 0.2, at the optimum the temperature factor is 1.
-std::unique_ptr<ModelState> development_day() {
-  auto s = one_plant(4);
-  s->hru_phu_frac(1) = 0.188f;
-  s->hru_lai(1) = 1.0f;
-  s->hru_lai_dev_frac(1) = 0.02f;
-  s->hru_biomass(1) = 2000.0f;
-  return s;
-}
 
 // h = 0.2: leaf curve f = 0.2 / (0.2 + exp(4 - 2)) = 0.2 / 7.5890561 = 0.0263537, an increase
 // of 0.0063537 over the day before; efficiency 30, increase 30 x 4.9464797 = 148.39439 kg/ha;
