@@ -98,7 +98,7 @@ void snom_single(ModelState& s, integer j) {
     s.hru_snow_water(j) += s.precip_day;
     s.snowfall_day = s.precip_day;
     s.precip_day = 0.0f;
-    // The 24 hours as a fixed count, cleared by a few vector stores rather than a call.
+    // The 24 hours as a fixed count, cleared by plain stores rather than a call.
 #pragma GCC unroll 24
     for (integer h = 1; h <= 24; ++h) s.cur_precip_hour(h) = 0.0f;
     s.cur_precip_step.fill(0.0f);

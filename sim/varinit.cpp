@@ -67,8 +67,8 @@ void varinit(ModelState& s) {
     s.pst_latq_day.fill(0.0f);
     s.pst_perc_day.fill(0.0f);
   }
-  // The 24 hours as a fixed count, unrolled: cleared by six vector stores rather than by a
-  // string instruction, whose start-up costs more than these 96 bytes.
+  // The 24 hours as a fixed count, unrolled: cleared by plain stores rather than by a string
+  // instruction, whose start-up costs more than these 96 bytes.
 #pragma GCC unroll 24
   for (integer hour = 1; hour <= 24; ++hour) s.surq_hourly(hour) = 0.0f;
 
