@@ -173,7 +173,9 @@ TEST(Sumv, SkipYearAddsToNoAccumulator) {
   for (integer j = 1; j <= 2; ++j)
     for (integer slot = 1; slot <= 70; ++slot) {
       EXPECT_EQ(s->out_hru_mon(slot, j), 0.0f) << slot;
-      if (slot <= 40) EXPECT_EQ(s->out_impnd_mon(slot, j), 0.0f) << slot;
+      if (slot <= 40) {
+        EXPECT_EQ(s->out_impnd_mon(slot, j), 0.0f) << slot;
+      }
     }
 }
 
