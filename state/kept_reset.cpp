@@ -10,7 +10,6 @@ void forget_kept_values(ModelState& s) {
 
   // Terms keyed on every input they are worked out from: right as they are, emptied so that
   // no pass starts from what another left.
-  s.sol_evap_depth_term.fill({});
   s.sol_volat_depth_term.fill({});
   s.hru_damping_depth.fill({});
   s.hru_canopy_terms.fill({});
