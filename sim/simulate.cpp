@@ -12,6 +12,7 @@
 #include "platform/system.hpp"
 #include "sim/calendar.hpp"
 #include "sim/command.hpp"
+#include "state/kept_reset.hpp"
 
 namespace vorn {
 namespace {
@@ -119,6 +120,9 @@ void simulate(ModelState& s) { run_pass(s, kRoutines); }
 
 void run_pass(ModelState& s, const PassRoutines& r) {
   static const Layout kYearLine("(1X,' Executing year ',I4)");
+  // Whatever an earlier pass or run kept was taken from input that may since have been
+  // re-read or changed.
+  forget_kept_values(s);
   // The irrigation sources are fixed by now: list once who draws on each reach and reservoir.
   irrigation_draws(s);
   plant_pass_setup(s);

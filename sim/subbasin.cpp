@@ -24,6 +24,27 @@ bool is_water_cover(const ModelState& s, integer j) {
   return plant >= 1 && plant <= s.crop_rue.extent() && s.crop_rue(plant) <= 0.000001f;
 }
 
+// Kept for the year and pass: only the year end rewrites the plant in slot 1, and a pass
+// rewind puts it back.
+bool kept_water_cover(ModelState& s, integer j) {
+  if (j < 1 || j > s.hru_sched_due.extent()) return is_water_cover(s, j);
+  ScheduleDue& due = s.hru_sched_due(j);
+  if (due.water_year != s.year_index || due.water_run != s.current_run) {
+    due.water = is_water_cover(s, j);
+    due.water_year = s.year_index;
+    due.water_run = s.current_run;
+  } else {
+#if defined(VORN_CHECKED)
+    if (due.water != is_water_cover(s, j)) {
+      std::fprintf(stderr, "vorn2003: the open-water test of HRU %d changed within a year\n", j);
+      std::fflush(stderr);
+      std::abort();
+    }
+#endif
+  }
+  return due.water;
+}
+
 namespace {
 
 // Evaporation from open water: Priestley-Taylor with the albedo of water, and 70 % of it as the
@@ -75,27 +96,6 @@ template <class T>
   const integer y = s.hru_rot_year(j);
   prefetch_entry(s.sched_plant_code, y, s.hru_crop_index(j), j);
   prefetch_entry(s.sched_pot_action, y, s.hru_pothole_index(j), j);
-}
-
-// is_water_cover of HRU j, kept in its record for the year and pass: only the year end
-// rewrites the plant in slot 1, and a pass rewind puts it back.
-bool kept_water_cover(ModelState& s, integer j) {
-  if (j < 1 || j > s.hru_sched_due.extent()) return is_water_cover(s, j);
-  ScheduleDue& due = s.hru_sched_due(j);
-  if (due.water_year != s.year_index || due.water_run != s.current_run) {
-    due.water = is_water_cover(s, j);
-    due.water_year = s.year_index;
-    due.water_run = s.current_run;
-  } else {
-#if defined(VORN_CHECKED)
-    if (due.water != is_water_cover(s, j)) {
-      std::fprintf(stderr, "vorn2003: the open-water test of HRU %d changed within a year\n", j);
-      std::fflush(stderr);
-      std::abort();
-    }
-#endif
-  }
-  return due.water;
 }
 
 inline void observe(const HruDayObserver* observer, ModelState& s, HruStep step) {

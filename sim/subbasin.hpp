@@ -43,5 +43,8 @@ void subbasin(ModelState& s, const HruDayObserver* observer);
 // Open water: the HRU's starting plant has no radiation-use efficiency. Its days evaporate
 // without drawing on the soil.
 bool is_water_cover(const ModelState& s, integer j);
+// is_water_cover of HRU j as the HRU-day tests it: kept in the HRU's schedule record for the
+// year of the pass.
+bool kept_water_cover(ModelState& s, integer j);
 
 }  // namespace vorn

@@ -189,7 +189,6 @@ void allocate_parms(ModelState& s) {
   zeroini(s);
 
   // The kept parameter-only terms of the daily soil routines, none computed yet.
-  s.sol_evap_depth_term.allocate(s.max_soil_layers, s.max_hrus);
   s.sol_volat_depth_term.allocate(s.max_soil_layers, s.max_hrus);
   s.hru_damping_depth.allocate(s.max_hrus);
   s.hru_canopy_terms.allocate(s.max_hrus);

@@ -14,7 +14,8 @@ namespace vorn {
 // month tables (month, HRU): in the tables the HRU's three values lie on three cache lines
 // apart from the next HRU's, here on a quarter of one. The tables are filled at start-up
 // (the water-use reader and its subbasin shares) and not written while the days run, so a
-// selection holds until the month moves; month 0 is none yet.
+// selection holds until the month moves; month 0 is none yet. A rerun reads the tables again,
+// so every pass starts with none (forget_kept_values).
 struct KeptWaterUse {
   integer month = 0;
   real pond = 0.0f;

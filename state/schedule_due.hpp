@@ -4,9 +4,11 @@
 // cache line of its own; the record holds them together, in HRU order. Each entry is tagged
 // with the rotation year and slot it was read for and is read again from the tables whenever
 // the HRU's pointer or rotation year no longer matches: whatever moves a pointer needs not
-// know of it, and a pass rewind needs nothing. The tables it copies are not written while
-// the HRU-days run (the management reader fills them before); only the open-water test reads
-// one that the year end rewrites, and its tag is the year and pass.
+// know of it. The tables it copies are not written while the HRU-days run (the management
+// reader fills them before); only the open-water test reads one that the year end rewrites,
+// and its tag is the year and pass. The tags say nothing of the tables' values, which a rerun
+// reads again, perhaps changed, so every pass starts with the records emptied
+// (forget_kept_values).
 #include <limits>
 
 #include "state/arrays.hpp"

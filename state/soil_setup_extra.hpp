@@ -61,13 +61,11 @@ struct SoilSetup {
   // the HRU arrays when first used; 0 means "as read".
   Array1<integer> hru_soil_derived{"hru_soil_derived"};
   // Kept terms of the daily soil routines (sized by allocate_parms; a state without them
-  // computes the terms every day). By layer and HRU: etact's evaporation depth curve
-  // denominator z + exp(2.374 - 0.00713 z) of the layer's depth z (mm); nitvol's
-  // volatilisation depth factor of the depth of the layer's centre. By HRU: solt's damping
-  // depths of the profile's bulk density; etpot's wind profile terms of the canopy height. By
-  // layer and HRU: swu's exp(x) of the root distribution's exponent x of the layer (it holds
-  // still once the roots are fully grown, and at the root tip).
-  Array2<KeptSoilTerm> sol_evap_depth_term{"sol_evap_depth_term"};
+  // computes the terms every day). By layer and HRU: nitvol's volatilisation depth factor of
+  // the depth of the layer's centre. By HRU: solt's damping depths of the profile's bulk
+  // density; etpot's wind profile terms of the canopy height. By layer and HRU: swu's exp(x)
+  // of the root distribution's exponent x of the layer (it holds still once the roots are
+  // fully grown, and at the root tip).
   Array2<KeptSoilTerm> sol_volat_depth_term{"sol_volat_depth_term"};
   Array1<KeptDampingDepth> hru_damping_depth{"hru_damping_depth"};
   Array1<KeptCanopyTerms> hru_canopy_terms{"hru_canopy_terms"};

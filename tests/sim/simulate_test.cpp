@@ -13,10 +13,14 @@
 
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
+#include "hydrology/hydrology.hpp"
 #include "output/output.hpp"
+#include "plants/crop_daily.hpp"
 #include "plants/plants.hpp"
+#include "plants/schedule_due.hpp"
 #include "sim/calendar.hpp"
 #include "sim/command.hpp"
+#include "sim/subbasin.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -507,6 +511,73 @@ TEST(Simulate, YearEndOfAOneYearRotation) {
   EXPECT_EQ(s->sched_n_target(1, 3, 1), 4.0f);
   // Rotation year 2 exists in the tables but is not the one entered.
   EXPECT_EQ(s->sched_plant_code(2, 1, 1), 0);
+}
+
+// What HRU 1's day sees of its input through the values the day loop keeps: the fertiliser
+// date and trigger of its slot 1, the open-water test, the pond after the month's water use
+// from 100000 m3, and its plant's maximum leaf area index.
+struct KeptInputSeen {
+  integer fert_day = 0;
+  real fert_hu = 0.0f;
+  bool water = false;
+  real pond_after_use = 0.0f;
+  real max_lai = 0.0f;
+};
+KeptInputSeen kept_input_seen;
+
+void see_kept_input(ModelState& s) {
+  const DueSlot fert = due_fert(s, s.hru_rot_year(1), 1, 1);
+  kept_input_seen.fert_day = fert.day;
+  kept_input_seen.fert_hu = fert.hu_frac;
+  kept_input_seen.water = kept_water_cover(s, 1);
+  s.current_hru = 1;
+  s.pnd_volume(1) = 100000.0f;
+  watuse(s);
+  kept_input_seen.pond_after_use = s.pnd_volume(1);
+  kept_input_seen.max_lai = crop_daily(s, 1).max_lai;
+}
+
+// A calibration rerun re-reads the input into the same state, with parameters changed, and runs
+// a pass from the same rotation year, year, pass number and month as the last: the pass sees
+// the input as it now stands, not what the last run kept of it.
+TEST(Simulate, APassOverReReadInputSeesTheNewValues) {
+  auto s = pass_state(2001, 1, 1, 1);  // 1 January 2001 only
+  s->sched_plant_code(1, 1, 1) = 1;
+  PassRoutines r = without_output();
+  r.sim_inityr = r.sim_initday = r.clicon = [](ModelState&) {};
+  r.command = see_kept_input;
+
+  struct Input {
+    integer fert_day;
+    real fert_hu;
+    real rue;       // 0: the HRU's plant is open water
+    real wuse_pond; // 10^4 m3 a day
+    real max_lai;
+    KeptInputSeen expected;
+  };
+  // 100000 - 2 x 10^4 and 100000 - 5 x 10^4 m3.
+  const Input runs[] = {{120, 0.2f, 0.0f, 2.0f, 3.0f, {120, 0.2f, true, 80000.0f, 3.0f}},
+                        {150, 0.4f, 30.0f, 5.0f, 5.0f, {150, 0.4f, false, 50000.0f, 5.0f}}};
+  for (const Input& in : runs) {
+    SCOPED_TRACE("fertiliser day " + std::to_string(in.fert_day));
+    // What the readers and the parameter change leave in the state before the pass.
+    s->sched_fert_day(1, 1, 1) = in.fert_day;
+    s->sched_fert_hu_frac(1, 1, 1) = in.fert_hu;
+    s->crop_rue(1) = in.rue;
+    s->hru_wuse_pond(1, 1) = in.wuse_pond;
+    s->crop_max_lai(1) = in.max_lai;
+    s->hru_rot_year(1) = 1;
+    s->calendar_year = 2001;
+    kept_input_seen = {};
+    ::testing::internal::CaptureStdout();
+    run_pass(*s, r);
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kept_input_seen.fert_day, in.expected.fert_day);
+    EXPECT_EQ(kept_input_seen.fert_hu, in.expected.fert_hu);
+    EXPECT_EQ(kept_input_seen.water, in.expected.water);
+    EXPECT_EQ(kept_input_seen.pond_after_use, in.expected.pond_after_use);
+    EXPECT_EQ(kept_input_seen.max_lai, in.expected.max_lai);
+  }
 }
 
 // A year whose first day lies after its last runs no day, but its yearly steps all run: the
