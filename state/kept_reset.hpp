@@ -8,7 +8,7 @@ namespace vorn {
 // start computes each from the input as it stands now. Calibration reruns re-read the input
 // and change parameters in the same state, and a record keyed on a pass tag, a rotation year
 // or a month would otherwise hand the new pass what the last one read. The arrays keep their
-// extents; nothing is allocated.
+// extents; nothing is allocated. A value kept across HRU-days is added here when it is made.
 void forget_kept_values(ModelState& s);
 
 }  // namespace vorn
