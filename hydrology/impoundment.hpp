@@ -174,33 +174,32 @@ inline Clarity clarity(real tp, real water, real chla_coef, real secchi_coef) {
   return c;
 }
 
+// f(load, pool) for each load of HRU j (kg/ha) and the pool (kg) an outflow returns to it.
+template <class F>
+inline void for_loads(ModelState& s, integer j, const Pools& p, F&& f) {
+  f(s.hru_surq_solp(j), p.solp_surq);
+  f(s.hru_sed_active_minp(j), p.minp_sed);
+  f(s.hru_sed_orgp(j), p.orgp);
+  f(s.hru_solp_gwq(j), p.solp);
+  f(s.hru_sed_orgn(j), p.orgn);
+  f(s.hru_surq_no3(j), p.no3_surq);
+  f(s.hru_lat_no3(j), p.no3_latq);
+  f(s.hru_no3_gwq(j), p.no3_gw);
+}
+
 // The outflow's share f of each pool returns to the HRU's load it pairs with (kg/ha); the
 // pools keep the rest.
 inline void release(ModelState& s, integer j, const Pools& p, real share) {
   const real area_ha = s.hru_area_ha(j);
-  s.hru_surq_solp(j) += share * p.solp_surq / area_ha;
-  s.hru_sed_active_minp(j) += share * p.minp_sed / area_ha;
-  s.hru_sed_orgp(j) += share * p.orgp / area_ha;
-  s.hru_solp_gwq(j) += share * p.solp / area_ha;
-  s.hru_sed_orgn(j) += share * p.orgn / area_ha;
-  s.hru_surq_no3(j) += share * p.no3_surq / area_ha;
-  s.hru_lat_no3(j) += share * p.no3_latq / area_ha;
-  s.hru_no3_gwq(j) += share * p.no3_gw / area_ha;
+  for_loads(s, j, p, [share, area_ha](real& load, real pool) { load += share * pool / area_ha; });
   const real kept = 1.0f - share;
   for_pools(p, [kept](real& pool) { pool = pool * kept; });
 }
 
 // What release with a share of +0 does to the loads of HRU j when every pool is finite and
 // at least +0: each gains +0 (the pools keep their bits under a factor of 1).
-inline void add_nothing(ModelState& s, integer j) {
-  s.hru_surq_solp(j) += 0.0f;
-  s.hru_sed_active_minp(j) += 0.0f;
-  s.hru_sed_orgp(j) += 0.0f;
-  s.hru_solp_gwq(j) += 0.0f;
-  s.hru_sed_orgn(j) += 0.0f;
-  s.hru_surq_no3(j) += 0.0f;
-  s.hru_lat_no3(j) += 0.0f;
-  s.hru_no3_gwq(j) += 0.0f;
+inline void add_nothing(ModelState& s, integer j, const Pools& p) {
+  for_loads(s, j, p, [](real& load, real) { load += 0.0f; });
 }
 
 }  // namespace vorn::impoundment

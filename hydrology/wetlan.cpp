@@ -90,7 +90,7 @@ namespace {
     } else {
       // Nothing leaves (most days): a release of share 0 keeps the pools and the chlorophyll
       // and adds +0 to each load, which only turns a load of -0 into +0.
-      add_nothing(s, j);
+      add_nothing(s, j, pools);
     }
   }
 
