@@ -1,4 +1,5 @@
 #include "soilchem/flushed_product.hpp"
+#include "soilchem/layer_column.hpp"
 #include "soilchem/pesticide_column.hpp"
 #include "soilchem/soilchem.hpp"
 
@@ -28,9 +29,8 @@ void decay(ModelState& s) {
   const real area_frac = s.hru_area_frac(j);
   const integer layers = s.hru_layer_count(j);
   const PesticideColumn soil = pesticide_column(s.sol_pst, pesticides, j, layers);
-  static_cast<void>(s.hru_pst_foliage(pesticides, j));
+  real* const foliage = layer_column(s.hru_pst_foliage, pesticides, j);
   static_cast<void>(s.pesticide_db_index(pesticides));
-  real* const foliage = &s.hru_pst_foliage(1, j);
   const integer* const db_index = &s.pesticide_db_index(1);
   for (integer k = 1; k <= pesticides; ++k) {
     const integer n = db_index[k - 1];
