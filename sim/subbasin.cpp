@@ -24,15 +24,14 @@ bool is_water_cover(const ModelState& s, integer j) {
   return plant >= 1 && plant <= s.crop_rue.extent() && s.crop_rue(plant) <= 0.000001f;
 }
 
-// Kept for the year and pass: only the year end rewrites the plant in slot 1, and a pass
-// rewind puts it back.
+// Kept for the year: only the year end rewrites the plant in slot 1, and each pass starts
+// with the record emptied (forget_kept_values).
 bool kept_water_cover(ModelState& s, integer j) {
   if (j < 1 || j > s.hru_sched_due.extent()) return is_water_cover(s, j);
   ScheduleDue& due = s.hru_sched_due(j);
-  if (due.water_year != s.year_index || due.water_run != s.current_run) {
+  if (due.water_year != s.year_index) {
     due.water = is_water_cover(s, j);
     due.water_year = s.year_index;
-    due.water_run = s.current_run;
   } else {
 #if defined(VORN_CHECKED)
     if (due.water != is_water_cover(s, j)) {

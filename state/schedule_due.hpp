@@ -50,11 +50,9 @@ struct DueSlots {
 struct alignas(64) ScheduleDue {
   integer year = kDueNotRead;  // rotation year the slots were read for
   DueSlots slots;
-  // Whether the HRU is open water, found in year `water_year` of pass `water_run`: the year
-  // end may carry another plant into slot 1 of rotation year 1, and a pass rewind puts the
-  // first one back.
+  // Whether the HRU is open water, found in year `water_year` of the pass: the year end may
+  // carry another plant into slot 1 of rotation year 1 (each pass starts with it unread).
   integer water_year = kDueNotRead;
-  integer water_run = kDueNotRead;
   bool water = false;
 };
 
