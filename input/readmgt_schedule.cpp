@@ -373,9 +373,9 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       if (trigger) s.sched_kill_hu_frac(y, c, h) = r.hu;
       break;
     }
-    case 9: {
+    case 9: {  // I1 the number of grazing days, I2 the manure's fertiliser number
       // Manure number 0: the animals leave no manure.
-      if (r.i1 != 0) require_fertiliser(s, r.i1, at(kI1).text() + " (the manure)");
+      if (r.i2 != 0) require_fertiliser(s, r.i2, at(kI2).text() + " (the manure)");
       refuse_negative(r.r1, at(kR1), "the biomass eaten per day",
                       "grazing would add plant biomass instead of removing it");
       refuse_negative(r.r2, at(kR2), "the biomass trampled per day",
@@ -386,16 +386,16 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
                    "any day's grazing (kg/ha)");
       refuse_above(r.r3, kMostApplied, at(kR3), "the manure deposited per day",
                    "any day's grazing (kg/ha)");
-      warn_endless(s, r.i2, at(kI2), "a grazing");
+      warn_endless(s, r.i1, at(kI1), "a grazing");
       const integer n =
           take_slot(graze_, s.sched_graze_day, s.sched_graze_hu_frac, y, day, r, "grazing");
       if (s.hru_graze_min_bio(h) <= 0.0001f) s.hru_graze_min_bio(h) = 3000.0f;  // kg/ha
       s.sched_graze_eat(y, n, h) = r.r1;
-      s.sched_manure_id(y, n, h) = r.i1;
+      s.sched_manure_id(y, n, h) = r.i2;
       s.sched_graze_trample(y, n, h) = r.r2;
       s.sched_manure_amount(y, n, h) = with_default(s, r.r3, r.r3 <= 0.0f, 0.95f * r.r1, at(kR3),
                                                     "the manure deposited per day");
-      s.sched_graze_days(y, n, h) = r.i2;
+      s.sched_graze_days(y, n, h) = r.i1;
       break;
     }
     case 10: {  // from its date on, the k-th record's settings (slot k + 1) apply
@@ -475,18 +475,18 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       if (trigger) s.sched_pot_hu_frac(y, n, h) = r.hu;
       break;
     }
-    case 14: {
-      require_fertiliser(s, r.i1, at(kI1));
+    case 14: {  // I1 the duration in days, I2 the fertiliser number
+      require_fertiliser(s, r.i2, at(kI2));
       refuse_negative(r.r1, at(kR1), "the fertiliser amount per application",
                       "it would enter the applied nutrient sums as negative mass");
       refuse_above(r.r1, kMostApplied, at(kR1), "the fertiliser amount per application",
                    "any application (kg/ha)");
-      warn_endless(s, r.i2, at(kI2), "a continuous fertilisation");
+      warn_endless(s, r.i1, at(kI1), "a continuous fertilisation");
       const integer n = take_slot(cfrt_, s.sched_cfrt_day, s.sched_cfrt_hu_frac, y, day, r,
                                   "continuous fertiliser");
-      s.sched_cfrt_id(y, n, h) = r.i1;
+      s.sched_cfrt_id(y, n, h) = r.i2;
       s.sched_cfrt_amount(y, n, h) = r.r1;
-      s.sched_cfrt_days(y, n, h) = r.i2;
+      s.sched_cfrt_days(y, n, h) = r.i1;
       s.sched_cfrt_freq(y, n, h) =
           with_default(s, r.i3, r.i3 < 1, 1, at(kI3), "the days between applications");
       break;

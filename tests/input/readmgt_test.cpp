@@ -248,14 +248,26 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        {"  4 10           3    2           150.00000"},
        "every_op.mgt line 31, columns 20-23: fertiliser 2 is not in the fertiliser database (no "
        "entry"},
+      // Grazing and continuous fertiliser give the days first (columns 20-23) and the
+      // fertiliser number second (columns 25-27).
       {"manure without an entry",
        39,
-       {"  6 20           9    4  10        30.00000   8.00"},
-       "every_op.mgt line 39, columns 20-23 (the manure): fertiliser 4 is not in the"},
+       {"  6 20           9   10   4        30.00000   8.00"},
+       "every_op.mgt line 39, columns 25-27 (the manure): fertiliser 4 is not in the"},
+      {"manure outside the database",
+       39,
+       {every_op(39, {{kInt2, "8"}})},
+       "every_op.mgt line 39, columns 25-27 (the manure): fertiliser 8 is not in the fertiliser "
+       "database (numbers 1 to 5)"},
       {"continuous fertiliser number 0",
        43,
-       {"  8 10          14    0  30        10.00000"},
-       "every_op.mgt line 43, columns 20-23: fertiliser 0 is not in the fertiliser database"},
+       {"  8 10          14   30   0        10.00000"},
+       "every_op.mgt line 43, columns 25-27: fertiliser 0 is not in the fertiliser database"},
+      {"continuous fertiliser outside the database",
+       43,
+       {every_op(43, {{kInt2, "9"}})},
+       "every_op.mgt line 43, columns 25-27: fertiliser 9 is not in the fertiliser database "
+       "(numbers 1 to 5)"},
       {"pesticide without an entry",
        35,
        {"  5  1           4    1             1.50000"},
@@ -907,8 +919,8 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
        28.5},
       {"negative grazing days",
        39,
-       {every_op(39, {{kInt2, "-10"}})},
-       "every_op.mgt line 39, columns 25-27: a grazing of -10 days counts as 1 day: the "
+       {every_op(39, {{kInt1, "-10"}})},
+       "every_op.mgt line 39, columns 20-23: a grazing of -10 days counts as 1 day: the "
        "operation ends on the day it starts",
        [](const ModelState& s) { return s.sched_graze_days(1, 1, h); },
        -10},
@@ -969,8 +981,8 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
        1},
       {"negative continuous fertilisation days",
        43,
-       {every_op(43, {{kInt2, "-30"}})},
-       "every_op.mgt line 43, columns 25-27: a continuous fertilisation of -30 days counts as "
+       {every_op(43, {{kInt1, "-30"}})},
+       "every_op.mgt line 43, columns 20-23: a continuous fertilisation of -30 days counts as "
        "1 day",
        [](const ModelState& s) { return s.sched_cfrt_days(1, 1, h); },
        -30},

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/calendar.hpp"
 #include "input/readers.hpp"
@@ -162,6 +164,46 @@ TEST(ManagementSchedule, EveryOperationCodeLandsInItsYearAndSlot) {
   EXPECT_EQ(s.hru_has_pesticide(h), 1);
 }
 
+// Grazing (line 39) and continuous fertiliser (line 43) records give the number of days in
+// the first integer field (columns 20-23) and the fertiliser number in the second (25-27).
+TEST(ManagementSchedule, GrazingAndContinuousFertiliserGiveTheDaysFirst) {
+  using testing::mgt::every_op;
+  using testing::mgt::kInt1;
+  using testing::mgt::kInt2;
+  constexpr integer h = 2;
+  struct Case {
+    std::string name;
+    int line;
+    std::string first, second;  // the texts of the first and second integer fields
+    std::function<integer(const ModelState&)> days, number;
+    integer want_days, want_number;
+  };
+  const auto graze_days = [](const ModelState& s) { return s.sched_graze_days(1, 1, h); };
+  const auto manure = [](const ModelState& s) { return s.sched_manure_id(1, 1, h); };
+  const auto cfrt_days = [](const ModelState& s) { return s.sched_cfrt_days(1, 1, h); };
+  const auto cfrt_id = [](const ModelState& s) { return s.sched_cfrt_id(1, 1, h); };
+  const std::vector<Case> cases = {
+      {"grazing 45 days with manure 5", 39, "45", "5", graze_days, manure, 45, 5},
+      {"grazing 1000 days: four digits fit the days only", 39, "1000", "5", graze_days, manure,
+       1000, 5},
+      {"grazing 3 days with manure 1: both could be fertilisers", 39, "3", "1", graze_days,
+       manure, 3, 1},
+      {"continuous fertiliser 120 days of fertiliser 5", 43, "120", "5", cfrt_days, cfrt_id, 120,
+       5},
+      {"continuous fertiliser 1 day of fertiliser 3", 43, "1", "3", cfrt_days, cfrt_id, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempBasinDir dir;
+    copy_mgt_fixture("every_op.mgt");
+    testing::subhru::edit_line("every_op.mgt", c.line,
+                               every_op(c.line, {{kInt1, c.first}, {kInt2, c.second}}));
+    const auto s = read_mgt("every_op.mgt", h);
+    EXPECT_EQ(c.days(*s), c.want_days);
+    EXPECT_EQ(c.number(*s), c.want_number);
+  }
+}
+
 TEST(ManagementSchedule, PesticidesAreListedOnceInTheOrderTheyFirstAppear) {
   TempBasinDir dir;
   auto s = schedule_state();
@@ -217,6 +259,8 @@ TEST(ManagementSchedule, PlantGrowingAtTheStartHoldsCropSlotOne) {
       {"no harvest-and-kill at slot 2", s->sched_harvkill_day(1, 2, h), 0},
       {"grazing floor kept", s->hru_graze_min_bio(h), 500},
       {"manure given", s->sched_manure_amount(1, 1, h), 12},
+      {"grazing days", s->sched_graze_days(1, 1, h), 30},
+      {"no manure number: the animals leave no manure", s->sched_manure_id(1, 1, h), 0},
       {"next year carries the plant", s->sched_plant_code(2, 1, h), 1},
       {"drain time default", s->hru_drain_time(h), 24},
       {"drain lag default", s->hru_drain_lag(h), 96},
