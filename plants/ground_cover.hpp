@@ -13,23 +13,30 @@ inline real ground_cover(real lai) {
 }
 
 // The bacteria of `mass` kg/ha of fertiliser `f` on HRU j: the active share of their count,
-// split between the foliage and the surface soil by the ground cover, and in the soil between
-// solution and sorbed by the material's partition fraction. Only the amount added is split;
-// the bacteria already in the soil keep their pools.
+// split between the foliage and the surface soil by the ground cover. Each soil pool takes the
+// whole soil share and is then scaled as a whole, what it held before included: the solution
+// pools by the material's partition fraction, the sorbed pools by one minus it. The added
+// bacteria are thus split between the two; of those already in the soil, the solution pools
+// lose 1 - fraction and the sorbed pools the fraction, and nothing moves between them.
 inline void manure_bacteria(ModelState& s, integer j, real mass, integer f) {
   const real cover = ground_cover(s.hru_lai(j));
   const real to_soil = 1.0f - cover;
   // Active bacteria per kg of material as counts per m2 (mass / 1000 * 100).
   const real active = s.bsn_bact_active_frac * mass / 1000.0f;
-  const real persistent = s.fert_bact_p(f) * active * 100.0f;
-  const real less_persistent = s.fert_bact_lp(f) * active * 100.0f;
+  const real bact_p = s.fert_bact_p(f);
+  const real bact_lp = s.fert_bact_lp(f);
   const real sol_frac = s.fert_bact_sol_frac(f);
-  s.hru_bact_p_foliage(j) += cover * persistent;
-  s.hru_bact_lp_foliage(j) += cover * less_persistent;
-  s.hru_bact_p_sol(j) += sol_frac * to_soil * persistent;
-  s.hru_bact_p_sorbed(j) += (1.0f - sol_frac) * to_soil * persistent;
-  s.hru_bact_lp_sol(j) += sol_frac * to_soil * less_persistent;
-  s.hru_bact_lp_sorbed(j) += (1.0f - sol_frac) * to_soil * less_persistent;
+  const real sorbed_frac = 1.0f - sol_frac;
+  s.hru_bact_p_foliage(j) += cover * bact_p * active * 100.0f;
+  s.hru_bact_lp_foliage(j) += cover * bact_lp * active * 100.0f;
+  s.hru_bact_p_sol(j) += to_soil * bact_p * active * 100.0f;
+  s.hru_bact_p_sol(j) = sol_frac * s.hru_bact_p_sol(j);
+  s.hru_bact_p_sorbed(j) += to_soil * bact_p * active * 100.0f;
+  s.hru_bact_p_sorbed(j) = sorbed_frac * s.hru_bact_p_sorbed(j);
+  s.hru_bact_lp_sol(j) += to_soil * bact_lp * active * 100.0f;
+  s.hru_bact_lp_sol(j) = sol_frac * s.hru_bact_lp_sol(j);
+  s.hru_bact_lp_sorbed(j) += to_soil * bact_lp * active * 100.0f;
+  s.hru_bact_lp_sorbed(j) = sorbed_frac * s.hru_bact_lp_sorbed(j);
 }
 
 // `mass` kg/ha of fertiliser or manure `f` put on the surface layer of HRU j, all organic

@@ -112,8 +112,14 @@ void tillmix(ModelState& s, integer j, real efficiency) {
     if (s.year_index > s.skip_years) s.out_hru_mixeff_aa(j) += eff;
   }
 
-  // Only a tillage sets the curve number of its slot; the year-end mixing leaves it.
-  if (tillage && s.sched_till_cn2(y, t, j) > 0.0001f) curno(s, s.sched_till_cn2(y, t, j), j);
+  // Whatever the depth, the curve number of the current tillage slot, when one is given: a
+  // tillage's own, or at the year end that of the slot after the year's last tillage (a
+  // tillage the year did not reach, or an empty slot that gives none). An index past the last
+  // slot has no slot and no curve number.
+  if (t <= s.sched_till_cn2.extent(2)) {
+    const real cn2 = s.sched_till_cn2(y, t, j);
+    if (cn2 > 0.0001f) curno(s, cn2, j);
+  }
 
   ++s.hru_till_index(j);
 }

@@ -46,10 +46,15 @@ struct LayerLoads {
     const real mobile_mm = runoff_mm + perc_mm + lat_mm + 1.e-10f;
     // Pore water that anions reach, mm. Without any (all excluded, or a layer that holds no
     // water at saturation) the mobile water mixes with the whole layer's nitrate: the limit
-    // of the exponential below.
+    // of the exponential below. The mobile share 1 - e^-x is taken as -expm1(-x) in double:
+    // with only the 1e-10 mm of a drain layer that loses water to its tile alone, 1 - e^-x in
+    // single precision is 0 and the tile would carry no nitrate.
     const real anion_pore_mm = set.anion_share * set.sat_water[k - 1];
     const real mobile_no3 =
-        anion_pore_mm > 0.0f ? no3_now * (1.0f - std::exp(-mobile_mm / anion_pore_mm)) : no3_now;
+        anion_pore_mm > 0.0f
+            ? no3_now *
+                  static_cast<real>(-std::expm1(static_cast<double>(-mobile_mm / anion_pore_mm)))
+            : no3_now;
     conc = mobile_no3 / mobile_mm;
     if (conc < 0.0f) conc = 0.0f;
   }

@@ -161,10 +161,13 @@ TEST(Fert, BasinTotalsCountOnlyAfterTheSkippedYears) {
   }
 }
 
-// The manure's active bacteria split between the foliage and the soil, and in the soil between
-// solution and sorbed; the bacteria already there stay. 100 kg/ha, active share 0.15:
-// 1000 x 0.015 x 100 = 1500 persistent and 750 less-persistent per m2.
-TEST(ManureBacteria, SplitsOnlyTheAddedBacteria) {
+// The manure's active bacteria split between the foliage and the soil; each soil pool takes
+// the whole soil share and is then scaled as a whole, the solution pools by the partition
+// fraction f, the sorbed pools by 1 - f. 100 kg/ha, active share 0.15: 1000 x 0.015 x 100 =
+// 1500 persistent and 750 less-persistent per m2. Under the canopy (leaf area 1.5, soil share
+// 0.52630323) with f = 0.4: persistent solution 0.4 (1000 + 789.45485) = 715.78194, sorbed
+// 0.6 (2000 + 789.45485) = 1673.6729; foliage 50 + 710.54516.
+TEST(ManureBacteria, ScalesTheWholeSoilPoolsByThePartition) {
   struct Case {
     const char* name;
     real lai, bact_p, bact_lp, sol_frac;
@@ -173,8 +176,10 @@ TEST(ManureBacteria, SplitsOnlyTheAddedBacteria) {
   const std::vector<Case> cases = {
       {"manure under a canopy", 1.5f, 1000.0f, 500.0f, 0.4f, kCover15},
       {"bare soil", 0.0f, 1000.0f, 500.0f, 0.4f, 0.00021664},
-      // Once this emptied both solution pools: they are now left as they were.
+      // No bacteria and fraction 0: foliage and sorbed pools as they were, solution pools 0.
       {"no bacteria, fraction 0", 1.5f, 0.0f, 0.0f, 0.0f, kCover15},
+      // Fraction 1: the sorbed pools emptied, the soil share all in solution.
+      {"fraction 1", 1.5f, 1000.0f, 500.0f, 1.0f, kCover15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,16 +205,33 @@ TEST(ManureBacteria, SplitsOnlyTheAddedBacteria) {
     testing::ValueCheck{2e-6, 1.0}({
         {"p foliage", s->hru_bact_p_foliage(kHru), 50.0 + c.cover * p},
         {"lp foliage", s->hru_bact_lp_foliage(kHru), 60.0 + c.cover * lp},
-        {"p sol", s->hru_bact_p_sol(kHru), 1000.0 + f * g * p},
-        {"p sorbed", s->hru_bact_p_sorbed(kHru), 2000.0 + (1.0 - f) * g * p},
-        {"lp sol", s->hru_bact_lp_sol(kHru), 300.0 + f * g * lp},
-        {"lp sorbed", s->hru_bact_lp_sorbed(kHru), 400.0 + (1.0 - f) * g * lp},
+        {"p sol", s->hru_bact_p_sol(kHru), f * (1000.0 + g * p)},
+        {"p sorbed", s->hru_bact_p_sorbed(kHru), (1.0 - f) * (2000.0 + g * p)},
+        {"lp sol", s->hru_bact_lp_sol(kHru), f * (300.0 + g * lp)},
+        {"lp sorbed", s->hru_bact_lp_sorbed(kHru), (1.0 - f) * (400.0 + g * lp)},
     });
-    // Every bacterium of the manure is found on the foliage or in the soil.
+    // The manure's bacteria are all found on the foliage or in the soil; of those the soil
+    // held, the solution pools lost 1 - f and the sorbed pools f.
     const double gained = s->hru_bact_p_foliage(kHru) + s->hru_bact_p_sol(kHru) +
                           s->hru_bact_p_sorbed(kHru) - 3050.0;
-    EXPECT_NEAR(gained, p, 1e-3);
+    EXPECT_NEAR(gained, p - (1.0 - f) * 1000.0 - f * 2000.0, 1e-3);
   }
+  // The first case by hand.
+  auto s = testing::soil_operations_state();
+  testing::Fertiliser m = mixed_fertiliser();
+  m.bact_p = 1000.0f;
+  m.bact_lp = 500.0f;
+  m.sol_frac = 0.4f;
+  testing::set_fertiliser(*s, 1, m);
+  schedule_fertiliser(*s, 1, 100.0f, 0.2f);
+  s->hru_lai(kHru) = 1.5f;
+  s->hru_bact_p_foliage(kHru) = 50.0f;
+  s->hru_bact_p_sol(kHru) = 1000.0f;
+  s->hru_bact_p_sorbed(kHru) = 2000.0f;
+  fert(*s);
+  testing::ValueCheck{2e-6, 1.0}({{"p foliage", s->hru_bact_p_foliage(kHru), 760.54516},
+                                  {"p sol", s->hru_bact_p_sol(kHru), 715.78194},
+                                  {"p sorbed", s->hru_bact_p_sorbed(kHru), 1673.6729}});
 }
 
 // --- Continuous fertilisation ---------------------------------------------------------------

@@ -533,7 +533,7 @@ void logged_tillmix(ModelState& m, integer j, real efficiency) {
 
 // Year 1: slot 1 dated day 100; slot 2 dated day 366, never simulated in a common year, with
 // curve number 60; slot 3 dated day 120 waits behind it. The year-end mixing (0.05) runs at
-// index 2, moves it to 3 and leaves the curve number of slot 2 alone. Year 2: slot 1 dated
+// index 2, moves it to 3 and sets slot 2's curve number, 60 (CN3 78.5319). Year 2: slot 1 dated
 // day 50 with curve number 75; slot 2 by heat units past 0.5 (128/256 on day 128 equals it),
 // slot 3 dated day 129, so both run on day 129; the empty slot 4 ends the loop.
 TEST(Operatn, TillageSlotsOverTwoYearsWithTheYearEndMixing) {
@@ -570,7 +570,7 @@ TEST(Operatn, TillageSlotsOverTwoYearsWithTheYearEndMixing) {
 
   const std::vector<std::string> expected = {
       "y1 d100 slots 1-1 cn3 3300",
-      "y1 HRU 2 mixed at index 2, then 3 cn3 3300",
+      "y1 HRU 2 mixed at index 2, then 3 cn3 7853",
       "y2 d50 slots 1-1 cn3 8874",
       "y2 d129 slots 2-3 cn3 8874",
       "y2 HRU 2 mixed at index 4, then 5 cn3 8874",

@@ -1,7 +1,7 @@
 // Tillage and the year-end biological mixing: the share of every pool within the mixing depth
 // that the efficiency takes is spread back over the depth by thickness, so every pool keeps its
 // amount (an implement reaching below the profile included); the surface bacteria fall by the
-// efficiency; only a tillage sets its curve number; the tillage pointer moves on every call.
+// efficiency; every call sets the current tillage slot's curve number and moves the pointer on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -194,11 +194,27 @@ TEST(Tillmix, LeavesThePesticidePoolsOfAnHruWithoutPesticides) {
   EXPECT_NEAR(s->sol_no3(1, kHru), 5.8, 1e-5);
 }
 
-// The tillage's curve number (70 at tillage slot 1) sets the HRU's curve numbers; the year-end
-// mixing does not read it. CN3 = 70 exp(0.006729 x 30) = 85.6588.
-TEST(Tillmix, OnlyATillageSetsItsCurveNumberAndEveryCallMovesThePointer) {
-  for (const bool tillage : {true, false}) {
-    SCOPED_TRACE(tillage ? "tillage" : "year-end mixing");
+// Whatever the depth, every call sets the curve number of the current tillage slot when one is
+// given (70 at slot 1; slots 2 and 3 give none): a tillage its own, the year-end mixing that of
+// the slot its index stands at, the tillage the year did not reach. An index past the last of
+// the 3 slots reads none. Every call moves the pointer on. CN3 = 70 exp(0.006729 x 30) =
+// 85.6588; 0 where no curve number was set.
+TEST(Tillmix, SetsTheCurrentTillageSlotsCurveNumberAndMovesThePointer) {
+  struct Case {
+    const char* name;
+    real efficiency;  // 0: a tillage with the slot's implement
+    integer index;
+    double cn3;
+  };
+  const std::vector<Case> cases = {
+      {"tillage of slot 1", 0.0f, 1, 85.6588},
+      {"year-end mixing before slot 1 was reached", 0.2f, 1, 85.6588},
+      {"tillage of slot 2", 0.0f, 2, 0.0},
+      {"year-end mixing after slot 1", 0.2f, 2, 0.0},
+      {"year-end mixing past the last slot", 0.2f, 4, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     auto s = testing::soil_operations_state();
     s->hru_soil_fc(kHru) = 200.0f;
     s->hru_soil_sat(kHru) = 400.0f;
@@ -207,14 +223,10 @@ TEST(Tillmix, OnlyATillageSetsItsCurveNumberAndEveryCallMovesThePointer) {
     s->till_mix_efficiency(1) = 0.3f;
     s->till_depth(1) = 10.0f;  // mixes nothing: the curve number is set all the same
     s->sched_till_cn2(1, 1, kHru) = 70.0f;
-    const real efficiency = tillage ? 0.0f : 0.2f;
-    tillmix(*s, kHru, efficiency);
-    if (tillage)
-      EXPECT_NEAR(s->hru_cn3(kHru), 85.6588, 1e-3);
-    else
-      EXPECT_EQ(s->hru_cn3(kHru), 0.0f);
-    tillmix(*s, kHru, efficiency);
-    EXPECT_EQ(s->hru_till_index(kHru), 3);
+    s->hru_till_index(kHru) = c.index;
+    tillmix(*s, kHru, c.efficiency);
+    EXPECT_NEAR(s->hru_cn3(kHru), c.cn3, 1e-3);
+    EXPECT_EQ(s->hru_till_index(kHru), c.index + 1);
   }
 }
 

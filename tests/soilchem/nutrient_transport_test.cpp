@@ -157,6 +157,61 @@ TEST(Nlch, LayersWithoutOutflowKeepTheirNitrateUnlessTheTileDrains) {
   }
 }
 
+// Two layers, the tile drain in layer 2, runoff and layer-1 lateral flow at 0.2 of the
+// percolate's concentration.
+std::unique_ptr<ModelState> drained_pair(real anion_excl) {
+  auto s = column(2);
+  s->bsn_nitrate_perc_coef = 0.2f;
+  s->hru_anion_excl(kHru) = anion_excl;
+  s->hru_drain_layer(kHru) = 2;
+  return s;
+}
+
+// A drain layer that loses water to its tile alone, or to it and a trickle of lateral flow:
+// the mobile water is then (nearly) only the 1e-10 mm that keeps the concentration finite, and
+// its nitrate share 1 - e^-x, x = mobile water over anion pores, is x itself to many digits,
+// so the concentration is the layer's nitrate over its anion pores. Whatever the layer loses
+// is found in the lateral-and-tile load; the surface layer, without flows, keeps its own.
+TEST(Nlch, TileFlowAloneCarriesTheDrainLayersNitrate) {
+  struct Case {
+    const char* name;
+    real anion_excl, tile_mm, lat_mm;
+    double lateral_no3;
+  };
+  // 10 kg/ha in layer 2, 50 mm at saturation.
+  const std::vector<Case> cases = {
+      // Half the pores open, 25 mm: 0.4 kg/ha per mm, 5 mm of tile flow take 2.
+      {"half the pores open to anions", 0.5f, 5.0f, 0.0f, 2.0},
+      // 0.8 of the pores open, 40 mm: 0.25 kg/ha per mm, 5 mm take 1.25.
+      {"a fifth excluded", 0.2f, 5.0f, 0.0f, 1.25},
+      // 30 mm at 0.4 kg/ha per mm ask 12: the tile takes all 10.
+      {"the tile asks more than the layer holds", 0.5f, 30.0f, 0.0f, 10.0},
+      // 0.001 mm of lateral flow over 25 mm: x = 4e-5, 1 - e^-x = 3.99992e-5 (x - x^2/2), 0.399992
+      // kg/ha per mm over 5.001 mm: 2.00036.
+      {"with a trickle of lateral flow", 0.5f, 5.0f, 0.001f, 5.001 * 0.399992},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = drained_pair(c.anion_excl);
+    s->tile_flow_day = c.tile_mm;
+    s->sol_sat_water(1, kHru) = 4.0f;
+    s->sol_sat_water(2, kHru) = 50.0f;
+    s->sol_no3(1, kHru) = 3.0f;
+    s->sol_no3(2, kHru) = 10.0f;
+    s->sol_lat_flow(2, kHru) = c.lat_mm;
+    const double start = profile_no3(*s);
+    nlch(*s);
+    expect_values({{"hru_surq_no3", s->hru_surq_no3(kHru), 0.0},
+                   {"hru_lat_no3", s->hru_lat_no3(kHru), c.lateral_no3},
+                   {"hru_no3_perc", s->hru_no3_perc(kHru), 0.0},
+                   {"sol_no3(1)", s->sol_no3(1, kHru), 3.0},
+                   {"sol_no3(2)", s->sol_no3(2, kHru), 10.0 - c.lateral_no3}});
+    // What left the profile is in the loads: runoff, lateral and tile flow, percolation.
+    const double out = s->hru_surq_no3(kHru) + s->hru_lat_no3(kHru) + s->hru_no3_perc(kHru);
+    EXPECT_NEAR(start - profile_no3(*s), out, 1e-6 * start);
+  }
+}
+
 // Layers no water leaves, between and below layers it does: each keeps its own nitrate and
 // what percolated into it, the layer below starts from its own, and the zero loads carry the
 // sign of the zero flows (+0 times the flow), drain layer without tile flow or not.
@@ -213,10 +268,7 @@ TEST(Nlch, WithoutPoresOpenToAnionsTheWholeLayerNitrateIsMobile) {
                                    {"no water at saturation", 0.5f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = column(2);
-    s->bsn_nitrate_perc_coef = 0.2f;
-    s->hru_anion_excl(kHru) = c.anion_excl;
-    s->hru_drain_layer(kHru) = 2;
+    auto s = drained_pair(c.anion_excl);
     s->sol_sat_water(1, kHru) = c.sat_mm;
     s->sol_sat_water(2, kHru) = c.sat_mm;
     s->sol_no3(1, kHru) = 6.0f;
