@@ -45,14 +45,16 @@ void writeaa(ModelState& s) {
   }
   divide_whole(s.out_hru_irr_aa, years);
 
-  // Yield and biomass per crop cycle over the run; a slot never harvested gives 0.
+  // Yield and biomass per crop cycle over the run. A slot never harvested or killed keeps
+  // its sum: grazing adds the mass eaten and trampled to slot 1 without ending a cycle.
   const integer rotation_room = s.sched_yield_sum.extent(1);
   for (integer i = 1; i <= s.hru_count; ++i) {
     const integer rotation_years =
         s.hru_rotation_years(i) < rotation_room ? s.hru_rotation_years(i) : rotation_room;
     for (integer r = 1; r <= rotation_years; ++r)
       for (integer c = 1; c <= s.max_crops_per_year; ++c) {
-        const real cycles = static_cast<real>(s.sched_harvest_count(r, c, i)) + 0.000001f;
+        const integer count = s.sched_harvest_count(r, c, i);
+        const real cycles = count >= 1 ? static_cast<real>(count) : 1.0f;
         s.out_hru_crop_yld(r, c, i) = s.sched_yield_sum(r, c, i) / cycles;
         s.out_hru_crop_bio(r, c, i) = s.sched_bio_sum(r, c, i) / cycles;
       }
