@@ -56,13 +56,18 @@ integer month_last_day(const ModelState& s, integer month);
 // Days simulated in the current year up to the day just simulated (sim_day - year_first_day
 // + 1): fewer than the year's length in a partial first or last year; at least 1.
 integer year_days_simulated(const ModelState& s);
-// The share of simulated year y that the run's year count (years_averaged) gives it: 0 for a
-// skipped year, 1 for a whole year, the fraction counted for a first year started or a last
-// year ended mid-year, measured in years of `year_length` days.
-real year_share(const ModelState& s, integer y, integer year_length);
-// year_share of the current year, measured in days of the run's last year as years_averaged
-// measures every year.
-real year_share_averaged(const ModelState& s);
+// The share of simulated year y in a count of the run's years: 0 for a skipped year, 1 for a
+// whole year, the fraction of a first year started or a last year ended mid-year, measured in
+// years of `year_length` days; `forecast_days` are added to a started first year and taken
+// off an ended last year, as years_averaged counts them.
+real year_share(const ModelState& s, integer y, integer year_length, integer forecast_days);
+// The run's years counted at its end (partial years in days of its last year) with
+// `forecast_days`: years_averaged with forecast_day_count; with 0, the years simulated after
+// the skipped ones, every day counted, which the reach totals cover.
+real count_years(const ModelState& s, integer forecast_days);
+// The current year's share of the years simulated (year_share without forecast days, in
+// days of the run's last year): the weight of its yearly reach means in the run totals.
+real year_share_simulated(const ModelState& s);
 // Period lines of the subbasin table.
 void submon(ModelState& s);
 void subyr(ModelState& s);

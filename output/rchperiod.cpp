@@ -57,9 +57,10 @@ void rchyr(ModelState& s) {
   OutputFile* out = reach_table_file(s);
   // Days simulated in the year, fewer in a partial first or last year.
   const real days = static_cast<real>(year_days_simulated(s));
-  // The run total gets each yearly mean weighted by the share of a year that the run's year
-  // count gives this year, so the average annual line is the mean over the years counted.
-  const real share = year_share_averaged(s);
+  // The run total gets each yearly mean weighted by the year's share of the years simulated,
+  // so that the average annual line, divided by their sum, is the mean of the yearly lines.
+  // Forecast days are days of their year like any other: the share does not depend on them.
+  const real share = year_share_simulated(s);
   Array2<real>& sums = s.out_rch_yr;
   const integer reaches = reach_lines(s, sums);
   for (integer j = 1; j <= reaches; ++j) {

@@ -10,15 +10,6 @@
 namespace vorn {
 namespace {
 
-// Years the run totals cover: each year's share, partial years measured in days of the run's
-// last year.
-real count_years_averaged(const ModelState& s) {
-  const integer year_length = 366 - s.not_leap_year;
-  real years = 0.0f;
-  for (integer y = 1; y <= s.sim_years; ++y) years += year_share(s, y, year_length);
-  return years;
-}
-
 void write_hyd_out(ModelState& s) {
   static const Layout line("(6I8,2(5X,A),7E12.4)");
   OutputFile& out = s.units.out(kHydOutUnit);
@@ -34,9 +25,13 @@ void write_hyd_out(ModelState& s) {
 }  // namespace
 
 void writeaa(ModelState& s) {
-  s.years_averaged = count_years_averaged(s);
+  s.years_averaged = count_years(s, s.forecast_day_count);
   const real years = s.years_averaged;
   if (years <= 0.0f) return;
+  // The reach totals hold every simulated day, the forecast days too (rtout adds them on every
+  // day, while the basin sums leave them out): they are averaged over the years simulated,
+  // the yearly means weighted by the same shares at each year end.
+  const real reach_years = count_years(s, 0);
 
   divide_whole(s.out_hru_aa, years);
   divide_whole(s.out_impnd_aa, years);
@@ -50,14 +45,16 @@ void writeaa(ModelState& s) {
   }
   divide_whole(s.out_hru_irr_aa, years);
 
-  // Yield and biomass per crop cycle over the run; a slot never harvested gives 0.
+  // Yield and biomass per crop cycle over the run. A slot never harvested or killed keeps
+  // its sum: grazing adds the mass eaten and trampled to slot 1 without ending a cycle.
   const integer rotation_room = s.sched_yield_sum.extent(1);
   for (integer i = 1; i <= s.hru_count; ++i) {
     const integer rotation_years =
         s.hru_rotation_years(i) < rotation_room ? s.hru_rotation_years(i) : rotation_room;
     for (integer r = 1; r <= rotation_years; ++r)
       for (integer c = 1; c <= s.max_crops_per_year; ++c) {
-        const real cycles = static_cast<real>(s.sched_harvest_count(r, c, i)) + 0.000001f;
+        const integer count = s.sched_harvest_count(r, c, i);
+        const real cycles = count >= 1 ? static_cast<real>(count) : 1.0f;
         s.out_hru_crop_yld(r, c, i) = s.sched_yield_sum(r, c, i) / cycles;
         s.out_hru_crop_bio(r, c, i) = s.sched_bio_sum(r, c, i) / cycles;
       }
@@ -65,7 +62,9 @@ void writeaa(ModelState& s) {
 
   divide_whole(s.out_hru_pest_aa, years);
   divide_whole(s.out_hru_mixeff_aa, years);
-  divide_whole(s.out_rch_aa, years);
+  // No simulated day counted (a first day past the end of a shorter last year) leaves nothing
+  // to divide.
+  if (reach_years > 0.0f) divide_whole(s.out_rch_aa, reach_years);
   divide_whole(s.out_sub_aa, years);
   divide_whole(s.out_res_aa, years);
 
@@ -163,7 +162,7 @@ void writeaa(ModelState& s) {
   if (s.print_code != 1) {
     hruaa(s, s.years_averaged);
     impndaa(s, s.years_averaged);
-    rchaa(s, s.years_averaged);
+    rchaa(s, reach_years);
     subaa(s, s.years_averaged);
   }
 

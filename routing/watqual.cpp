@@ -145,13 +145,16 @@ void watqual(ModelState& s) {
   if (v_in > 0.0001f && s.rch_outflow_m3 / 86400.0f > 0.01f) {
     if (s.rch_cbod(j) < 1e-6f) s.rch_cbod(j) = 1e-6f;
     day_kinetics(s, j, without_traces(mix(held_by_reach(s, j), v_held, in.conc, v_in)));
+    write_watqual_line(s, j, k, in);
   } else {
     // Too little water moves for the kinetics: the inflow only mixes with the water held,
     // so that nothing the reach holds or receives is lost.
     store_in_reach(s, j, without_traces(mix(held_by_reach(s, j), v_held, in.conc, v_in)));
     s.oxygen_saturation = 0.0f;
+    // The line's inflow columns are what the kinetics started from: on a day without them
+    // they are 0, as the saturation is; the reach columns show what the reach now holds.
+    write_watqual_line(s, j, k, Inflow{});
   }
-  write_watqual_line(s, j, k, in);
 }
 
 }  // namespace vorn

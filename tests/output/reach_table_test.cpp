@@ -323,7 +323,7 @@ TEST_F(ReachPeriods, YearlyMeansOverTheSimulatedDaysWeightedIntoTheRunTotals) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], "REACH    1        0  " + std::to_string(c.year) +
                           "  0.2000E+01  0.1500E+01  0.2500E+00");
-    EXPECT_NEAR(year_share_averaged(s), c.share, 1e-6);
+    EXPECT_NEAR(year_share_simulated(s), c.share, 1e-6);
     // What the run total receives: each yearly mean times the year's share; sums unchanged.
     testing::expect_values({
         {"flow out", s.out_rch_yr(2, 1), 1.5 * c.share},

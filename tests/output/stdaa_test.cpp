@@ -14,6 +14,7 @@
 #include "output/output.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/expect_values.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -577,6 +578,36 @@ TEST_F(Stdaa, TargetFileOfThePass) {
     EXPECT_EQ(find_line(std1, blanks(4) + "FINAL VALUES") < std1.size(), c.in_std);
     EXPECT_EQ(find_line(std2, blanks(4) + "FINAL VALUES") < std2.size(), c.in_std2);
   }
+}
+
+// A crop slot's yield and biomass are averaged over its harvests (a kill counts as one);
+// a slot never harvested shows what it gathered. Pasture in slot 1, grazed 10 days at 30 kg/ha
+// eaten and 5 kg/ha trampled a day and never harvested, gathered 350 kg/ha of yield (grazing
+// adds no biomass); hay in slot 2, cut twice for 4000 and 5000 kg/ha of yield from 5500 and
+// 6500 kg/ha of biomass, averages 4500 and 6000 kg/ha. An untouched slot shows 0.
+TEST_F(Stdaa, CropValuesPerHarvestOrTheSumOfASlotNeverHarvested) {
+  ModelState& s = *s_;
+  s.hru_count = 1;
+  s.hru_rotation_years(1) = 2;
+  s.hru_rot_year(1) = 1;
+  s.hru_crop_index(1) = 1;
+  s.sched_plant_code(1, 1, 1) = 1;
+  s.sched_yield_sum(1, 1, 1) = 10.0f * (30.0f + 5.0f);
+  s.sched_yield_sum(1, 2, 1) = 4000.0f + 5000.0f;
+  s.sched_bio_sum(1, 2, 1) = 5500.0f + 6500.0f;
+  s.sched_harvest_count(1, 2, 1) = 2;
+  const Lines out = run();
+  testing::expect_values({
+      {"grazed slot", s.out_hru_crop_yld(1, 1, 1), 350.0},
+      {"grazed slot biomass", s.out_hru_crop_bio(1, 1, 1), 0.0},
+      {"cut slot", s.out_hru_crop_yld(1, 2, 1), 4500.0},
+      {"cut slot biomass", s.out_hru_crop_bio(1, 2, 1), 6000.0},
+      {"untouched slot", s.out_hru_crop_yld(2, 1, 1), 0.0},
+  });
+  for (const std::string& line :
+       {crop_line("AGRL", 1, 1, {"   350.0", "     0.0", "  4500.0", "  6000.0"}),
+        crop_line("AGRL", 1, 2, {"     0.0", "     0.0", "     0.0", "     0.0"})})
+    EXPECT_NE(find_line(out, line), out.size()) << line;
 }
 
 // The crop lines hold one pair per crop of a rotation year, at most three; the heading

@@ -88,21 +88,21 @@ TEST_F(Writeaa, YearsAveraged) {
 }
 
 // The share each year end gives its year (the reach means weigh the run totals by it) must
-// add up to the year count of the end of the run, the partial years measured in days of the
-// run's last year whatever year they lie in.
+// add up to the years the reach totals are divided by, and without a forecast to the run's
+// year count, the partial years measured in days of the run's last year whatever year they
+// lie in.
 TEST_F(Writeaa, YearSharesAddUpToTheYearsAveraged) {
   struct Case {
     const char* what;
-    integer first_year, years, skip, start_day, end_day, forecast_days;
+    integer first_year, years, skip, start_day, end_day;
     double expected;
   };
   const Case cases[] = {
-      {"three whole years", 2001, 3, 0, 0, 0, 0, 3.0},
-      {"from day 182 of 2003 into leap 2004", 2003, 2, 0, 182, 0, 0, 1 + 185.0 / 366},
-      {"from day 100 of 2003 to day 90 of 2005", 2003, 3, 0, 100, 90, 0, 1 + 356.0 / 365},
-      {"first year skipped, to day 200 of 2004", 2002, 3, 1, 50, 200, 0, 1 + 200.0 / 366},
-      {"one leap year from day 60", 2004, 1, 0, 60, 90, 0, 307.0 / 366},
-      {"ten forecast days", 2003, 2, 0, 182, 90, 10, 275.0 / 366},
+      {"three whole years", 2001, 3, 0, 0, 0, 3.0},
+      {"from day 182 of 2003 into leap 2004", 2003, 2, 0, 182, 0, 1 + 185.0 / 366},
+      {"from day 100 of 2003 to day 90 of 2005", 2003, 3, 0, 100, 90, 1 + 356.0 / 365},
+      {"first year skipped, to day 200 of 2004", 2002, 3, 1, 50, 200, 1 + 200.0 / 366},
+      {"one leap year from day 60", 2004, 1, 0, 60, 90, 307.0 / 366},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,17 +112,92 @@ TEST_F(Writeaa, YearSharesAddUpToTheYearsAveraged) {
     s.skip_years = c.skip;
     s.sim_start_day = c.start_day;
     s.sim_end_day = c.end_day;
-    s.forecast_day_count = c.forecast_days;
     double shares = 0.0;
     for (integer y = 1; y <= c.years; ++y) {
       s.year_index = y;
       s.calendar_year = c.first_year + y - 1;
       s.not_leap_year = s.calendar_year % 4 == 0 ? 0 : 1;
-      shares += year_share_averaged(s);
+      shares += year_share_simulated(s);
     }
     EXPECT_NEAR(shares, c.expected, 1e-6);
+    EXPECT_NEAR(count_years(s, 0), c.expected, 1e-6);
     run();
     EXPECT_NEAR(s.years_averaged, c.expected, 1e-6);
+  }
+}
+
+// A forecast run from day 201 of 2002 to the end of 2003: at the end of 2001 no forecast day
+// has been counted, at the end of 2002 165, at the end of 2003 530. Each year end rolls the
+// year's reach sums into the run totals as the run does, and the average annual line of the
+// reach is the mean of its yearly lines whatever the forecast days do to years_averaged:
+// flow out (0.5665 + 0.5638 + 0.5362)/3 = 0.5555 m3/s, sediment out (100 + 200 + 600)/3 =
+// 300 t, sediment concentration (120 + 150 + 90)/3 = 120 mg/kg; with 2001 skipped, the means
+// of 2002 and 2003: 0.55 m3/s, 400 t, 120 mg/kg.
+TEST_F(Writeaa, ReachAverageLineOfAForecastRunIsTheMeanOfItsYearlyLines) {
+  struct Case {
+    const char* what;
+    integer skip, end_day;
+    double years_averaged;
+    const char* average;  // the average annual line
+  };
+  const Case cases[] = {
+      // The first year gains the 530 forecast days the last one loses.
+      {"nothing skipped, to day 365", 0, 365, (365.0 + 530) / 365 + 1 + (365.0 - 530) / 365,
+       "REACH    1        0   3.0  0.0000E+00  0.5555E+00  0.3000E+03  0.1200E+03"},
+      // The last year alone loses them: 165 days in 2003 short of nothing.
+      {"2001 skipped, to day 365", 1, 365, 1 + (365.0 - 530) / 365,
+       "REACH    1        0   2.0  0.0000E+00  0.5500E+00  0.4000E+03  0.1200E+03"},
+      // The first year alone gains them.
+      {"nothing skipped, no end day", 0, 0, (365.0 + 530) / 365 + 2,
+       "REACH    1        0   3.0  0.0000E+00  0.5555E+00  0.3000E+03  0.1200E+03"},
+  };
+  const double flow_out[] = {0.5665, 0.5638, 0.5362};
+  const double sediment_out[] = {100.0, 200.0, 600.0};
+  const double concentration[] = {120.0, 150.0, 90.0};
+  const integer forecast_days[] = {0, 165, 530};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    s_ = testing::sized_state([](Dimensions& d) { d.max_hrus = 2; });
+    ModelState& s = *s_;
+    s.current_run = 1;
+    s.print_code = 0;
+    s.cmd_tab_code.fill(0);
+    s.bsn_area_ha = 10.0f;
+    s.subbasin_count = 1;
+    for (integer k : {2, 6, 7}) s.print_reach_cols(++s.print_reach_col_count) = k;
+    s.sim_years = 3;
+    s.skip_years = c.skip;
+    s.sim_start_day = 1;
+    s.sim_end_day = c.end_day;
+    s.not_leap_year = 1;
+    open_output_files(s);
+    for (integer y = c.skip + 1; y <= 3; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y - 1);
+      // The year's sums of 365 days: the daily rates and concentrations, and the sediment.
+      s.out_rch_yr(2, 1) = static_cast<real>(flow_out[i] * 365);
+      s.out_rch_yr(4, 1) = static_cast<real>(sediment_out[i]);
+      s.out_rch_yr(5, 1) = static_cast<real>(concentration[i] * 365);
+      s.year_index = y;
+      s.calendar_year = 2000 + y;
+      s.year_first_day = 1;
+      s.sim_day = 365;
+      s.previous_day_month = 12;
+      s.current_month = 1;
+      s.forecast_day_count = forecast_days[i];
+      writea(s);
+    }
+    writeaa(s);
+    s.units.close_all();
+    EXPECT_NEAR(s.years_averaged, c.years_averaged, 1e-5);
+    Lines reach;
+    for (const std::string& line : lines_of("output.rch"))
+      if (line.starts_with("REACH")) reach.push_back(line);
+    ASSERT_EQ(reach.size(), static_cast<std::size_t>(3 - c.skip) + 1);
+    // The yearly lines show the year's means and total.
+    EXPECT_EQ(reach[static_cast<std::size_t>(2 - c.skip)],
+              "REACH    1        0  2003  0.0000E+00  0.5362E+00  0.6000E+03  0.9000E+02");
+    EXPECT_EQ(reach.back(), c.average);
   }
 }
 

@@ -494,8 +494,9 @@ TEST_F(DailyKinetics, WatqualLineOfAKineticsDay) {
 
 // A day without kinetics is written too: an empty reach that fills with 500 m3 (of which
 // 0.2 diverted: 400 m3 kept, the record's 500 m3 shown) releases nothing, so it takes the
-// inflow's concentrations and the line shows them, with no saturation computed.
-TEST_F(DailyKinetics, WatqualLineOfALowFlowDayShowsTheMixture) {
+// inflow's concentrations, which its columns show. The inflow columns, the kinetics' starting
+// values, are 0 on such a day, as the oxygen saturation is, and so is the travel time.
+TEST_F(DailyKinetics, WatqualLineOfALowFlowDayShowsNoInflowConcentrations) {
   ModelState& s = *s_;
   s.cmd_real_arg = 0.2f;
   day(0.0f, Conc9{}, 500.0f, kRiverWater, 0.0f);
@@ -505,10 +506,10 @@ TEST_F(DailyKinetics, WatqualLineOfALowFlowDayShowsTheMixture) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0],
             "REACH   1    0"
-            " -0.3500E+01  0.1000E+00  0.1000E+00  0.1000E+01  0.1000E+01  0.5000E+00"
-            "  0.5000E+00  0.1000E+00  0.1000E+00  0.2000E+01  0.2000E+01  0.2000E+00"
-            "  0.2000E+00  0.1000E+00  0.1000E+00  0.4000E+01  0.4000E+01  0.0000E+00"
-            "  0.7000E+01  0.7000E+01  0.5000E+03  0.0000E+00");
+            " -0.3500E+01  0.0000E+00  0.1000E+00  0.0000E+00  0.1000E+01  0.0000E+00"
+            "  0.5000E+00  0.0000E+00  0.1000E+00  0.0000E+00  0.2000E+01  0.0000E+00"
+            "  0.2000E+00  0.0000E+00  0.1000E+00  0.0000E+00  0.4000E+01  0.0000E+00"
+            "  0.0000E+00  0.7000E+01  0.5000E+03  0.0000E+00");
 }
 
 // A reach that releases nothing keeps its water, and with it every constituent: through the
