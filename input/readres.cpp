@@ -63,14 +63,25 @@ std::string_view bad_item(std::string_view rec, bool integers) {
   return rec;
 }
 
-// The optional lines of a file read in order: the end of the file ends the reading; a value
-// that cannot be read keeps its starting value, is reported on input.std, and reading goes
-// on with the next line. Each read gives the line it took its values from, for the messages
-// about them (0: none): a list cut short by an unreadable item or by the end of the file
-// keeps the values read before, and so the line too.
-class OptionalLines {
+// The lines of a file read in order. A required line missing at the end of the file stops
+// the run, naming the line and what it should hold; past the required lines the end of the
+// file ends the reading. A value that cannot be read keeps its starting value, is reported
+// on input.std, and reading goes on with the next line. Each read gives the line it took its
+// values from, for the messages about them (0: none): a list cut short by an unreadable item
+// or by the end of the file keeps the values read before, and so the line too.
+class ReservoirLines {
  public:
-  OptionalLines(ModelState& s, InputFile& f) : s_(s), f_(f) {}
+  ReservoirLines(ModelState& s, InputFile& f) : s_(s), f_(f) {}
+
+  void required_title(std::string_view what) {
+    if (skip_record_status(f_) != ReadStatus::ok) fatal(end_of_file_message(f_, what));
+  }
+  template <class T>
+  int required(T& v, std::string_view what) {
+    const ReadStatus status = read_value_status(f_, v);
+    if (status == ReadStatus::end_of_file) fatal(end_of_file_message(f_, what));
+    return outcome(status, what, std::is_integral_v<T>);
+  }
 
   void title() {
     if (!ended_ && skip_record_status(f_) != ReadStatus::ok) ended_ = true;
@@ -100,6 +111,8 @@ class OptionalLines {
     FixedRecord(f_, rec).text(1, name);
     return f_.line_number();
   }
+  // Whether the end of the file came before the last line.
+  bool ended() const { return ended_; }
 
  private:
   int outcome(ReadStatus status, std::string_view what, bool integers) {
@@ -146,25 +159,31 @@ struct ValueLines {
   std::array<int, 2> max_outflow{}, min_outflow{}, target_vol{}, withdrawal{};
 };
 
+// The file's layout reads 37 lines. Lines 1-14 (the title to the outflow method) are
+// required, so that a file empty or cut short is not read as a reservoir of the default size
+// that keeps every drop; the file may end after any later line, whose values then keep their
+// starting values.
+constexpr int kLayoutLines = 37;
+
 void read_lines(ModelState& s, InputFile& f, ReservoirValues& v, ValueLines& at) {
-  OptionalLines in(s, f);
+  ReservoirLines in(s, f);
   auto first_half = [](std::array<float, 12>& a) { return std::span<float>(a.data(), 6); };
   auto second_half = [](std::array<float, 12>& a) { return std::span<float>(a.data() + 6, 6); };
 
-  in.title();
-  at.subbasin = in.value(v.subbasin, "an integer for res_subbasin");
-  in.value(v.start_month, "an integer for res_start_month");
-  at.start_year = in.value(v.start_year, "an integer for res_start_year");
-  at.area_emerg = in.value(v.area_emerg, "a number for res_area_emerg");
-  at.vol_emerg = in.value(v.vol_emerg, "a number for res_vol_emerg");
-  at.area_princ = in.value(v.area_princ, "a number for res_area_princ");
-  at.vol_princ = in.value(v.vol_princ, "a number for res_vol_princ");
-  at.volume = in.value(v.volume, "a number for res_volume");
-  at.sed_conc = in.value(v.sed_conc, "a number for res_sed_conc");
-  at.sed_conc_eq = in.value(v.sed_conc_eq, "a number for res_sed_conc_eq");
-  at.particle_size = in.value(v.particle_size, "a number for the median particle size");
-  at.hyd_cond = in.value(v.hyd_cond, "a number for res_hyd_cond");
-  at.outflow_method = in.value(v.outflow_method, "an integer for res_outflow_method");
+  in.required_title("the title line of the reservoir file");
+  at.subbasin = in.required(v.subbasin, "an integer for res_subbasin");
+  in.required(v.start_month, "an integer for res_start_month");
+  at.start_year = in.required(v.start_year, "an integer for res_start_year");
+  at.area_emerg = in.required(v.area_emerg, "a number for res_area_emerg");
+  at.vol_emerg = in.required(v.vol_emerg, "a number for res_vol_emerg");
+  at.area_princ = in.required(v.area_princ, "a number for res_area_princ");
+  at.vol_princ = in.required(v.vol_princ, "a number for res_vol_princ");
+  at.volume = in.required(v.volume, "a number for res_volume");
+  at.sed_conc = in.required(v.sed_conc, "a number for res_sed_conc");
+  at.sed_conc_eq = in.required(v.sed_conc_eq, "a number for res_sed_conc_eq");
+  at.particle_size = in.required(v.particle_size, "a number for the median particle size");
+  at.hyd_cond = in.required(v.hyd_cond, "a number for res_hyd_cond");
+  at.outflow_method = in.required(v.outflow_method, "an integer for res_outflow_method");
   in.title();
   at.max_outflow[0] = in.list(first_half(v.max_outflow), "6 numbers for res_max_outflow_mon 1-6");
   in.title();
@@ -188,6 +207,7 @@ void read_lines(ModelState& s, InputFile& f, ReservoirValues& v, ValueLines& at)
   in.title();
   at.withdrawal[1] = in.list(second_half(v.withdrawal), "6 numbers for res_withdrawal_mon 7-12");
   at.withdrawal_return = in.value(v.withdrawal_return, "a number for res_withdrawal_return");
+  if (in.ended()) warn_file_ends_early(s, f, kLayoutLines);
 }
 
 // Stops the run on a value that would not fit a real once converted or combined.

@@ -5,6 +5,11 @@
 
 namespace vorn {
 
+// Rows of res_nut_rounding: the stores of resnut in the order of their hydrograph record slots.
+namespace res_store {
+inline constexpr integer orgn = 1, orgp = 2, no3 = 3, solp = 4, chla = 5, nh4 = 6, no2 = 7;
+}
+
 // Start of the reservoir day: the output location cleared, the day values set from the inflow.
 void resinit(ModelState& s);
 // Water balance, release by the reservoir's outflow method, sediment settling.

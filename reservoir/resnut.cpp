@@ -24,10 +24,18 @@ void drop_trace(real& store_kg) {
   if (store_kg < 0.0001f) store_kg = 0.0f;
 }
 
-// The release carries the share Q / (Q + V) of a store (kg).
-real release_share(real& store_kg, real outflow, real day_water) {
+// The release carries the share Q / (Q + V) of a store (kg). The store keeps X x V / (Q + V),
+// never below 0; but with the reservoir (nearly) empty, V below the rounding of Q, the share
+// released rounds in single precision to up to a few parts in 10^7 more than the store held.
+// The store then ends at 0, and the mass that adds is booked in rounding_kg, where the
+// reservoir's nutrient balance finds it.
+real release_share(real& store_kg, real outflow, real day_water, real& rounding_kg) {
   const real out = outflow * store_kg / day_water;
   store_kg -= out;
+  if (store_kg < 0.0f) {
+    rounding_kg -= store_kg;
+    store_kg = 0.0f;
+  }
   return out;
 }
 
@@ -98,13 +106,14 @@ void resnut(ModelState& s) {
   drop_trace(s.res_nh4(jres));
   drop_trace(s.res_no2(jres));
 
-  s.res_no3_out = release_share(s.res_no3(jres), outflow, day_water);
-  s.res_orgn_out = release_share(s.res_orgn(jres), outflow, day_water);
-  s.res_orgp_out = release_share(s.res_orgp(jres), outflow, day_water);
-  s.res_solp_out = release_share(s.res_solp(jres), outflow, day_water);
-  s.res_chla_out = release_share(s.res_chla(jres), outflow, day_water);
-  s.res_nh4_out = release_share(s.res_nh4(jres), outflow, day_water);
-  s.res_no2_out = release_share(s.res_no2(jres), outflow, day_water);
+  auto rounding = [&](integer row) -> real& { return s.res_nut_rounding(row, jres); };
+  s.res_no3_out = release_share(s.res_no3(jres), outflow, day_water, rounding(res_store::no3));
+  s.res_orgn_out = release_share(s.res_orgn(jres), outflow, day_water, rounding(res_store::orgn));
+  s.res_orgp_out = release_share(s.res_orgp(jres), outflow, day_water, rounding(res_store::orgp));
+  s.res_solp_out = release_share(s.res_solp(jres), outflow, day_water, rounding(res_store::solp));
+  s.res_chla_out = release_share(s.res_chla(jres), outflow, day_water, rounding(res_store::chla));
+  s.res_nh4_out = release_share(s.res_nh4(jres), outflow, day_water, rounding(res_store::nh4));
+  s.res_no2_out = release_share(s.res_no2(jres), outflow, day_water, rounding(res_store::no2));
 }
 
 }  // namespace vorn

@@ -40,7 +40,7 @@ void rewind_init(ModelState& s) {
   s.summaries_started = 0;
   // Pesticide, reach and reservoir sums.
   clear(s.out_bsn_pest_decay, s.out_rch_aa, s.out_rch_yr, s.out_bsn_res_budget, s.out_res_aa,
-        s.out_res_yr);
+        s.out_res_yr, s.res_nut_rounding);
   // Basin bacteria and impounded-water sums.
   clear(s.out_bsn_bactlp_incorp, s.out_bsn_bactp_incorp, s.out_bsn_bactlp_runoff,
         s.out_bsn_bactp_runoff, s.out_bsn_bactlp_sed, s.out_bsn_bactp_sed,

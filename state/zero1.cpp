@@ -72,7 +72,8 @@ void zero1(ModelState& s) {
   clear_arrays(s.cmd_tab_real_arg);
   // Output accumulators and basin sums.
   clear_arrays(s.bsn_pst_applied, s.out_hru_aa, s.out_hru_mixeff_aa, s.out_hru_yr, s.out_rch_aa,
-               s.out_rch_yr, s.out_res_aa, s.out_res_yr, s.out_sub_aa, s.out_sub_yr);
+               s.out_rch_yr, s.out_res_aa, s.out_res_yr, s.out_sub_aa, s.out_sub_yr,
+               s.res_nut_rounding);
 
   // Heat-unit triggers of the fifteen operation kinds: "no trigger", so a slot scheduled by
   // date, or empty, never falls due by heat units however far the fraction grows.

@@ -217,7 +217,40 @@ TEST_F(ReservoirInputTest, NearlyEqualVolumesFitOverAThousandthOfADecade) {
              "fit through the emergency spillway", 1e-5);
 }
 
-TEST_F(ReservoirInputTest, ShortAndEmptyFilesKeepStartingValuesBeforeTheDefaults) {
+// Lines 1-14 are required: a file empty or cut before the outflow method would otherwise run
+// as a reservoir of the default size (6e8 m3 to the principal spillway) that keeps every
+// drop. The stop names the line the file ends before and what that line holds.
+TEST_F(ReservoirInputTest, FilesEmptyOrCutBeforeTheOutflowMethodStopTheRun) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"0 bytes", "",
+       "res.res line 1: expected the title line of the reservoir file, found the end of the "
+       "file"},
+      {"the title alone", join(res_lines, {}, 1),
+       "res.res line 2: expected an integer for res_subbasin, found the end of the file"},
+      {"a title and blank lines", res_lines[0] + "\n\n\n",
+       "res.res line 4: expected an integer for res_subbasin, found the end of the file"},
+      {"cut after the principal spillway", join(res_lines, {}, 8),
+       "res.res line 9: expected a number for res_volume, found the end of the file"},
+      {"cut before the outflow method", join(res_lines, {}, 13),
+       "res.res line 14: expected an integer for res_outflow_method, found the end of the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s = reservoir_state();
+    testing::open_input_std(*s);
+    EXPECT_EQ(fatal_message([&] { read_res(c.text); }), c.message);
+    EXPECT_EQ(s->reservoir_count_real, 0.0f) << "no reservoir is added";
+  }
+}
+
+// After the outflow method every line is optional: a file that ends there keeps the starting
+// values of the later lines before the defaults, and says so on input.std.
+TEST_F(ReservoirInputTest, FilesEndingAfterTheOutflowMethodKeepStartingValuesAndWarn) {
   // Ends after the outflow method: no monthly limits, no withdrawal, 15 target days.
   read_res(join(res_lines, {}, 14));
   EXPECT_EQ(s->res_outflow_method(1), 2);
@@ -228,17 +261,16 @@ TEST_F(ReservoirInputTest, ShortAndEmptyFilesKeepStartingValuesBeforeTheDefaults
     EXPECT_EQ(s->res_withdrawal_mon(m, 1), 0.0f);
   }
   EXPECT_EQ(s->res_release_rate(1), 0.0f);
-
-  // Empty: every default; the median particle size 10 gives exp(-1.84).
-  read_res("", 2);
-  EXPECT_EQ(s->res_subbasin(2), 1);
-  EXPECT_EQ(s->res_outflow_method(2), 0);
-  EXPECT_EQ(s->res_target_days(2), 15);
-  expect_rel(s->res_vol_princ(2), 6.0e8, "res_vol_princ");
-  expect_rel(s->res_sed_settle_factor(2), 0.15881743, "exp(-1.84)");
+  // Ends within the last list of withdrawals: months 7 and 8 read, the share returned not.
+  read_res(join(res_lines, {{36, "1.5 1.0"}}, 36), 2);
+  expect_rel(s->res_withdrawal_mon(8, 2), 1.0e4, "res_withdrawal_mon 8");
+  EXPECT_EQ(s->res_withdrawal_mon(9, 2), 0.0f);
+  EXPECT_EQ(s->res_withdrawal_return(2), 0.0f);
   expect_rel(s->reservoir_count_real, 2.0, "two reservoirs read");
-  expect_rel(s->bsn_res_vol_init, 1.75e6, "the empty file's reservoir starts empty");
-  EXPECT_EQ(warnings(), "");
+  const std::string tail =
+      " the file ends before this line, but its layout reads 37 lines; the values of the lines "
+      "missing keep their starting values or take their defaults\n";
+  EXPECT_EQ(warnings(), " WARNING: res.res line 15:" + tail + " WARNING: res.res line 37:" + tail);
 }
 
 TEST_F(ReservoirInputTest, SixValueListsRunOverLinesAndStopAtASlash) {

@@ -13,6 +13,10 @@
 // and the sediment held at the start and brought in, less what the irrigation water took along,
 // is released, deposited or held at the end;
 // the seepage arrives in the shallow aquifers of the HRUs of the reservoir's subbasin.
+// Each nutrient store held at the start and brought in settles by its share of the day and
+// is released or kept, and no store ends below 0: where the release rounds to more than the
+// store held, the store ends at 0 and the mass that adds is booked as rounding, which the
+// balance counts and which stays a few parts in 10^7 of what came in.
 //
 // The reservoir starts operating in March of the first year: the days before pass the inflow
 // through with the store unchanged, and the measured daily outflow file (method 3) holds one
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -38,6 +43,7 @@
 #include "climate/climate.hpp"
 #include "platform/files.hpp"
 #include "reservoir/reservoir.hpp"
+#include "reservoir/reservoir_day.hpp"
 #include "sim/command.hpp"
 #include "sim/simulate.hpp"
 #include "tests/support/basin_fixture.hpp"
@@ -81,7 +87,10 @@ struct RunLog {
   std::string where;
   double inflow = 0, release = 0, irrigation_soil = 0, irrigation_pothole = 0, withdrawn = 0;
   double seepage = 0;
-  std::string faults;  // the first of each kind of fault, one line each
+  double nut_in = 0, nut_booked = 0;  // kg: nutrients brought in, rounding booked
+  long nut_rounded = 0;               // store-days on which rounding was booked
+  double largest_nut_share = 0;       // largest nutrient residual, of what the store held
+  std::string faults;                 // the first of each kind of fault, one line each
   long records_left = -1;
   int records_read = 0;
 };
@@ -92,6 +101,66 @@ std::vector<float> measured_now;  // m3/s of each operational day, in order (met
 
 void fault(const std::string& what) {
   if (log_now->faults.find(what.substr(0, 40)) == std::string::npos) log_now->faults += what + "\n";
+}
+
+// The six nutrient stores of a reservoir (kg), their inflow and outflow record slot, their
+// row of the rounding booked, and whether the phosphorus settling velocity moves them.
+struct NutrientStore {
+  Array1<real> ModelState::*store;
+  integer slot, row;
+  bool phosphorus;
+};
+constexpr std::array<NutrientStore, 6> kNutrientStores = {
+    {{&ModelState::res_orgn, 4, res_store::orgn, false},
+     {&ModelState::res_orgp, 5, res_store::orgp, true},
+     {&ModelState::res_no3, 6, res_store::no3, false},
+     {&ModelState::res_solp, 7, res_store::solp, true},
+     {&ModelState::res_nh4, 14, res_store::nh4, false},
+     {&ModelState::res_no2, 15, res_store::no2, false}}};
+
+// A store with the day's load settles by its share of the day's water (the settling velocity
+// of the season over the surface area left at the day's end), and the rest is released or
+// kept; setting a store the release left below 0 back to 0 adds the rounding booked that day.
+// A store under 0.1 g after settling is dropped whole. Less than 1 m3 of water in the day
+// empties the stores.
+void check_nutrients(ModelState& s, integer jres, const std::array<double, 6>& before,
+                     const std::array<double, 6>& booked_before, const std::array<double, 6>& in,
+                     const char* day) {
+  RunLog& log = *log_now;
+  const integer m = s.current_month;
+  const integer period =
+      m < s.res_settle_start_month(jres) || m > s.res_settle_end_month(jres) ? 2 : 1;
+  const double day_water = static_cast<double>(s.res_outflow) + s.res_volume(jres);
+  for (std::size_t k = 0; k < kNutrientStores.size(); ++k) {
+    const NutrientStore& n = kNutrientStores[k];
+    const double after = (s.*n.store)(jres);
+    const double booked = s.res_nut_rounding(n.row, jres) - booked_before[k];
+    if (after < 0) fault(std::string("a nutrient store ends below 0: ") + day);
+    if (booked < 0) fault(std::string("negative rounding booked: ") + day);
+    log.nut_in += in[k];
+    log.nut_booked += booked;
+    if (booked > 0) ++log.nut_rounded;
+    if (day_water < 1.0) {
+      if (after != 0) fault(std::string("a day of less than 1 m3 kept nutrients: ") + day);
+      continue;
+    }
+    const double held = before[k] + in[k];
+    const double velocity =
+        n.phosphorus ? s.res_p_settle_rate(period, jres) : s.res_n_settle_rate(period, jres);
+    const double share = std::min(1.0, velocity * s.res_surf_area * 10000.0 / day_water);
+    const double left = held * (1.0 - share);
+    const double residual = after + s.hyd_day(n.slot, s.cmd_hyd_out) - booked - left;
+    const double tolerance = 1e-6 * held + 1e-9 + (left < 1.1e-4 ? left : 0.0);
+    if (held > 0)
+      log.largest_nut_share = std::max(log.largest_nut_share, std::fabs(residual) / held);
+    if (std::fabs(residual) > tolerance) {
+      char what[200];
+      std::snprintf(what, sizeof what,
+                    "%s: store %zu held %.9g kg, settled share %.6g, residual %.3g kg", day, k + 1,
+                    held, share, residual);
+      fault(std::string("a nutrient store does not close: ") + what);
+    }
+  }
 }
 
 bool operational(const ModelState& s) {
@@ -128,6 +197,13 @@ void routres_observed(ModelState& s) {
   const double m0 = v0 * c0;
   const real inflow = s.hyd_day(2, in);
   const real sed_in = s.hyd_day(3, in);
+  std::array<double, 6> nut_before{}, nut_booked_before{}, nut_in{};
+  for (std::size_t k = 0; k < kNutrientStores.size(); ++k) {
+    const NutrientStore& n = kNutrientStores[k];
+    nut_before[k] = (s.*n.store)(jres);
+    nut_booked_before[k] = s.res_nut_rounding(n.row, jres);
+    nut_in[k] = s.hyd_day(n.slot, in);
+  }
   std::vector<real> irr_before(static_cast<std::size_t>(s.hru_count) + 1);
   std::vector<real> pot_before(irr_before.size());
   std::vector<real> aquifer_before(irr_before.size());
@@ -152,6 +228,7 @@ void routres_observed(ModelState& s) {
     return;
   }
   ++log.operational_days;
+  check_nutrients(s, jres, nut_before, nut_booked_before, nut_in, day);
 
   // Irrigation received by the HRUs this reservoir serves, and seepage received by the shallow
   // aquifers, m3; an aquifer's depth rounds at its own size.
@@ -416,6 +493,9 @@ TEST_P(ReservoirBalanceRun, EveryReservoirDayClosesItsWater) {
   EXPECT_GT(log.deposited, 0.0);
   EXPECT_GT(log.seepage, 0.0);
   EXPECT_EQ(log.dry_days, kSpellTo - kDryFrom + 1);
+  // The rounding booked to keep the nutrient stores from ending below 0 is rounding.
+  EXPECT_GT(log.nut_in, 0.0);
+  EXPECT_LE(log.nut_booked, 1e-6 * log.nut_in);
   EXPECT_GT(log.dry_days_with_sediment, 0) << "the reservoir dried up holding sediment";
   if (run.irrigation) {
     EXPECT_GT(log.irrigation_soil, 0.0);
@@ -433,12 +513,15 @@ TEST_P(ReservoirBalanceRun, EveryReservoirDayClosesItsWater) {
       "%s, %s: %ld operational days (%ld dry, %ld ending empty), %ld passed through;\n"
       "  inflow %.6g m3, release %.6g m3, irrigation %.6g m3 to soils and %.6g m3 to the pothole,\n"
       "  withdrawn %.6g m3; largest residual %.3g m3 = %.2g of the day's largest volume (%s);\n"
-      "  sediment deposited %.6g t, largest residual %.3g t = %.2g of the day's largest mass\n",
+      "  sediment deposited %.6g t, largest residual %.3g t = %.2g of the day's largest mass;\n"
+      "  nutrients in %.6g kg, rounding booked %.3g kg on %ld store-days, largest nutrient\n"
+      "  residual %.2g of the store\n",
       method_name(run.method), run.irrigation ? "irrigating" : "no irrigation",
       log.operational_days, log.dry_days, log.emptied_days, log.pass_days, log.inflow, log.release,
       log.irrigation_soil, log.irrigation_pothole, log.withdrawn, log.largest_residual,
       log.largest_share, log.where.c_str(), log.deposited, log.largest_sediment,
-      log.largest_sediment_share);
+      log.largest_sediment_share, log.nut_in, log.nut_booked, log.nut_rounded,
+      log.largest_nut_share);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOutflowMethod, ReservoirBalanceRun,

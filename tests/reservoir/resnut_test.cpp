@@ -19,23 +19,26 @@
 namespace vorn::testing {
 namespace {
 
-// The six nutrient stores (kg), their released amounts of the day and their inflow and
-// outflow record slot.
+// The six nutrient stores (kg), their released amounts of the day, their inflow and outflow
+// record slot and their row of the rounding booked (res_nut_rounding).
 struct Nutrient {
   const char* name;
   Array1<real> ModelState::*store;
   real ModelState::*released;
   integer slot;
+  integer row;
 };
 const std::array<Nutrient, 6> kNutrients = {
-    {{"organic N", &ModelState::res_orgn, &ModelState::res_orgn_out, 4},
-     {"organic P", &ModelState::res_orgp, &ModelState::res_orgp_out, 5},
-     {"nitrate", &ModelState::res_no3, &ModelState::res_no3_out, 6},
-     {"soluble P", &ModelState::res_solp, &ModelState::res_solp_out, 7},
-     {"ammonium", &ModelState::res_nh4, &ModelState::res_nh4_out, 14},
-     {"nitrite", &ModelState::res_no2, &ModelState::res_no2_out, 15}}};
+    {{"organic N", &ModelState::res_orgn, &ModelState::res_orgn_out, 4, res_store::orgn},
+     {"organic P", &ModelState::res_orgp, &ModelState::res_orgp_out, 5, res_store::orgp},
+     {"nitrate", &ModelState::res_no3, &ModelState::res_no3_out, 6, res_store::no3},
+     {"soluble P", &ModelState::res_solp, &ModelState::res_solp_out, 7, res_store::solp},
+     {"ammonium", &ModelState::res_nh4, &ModelState::res_nh4_out, 14, res_store::nh4},
+     {"nitrite", &ModelState::res_no2, &ModelState::res_no2_out, 15, res_store::no2}}};
 
 real& store(ModelState& s, const Nutrient& n) { return (s.*n.store)(kRes); }
+// What setting the store back to 0 after a release has added so far (kg).
+double booked(const ModelState& s, const Nutrient& n) { return s.res_nut_rounding(n.row, kRes); }
 
 // Stores of 1, 0.3, 2, 0.2, 0.5 and 0.1 kg (organic N, organic P, nitrate, soluble P,
 // ammonium, nitrite); the inflow brings 1, 0.2, 2, 0.3, 0.5 and 0.1 kg, so that each store
@@ -162,6 +165,7 @@ TEST(Resnut, EmptyReservoirIsLessThanOneCubicMetreInTheWholeDay) {
       const double kept = c.released_share < 0 ? 0.0 : (1.0 - share) * kWithInflow[k];
       expect_values({{std::string(n.name) + " released", (*s).*n.released, share * kWithInflow[k]},
                      {std::string(n.name) + " kept", store(*s, n), kept}});
+      EXPECT_GE(store(*s, n), 0.0f) << n.name;
     }
     if (c.released_share < 0) {
       EXPECT_EQ(s->res_chla(kRes), 0.0f);
@@ -204,6 +208,59 @@ TEST(Resnut, StoresBelowATenthOfAGramAreDropped) {
       check({{std::string(n.name) + " released", (*s).*n.released, c.released},
              {std::string(n.name) + " kept", store(*s, n), c.kept}});
     }
+  }
+}
+
+// A reservoir left nearly empty by a large release: of the 8 000 000 m3 of the day a hundredth
+// of a cubic metre or nothing stays, and nothing settles. A store X keeps X x V / (Q + V),
+// at most 1.25e-9 X; but V is below the rounding of the day's water in single precision
+// (0.5 m3 at 8 million), Q + V is Q, and the share released, a product and a quotient, rounds
+// to within about 1.2e-7 X of X: over a run of store sizes, now and then to more than the
+// store held. No store may end below 0, and what setting one back to 0 adds is booked: the
+// store held is then released, kept, less what was booked, exactly (X less a release within
+// a factor 2 of X is exact in single precision).
+TEST(Resnut, ReleaseLeavesNoStoreBelowZero) {
+  struct Case {
+    const char* what;
+    real volume, outflow;  // m3
+  };
+  const Case cases[] = {{"a hundredth of a cubic metre left", 0.01f, 7999999.5f},
+                        {"nothing left", 0.0f, 8.0e6f}};
+  // Each nutrient a store of its own size.
+  const std::array<real, 6> factor = {1.0f, 0.13f, 3.7f, 0.07f, 0.29f, 0.011f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double kept_share = c.volume / (static_cast<double>(c.outflow) + c.volume);
+    int rounded_over = 0;
+    for (int step = 0; step < 200; ++step) {
+      auto s = reservoir_basin();
+      s->res_chla_coef(kRes) = 1.0f;
+      s->res_volume(kRes) = c.volume;
+      s->res_outflow = c.outflow;
+      s->res_surf_area = 0.0f;
+      set_lake_inflow(*s, {.water = c.outflow});
+      std::array<double, 6> held{};
+      for (std::size_t k = 0; k < kNutrients.size(); ++k) {
+        store(*s, kNutrients[k]) = (1.0f + 0.731f * static_cast<real>(step)) * factor[k];
+        held[k] = store(*s, kNutrients[k]);
+      }
+      resnut(*s);
+      for (std::size_t k = 0; k < kNutrients.size(); ++k) {
+        const Nutrient& n = kNutrients[k];
+        const double kept = store(*s, n);
+        const double released = (*s).*n.released;
+        const double rounding = booked(*s, n);
+        ASSERT_GE(kept, 0.0) << n.name << ", store of " << held[k] << " kg";
+        EXPECT_EQ(released + kept - rounding, held[k]) << n.name;
+        EXPECT_LE(kept, (kept_share + 2.4e-7) * held[k]) << n.name;
+        EXPECT_GE(rounding, 0.0) << n.name;
+        EXPECT_LE(rounding, 2.4e-7 * held[k]) << n.name;
+        if (rounding > 0) ++rounded_over;
+      }
+      EXPECT_GE(s->res_chla(kRes), 0.0f);
+      EXPECT_GE(s->res_nut_rounding(res_store::chla, kRes), 0.0f);
+    }
+    EXPECT_GT(rounded_over, 0) << "no release rounded to more than its store";
   }
 }
 
@@ -293,7 +350,9 @@ TEST(Resnut, NutrientPulseThroughTheReservoirIsConserved) {
   for (std::size_t k = 0; k < kNutrients.size(); ++k) {
     SCOPED_TRACE(kNutrients[k].name);
     EXPECT_GT(out[k], 0.1 * in[k]);
-    EXPECT_NEAR(start[k] + in[k], end[k] + out[k], 1e-5 * (start[k] + in[k]));
+    const double rounding = booked(*s, kNutrients[k]);
+    EXPECT_NEAR(start[k] + in[k] + rounding, end[k] + out[k], 1e-5 * (start[k] + in[k]));
+    EXPECT_LE(rounding, 1e-6 * in[k]);
     EXPECT_NEAR(s->out_res_mon(in_slot[k], kRes), in[k], 1e-5 * in[k]);
     EXPECT_NEAR(s->out_res_mon(in_slot[k] + 1, kRes), out[k], 1e-5 * out[k]);
   }
@@ -374,8 +433,13 @@ TEST(Resnut, ReservoirThatReleasesAllItsWaterCarriesItsNutrientsOut) {
     const Nutrient& n = kNutrients[k];
     const double held = before[k] + s->hyd_day(n.slot, kResIn);
     EXPECT_NEAR(s->hyd_day(n.slot, kResOut), held, 1e-6 * held) << n.name;
-    EXPECT_NEAR(store(*s, n), 0.0, 1e-6 * held) << n.name;
+    // Nothing is left to keep; the share released may round to more than there was, never
+    // leaving less than nothing.
+    EXPECT_GE(store(*s, n), 0.0f) << n.name;
+    EXPECT_LE(store(*s, n), 1e-6 * held) << n.name;
+    EXPECT_LE(booked(*s, n), 1e-6 * held) << n.name;
   }
+  EXPECT_GE(s->res_chla(kRes), 0.0f);
   // The day's pesticide flows through the dry reservoir with the water.
   EXPECT_EQ(s->hyd_day(11, kResOut), 700.0f);
   EXPECT_EQ(s->hyd_day(12, kResOut), 300.0f);
@@ -392,6 +456,76 @@ TEST(Resnut, ReservoirThatReleasesAllItsWaterCarriesItsNutrientsOut) {
   }
   EXPECT_NEAR(rsv_column(lines[0], 31), 1000.0, printed_tolerance(1000.0));
   EXPECT_NEAR(rsv_column(lines[0], 39), 1000.0, printed_tolerance(1000.0));
+}
+
+// Every June day 8 000 000 m3 arrive, the measured release takes all but 0.5 m3 and the
+// withdrawal 0.49 m3 of them (no rain, evaporation, seepage or settling): the reservoir ends
+// each day with 0.01 m3, keeping a 1.25e-9 share of each store, where the rounding of the
+// share released is up to 1.2e-7 of it. The daily lines print the concentrations of what the
+// stores keep in 0.01 m3 (over 0.11 m3: the 0.1 m3 keeps an empty reservoir defined): never
+// below 0, where a store a gram below 0 would print -9.1 mg/L. Each store's balance over the
+// month closes with the rounding booked: start + inflow + booked = end + released; and the
+// rounding stays a few parts in 10^7 of the inflow.
+TEST(Resnut, ReservoirLeftNearlyEmptyPrintsNoNegativeConcentration) {
+  TempBasinDir dir;
+  auto s = lake_basin();
+  print_daily_rsv_lines(*s);
+  s->res_outflow_method(kRes) = 1;
+  s->res_meas_outflow_mon(kRes, 6, 1) = 7999999.5f;
+  s->res_withdrawal_mon(6, kRes) = 0.49f;
+  s->sub_pet(1) = 0.0f;
+  s->res_hyd_cond(kRes) = 0.0f;
+  s->res_volume(kRes) = 0.01f;
+  s->res_orgn(kRes) = 3.0f;
+  s->res_no3(kRes) = 20.0f;
+  const std::array<double, 6> start = stores_now(*s);
+  std::array<double, 6> in{}, out{};
+  std::vector<std::array<double, 6>> conc;
+  constexpr int kDays = 30;
+  for (int day = 1; day <= kDays; ++day) {
+    s->day_of_year = 152 + day;
+    const real d = static_cast<real>(day);
+    set_lake_inflow(*s, {.water = 8.0e6f,
+                         .orgn = 37.0f + 5.3f * d,
+                         .orgp = 4.1f + 0.7f * d,
+                         .no3 = 211.0f + 13.9f * d,
+                         .solp = 2.3f + 0.31f * d,
+                         .nh4 = 8.7f + 1.3f * d,
+                         .no2 = 1.9f + 0.17f * d,
+                         .chla = 0.5f});
+    routres(*s);
+    ASSERT_NEAR(s->res_volume(kRes), 0.01, 1e-7) << "day " << day;
+    std::array<double, 6> c{};
+    for (std::size_t k = 0; k < kNutrients.size(); ++k) {
+      in[k] += s->hyd_day(kNutrients[k].slot, kResIn);
+      out[k] += s->hyd_day(kNutrients[k].slot, kResOut);
+      c[k] = store(*s, kNutrients[k]) / (s->res_volume(kRes) + 0.1) * 1000.0;
+    }
+    conc.push_back(c);
+  }
+  s->units.close_all();
+  const std::vector<std::string> lines = file_lines("output.rsv");
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDays));
+  // Concentration columns: organic N, organic P, nitrate, soluble P, ammonium, nitrite.
+  const std::array<int, 6> conc_column = {12, 15, 18, 27, 24, 21};
+  for (std::size_t d = 0; d < lines.size(); ++d) {
+    for (std::size_t k = 0; k < kNutrients.size(); ++k) {
+      const double printed = rsv_column(lines[d], conc_column[k]);
+      EXPECT_GE(printed, 0.0) << kNutrients[k].name << ", day " << d + 1 << ": " << lines[d];
+      EXPECT_NEAR(printed, conc[d][k], printed_tolerance(conc[d][k])) << kNutrients[k].name;
+    }
+  }
+  const std::array<double, 6> end = stores_now(*s);
+  double all_booked = 0;
+  for (std::size_t k = 0; k < kNutrients.size(); ++k) {
+    SCOPED_TRACE(kNutrients[k].name);
+    const double rounding = booked(*s, kNutrients[k]);
+    EXPECT_NEAR(start[k] + in[k] + rounding, end[k] + out[k], 1e-6 * (start[k] + in[k]));
+    EXPECT_GE(rounding, 0.0);
+    EXPECT_LE(rounding, 2.4e-7 * in[k]);
+    all_booked += rounding;
+  }
+  EXPECT_GT(all_booked, 0.0) << "no day's release rounded to more than its store";
 }
 
 // The daily lines of a run of days carry the nutrient columns: the loads in and out, the

@@ -288,8 +288,8 @@ TEST(ModelState, EveryArrayIsAllocatedOnceUnderItsOwnName) {
     names.insert(a.name);
     if (a.bytes == 0) empty.insert(a.name);
   }
-  EXPECT_EQ(arrays.size(), 948u);
-  EXPECT_EQ(names.size(), 948u);
+  EXPECT_EQ(arrays.size(), 949u);
+  EXPECT_EQ(names.size(), 949u);
   // With the smallest counts only the calibration points, sized by max_autocal_inputs = 0,
   // have no element.
   EXPECT_EQ(empty, (std::set<std::string>{"cal_point_sums", "cal_point_days"}));
@@ -424,8 +424,8 @@ TEST(ModelState, StartingValuesAfterAllocationAndAgainAfterARun) {
     }
   }
   EXPECT_EQ(partial, "") << "arrays reset in part";
-  EXPECT_EQ(reset, 765);
-  EXPECT_EQ(kept, 948 - 765);
+  EXPECT_EQ(reset, 766);
+  EXPECT_EQ(kept, 949 - 766);
   EXPECT_TRUE(every(s->out_rch_day, 7.0f)) << "reset by its owner, not here";
 }
 
