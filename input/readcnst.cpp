@@ -1,6 +1,7 @@
 // readcnst: the constant record file of a reccnst command (unit 109): the daily loads of a
 // point source or inlet for the whole run, stored by record-file number (in sim_day). In the
 // input-uncertainty method (cal_method 9) each load is perturbed as it is read.
+#include <charconv>
 #include <string>
 
 #include "input/readers.hpp"
@@ -52,9 +53,12 @@ void perturb(ModelState& s, const InputFile& f, integer n, int k, real& value) {
     term2 = s.reccnst_pert(n, k, 2);
   }
   const double perturbed = static_cast<double>(value) * (1.0 + (factor * term2 + term1) / 100.0);
-  if (!to_real(perturbed, value))
-    fatal(file_label(f) + ": the perturbed value of " + record_file::kLoadNames[k - 1] +
-          " does not fit a real");
+  // The perturbed load keeps to the range of a load read.
+  if (to_real(perturbed, value) && record_file::load_in_range(value)) return;
+  char text[32];  // seven digits, as a real holds; the double may lie beyond a real
+  char* end = std::to_chars(text, text + sizeof text, perturbed, std::chars_format::general, 7).ptr;
+  fatal(file_label(f) + ": the perturbed value of " + record_file::kLoadNames[k - 1] + " is " +
+        std::string(text, end) + "; a load lies " + record_file::kLoadRange);
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ void readcnst(ModelState& s) {
   record_file::Field fields[18];
   for (int k = 0; k < 18; ++k)
     fields[k] = {nullptr, &(s.*kConstantTables[k])(n), record_file::kLoadNames[k]};
-  record_file::read_fields(f, fields, true);
+  record_file::read_fields(f, fields);
 
   if (s.cal_method == 9) {
     for (int k = 1; k <= 18; ++k) perturb(s, f, n, k, (s.*kConstantTables[k - 1])(n));

@@ -1,5 +1,5 @@
-// Reading the data records of the point-source record files (monthly, yearly, constant).
-#include <cmath>
+// Reading the data records of the point-source record files: the monthly, yearly and constant
+// ones at start-up, the daily and hourly ones record by record during the run.
 #include <string>
 
 #include "input/readfig_support.hpp"
@@ -33,7 +33,9 @@ const char* const kLoadNames[18] = {
 
 namespace {
 
-// The largest magnitude of a record load (m3, t, kg, mg or a count, per day or per hour).
+// The largest record load (m3, t, kg, mg or a count, per day or per hour): more than the
+// earth holds of any of them, and 24 hours of it summed into a day, or a run of days summed
+// into the output, stay far inside a real.
 constexpr float kMostLoad = 1.0e30f;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -65,7 +67,11 @@ void skip_titles(InputFile& f) {
     skip_record(f, "the six title lines of the record file");
 }
 
-void read_fields(InputFile& f, std::span<const Field> fields, bool bounded) {
+const char* const kLoadRange = "between 0 and 1e30";
+
+bool load_in_range(float v) { return v >= 0.0f && v <= kMostLoad; }
+
+void read_fields(InputFile& f, std::span<const Field> fields) {
   FreeRead read(f, {}, true);
   int line = -1;
   int item_in_line = 0;
@@ -82,13 +88,14 @@ void read_fields(InputFile& f, std::span<const Field> fields, bool bounded) {
     }
     const int item = item_in_line++;
     if (read.status() == ReadStatus::ok) {
-      // A load may be negative (taken away), but none beyond 1e30 a day either way: more than
-      // the earth holds of any of them, and summed over the run it would overflow.
-      if (bounded && field.r != nullptr && !(std::fabs(*field.r) <= kMostLoad))
-        fatal(at_line(f, line) + ": " + std::string(field.name) + " (value " +
-              std::to_string(k + 1) + " of the record) is " +
-              std::string(item_of(f.reread(), item)) + "; a load lies between -1e30 and 1e30");
-      continue;
+      // A load is an amount the source brings; a negative one would take from the location
+      // mass or water it does not hold.
+      if (field.r == nullptr || load_in_range(*field.r)) continue;
+      fatal(read_error_message(f, line,
+                               "a value " + std::string(kLoadRange) + " for " +
+                                   std::string(field.name) + " (value " + std::to_string(k + 1) +
+                                   " of the record)",
+                               item_of(f.reread(), item)));
     }
     const std::string what = std::string(field.i != nullptr ? "an integer for " : "a number for ") +
                              std::string(field.name) + " (value " + std::to_string(k + 1) +

@@ -77,7 +77,8 @@ class ProtectedNames {
   std::vector<std::string> order_;                        // names in the order added
 };
 
-// Shared by the monthly, yearly and constant record readers.
+// Shared by the monthly, yearly and constant record readers and the reading of the daily and
+// hourly records.
 namespace record_file {
 
 // Names of the 18 loads of a record, in file order.
@@ -96,11 +97,16 @@ struct Field {
   std::string_view name;
 };
 
+// Every real value of a record file is a load, and lies between 0 and 1e30 (kLoadRange).
+extern const char* const kLoadRange;
+bool load_in_range(float v);
+
 // Reads one data record, free format over as many lines as its values need. A value that is
-// not a number of its kind, or the end of the file inside the record, stops the run naming
-// the file, the line and the value; with `bounded`, so does a real value beyond 1e30 either
-// way (a load no source carries). A slash ends the record and leaves the rest unchanged.
-void read_fields(InputFile& f, std::span<const Field> fields, bool bounded = false);
+// not a number of its kind, a real value outside kLoadRange, or the end of the file inside
+// the record stops the run naming the file, the line and the value. A slash ends the record
+// and leaves the rest unchanged. The daily and hourly files are read through it every day:
+// it allocates nothing and formats no text unless it stops the run.
+void read_fields(InputFile& f, std::span<const Field> fields);
 
 }  // namespace record_file
 

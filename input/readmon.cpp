@@ -51,7 +51,7 @@ void readmon(ModelState& s) {
     fields[1] = {&year, nullptr, "the year"};
     for (int k = 0; k < 18; ++k)
       fields[k + 2] = {nullptr, &(s.*kMonthlyTables[k])(n, y, m), record_file::kLoadNames[k]};
-    record_file::read_fields(f, fields, true);
+    record_file::read_fields(f, fields);
     return start;
   };
 

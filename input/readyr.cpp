@@ -45,7 +45,7 @@ void readyr(ModelState& s) {
     fields[0] = {&year, nullptr, "the year"};
     for (int k = 0; k < 18; ++k)
       fields[k + 1] = {nullptr, &(s.*kYearlyTables[k])(n, y), record_file::kLoadNames[k]};
-    record_file::read_fields(f, fields, true);
+    record_file::read_fields(f, fields);
     return start;
   };
 

@@ -75,12 +75,9 @@ bool ends_search(const ModelState& s, const Record& r) {
          (r.year == s.calendar_year && r.day == s.year_first_day);
 }
 
-const char* load_name(std::size_t v) { return kLoadNames[v]; }
-
 Record read_record(InputFile& f, const Wanted& wanted) {
   Record r;
   if (!skip_blank_records(f)) fatal(end_of_file_message(f, wanted_text(wanted)));
-  r.line = f.line_number() + 1;
   integer hour = 0;
   record_file::Field fields[3 + kCount];
   std::size_t n = 0;

@@ -38,7 +38,6 @@ struct Record {
   integer day = 0;
   integer year = 0;
   Loads loads{};
-  int line = 0;  // the line of the file the record starts on
 };
 
 // Whether the first call of a pass stops its search at record r: an undated record (day +
@@ -59,11 +58,9 @@ struct Wanted {
 // Reads the next record of f, free format from a new line over as many lines as its values
 // take, the rest of its last line ignored (the temperature column of a save file). Values a
 // slash leaves out are 0. The end of the file before the record stops the run naming the
-// file, its line and the record wanted; so does a value that is not a number of its kind.
+// file, its line and the record wanted; so does a value that is not a number of its kind, or
+// a load outside 0 to 1e30: checked here, as the record is read during the run.
 Record read_record(InputFile& f, const Wanted& wanted);
-
-// Name of value v (0-based, file order) of a record in messages.
-const char* load_name(std::size_t v);
 
 }  // namespace record_loads
 

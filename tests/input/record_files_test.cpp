@@ -1,6 +1,7 @@
 // The monthly, yearly and constant record files of the point-source commands: placement of
 // the records by year and month, the search for the first simulated year, the checks of
 // order and values, and the perturbation of constant loads in the input-uncertainty method.
+// The range of every load, for every kind of record, is tested in record_values_test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -384,9 +385,9 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
        "town.mon",
        replaced(town, town_line(8, 2001), "1109.75", "-3.4e38"),
        1,
-       {"town.mon line " + std::to_string(town_line(8, 2001)),
-        "the nitrite nitrogen, kg N per day (value 9 of the record) is -3.4e38",
-        "a load lies between -1e30 and 1e30"}},
+       {"town.mon line " + std::to_string(town_line(8, 2001)) +
+        ": expected a value between 0 and 1e30 for the nitrite nitrogen, kg N per day (value 9 "
+        "of the record), found \"-3.4e38\""}},
       {"a month that is not an integer",
        Kind::monthly,
        "town.mon",
@@ -443,7 +444,8 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
        "dairy.cst",
        replaced(dairy, 8, "16.5", "1e31"),
        1,
-       {"dairy.cst line 8", "the chlorophyll-a, kg per day (value 11 of the record) is 1e31"}},
+       {"dairy.cst line 8: expected a value between 0 and 1e30 for the chlorophyll-a, kg per day "
+        "(value 11 of the record), found \"1e31\""}},
       {"a constant file of titles only",
        Kind::constant,
        "dairy.cst",
@@ -467,28 +469,22 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
   }
 }
 
-// A negative load takes away what the location carries; it is stored as written, up to 1e30.
-TEST_F(RecordFiles, NegativeLoadsAreReadAsWritten) {
-  std::vector<std::string> lines = town;
-  std::string& aug = lines[static_cast<std::size_t>(town_line(8, 2001) - 1)];
-  aug.replace(aug.find("1109.75"), 7, "-1109.75");
-  aug.replace(aug.find("1110.00"), 7, "-1e30");
-  read(Kind::monthly, "town.mon", join_lines(lines), 1);
-  EXPECT_EQ(monthly(7, 1, 1, 8), -1109.75f);
-  EXPECT_EQ(monthly(8, 1, 1, 8), -1.0e30f);
-  EXPECT_EQ(monthly(9, 1, 1, 8), town_value(2001, 8, 9));
-}
-
-TEST_F(RecordFiles, PerturbedConstantLoadsThatLeaveTheRangeOfARealStopTheRun) {
+// A perturbed load keeps to the range of a load read: 1e30 raised by 50 %, or 1.5 lowered by
+// 150 %, stops the run.
+TEST_F(RecordFiles, PerturbedConstantLoadsOutsideTheRangeOfALoadStopTheRun) {
   s->cal_method = 9;
   s->reccnst_pert.allocate(s->max_reccnst_inputs, 18, 2);
   s->cal_pert_mode.allocate(7);
   std::vector<std::string> big = dairy;
-  big[6] = "3e38 3 4.5 6 7.5 9 10.5";
-  s->reccnst_pert(1, 1, 1) = 50.0f;  // 4.5e38 does not fit
-  const std::string message = error(Kind::constant, "dairy.cst", join_lines(big));
-  EXPECT_NE(message.find("dairy.cst"), std::string::npos) << message;
-  EXPECT_NE(message.find("the water, m3 per day"), std::string::npos) << message;
+  big[6] = "1e30 3 4.5 6 7.5 9 10.5";
+  s->reccnst_pert(1, 1, 1) = 50.0f;
+  EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(big)),
+            "dairy.cst: the perturbed value of the water, m3 per day is 1.5e+30; a load lies "
+            "between 0 and 1e30");
+  s->reccnst_pert(1, 1, 1) = -150.0f;
+  EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(dairy)),
+            "dairy.cst: the perturbed value of the water, m3 per day is -0.75; a load lies "
+            "between 0 and 1e30");
 
   // A draw mode that samples needs the calibration drivers' draws.
   s->reccnst_pert(1, 1, 1) = 0.0f;

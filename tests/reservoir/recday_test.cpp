@@ -1,10 +1,9 @@
 // The daily and hourly record commands: the search for the first simulated day on the first
 // call of a pass, one record (or 24) a day after it, records read line by line, the hourly
 // spreading of daily loads, the files that end too early or hold a bad value, the rewind
-// between passes, and a save file read back.
+// between passes, and a save file read back. The range of the loads: record_values_test.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <limits>
 #include <string>
 #include <vector>
@@ -126,14 +125,14 @@ TEST_F(RecordDaily, RecordsAreReadLineByLine) {
       "  10.0 11.0 12.0 13.0 14.0 15.0 16.0 17.0 18.0   99.9 words\n"
       "\n"
       "2,2003,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,   15.5\n"
-      "   3 2003 .5E+01 -2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+      "   3 2003 .5E+01 2. 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
   for (integer day = 1; day <= 3; ++day) {
     run_day(day);
     for (std::size_t v = 0; v < 18; ++v) {
       const real want = day == 1   ? static_cast<real>(v + 1)
                         : day == 2 ? static_cast<real>(v + 21)
                         : v == 0   ? 5.0f
-                        : v == 1   ? -2.0f
+                        : v == 1   ? 2.0f
                                    : 0.0f;
       EXPECT_EQ(s->hyd_day(kRecordSlots[v], 2), want) << "day " << day << ", value " << v + 1;
     }
@@ -200,51 +199,6 @@ TEST_F(RecordDaily, HourlyRecordsFillTheHoursAndSumToTheDay) {
     for (std::size_t v = 1; v < 18; ++v)
       EXPECT_EQ(s->hyd_day(kRecordSlots[v], 3), static_cast<real>(24 * 1.25 * (v + 1))) << v;
     for (integer k : {1, 8, 9, 10, 23, 33}) EXPECT_EQ(s->hyd_day(k, 3), 0.0f) << k;
-  }
-}
-
-// Each hour fits a real, but the day's sum may not: the run stops at the record whose value
-// takes the sum beyond 3.4E+38. 11 hours of 3E+37 are 3.3E+38, the 12th makes 3.6E+38; 24
-// hours of 1.4E+37 are 3.36E+38, which fits.
-TEST_F(RecordDaily, HourlySumBeyondARealStopsTheRun) {
-  struct Case {
-    const char* about;
-    std::size_t value;  // 0-based, file order
-    real per_hour;      // of that value on day 2
-    std::string message;
-  };
-  const Case cases[] = {
-      {"water", 0, 3.0e37f,
-       "hour1.rec line 42: hourly record 12 of day 2 of 2003 takes the day's sum of the water, "
-       "m3 beyond the largest real (3.4E+38)"},
-      {"negative sediment", 1, -3.0e37f,
-       "hour1.rec line 42: hourly record 12 of day 2 of 2003 takes the day's sum of the "
-       "sediment, t beyond the largest real (3.4E+38)"},
-      {"a sum that fits", 0, 1.4e37f, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.about);
-    s->units.close(rechour_unit(1));
-    s->rechour_first(1) = 1;
-    std::string text;
-    for (integer d = 1; d <= 2; ++d) {
-      for (integer h = 0; h < 24; ++h) {
-        std::string line = " " + std::to_string(d) + " 2003 " + std::to_string(h);
-        for (std::size_t v = 0; v < 18; ++v)
-          line += d == 2 && v == c.value ? " " + std::to_string(c.per_hour) : " 1";
-        text += line + "\n";
-      }
-    }
-    open_hourly(text);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    run_hour_day(1);
-    if (c.message.empty()) {
-      run_hour_day(2);
-      EXPECT_NEAR(s->hyd_day(2, 3), 3.36e38, 1e32);
-    } else {
-      EXPECT_EQ(testing::fatal_message([&] { run_hour_day(2); }), c.message);
-    }
-    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID), 0);
   }
 }
 

@@ -143,16 +143,16 @@ TEST_F(RecordTables, EachCommandFillsTheLocationFromItsEntry) {
   }
 }
 
-// A year or month the file did not reach gives zeros; a negative entry is passed on.
-TEST_F(RecordTables, MissingEntriesGiveZerosAndNegativeValuesPass) {
+// A year or month the file did not reach gives zeros beside the loads it did give.
+TEST_F(RecordTables, MissingEntriesGiveZeros) {
   s->year_index = 3;
   set_command(7, 4, 1);
   s->recmon_flow(1, 3, 3) = 0.0f;
-  s->recmon_sed(1, 3, 3) = -4.0f;
+  s->recmon_sed(1, 3, 3) = 4.0f;
   fill_location(4, 99.0f);
   recmon(*s);
   EXPECT_EQ(s->hyd_day(2, 4), 0.0f);
-  EXPECT_EQ(s->hyd_day(3, 4), -4.0f);
+  EXPECT_EQ(s->hyd_day(3, 4), 4.0f);
 }
 
 // ---- A whole run over 2003 and the leap year 2004 -------------------------------------------

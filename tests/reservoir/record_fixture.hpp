@@ -31,7 +31,10 @@ inline const std::string kSixTitles = "title 1\ntitle 2\ntitle 3\n\n\n DAY YEAR 
 // directory, on day 1 of 2003 (the first simulated day), daily routing.
 class RecordCommandTest : public ::testing::Test {
  protected:
-  RecordCommandTest() {
+  RecordCommandTest() { fresh_state(); }
+
+  // A new state as the fixture starts with (every file of the old one closed).
+  void fresh_state() {
     s = sized_state([](Dimensions& d) {
       d.max_hyd_storage = 4;
       d.max_recday_inputs = d.max_rechour_inputs = 2;

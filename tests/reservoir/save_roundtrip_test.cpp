@@ -196,14 +196,13 @@ TEST(SaveRoundTrip, HourlySaveFileReadBackByRechour) {
   writer->cmd_arg3 = 0;
   for (integer day = 1; day <= 3; ++day) {
     writer->day_of_year = day;
-    // Loads of many digits and signs, bacteria in the millions, some tiny values.
+    // Loads of many digits, bacteria in the millions, some tiny values.
     for (integer h = 1; h <= 24; ++h)
       for (integer k = 1; k <= 22; ++k)
         writer->hyd_hour(k, 2, h) =
-            static_cast<real>((k % 3 == 0 ? -1 : 1) * (day * 1000 + h * 37 + k)) *
-            (k == 18   ? 12345.678f
-             : k == 20 ? 1.0e-6f
-                       : 0.0123457f);
+            static_cast<real>(day * 1000 + h * 37 + k) * (k == 18   ? 12345.678f
+                                                          : k == 20 ? 1.0e-6f
+                                                                    : 0.0123457f);
     save(*writer);
   }
   writer->units.close(save_unit(1));
