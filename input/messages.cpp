@@ -1,6 +1,7 @@
 #include "input/messages.hpp"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "platform/fatal.hpp"
@@ -94,11 +95,35 @@ void refuse_negatives(const InputFile& f, std::span<const NotNegative> values) {
     if (v.value < 0.0f && v.line > 0) fatal(read_error_message(f, v.line, v.what, real_text(v.value)));
 }
 
+namespace {
+
+// "outside <lo> to <hi>", or the side that bounds when the other is infinite.
+std::string outside_text(real lo, real hi) {
+  constexpr real kNone = std::numeric_limits<real>::infinity();
+  if (lo == -kNone) return "above " + real_text(hi);
+  if (hi == kNone) return "below " + real_text(lo);
+  return "outside " + real_text(lo) + " to " + real_text(hi);
+}
+
+}  // namespace
+
 void refuse_outside_fraction(real v, const Place& where, std::string_view what,
                              std::string_view harm) {
   if (!(v >= 0.0f && v <= 1.0f))
-    fatal(where.text() + ": " + std::string(what) + " " + real_text(v) +
-          " is outside 0 to 1: " + std::string(harm));
+    fatal(where.text() + ": " + std::string(what) + " " + real_text(v) + " is " +
+          outside_text(0.0f, 1.0f) + ": " + std::string(harm));
+}
+
+void check_range(ModelState& s, real v, const Place& where, std::string_view what,
+                 const ValueRange& r, std::string_view harm, std::string_view beyond) {
+  // Written so that a NaN stops too.
+  if (!(v >= r.lo && v <= r.hi))
+    fatal(where.text() + ": " + std::string(what) + " is " + real_text(v) + ", " +
+          outside_text(r.lo, r.hi) + ": " + std::string(harm));
+  if (v < r.basin_least || v > r.basin_most)
+    input_warning(s, where.text() + ": " + std::string(what) + " is " + real_text(v) + ", " +
+                         outside_text(r.basin_least, r.basin_most) + ", beyond " +
+                         std::string(beyond) + "; it is used as given");
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 // Messages of the input phase that go to input.std (unit 1) as well as the console's
 // error stream: warnings about optional input and skipped records.
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -72,5 +73,24 @@ void refuse_negatives(const InputFile& f, std::span<const NotNegative> values);
 //   "<where>: <what> <v> is outside 0 to 1: <harm>"
 void refuse_outside_fraction(real v, const Place& where, std::string_view what,
                              std::string_view harm);
+
+// Where a value can lie: lo to hi (an infinite bound is none), or the run stops; within that,
+// basin_least to basin_most are the values some basin has, and outside them the value is kept
+// and input.std says that no basin has it (infinite bounds: no such warning).
+struct ValueRange {
+  real lo = -std::numeric_limits<real>::infinity();
+  real hi = std::numeric_limits<real>::infinity();
+  real basin_least = -std::numeric_limits<real>::infinity();
+  real basin_most = std::numeric_limits<real>::infinity();
+};
+// Checks v, at `where`, against r. Outside lo to hi the run stops, `harm` saying what the
+// value would do at run time:
+//   "<where>: <what> is <v>, outside <lo> to <hi>: <harm>"   (or "above <hi>" / "below <lo>")
+// Outside basin_least to basin_most the value is kept, with a warning whose `beyond` says what
+// no basin passes:
+//   "<where>: <what> is <v>, outside <basin_least> to <basin_most>, beyond <beyond>; it is used
+//   as given"   (or "above <basin_most>" / "below <basin_least>")
+void check_range(ModelState& s, real v, const Place& where, std::string_view what,
+                 const ValueRange& r, std::string_view harm, std::string_view beyond = {});
 
 }  // namespace vorn

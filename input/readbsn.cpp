@@ -263,6 +263,8 @@ void readbsn(ModelState& s) {
     const char* expected;
     float most;
     float least = kNoLeast;
+    // The least bound applies above 0 only: 0 or less takes the value's default.
+    bool least_above_zero = false;
   };
   const std::array<UpperBound, 25> upper_bounds = {{
       // The soil evaporation compensation factor (every HRU's until its HRU file gives one) is
@@ -279,7 +281,11 @@ void readbsn(ModelState& s) {
       {&s.bsn_bact_active_frac, "a fraction of 0 to 1", 1.0f},
       // The availability index is the share of added soluble P that stays in solution: above 1
       // the active pool a soil starts with, soluble P x (1 - index) / index, would be negative.
-      {&s.bsn_p_avail_index, "a phosphorus availability index of 1 or less", 1.0f},
+      // Soils keep a few hundredths to some three quarters of it; below 0.001 that active pool
+      // (and the stable one, 4 times it) would pass a thousand times the soluble P, and the P
+      // the soils then give their water carried the reservoirs below past single precision.
+      {&s.bsn_p_avail_index, "a phosphorus availability index of 0.001 to 1 (0 or less: 0.4)", 1.0f,
+       0.001f, true},
       // Air temperatures, deg C: no air near the ground is colder than -100 or hotter than 100.
       {&s.bsn_snowfall_temp, "a snowfall temperature of -100 to 100 (deg C)", 100.0f, -100.0f},
       {&s.bsn_snowmelt_temp, "a snow melt base temperature of -100 to 100 (deg C)", 100.0f,
@@ -324,7 +330,9 @@ void readbsn(ModelState& s) {
       {&s.bsn_cn_frozen_coef, "a frozen-soil curve-number coefficient of 1 or less (1/mm)", 1.0f},
   }};
   for (const UpperBound& bound : upper_bounds) {
-    if (*bound.value <= bound.most && *bound.value >= bound.least) continue;
+    if (*bound.value <= bound.most &&
+        (*bound.value >= bound.least || (bound.least_above_zero && *bound.value <= 0.0f)))
+      continue;
     int line = 0;
     const char* what = "";
     for (std::size_t i = 0; i < required.size(); ++i)

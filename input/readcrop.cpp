@@ -139,6 +139,8 @@ struct BoundedValue {
   const char* why;
 };
 constexpr float kNoLowerBound = -FLT_MAX;
+// m: the deepest roots found reach some 70 m.
+constexpr float kDeepestRoots = 100.0f;
 constexpr BoundedValue kBounded[] = {
     {2, 2, 0.0f, 100.0f, "no crop's harvest index passes 2"},
     {2, 3, 0.0f, 100.0f, "the densest canopies hold about 20 m2 of leaves per m2"},
@@ -147,6 +149,9 @@ constexpr BoundedValue kBounded[] = {
     {3, 2, -100.0f, 100.0f, "no plant grows outside the air temperatures on Earth (deg C)"},
     {4, 1, 0.0f, 100.0f, "no crop's harvest index passes 2"},
     {4, 2, kNoLowerBound, 1.0f, "a cover can only lessen the loss of bare soil"},
+    // Drier air lowers the efficiency to at least 0.27 of its value; it never raises it, and a
+    // negative decline grew the biomass past the tables. Crops lose some 6 to 10 per kPa.
+    {4, 6, 0.0f, 1000.0f, "drier air can only lower the radiation-use efficiency"},
     {4, 10, 0.0f, 100.0f, "the densest canopies hold about 20 m2 of leaves per m2"},
 };
 
@@ -338,6 +343,15 @@ void readcrop(ModelState& s) {
       }
       continue;
     }
+
+    // The root depth only bounds the soil's rooting depth (a plant's below 1 mm takes the
+    // soil's): one no plant has runs, but says nothing of the plant.
+    const std::string record2 = db.where(line + 1);
+    check_range(
+        s, e.rec2[9], Place(record2),
+        "record 2, value 10 (the maximum root depth, m) of plant " + std::to_string(e.number),
+        {.basin_least = 0.0f, .basin_most = kDeepestRoots}, "",
+        "the roots of any plant (some 70 m)");
 
     const std::int32_t n = e.number;
     land_class = e.land_class;

@@ -2,8 +2,11 @@
 // twelve monthly temperature and precipitation statistics that replace the subbasins'
 // weather-generator statistics from the forecast date on.
 #include <array>
+#include <limits>
 #include <string>
 
+#include "climate/weather_limits.hpp"
+#include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -12,34 +15,105 @@ namespace vorn {
 
 namespace {
 
+constexpr float kNone = std::numeric_limits<float>::infinity();
 // No statistic comes near this magnitude (an F6.2 field holds less unless it is written with
-// an exponent); below it the derivations here and the weather generator that takes the
-// statistics at the forecast date cannot overflow, as for the weather-generator file.
+// an exponent); below it the derivations here cannot overflow.
 constexpr float kLargestStatistic = 1.0e6f;
 
+// The values a line's statistic can take, as the weather-generator file's: from the
+// forecast date the generator draws each subbasin's days from them.
+struct Statistic {
+  const char* what;  // the line, for a field that is no number
+  const char* item;  // one month's value, for one out of its range
+  const char* unit;
+  ValueRange range;
+  const char* harm;
+};
+
+// Monthly means of the air temperature on Earth lie well within this; near -237 deg C the
+// saturation vapour pressure of the generated days has a pole.
+constexpr const char* kTemperatureHarm =
+    "no month's mean air on Earth lies outside, and the generated days' vapour pressure would "
+    "overflow";
+// A month's daily temperatures spread by a few degrees, by 15 at the most anywhere.
+constexpr const char* kSpreadHarm =
+    "a month's days spread by 15 deg C at the most anywhere, and the generated days would leave "
+    "any weather";
+constexpr const char* kLargeHarm = "the weather generated from it would overflow single precision";
+
+constexpr Statistic kTmaxMean = {"the mean daily maximum temperature of each month",
+                                 "the mean daily maximum temperature",
+                                 "deg C",
+                                 {-100.0f, 100.0f},
+                                 kTemperatureHarm};
+constexpr Statistic kTminMean = {"the mean daily minimum temperature of each month",
+                                 "the mean daily minimum temperature",
+                                 "deg C",
+                                 {-100.0f, 100.0f},
+                                 kTemperatureHarm};
+constexpr Statistic kTmaxSd = {
+    "the standard deviation of the daily maximum temperature of each month",
+    "the standard deviation of the daily maximum temperature",
+    "deg C",
+    {0.0f, 50.0f},
+    kSpreadHarm};
+constexpr Statistic kTminSd = {
+    "the standard deviation of the daily minimum temperature of each month",
+    "the standard deviation of the daily minimum temperature",
+    "deg C",
+    {0.0f, 50.0f},
+    kSpreadHarm};
+constexpr Statistic kPrecip = {"the mean precipitation of each month",
+                               "the mean precipitation",
+                               "mm",
+                               {-kLargestStatistic, kLargestStatistic},
+                               kLargeHarm};
+// A wet day's rain spreads by no more than any day brings.
+constexpr Statistic kPrecipSd = {
+    "the standard deviation of daily precipitation of each month",
+    "the standard deviation of daily precipitation",
+    "mm",
+    {0.0f, weather_limits::kMostDayPrecip},
+    "no day brings so much rain, and the generated wet days would pass any flow"};
+// The skew of n values is below sqrt(n), and no record holds 10000 wet days of one month; a
+// skew below 0.2 takes 0.2.
+constexpr Statistic kSkew = {"the skew coefficient of daily precipitation of each month",
+                             "the skew coefficient of daily precipitation",
+                             "",
+                             {-kNone, 100.0f},
+                             "no record of daily rain is so skewed, and the generated wet days "
+                             "would pass any flow"};
+// A probability above 1 is none (and 1 - p2 + p1 could vanish below); a wet-after-dry one of 0
+// or less, or a wet-after-wet one not above it, gives way to the wet days of line 12.
+constexpr Statistic kWetAfterDry = {"the probability of a wet day after a dry day of each month",
+                                    "the probability of a wet day after a dry day",
+                                    "",
+                                    {-kNone, 1.0f},
+                                    "no probability passes 1"};
+constexpr Statistic kWetAfterWet = {"the probability of a wet day after a wet day of each month",
+                                    "the probability of a wet day after a wet day",
+                                    "",
+                                    {-kNone, 1.0f},
+                                    "no probability passes 1"};
+constexpr Statistic kWetDays = {"the average number of days with precipitation of each month",
+                                "the average number of days with precipitation",
+                                "days",
+                                {-kLargestStatistic, kLargestStatistic},
+                                kLargeHarm};
+
 // One line of twelve monthly values in F6.2 fields, January in columns 1-6; returns its line.
-int read_months(InputFile& f, const char* what, std::array<float, 13>& month_values) {
-  const FixedRecord rec(f, read_record(f, what));
+int read_months(ModelState& s, InputFile& f, const Statistic& st,
+                std::array<float, 13>& month_values) {
+  const FixedRecord rec(f, read_record(f, st.what));
   for (int m = 1; m <= 12; ++m) {
-    const float v = rec.real_field(6 * m - 5, 6, 2, what);
-    if (!(v >= -kLargestStatistic && v <= kLargestStatistic))
-      fatal(at_columns(f, f.line_number(), 6 * m - 5, 6) + ": " + what + ", month " +
-            std::to_string(m) + ": " + real_text(v) +
-            " is beyond 1000000 in magnitude; the weather generated from it would overflow "
-            "single precision");
+    const float v = rec.real_field(6 * m - 5, 6, 2, st.what);
+    check_range(s, v, Place::columns(f, f.line_number(), 6 * m - 5, 6),
+                std::string(st.item) + " of month " + std::to_string(m) +
+                    (*st.unit ? std::string(" (") + st.unit + ")" : std::string()),
+                st.range, st.harm);
     month_values[m] = v;
   }
   return f.line_number();
-}
-
-// A wet-day probability above 1 is no probability (and 1 - p2 + p1 could vanish below).
-void check_probabilities(const InputFile& f, const std::array<float, 13>& p, const char* what) {
-  for (int m = 1; m <= 12; ++m) {
-    if (p[m] > 1.0f) {
-      fatal(at_columns(f, f.line_number(), 6 * m - 5, 6) + ": " + what + " of month " +
-            std::to_string(m) + " is above 1");
-    }
-  }
 }
 
 }  // namespace
@@ -71,27 +145,24 @@ void readfcst(ModelState& s) {
     // The element being read, as every input reader hands it on; the day loop sets it again.
     s.sim_day = region;
 
-    read_months(f, "the mean daily maximum temperature of each month", values);
+    read_months(s, f, kTmaxMean, values);
     for (int m = 1; m <= 12; ++m) s.fcst_tmax_mean(m, region) = values[m];
-    read_months(f, "the mean daily minimum temperature of each month", values);
+    read_months(s, f, kTminMean, values);
     for (int m = 1; m <= 12; ++m) s.fcst_tmin_mean(m, region) = values[m];
-    read_months(f, "the standard deviation of the daily maximum temperature of each month", values);
+    read_months(s, f, kTmaxSd, values);
     for (int m = 1; m <= 12; ++m) s.fcst_tmax_sd(m, region) = values[m];
-    read_months(f, "the standard deviation of the daily minimum temperature of each month", values);
+    read_months(s, f, kTminSd, values);
     for (int m = 1; m <= 12; ++m) s.fcst_tmin_sd(m, region) = values[m];
-    const int precip_line = read_months(f, "the mean precipitation of each month", precip_total);
-    read_months(f, "the standard deviation of daily precipitation of each month", values);
+    const int precip_line = read_months(s, f, kPrecip, precip_total);
+    read_months(s, f, kPrecipSd, values);
     for (int m = 1; m <= 12; ++m) s.fcst_precip_stats(m, 2, region) = values[m];
-    read_months(f, "the skew coefficient of daily precipitation of each month", values);
+    read_months(s, f, kSkew, values);
     for (int m = 1; m <= 12; ++m) s.fcst_precip_stats(m, 3, region) = values[m];
-    read_months(f, "the probability of a wet day after a dry day of each month", values);
-    check_probabilities(f, values, "the probability of a wet day after a dry day");
+    const int wet_dry_line = read_months(s, f, kWetAfterDry, values);
     for (int m = 1; m <= 12; ++m) s.fcst_wet_prob(1, m, region) = values[m];
-    read_months(f, "the probability of a wet day after a wet day of each month", values);
-    check_probabilities(f, values, "the probability of a wet day after a wet day");
+    const int wet_wet_line = read_months(s, f, kWetAfterWet, values);
     for (int m = 1; m <= 12; ++m) s.fcst_wet_prob(2, m, region) = values[m];
-    const int wet_days_line =
-        read_months(f, "the average number of days with precipitation of each month", wet_days);
+    const int wet_days_line = read_months(s, f, kWetDays, wet_days);
     s.fcst_region_read(region) = 1;
 
     for (int m = 1; m <= 12; ++m) {
@@ -101,7 +172,8 @@ void readfcst(ModelState& s) {
       const float p_wet_dry = s.fcst_wet_prob(1, m, region);
       const float p_wet_wet = s.fcst_wet_prob(2, m, region);
       const std::string month = ", month " + std::to_string(m);
-      if (p_wet_dry > 0.0f && p_wet_wet > p_wet_dry) {
+      const bool persistence = p_wet_dry > 0.0f && p_wet_wet > p_wet_dry;
+      if (persistence) {
         // Steady state of the two-state Markov chain: the wet-day fraction p1 / (1 - p2 + p1).
         wet = days * p_wet_dry / (1.0f - p_wet_wet + p_wet_dry);
       } else {
@@ -119,6 +191,20 @@ void readfcst(ModelState& s) {
           checked_div(precip_total[m], wet,
                       at_columns(f, precip_line, 6 * m - 5, 6) +
                           ": the mean precipitation per wet day" + month);
+      // The month's rain falls on its wet days: a mean wet day beyond any day's rain cannot
+      // be, and the generator would draw days beyond it (a tiny wet-after-dry probability
+      // leaves the month almost no wet day to fall on).
+      const float mean = s.fcst_precip_stats(m, 1, region);
+      if (mean > weather_limits::kMostDayPrecip)
+        fatal(at_columns(f, precip_line, 6 * m - 5, 6) + ": the mean precipitation of month " +
+              std::to_string(m) + ", " + real_text(precip_total[m]) + " mm, falls on " +
+              real_text(wet) + " days with precipitation (" +
+              (persistence
+                   ? "from the wet-day probabilities of lines " + std::to_string(wet_dry_line) +
+                         " and " + std::to_string(wet_wet_line)
+                   : "line " + std::to_string(wet_days_line)) +
+              "): a wet day of " + real_text(mean) + " mm on average, more than the " +
+              real_text(weather_limits::kMostDayPrecip) + " mm any day brings");
       if (s.fcst_precip_stats(m, 3, region) < 0.2f) s.fcst_precip_stats(m, 3, region) = 0.2f;
     }
   }

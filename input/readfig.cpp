@@ -98,6 +98,10 @@ bool has_name_line(integer code) { return kKinds[code].files[0] != nullptr; }
 std::string point_file_name(integer n) { return "autocal" + std::to_string(n) + ".out"; }
 bool writes_file(integer code) { return code == 9 || code == 14; }
 
+// The GIS codes the output tables' 8-column fields can print.
+constexpr integer kLeastPrintedGis = -9999999;
+constexpr integer kMostPrintedGis = 99999999;
+
 // Columns of the fields of a command line.
 enum class Field { hyd_out, arg1, arg2, arg3 };
 const char* columns(Field f) {
@@ -493,6 +497,14 @@ void Reader::act(const Command& c, int k) {
       ++s_.subbasin_count;
       s_.sub_gis_code(c.arg1) = c.arg4;
       s_.hyd_gis_code(c.hyd_out) = c.arg4;
+      // The code is only printed: in 8 columns of the subbasin, reach, HRU and hydrograph
+      // tables, where a longer one shows as asterisks.
+      if (c.arg4 < kLeastPrintedGis || c.arg4 > kMostPrintedGis)
+        input_warning(s_, at_columns(fig_, c.line, 47, 9) + ": the GIS code " +
+                              std::to_string(c.arg4) + " of subbasin " + std::to_string(c.arg1) +
+                              " does not fit the 8 columns the output tables print it in (" +
+                              std::to_string(kLeastPrintedGis) + " to " +
+                              std::to_string(kMostPrintedGis) + "); they show asterisks instead");
       call_reader(readsub, c.arg1);
       s_.units.close(kSubbasinFileUnit);
       s_.hru_count += s_.sub_hru_count(c.arg1);

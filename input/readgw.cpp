@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
@@ -18,6 +19,8 @@ namespace {
 
 using namespace subhru_input;
 
+// 1 km of water, mm.
+constexpr real kMostAquiferWater = 1.0e6f;
 
 }  // namespace
 
@@ -94,12 +97,25 @@ void readgw(ModelState& s) {
                           "the revap coefficient",
                           "the aquifer would give up more water than the day's potential "
                           "evapotranspiration");
-  // Groundwater carries phosphorus below 1 mg/l; 100 g/l would be a tenth of its own mass.
+  // Groundwater carries phosphorus below 1 mg/l and nitrate below a few hundred; 100 g/l would
+  // be a tenth of its own mass. The nitrate goes with the baseflow to the reaches, and beyond it
+  // carried their loads past the tables and single precision.
   const AtMost bounded[] = {
       {s.hru_gw_solp_conc(h), optional_lines[3].line, 1e5f,
        "a soluble P concentration of groundwater flow of 100000 or less (mg/l)"},
+      {s.hru_shallow_aq_no3(h), nitrate_line, 1e5f,
+       "a nitrate concentration of the shallow aquifer of 100000 or less (mg/l)"},
   };
   refuse_above(f, bounded);
+  // Water stored in an aquifer, mm: its saturated thickness times its porosity, some metres to
+  // a few hundred. The day's baseflow and revap follow the recharge and the evapotranspiration,
+  // with the storage only tested against thresholds, so a larger one runs, filling the tables
+  // with asterisks (and, far larger, losing the day's recharge to rounding): a warning.
+  for (const auto& [value, line, what] :
+       {std::tuple{s.hru_shallow_aq(h), storage_line, "the initial shallow aquifer storage (mm)"},
+        std::tuple{s.hru_deep_aq(h), deep_line, "the initial deep aquifer storage (mm)"}})
+    check_range(s, value, Place::line(f, line), what, {.basin_most = kMostAquiferWater}, "",
+                "the water of any aquifer (1 km of water)");
   if (optional_lines[1].line > 0)
     refuse_outside_fraction(s.hru_gw_spec_yield(h), Place::line(f, optional_lines[1].line),
                             "the specific yield of the shallow aquifer (m3/m3)",

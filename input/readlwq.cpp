@@ -61,6 +61,8 @@ struct LakeValues {
 
 // The line each bounded value came from (0: not read).
 struct LakeLines {
+  std::array<int, 6> nutrient_conc{};
+  int pst_conc = 0, pst_bed_conc = 0;
   std::array<int, 2> p_settle{}, n_settle{};
   int chla_coef = 0, secchi_coef = 0;
   int pst_react_rate = 0, pst_volat_coef = 0, pst_partition = 0, pst_settle_vel = 0;
@@ -78,12 +80,22 @@ constexpr float kMostLakeRate = 1.0e4f;
 constexpr float kMostLakeVelocity = 1.0e5f;
 // a partition coefficient (m3/g) of 1000 is a million times that of the most sorbed pesticide;
 constexpr float kMostLakePartition = 1.0e3f;
-// the active bed layer that exchanges with the water is centimetres deep, never 100 m.
+// the active bed layer that exchanges with the water is centimetres deep, never 100 m;
 constexpr float kMostLakeBedDepth = 100.0f;
+// a nutrient concentration (mg/L) of 100000 is a tenth of the water's own mass (lakes hold
+// well under 100 mg/L): the release, the chlorophyll from total P and the reaches below carry
+// the masses made of it;
+constexpr float kMostLakeNutrientConc = 1.0e5f;
+// a m3 of water weighs 1e9 mg, and no pesticide dissolves in it to its own weight;
+constexpr float kMostLakePesticideConc = 1.0e9f;
+// a bed concentration (mg/m3) of 1e10 is more pesticide than the bed's own solids weigh
+// (about 2.6e9 mg/m3).
+constexpr float kMostLakeBedConc = 1.0e10f;
 
 // Stops the run at the first value read outside its bounds, naming its line. A negative
-// settling velocity would lift nutrients out of no store; the other values take their
-// default at 0.000001 or less, so only their upper bound is checked.
+// settling velocity would lift nutrients out of no store, and a negative starting
+// concentration would be negative nutrient mass; the pesticide values take their default at
+// 0.000001 or less, so only their upper bound is checked.
 void check_bounds(const InputFile& f, const LakeValues& v, const LakeLines& at) {
   struct Bound {
     float value;
@@ -92,7 +104,16 @@ void check_bounds(const InputFile& f, const LakeValues& v, const LakeLines& at) 
     const char* what;
   };
   constexpr float kNone = HUGE_VALF;
-  const std::array<Bound, 15> bounds = {{
+  constexpr float kConc = kMostLakeNutrientConc;
+  const std::array<Bound, 23> bounds = {{
+      {v.nutrient_conc[0], at.nutrient_conc[0], 0.0f, kConc, "the starting organic P (mg/L)"},
+      {v.nutrient_conc[1], at.nutrient_conc[1], 0.0f, kConc, "the starting soluble P (mg/L)"},
+      {v.nutrient_conc[2], at.nutrient_conc[2], 0.0f, kConc, "the starting organic N (mg/L)"},
+      {v.nutrient_conc[3], at.nutrient_conc[3], 0.0f, kConc, "the starting nitrate (mg/L)"},
+      {v.nutrient_conc[4], at.nutrient_conc[4], 0.0f, kConc, "the starting ammonium (mg/L)"},
+      {v.nutrient_conc[5], at.nutrient_conc[5], 0.0f, kConc, "the starting nitrite (mg/L)"},
+      {v.pst_conc, at.pst_conc, -kNone, kMostLakePesticideConc, "res_pst_conc (mg/m3)"},
+      {v.pst_bed_conc, at.pst_bed_conc, -kNone, kMostLakeBedConc, "res_pst_bed_conc (mg/m3)"},
       {v.p_settle[0], at.p_settle[0], 0.0f, kNone, "res_p_settle_rate 1 (m/year)"},
       {v.p_settle[1], at.p_settle[1], 0.0f, kNone, "res_p_settle_rate 2 (m/year)"},
       {v.n_settle[0], at.n_settle[0], 0.0f, kNone, "res_n_settle_rate 1 (m/year)"},
@@ -116,8 +137,10 @@ void check_bounds(const InputFile& f, const LakeValues& v, const LakeLines& at) 
   }};
   for (const Bound& b : bounds) {
     if (b.line == 0 || (b.value >= b.least && b.value <= b.most)) continue;
-    const std::string range =
-        b.most == kNone ? "a value of 0 or more" : "a value of at most " + real_text(b.most);
+    const std::string range = b.most == kNone ? "a value of 0 or more"
+                              : b.least == -kNone
+                                  ? "a value of at most " + real_text(b.most)
+                                  : "a value of " + real_text(b.least) + " to " + real_text(b.most);
     fatal(read_error_message(f, b.line, range + " for " + b.what, real_text(b.value)));
   }
 }
@@ -132,8 +155,6 @@ void readlwq(ModelState& s) {
 
   // 1. The 28 lines.
   LakeValues v;
-  std::array<int, 6> nutrient_line{};
-  int pst_conc_line = 0, pst_bed_conc_line = 0;
   int settle_start_line = 0, settle_end_line = 0;
   LakeLines line_of;
   {
@@ -156,17 +177,17 @@ void readlwq(ModelState& s) {
         "a number for the starting ammonium (mg/L)",
         "a number for the starting nitrite (mg/L)"};
     for (std::size_t k = 0; k < 6; ++k) {
-      nutrient_line[k] = in.value(v.nutrient_conc[k], kNutrientWhat[k]);
+      line_of.nutrient_conc[k] = in.value(v.nutrient_conc[k], kNutrientWhat[k]);
     }
     in.title();
-    pst_conc_line = in.value(v.pst_conc, "a number for res_pst_conc");
+    line_of.pst_conc = in.value(v.pst_conc, "a number for res_pst_conc");
     line_of.pst_react_rate = in.value(v.pst_react_rate, "a number for res_pst_react_rate");
     line_of.pst_volat_coef = in.value(v.pst_volat_coef, "a number for res_pst_volat_coef");
     line_of.pst_partition = in.value(v.pst_partition, "a number for res_pst_partition");
     line_of.pst_settle_vel = in.value(v.pst_settle_vel, "a number for res_pst_settle_vel");
     line_of.pst_resusp_vel = in.value(v.pst_resusp_vel, "a number for res_pst_resusp_vel");
     line_of.pst_mix_vel = in.value(v.pst_mix_vel, "a number for res_pst_mix_vel");
-    pst_bed_conc_line = in.value(v.pst_bed_conc, "a number for res_pst_bed_conc");
+    line_of.pst_bed_conc = in.value(v.pst_bed_conc, "a number for res_pst_bed_conc");
     line_of.pst_bed_react_rate =
         in.value(v.pst_bed_react_rate, "a number for res_pst_bed_react_rate");
     line_of.pst_burial_vel = in.value(v.pst_burial_vel, "a number for res_pst_burial_vel");
@@ -211,14 +232,14 @@ void readlwq(ModelState& s) {
   // 3. Nutrient masses, kg = mg/L x m3 / 1000.
   std::array<float, 6> nutrient_mass{};
   for (std::size_t k = 0; k < 6; ++k) {
-    nutrient_mass[k] = product(v.nutrient_conc[k], volume, nutrient_line[k],
+    nutrient_mass[k] = product(v.nutrient_conc[k], volume, line_of.nutrient_conc[k],
                                "a starting concentration whose mass in the reservoir fits a real",
                                v.nutrient_conc[k]) /
                        1000.0f;
   }
 
   // 4. Pesticide in the water, mg = mg/m3 x m3.
-  const float water_mass = product(v.pst_conc, volume, pst_conc_line,
+  const float water_mass = product(v.pst_conc, volume, line_of.pst_conc,
                                    "a pesticide concentration whose mass fits a real", v.pst_conc);
 
   // 5. Pesticide in the active bed layer, mg = mg/m3 x m x ha x 10^4 m2/ha, over the surface
@@ -236,7 +257,7 @@ void readlwq(ModelState& s) {
   }
   constexpr std::string_view kBedWhat = "a bed concentration whose mass fits a real";
   const float bed = v.pst_bed_conc;
-  const int at = pst_bed_conc_line;
+  const int at = line_of.pst_bed_conc;
   const float bed_mass =
       product(product(product(bed, v.pst_bed_depth, at, kBedWhat, bed), area, at, kBedWhat, bed),
               10000.0f, at, kBedWhat, bed);

@@ -21,6 +21,9 @@ struct Field {
 constexpr Field kDate{2, 5}, kHu{8, 8}, kI1{20, 4}, kI2{25, 3}, kI3{29, 2};
 constexpr Field kR1{32, 12}, kR2{45, 6}, kR3{52, 11}, kR4{64, 4}, kR5{69, 6}, kR6{76, 5};
 
+// kg/ha of a fertiliser in one application that some field receives: 100 t/ha of manure.
+constexpr real kMostDressing = 1.0e5f;
+
 }  // namespace
 
 MgtRecord read_mgt_record(InputFile& f, integer year) {
@@ -302,6 +305,10 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
       refuse_negative(r.r1, at(kR1), "the fertiliser amount",
                       "it would enter the soil as negative nutrient mass");
       refuse_above(r.r1, kMostApplied, at(kR1), "the fertiliser amount", "any application (kg/ha)");
+      // The heaviest dressings, of manure, bring some 100 t/ha; more runs, with nutrient sums
+      // that fill the tables with asterisks.
+      check_range(s, r.r1, at(kR1), "the fertiliser amount (kg/ha)", {.basin_most = kMostDressing},
+                  "", "the heaviest dressings of any field (100 t/ha of manure)");
       const integer n =
           take_slot(fert_, s.sched_fert_day, s.sched_fert_hu_frac, y, day, r, "fertiliser");
       s.sched_fert_surf_frac(y, n, h) = with_default(s, r.r2, r.r2 <= 1.0e-6f, 0.2f, at(kR2),

@@ -5,7 +5,6 @@
 // set-up gives the missing geometry and storage their defaults, takes each HRU's share by
 // area and makes the initial nutrient masses of the storage it settles on from the
 // concentrations kept here.
-#include <iterator>
 #include <string>
 
 #include "input/messages.hpp"
@@ -40,9 +39,6 @@ struct Impoundments {
   real wet_p_settle_rate[2] = {}, wet_n_settle_rate[2] = {};
   real wet_chla_coef = 0.0f, wet_secchi_coef = 0.0f;
   real wet_no3_surq = 0.0f, wet_solp_surq = 0.0f, wet_orgn = 0.0f, wet_orgp = 0.0f;
-  // Lines of the eight concentrations (pond no3, solp, orgn, orgp, then the wetland's), for
-  // messages about the masses made of them; 0 when not read.
-  int nutrient_line[8] = {};
   // Lines of the pond and the wetland drainage fractions, the first values of each group.
   int pond_line = 0, wetland_line = 0;
 };
@@ -54,8 +50,8 @@ struct Impoundments {
 // would draw the aquifer up into the impoundment, and a negative settling rate would grow the
 // nutrient pools every day until they overflow. Drainage shares split an
 // area, months are compared with the month of the year (0: not given). Sizes, sediment,
-// seepage, settling and the lake relations' coefficients also have a bound no impoundment
-// comes near, which keeps the day's balances inside single precision.
+// nutrients, seepage, settling and the lake relations' coefficients also have a bound no
+// impoundment comes near, which keeps the day's balances inside single precision.
 enum class Allowed {
   any,
   share,
@@ -66,7 +62,7 @@ enum class Allowed {
   conductivity,
   settling,
   coefficient,
-  amount,
+  concentration,
   month
 };
 
@@ -90,6 +86,10 @@ Bound upper_bound(Allowed allowed) {
     case Allowed::settling: return {1e8f, "1e+08 or less (3 m/s, faster than any particle falls)"};
     // Multipliers of the lake relations, calibrated near 1 (0 or less: 1).
     case Allowed::coefficient: return {100.0f, "100 or less (0 or less: 1)"};
+    // Nutrients in water, mg/l: ponds hold well under 100, and 100000 is a tenth of the water's
+    // own mass. The masses made of them leave with the impoundment's outflow and carried the
+    // subbasin's and the reaches' loads past the tables.
+    case Allowed::concentration: return {1e5f, "100000 or less (a tenth of the water's own mass)"};
     default: return {0.0f, ""};
   }
 }
@@ -114,11 +114,6 @@ void check(const InputFile& f, const Line& line) {
       expected = "a fraction from 0 to 1";
       found = real_text(*line.r);
       break;
-    case Allowed::amount:
-      ok = *line.r >= 0.0f;
-      expected = "0 or more";
-      found = real_text(*line.r);
-      break;
     case Allowed::coefficient:
     case Allowed::area:
     case Allowed::volume:
@@ -127,6 +122,7 @@ void check(const InputFile& f, const Line& line) {
       found = real_text(*line.r);
       break;
     case Allowed::storage:
+    case Allowed::concentration:
     case Allowed::sediment:
     case Allowed::conductivity:
     case Allowed::settling:
@@ -186,13 +182,13 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       {&v.pnd_secchi_coef, nullptr, "the water clarity coefficient of the ponds",
        Allowed::coefficient},
       {&v.pnd_no3_surq, nullptr, "the initial nitrate concentration of the ponds (mg N/l)",
-       Allowed::amount, &v.nutrient_line[0]},
+       Allowed::concentration},
       {&v.pnd_solp_surq, nullptr, "the initial soluble P concentration of the ponds (mg P/l)",
-       Allowed::amount, &v.nutrient_line[1]},
+       Allowed::concentration},
       {&v.pnd_orgn, nullptr, "the initial organic N concentration of the ponds (mg N/l)",
-       Allowed::amount, &v.nutrient_line[2]},
+       Allowed::concentration},
       {&v.pnd_orgp, nullptr, "the initial organic P concentration of the ponds (mg P/l)",
-       Allowed::amount, &v.nutrient_line[3]},
+       Allowed::concentration},
       {nullptr, nullptr, "the heading of the settling season", Allowed::any},
       {nullptr, &v.pnd_settle_begin_mon, "the first month of the settling season", Allowed::month},
       {nullptr, &v.pnd_settle_end_mon, "the last month of the settling season", Allowed::month},
@@ -227,13 +223,13 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       {&v.wet_secchi_coef, nullptr, "the water clarity coefficient of the wetlands",
        Allowed::coefficient},
       {&v.wet_no3_surq, nullptr, "the initial nitrate concentration of the wetlands (mg N/l)",
-       Allowed::amount, &v.nutrient_line[4]},
+       Allowed::concentration},
       {&v.wet_solp_surq, nullptr, "the initial soluble P concentration of the wetlands (mg P/l)",
-       Allowed::amount, &v.nutrient_line[5]},
+       Allowed::concentration},
       {&v.wet_orgn, nullptr, "the initial organic N concentration of the wetlands (mg N/l)",
-       Allowed::amount, &v.nutrient_line[6]},
+       Allowed::concentration},
       {&v.wet_orgp, nullptr, "the initial organic P concentration of the wetlands (mg P/l)",
-       Allowed::amount, &v.nutrient_line[7]},
+       Allowed::concentration},
   };
   for (const Line& line : lines) {
     const std::string what = std::string(line.n ? "an integer for " : "a number for ") + line.what;
@@ -248,12 +244,6 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
     if (line.r || line.n) check(f, line);
     if (line.at) *line.at = f.line_number();
   }
-}
-
-// Initial nutrients: mg/l x 10^4 m3 x 10 = kg. A mass of the storage read beyond single
-// precision stops the run here, naming the concentration's line.
-void check_nutrient_mass(real conc, real volume, const InputFile& f, int line, const char* what) {
-  (void)real_product(real_product(conc, volume, f, line, what), 10.0f, f, line, what);
 }
 
 }  // namespace
@@ -293,25 +283,9 @@ void readpnd(ModelState& s) {
                      &v.pnd_n_settle_rate[1], &v.wet_p_settle_rate[0], &v.wet_p_settle_rate[1],
                      &v.wet_n_settle_rate[0], &v.wet_n_settle_rate[1]})
     *rate = *rate / 365.0f;
-  struct Mass {
-    real* value;
-    real volume;
-    const char* what;
-  };
-  const Mass masses[] = {
-      {&v.pnd_no3_surq, v.pnd_volume, "the initial pond nitrate (mg/l x 10^4 m3)"},
-      {&v.pnd_solp_surq, v.pnd_volume, "the initial pond soluble P (mg/l x 10^4 m3)"},
-      {&v.pnd_orgn, v.pnd_volume, "the initial pond organic N (mg/l x 10^4 m3)"},
-      {&v.pnd_orgp, v.pnd_volume, "the initial pond organic P (mg/l x 10^4 m3)"},
-      {&v.wet_no3_surq, v.wet_volume, "the initial wetland nitrate (mg/l x 10^4 m3)"},
-      {&v.wet_solp_surq, v.wet_volume, "the initial wetland soluble P (mg/l x 10^4 m3)"},
-      {&v.wet_orgn, v.wet_volume, "the initial wetland organic N (mg/l x 10^4 m3)"},
-      {&v.wet_orgp, v.wet_volume, "the initial wetland organic P (mg/l x 10^4 m3)"},
-  };
-  // The concentrations stay as read: the storage can still change in the impoundment set-up
-  // (a wetland read without storage starts at its normal level), which forms the masses.
-  for (std::size_t k = 0; k < std::size(masses); ++k)
-    check_nutrient_mass(*masses[k].value, masses[k].volume, f, v.nutrient_line[k], masses[k].what);
+  // The concentrations stay as read: the impoundment set-up forms the masses of the storage
+  // it settles on (a wetland read without storage starts at its normal level). Within their
+  // bounds, 100000 mg/l in 1e12 x 10^4 m3, they stay far inside single precision.
 
   for (integer j = 0; j < count; ++j) {
     const integer h = first + j;

@@ -248,7 +248,10 @@ void check_layer_values(ModelState& s, const InputFile& f, integer h, integer n)
     refuse_negative(v,
                     "the layer's humus N, humus P and organic matter would be negative "
                     "masses in the nutrient balance");
-    warn_above(s, v, 100.0f, "100 %");
+    // Peat, all organic matter, holds some 50 to 58 % carbon.
+    refuse_above(v, 100.0f, "range 0 to 100 %",
+                 "more carbon than soil, whose humus N and organic matter would carry the "
+                 "soil's mineralisation past single precision");
   }
   for (integer k = 1; k <= n; ++k) {
     const ReadValue v = layer_value(f, 13, k, "the clay content", "%", s.sol_clay(k, h));

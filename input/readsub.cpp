@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "climate/random.hpp"
 #include "climate/weather_limits.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
@@ -150,6 +151,33 @@ void check_forecast_region(const ModelState& s, const InputFile& f, int line, in
           std::to_string(s.forecast_start_day) + " of " + std::to_string(s.forecast_start_year));
 }
 
+// From the forecast date the generator draws the subbasin's humidity from its own mean dew
+// points under the mean air temperatures of its forecast region: a forecast month so cold
+// under the dew point that its mean humidity passes what air holds would overflow the humidity
+// generator, as the weather-generator reader refuses for the station's own temperatures.
+// wgn_line is the line of the subbasin file that names the weather-generator file.
+void check_forecast_humidity(const ModelState& s, const InputFile& f, int wgn_line,
+                             std::string_view wgn_name, integer i) {
+  if (s.forecast_start_year <= 0 || s.forecast_start_day <= 0) return;
+  const integer region = s.sub_fcst_region(i) < 1 ? 1 : s.sub_fcst_region(i);
+  if (region > s.fcst_tmax_mean.extent(2) || !s.forecast_region_read(region)) return;
+  constexpr int kDewPointLine = 17;  // of the weather-generator file
+  for (integer m = 1; m <= 12; ++m) {
+    const real tav = (s.fcst_tmax_mean(m, region) + s.fcst_tmin_mean(m, region)) / 2.0f;
+    const real dewpoint = s.wgn_dewpoint(m, i);
+    const real humidity = ee(dewpoint) / ee(tav);
+    if (humidity > weather_limits::kMostRelHumidity)
+      fatal(at_line(f, wgn_line) + ": the mean dew point of month " + std::to_string(m) +
+            " in the weather-generator file " + std::string(wgn_name) + " (its line " +
+            std::to_string(kDewPointLine) + "), " + real_text(dewpoint) +
+            " deg C, makes a mean relative humidity of " + real_text(humidity) +
+            " at the mean air temperature " + real_text(tav) + " deg C of forecast region " +
+            std::to_string(region) + " in the forecast file" + forecast_file_named() +
+            "; at most " + real_text(weather_limits::kMostRelHumidity) +
+            " can be, and the humidity generator would overflow from the forecast date on");
+  }
+}
+
 // Lines 16, 18 and 20: ten fields of 8 columns with 3 implied decimals, band 1 first.
 std::array<real, kBands> read_bands(InputFile& f, std::string_view what) {
   std::array<real, kBands> values{};
@@ -217,6 +245,9 @@ struct HeldValues {
   int area_line = 0;                     // line of the drainage area
   int trib_length_line = 0;              // line of the tributary channel length
   int lapse_line = 0;                    // line of the precipitation lapse rate
+  FixedText<13> wgn_name;                // the weather-generator file, and the line naming it
+  int wgn_line = 0;
+  int band_elev_line = 0;                // line of the band elevations
   int band_frac_line = 0;                // line of the band fractions
   // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
   // water, tributary slope, bed conductivity and Manning's n, CO2.
@@ -265,8 +296,9 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
     check_gauge(f, f.line_number(), (*g.number)(i), g.measured, g.gauges, s.max_climate_gauges,
                 g.kind);
   }
-  const FixedText<13> wgn_name = read_name(f, "the weather generator file name line");
-  open_named_file(s.units, kWeatherGeneratorUnit, wgn_name, f, f.line_number(), 1,
+  held.wgn_name = read_name(f, "the weather generator file name line");
+  held.wgn_line = f.line_number();
+  open_named_file(s.units, kWeatherGeneratorUnit, held.wgn_name, f, f.line_number(), 1,
                   "weather generator file", false);
   read_value(f, s.sub_fcst_region(i), "an integer for the forecast region");
   check_forecast_region(s, f, f.line_number(), s.sub_fcst_region(i));
@@ -276,6 +308,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   skip_record(f, "a heading before the band elevations");
   const std::array<real, kBands> band_elev =
       read_bands(f, "the elevations of bands 1-10 (m, 10 fields of F8.3)");
+  held.band_elev_line = f.line_number();
   skip_record(f, "the heading before the band fractions");
   const std::array<real, kBands> band_frac =
       read_bands(f, "the area fractions of bands 1-10 (10 fields of F8.3)");
@@ -419,6 +452,23 @@ void readsub(ModelState& s) {
                                "an initial snow water of 0 or more (mm) for band " +
                                    std::to_string(b + 1),
                                real_text(held.band_snow[static_cast<std::size_t>(b)])));
+  // A band lies where the subbasin's mean elevation may lie; the lapse rates shift its
+  // temperature and rain by its height above the gauge or station. Its fraction weights its
+  // weather and snow: a share of the subbasin's area, and a negative one ends the bands in use
+  // (down to -1, so that the fractions' sum stays a number). A band of 99999 times the area
+  // multiplied the subbasin's water past any flow in the routing.
+  for (int b = 1; b <= kBands; ++b) {
+    const int col = 1 + 8 * (b - 1);
+    check_range(s, s.sub_band_elev(b, i), Place::columns(f, held.band_elev_line, col, 8),
+                "the elevation of band " + std::to_string(b) + " (m)",
+                {kLowestElevation, kHighestElevation},
+                "no land lies there, and the lapse rates would shift the band's temperature and "
+                "precipitation beyond any weather");
+    check_range(s, s.sub_band_frac(b, i), Place::columns(f, held.band_frac_line, col, 8),
+                "the area fraction of band " + std::to_string(b), {-1.0f, 1.0f},
+                "a band holds a share of the subbasin's area (a negative fraction ends the bands "
+                "in use), and its weather and snow are weighted by it");
+  }
   const NotNegative amounts[] = {
       {held.snow_water, held.snow_line, "an initial snow water of 0 or more (mm)"},
       {s.ch_hyd_cond(1, i), held.cond_line,
@@ -542,6 +592,7 @@ void readsub(ModelState& s) {
   // precipitation, ponds and wetlands, water use.
   readwgn(s);
   s.units.close(kWeatherGeneratorUnit);
+  check_forecast_humidity(s, f, held.wgn_line, held.wgn_name.trimmed(), i);
   const int lapse_line = held.lapse_line;
   if (s.sub_precip_days_yr(i) > 0.0f) {
     // The quotient of two floats is rounded once from its double: the float quotient.

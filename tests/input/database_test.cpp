@@ -623,6 +623,43 @@ TEST(Readcrop, SharesOutsideZeroToOneSkipTheEntry) {
                                harm + "; the entry is skipped");
 }
 
+// The maximum root depth only bounds the soil's rooting depth, and one below 1 mm leaves the
+// soil's: a depth no plant's roots reach (above 100 m, or below 0) is stored with a warning
+// naming the record's line and the value.
+TEST(Readcrop, RootDepthsOfNoPlantAreStoredWithAWarning) {
+  struct Case {
+    const char* depth;  // record 2, value 10, m
+    float stored;
+    const char* warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"1e30", 1e30f,
+       "record 2, value 10 (the maximum root depth, m) of plant 1 is 1e+30, outside 0 to 100, "
+       "beyond the roots of any plant (some 70 m); it is used as given"},
+      {"-1e30", -1e30f,
+       "record 2, value 10 (the maximum root depth, m) of plant 1 is -1e+30, outside 0 to 100"},
+      {"100.5", 100.5f, "record 2, value 10 (the maximum root depth, m) of plant 1 is 100.5"},
+      {"100", 100.0f, ""},
+      {"0", 0.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    testing::TempBasinDir dir;
+    DbState st = opened_database(dir, kPlant, plant_entry("1", c.depth) + plant_entry("2"), 2);
+    kPlant.read(*st);
+    EXPECT_EQ((*st).crop_max_root_depth(1), c.stored);
+    const std::vector<std::string> said = st.input_std();
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(said.empty()) << join_lines(said);
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u) << join_lines(said);
+    EXPECT_EQ(said[0].substr(0, std::string(" WARNING: ").size() + at(kPlant, 1, 2).size() +
+                                    std::string(c.warning).size()),
+              " WARNING: " + at(kPlant, 1, 2) + c.warning);
+  }
+}
+
 // Values past any plant (harvest indices, leaf areas, canopy height, temperatures, cover
 // factor, extinction) drive growth, interception or harvest past single precision: the entry
 // is skipped with a warning naming the record's line and the range. Entry 2 is stored.
@@ -654,6 +691,20 @@ TEST(Readcrop, ValuesPastAnyPlantSkipTheEntry) {
        "lessen the loss of bare soil"},
       {4, 10, "3.4e38",
        "record 4, value 10 (the minimum leaf area index) is 3.4e+38, outside 0 to 100"},
+      // Drier air lowers the radiation-use efficiency by this much per kPa (to 0.27 of it at
+      // least): a negative decline of -1e30 raised it instead and grew the biomass past the
+      // tables; above 1000 per kPa the product overflows before the floor.
+      {4, 6, "-1e30",
+       "record 4, value 6 (the decline of radiation-use efficiency per kPa) is -1e+30, outside "
+       "0 to 1000: drier air can only lower the radiation-use efficiency"},
+      {4, 6, "-0.1",
+       "record 4, value 6 (the decline of radiation-use efficiency per kPa) is -0.1, outside 0 "
+       "to 1000"},
+      {4, 6, "1000.5",
+       "record 4, value 6 (the decline of radiation-use efficiency per kPa) is 1000.5, outside "
+       "0 to 1000"},
+      {4, 6, "0", ""},
+      {4, 6, "1000", ""},
       // At the bounds, and below a default's threshold: stored.
       {2, 2, "100", ""},
       {2, 3, "100.0", ""},

@@ -1,6 +1,6 @@
 // The basin file's routing method and in-stream water-quality code: a value without a
 // routine stops the run at its line, as do a Muskingum weighting factor above 1 and a
-// phosphorus availability index above 1; code 2 with hourly routing is warned of.
+// phosphorus availability index outside 0.001 to 1; code 2 with hourly routing is warned of.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -92,8 +92,8 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
        "\"-1e-30\""},
       // Line 33: more than all added soluble P staying in solution.
       {"P availability index above 1", 33, "           1.010    | P availability index",
-       "basin.bsn line 33: expected a phosphorus availability index of 1 or less for "
-       "bsn_p_avail_index, found \"1.01\""},
+       "basin.bsn line 33: expected a phosphorus availability index of 0.001 to 1 (0 or less: "
+       "0.4) for bsn_p_avail_index, found \"1.01\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -103,6 +103,26 @@ TEST(BasinRoutingCodes, CodesWithoutARoutineStopTheRunAtTheirLine) {
     s->units.open_read(103, "basin.bsn");
     EXPECT_EQ(testing::fatal_message([&] { readbsn(*s); }), c.message);
   }
+}
+
+// Line 33: the share of added soluble P that stays in solution. A soil starts with an active
+// mineral pool of soluble P x (1 - index) / index and a stable one of 4 times that: an index
+// of 1e-30 made them 1e30 times the soluble P, which the soils' water then carried into the
+// reservoir past single precision. Below 0.001 (a thousandfold) the run stops; 0 or less
+// takes 0.4.
+TEST(BasinRoutingCodes, PhosphorusAvailabilityIndexBelowAThousandthStopsTheRun) {
+  const char* const message =
+      "basin.bsn line 33: expected a phosphorus availability index of 0.001 to 1 (0 or less: "
+      "0.4) for bsn_p_avail_index, found ";
+  const std::vector<ValueCase> cases = {
+      {33, "1e-30", std::string(message) + "\"1e-30\"", &ModelState::bsn_p_avail_index, 0.0f},
+      {33, "0.00099", std::string(message) + "\"0.00099\"", &ModelState::bsn_p_avail_index, 0.0f},
+      {33, "0.001", "", &ModelState::bsn_p_avail_index, 0.001f},
+      {33, "1", "", &ModelState::bsn_p_avail_index, 1.0f},
+      {33, "0", "", &ModelState::bsn_p_avail_index, 0.4f},
+      {33, "-1e30", "", &ModelState::bsn_p_avail_index, 0.4f},
+  };
+  expect_value_cases(cases);
 }
 
 // Shares of an amount on lines 50, 51, 65 and 72: the foliage bacteria washed off, the

@@ -2,7 +2,9 @@
 // guards on region numbers and probabilities.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,16 @@ std::string block(int region, double tmax) {
   return " region\n" + std::string(number) + "\n" + row(tmax) + "\n" + row(-2.0) + "\n" + row(3.0) +
          "\n" + row(2.0) + "\n" + row(50.0) + "\n" + row(7.0) + "\n" + row(1.0) + "\n" + row(0.2) +
          "\n" + row(0.5) + "\n" + row(8.0) + "\n";
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    out.push_back(text.substr(start, end - start));
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
 }
 
 std::string header(int regions) {
@@ -179,18 +191,17 @@ TEST_F(ForecastFile, ErrorsNameTheFileAndTheLine) {
        "hold (the number of subbasins plus 1)"},
       {"a probability above 1", testing::join_lines(bad_p2),
        "forecast.fcst line 13, columns 1-6: the probability of a wet day after a wet day of "
-       "month 1 is above 1"},
+       "month 1 is 1.2, above 1: no probability passes 1"},
       {"a probability above 1 read with implied decimals", testing::join_lines(bad_p1),
        "forecast.fcst line 24, columns 67-72: the probability of a wet day after a dry day of "
-       "month 12 is above 1"},
+       "month 12 is 1.01, above 1: no probability passes 1"},
       {"an unreadable field", testing::join_lines(bad_field),
        "forecast.fcst line 6, columns 13-18: expected the mean daily minimum temperature of "
        "each month, found \"  x.xx\""},
       // The mean precipitation per wet day divides a month's total by its wet days.
       {"a statistic beyond 1000000", testing::join_lines(big_total),
-       "forecast.fcst line 9, columns 7-12: the mean precipitation of each month, month 2: "
-       "2e+06 is beyond 1000000 in magnitude; the weather generated from it would overflow "
-       "single precision"},
+       "forecast.fcst line 9, columns 7-12: the mean precipitation of month 2 (mm) is 2e+06, "
+       "outside -1e+06 to 1e+06: the weather generated from it would overflow single precision"},
       {"an unreadable region count", " forecast\n  two\n",
        "forecast.fcst line 2, columns 1-6: expected the number of forecast regions, found "
        "\"  two\""},
@@ -208,6 +219,94 @@ TEST_F(ForecastFile, ErrorsNameTheFileAndTheLine) {
     SCOPED_TRACE(c.about);
     s = testing::small_state();
     EXPECT_EQ(testing::fatal_message([&] { read(c.text); }), c.message);
+  }
+}
+
+// From the forecast date the generator draws each subbasin's days from its region's
+// statistics: they take the weather-generator file's ranges. A mean temperature of 9999 deg C
+// or a spread of 9999 overflowed the generated days; a tiny wet-after-dry probability left a
+// month's rain almost no wet day to fall on. In header(1) + block(1, 10): line 5 maximum, 6
+// minimum temperature, 7 and 8 their spreads, 9 precipitation (50 mm), 10 its spread, 11 skew,
+// 12 and 13 the wet-day probabilities (0.2 after a dry, 0.5 after a wet day).
+TEST_F(ForecastFile, StatisticsBeyondTheGeneratorsRangesStop) {
+  struct Case {
+    int line;
+    const char* january;  // columns 1-6
+    std::string stop;     // the message up to its range or reason; empty: read
+    std::function<double(const ModelState&)> value;
+    double expected;
+    const char* also = "";  // a later part of the message
+  };
+  const auto none = [](const ModelState&) { return 0.0; };
+  constexpr const char* kWetDayMessage =
+      " days with precipitation (from the wet-day probabilities of lines 12 and 13): a wet day of ";
+  const Case cases[] = {
+      {5, "999999",
+       "forecast.fcst line 5, columns 1-6: the mean daily maximum temperature of month 1 (deg C) "
+       "is 9999.99, outside -100 to 100: ",
+       none, 0},
+      {5, "100.01",
+       "forecast.fcst line 5, columns 1-6: the mean daily maximum temperature of month 1 (deg C) "
+       "is 100.01, outside -100 to 100: ",
+       none, 0},
+      {5, "100.00", "", [](const ModelState& s) { return s.fcst_tmax_mean(1, 1); }, 100},
+      {6, "-100.1",
+       "forecast.fcst line 6, columns 1-6: the mean daily minimum temperature of month 1 (deg C) "
+       "is -100.1, outside -100 to 100: ",
+       none, 0},
+      {6, "-100.0", "", [](const ModelState& s) { return s.fcst_tmin_mean(1, 1); }, -100},
+      {7, "999999",
+       "forecast.fcst line 7, columns 1-6: the standard deviation of the daily maximum "
+       "temperature of month 1 (deg C) is 9999.99, outside 0 to 50: ",
+       none, 0},
+      {8, " -0.01",
+       "forecast.fcst line 8, columns 1-6: the standard deviation of the daily minimum "
+       "temperature of month 1 (deg C) is -0.01, outside 0 to 50: ",
+       none, 0},
+      {8, " 50.00", "", [](const ModelState& s) { return s.fcst_tmin_sd(1, 1); }, 50},
+      {10, "10001.",
+       "forecast.fcst line 10, columns 1-6: the standard deviation of daily precipitation of "
+       "month 1 (mm) is 10001, outside 0 to 10000: ",
+       none, 0},
+      {10, "10000.", "", [](const ModelState& s) { return s.fcst_precip_stats(1, 2, 1); }, 10000},
+      {11, "100.01",
+       "forecast.fcst line 11, columns 1-6: the skew coefficient of daily precipitation of "
+       "month 1 is 100.01, above 100: ",
+       none, 0},
+      // A skew below 0.2 takes 0.2, however far below.
+      {11, "-1.e30", "", [](const ModelState& s) { return s.fcst_precip_stats(1, 3, 1); }, 0.2},
+      // January's 31 days x 0.2 / (1 - 0.5 + 0.2) = 8.857143 wet days: 88572 mm is 10000.06
+      // mm a wet day, beyond the 10000 any day brings; 88571 mm is 9999.95.
+      {9, "88572.",
+       "forecast.fcst line 9, columns 1-6: the mean precipitation of month 1, 88572 mm, falls on "
+       "8.85714",
+       none, 0, kWetDayMessage},
+      {9, "88571.", "", [](const ModelState& s) { return s.fcst_precip_stats(1, 1, 1); },
+       88571.0 / (31.0 * 0.2 / 0.7)},
+      // A wet-after-dry probability of 1e-32 ("1e-30" with two implied decimals) leaves 31 x
+      // 1e-32 / 0.5 days for the month's 50 mm.
+      {12, " 1e-30",
+       "forecast.fcst line 9, columns 1-6: the mean precipitation of month 1, 50 mm, falls on "
+       "6.",
+       none, 0, kWetDayMessage},
+      {13, "  1.01",
+       "forecast.fcst line 13, columns 1-6: the probability of a wet day after a wet day of "
+       "month 1 is 1.01, above 1: ",
+       none, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.january + "\"");
+    s = testing::small_state();
+    std::vector<std::string> text = lines_of(header(1) + block(1, 10.0));
+    text[static_cast<std::size_t>(c.line - 1)].replace(0, 6, c.january);
+    if (!c.stop.empty()) {
+      const std::string message = testing::fatal_message([&] { read(testing::join_lines(text)); });
+      EXPECT_EQ(message.substr(0, c.stop.size()), c.stop) << message;
+      EXPECT_NE(message.find(c.also), std::string::npos) << message;
+      continue;
+    }
+    read(testing::join_lines(text));
+    EXPECT_NEAR(c.value(*s), c.expected, std::fabs(c.expected) * 2e-6);
   }
 }
 

@@ -175,14 +175,52 @@ TEST_F(GroundwaterFile, BankRevapCoefficientOfTheLastHru) {
                  {"hru_revap_coef(1)", s_->hru_revap_coef(1), 0.02}});
 }
 
-// The bounds themselves are read: a revap of the whole PET and 100 g/l of soluble P.
+// The bounds themselves are read: a revap of the whole PET, 100 g/l of soluble P and of
+// nitrate (100000 mg/l x 800 mm / 100 = 800000 kg/ha).
 TEST_F(GroundwaterFile, RevapOfTheWholePetAndTheHighestPhosphorusAreKept) {
   edit_line("pot.gw", 7, "1");
+  edit_line("pot.gw", 12, "100000");
   edit_line("pot.gw", 13, "100000");
   read("pot.gw", 1);
   expect_values({{"hru_revap_coef(1)", s_->hru_revap_coef(1), 1.0},
                  {"ch_bank_revap_coef(1)", s_->ch_bank_revap_coef(1), 1.0},
+                 {"hru_shallow_aq_no3(1)", s_->hru_shallow_aq_no3(1), 800000.0},
                  {"hru_gw_solp_conc(1)", s_->hru_gw_solp_conc(1), 100000.0}});
+  EXPECT_EQ(input_std_text(*s_), "");
+}
+
+// An aquifer holds its saturated thickness times its porosity, metres to a few hundred: a
+// storage above 1 km of water (1e6 mm) is beyond any, yet the day's flows follow the recharge
+// and the evapotranspiration. It is kept, with a warning naming the file, the line and the
+// value.
+TEST_F(GroundwaterFile, StoragesBeyondAnyAquiferAreKeptWithAWarning) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string warning;  // empty: none
+    double shallow, deep;
+  };
+  const Case cases[] = {
+      {2, "1e30",
+       " WARNING: pot.gw line 2: the initial shallow aquifer storage (mm) is 1e+30, above "
+       "1e+06, beyond the water of any aquifer (1 km of water); it is used as given\n",
+       1e30, 1000},
+      {3, "1000001",
+       " WARNING: pot.gw line 3: the initial deep aquifer storage (mm) is 1000001, above 1e+06, "
+       "beyond the water of any aquifer (1 km of water); it is used as given\n",
+       800, 1000001},
+      {2, "1000000", "", 1000000, 1000},
+      {3, "1000000", "", 800, 1000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    reset();
+    edit_line("pot.gw", c.line, c.text);
+    read("pot.gw");
+    expect_values({{"hru_shallow_aq", s_->hru_shallow_aq(2), c.shallow},
+                   {"hru_deep_aq", s_->hru_deep_aq(2), c.deep}});
+    EXPECT_EQ(input_std_text(*s_), c.warning);
+  }
 }
 
 TEST_F(GroundwaterFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
@@ -212,9 +250,18 @@ TEST_F(GroundwaterFile, RequiredLinesAndImpossibleValuesStopTheRun) {
       {"a file of eight lines", 9, nullptr,
        "pot.gw line 9: expected a number for the deep percolation fraction, found the end of "
        "the file"},
-      {"a nitrate mass beyond single precision", 12, "1e37",
-       "pot.gw line 12: the nitrate of the shallow aquifer (concentration x storage) (1e+37 x "
-       "800) is beyond the range of single precision"},
+      // 5 mg/l in a storage of 3e38 mm.
+      {"a nitrate mass beyond single precision", 2, "3e38",
+       "pot.gw line 12: the nitrate of the shallow aquifer (concentration x storage) (5 x "
+       "3e+38) is beyond the range of single precision"},
+      // The aquifer's nitrate leaves with the baseflow: 1e30 mg/l carried the reaches' loads
+      // past the tables, more made them overflow.
+      {"a nitrate concentration beyond a tenth of the water's mass", 12, "100001",
+       "pot.gw line 12: expected a nitrate concentration of the shallow aquifer of 100000 or "
+       "less (mg/l), found \"100001\""},
+      {"a nitrate concentration of 1e30 mg/l", 12, "1e30",
+       "pot.gw line 12: expected a nitrate concentration of the shallow aquifer of 100000 or "
+       "less (mg/l), found \"1e+30\""},
       // 1.5 of the recharge to the deep aquifer leaves the shallow one -0.5 of it.
       {"a deep percolation fraction above 1", 9, "1.5",
        "pot.gw line 9: the deep percolation fraction 1.5 is outside 0 to 1: the deep aquifer "

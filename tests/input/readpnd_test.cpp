@@ -281,10 +281,14 @@ TEST_F(PondFile, ValuesOutOfTheirRangeStopTheRunNamingTheLine) {
       {44, "-1",
        "ponds.pnd line 44: expected 0 or more for the initial nitrate concentration of the "
        "wetlands (mg N/l), found -1"},
-      // A mass beyond single precision would end the run with an overflow trap.
+      // Nutrients in water beyond a tenth of its own mass: 1e30 mg/l left the impoundments
+      // with their outflow and carried the subbasin's and the reaches' loads past the tables.
       {21, "1e38",
-       "ponds.pnd line 21: the initial pond nitrate (mg/l x 10^4 m3) (1e+38 x 4) is "
-       "beyond the range of single precision"},
+       "ponds.pnd line 21: expected 100000 or less (a tenth of the water's own mass) for the "
+       "initial nitrate concentration of the ponds (mg N/l), found 1e+38"},
+      {47, "100001",
+       "ponds.pnd line 47: expected 100000 or less (a tenth of the water's own mass) for the "
+       "initial organic P concentration of the wetlands (mg P/l), found 100001"},
       // Sizes, sediment, seepage, settling and the lake relations' coefficients beyond any
       // impoundment would overflow the day's balances.
       {30, "3.4e38",
@@ -321,18 +325,20 @@ TEST_F(PondFile, ValuesOutOfTheirRangeStopTheRunNamingTheLine) {
 }
 
 // The bounds themselves are read: a wetland of 1e9 ha, 1e8 m/year of settling (per day
-// 1e8 / 365), 1e6 mm/h of seepage, a clarity coefficient of 100.
+// 1e8 / 365), 1e6 mm/h of seepage, a clarity coefficient of 100, 100000 mg/l of nitrate.
 TEST_F(PondFile, BoundsOfSizeSettlingSeepageAndCoefficientsAreKept) {
   edit_line("ponds.pnd", 30, "1e9");
   edit_line("ponds.pnd", 15, "1e8");
   edit_line("ponds.pnd", 37, "1e6");
   edit_line("ponds.pnd", 43, "100");
+  edit_line("ponds.pnd", 21, "100000");
   read("ponds.pnd");
   expect_each_hru([](const ModelState& s, integer h) -> std::vector<Expected> {
     return {{"wet_normal_area", s.wet_normal_area(h), 1e9},
             {"pnd_p_settle_rate(1)", s.pnd_p_settle_rate(1, h), 1e8f / 365.0f},
             {"wet_bottom_k", s.wet_bottom_k(h), 1e6},
-            {"wet_secchi_coef", s.wet_secchi_coef(h), 100.0}};
+            {"wet_secchi_coef", s.wet_secchi_coef(h), 100.0},
+            {"pnd_no3_surq", s.pnd_no3_surq(h), 100000.0}};
   });
 }
 

@@ -662,10 +662,6 @@ TEST(Readsol, ValuesOutsideTheirRangeAreReportedWithWhatIsUsed) {
        "used"},
       {"no albedo", [](SoilSpec& sp) { sp.albedo = ""; }, albedo, 0.1f,
        "s.sol line 17, columns 28-39: the moist soil albedo, 0, is 0 or less; 0.1 is used"},
-      {"organic carbon above 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "150.00"; },
-       [](const ModelState& s) { return s.sol_org_carbon(2, 1); }, 150.0f,
-       "s.sol line 12, columns 28-39: the organic carbon of layer 1, 150 % of soil weight, is "
-       "above 100 %; it is used as given"},
       {"rock above 100 %", [](SoilSpec& sp) { sp.rock = "150.00"; },
        [](const ModelState& s) { return s.hru_rock_top(1); }, 150.0f,
        "s.sol line 16, columns 28-39: the rock fragment content of the top layer, 150 %, is "
@@ -723,6 +719,7 @@ TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
   const auto albedo = [](const ModelState& s) { return s.hru_soil_albedo(1); };
   const auto usle_k = [](const ModelState& s) { return s.hru_usle_k(1); };
   const auto crack = [](const ModelState& s) { return s.hru_crack_vol_potential(1); };
+  const auto carbon = [](const ModelState& s) { return s.sol_org_carbon(2, 1); };
   const Case cases[] = {
       {"conductivity 1e38 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1.0e38"; },
        "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 1e+38 "
@@ -782,6 +779,19 @@ TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
        "accepted range 0 to 1",
        crack, 0.0f},
       {"crack volume 1", [](SoilSpec& sp) { sp.crack = "1.000"; }, "", crack, 1.0f},
+      // Organic carbon is a share of the soil's weight; 1e30 % made humus N and organic matter
+      // that carried the mineralisation past single precision.
+      {"organic carbon 1e30 %", [](SoilSpec& sp) { sp.org_carbon[2] = "1.e30"; },
+       "s.sol line 12, columns 52-63: the organic carbon of layer 3, 1e+30 % of soil weight, is "
+       "outside the accepted range 0 to 100 %",
+       carbon, 0.0f},
+      {"organic carbon just above 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "100.01"; },
+       "s.sol line 12, columns 28-39: the organic carbon of layer 1, 100.01 % of soil weight, is "
+       "outside the accepted range 0 to 100 %",
+       carbon, 0.0f},
+      // Layer 1 of the file is layer 2 once the surface layer is inserted.
+      {"organic carbon 100 %", [](SoilSpec& sp) { sp.org_carbon[0] = "100.00"; }, "", carbon,
+       100.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -820,10 +830,13 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
       {"a layer reaching 3e38 mm: thickness times bulk density",
        [](SoilSpec& sp) { sp.depth[2] = "3.0e38"; },
        {"s.sol line 8: the soil layer from 600 to 3e+38 mm", "thickness times bulk density"}},
-      {"organic carbon 1e35 %: humus N",
-       [](SoilSpec& sp) { sp.org_carbon[1] = "1.0e35"; },
-       {"s.sol line 8: the soil layer from 300 to 600 mm", "organic carbon 1e+35 %",
-        "humus N from organic carbon"}},
+      // The soil chemistry file's humus N of file layer 2 (mg/kg), which the surface layer
+      // moves to the layer from 300 to 600 mm: 1e38 x 300 mm x 1.4 Mg/m3 / 100.
+      {"humus N 1e38 mg/kg: its amount",
+       [](SoilSpec&) {},
+       {"s.sol line 8: the soil layer from 300 to 600 mm", "humus N 1e+38",
+        "its humus N in kg/ha"},
+       [](ModelState& s) { s.sol_orgn_stable(2, 1) = 1e38f; }},
       // 11.8 x 0.9 x 10 x 1 x 1e37 = 1.06e39.
       {"erodibility at its bound 10 under a slope factor of 1e37",
        [](SoilSpec& sp) { sp.usle_k = "10.00"; },

@@ -277,7 +277,7 @@ TEST_F(SubbasinFile, NegativeValues) {
 }
 
 // Values that enter the day's weather and physics as read have bounds no basin comes near:
-// a mean elevation of -1000 to 10000 m, a bed conductivity up to 1e7 mm/h, a tributary
+// a mean elevation of -1000 to 10000 m (and so a band's elevation), band fractions of -1 to 1, a bed conductivity up to 1e7 mm/h, a tributary
 // channel width up to 100 km (1e5 m, wider than any river in flood), CO2 up to 1e6
 // ppmv, monthly rises of rain up to 1000 % and of radiation up to 150 MJ/m2/day, a
 // temperature change within 50 deg C either way. A cut of rain or radiation beyond all of it
@@ -292,6 +292,12 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
     double expected;
   };
   const auto none = [](const ModelState&) { return 0.0; };
+  const std::string kBandElevationHarm =
+      ": no land lies there, and the lapse rates would shift the band's temperature and "
+      "precipitation beyond any weather";
+  const std::string kBandFractionHarm =
+      ": a band holds a share of the subbasin's area (a negative fraction ends the bands in "
+      "use), and its weather and snow are weighted by it";
   const Case cases[] = {
       {6, "10001",
        "first.sub line 6: expected a mean elevation of the subbasin between -1000 "
@@ -347,6 +353,47 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        none, 0},
       {47, "-500.000", "", [](const ModelState& s) { return s.sub_cc_rad_add(1, 7); }, -500},
       {49, "3.4e38", "", [](const ModelState& s) { return s.sub_cc_humid_add(1, 1); }, 3.4e38},
+      // A band lies where a mean elevation may; the lapse rates shift its weather by its
+      // height. Its fraction is a share of the subbasin's area, a negative one ending the bands
+      // in use: beyond -1 to 1 the sum of the fractions could overflow (two of -3.4e38), and a
+      // band of 99999 times the area carried the water past any flow. Each stop names the
+      // band's columns.
+      {16, " 280.000-1000.01",
+       "first.sub line 16, columns 9-16: the elevation of band 2 (m) is -1000.01, outside -1000 "
+       "to 10000" + kBandElevationHarm,
+       none, 0},
+      {16, " 280.00010000.01",
+       "first.sub line 16, columns 9-16: the elevation of band 2 (m) is 10000.01, outside -1000 "
+       "to 10000" + kBandElevationHarm,
+       none, 0},
+      {16, " 280.000 300.000 320.000 340.000 360.000   0.000   0.000   0.000   0.000  -1e30",
+       "first.sub line 16, columns 73-80: the elevation of band 10 (m) is -1e+27, outside -1000 "
+       "to 10000" + kBandElevationHarm,
+       none, 0},
+      {16, " 280.000-1000.00", "", [](const ModelState& s) { return s.sub_band_elev(2, 1); },
+       -1000},
+      {16, " 280.00010000.00", "", [](const ModelState& s) { return s.sub_band_elev(2, 1); },
+       10000},
+      {18, "99999999",
+       "first.sub line 18, columns 1-8: the area fraction of band 1 is 1e+05, outside -1 to 1" +
+           kBandFractionHarm,
+       none, 0},
+      {18, "   0.100   1.001",
+       "first.sub line 18, columns 9-16: the area fraction of band 2 is 1.001, outside -1 to 1" +
+           kBandFractionHarm,
+       none, 0},
+      {18, "   0.500   0.500 -3.4e38 -3.4e38",
+       "first.sub line 18, columns 17-24: the area fraction of band 3 is -3.4e+38, outside -1 "
+       "to 1" + kBandFractionHarm,
+       none, 0},
+      {18, "   0.500   0.500  -1.001",
+       "first.sub line 18, columns 17-24: the area fraction of band 3 is -1.001, outside -1 to "
+       "1" + kBandFractionHarm,
+       none, 0},
+      // A whole subbasin in one band, and a band that ends the bands in use.
+      {18, "   1.000", "", [](const ModelState& s) { return s.sub_band_frac(1, 1); }, 1},
+      {18, "   0.500   0.500  -1.000  -1.000", "",
+       [](const ModelState& s) { return s.sub_band_frac(3, 1); }, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
@@ -360,6 +407,46 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
     }
     read("first.sub", 1);
     EXPECT_NEAR(c.value(*s_), c.expected, std::fabs(c.expected) * 1e-6);
+  }
+}
+
+// From the forecast date the subbasin's humidity is drawn from its own dew points under its
+// forecast region's temperatures. station.wgn gives January a mean dew point of -10.5 deg C,
+// whose saturation vapour pressure is exp((16.78 x -10.5 - 116.9) / 226.8) = 0.2746 kPa: a
+// forecast January of -25 deg C (0.07995 kPa) makes a mean humidity of 3.43, beyond the 2 any
+// air holds, which overflowed the humidity generator; -15 deg C (0.1905 kPa) makes 1.44.
+TEST_F(SubbasinFile, ForecastTooColdForTheDewPointsStops) {
+  struct Case {
+    float january;  // the forecast mean air temperature, deg C
+    bool stops;
+  };
+  for (const Case c : {Case{-25.0f, true}, Case{-15.0f, false}}) {
+    SCOPED_TRACE(c.january);
+    TempBasinDir dir;
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    open_input_std(*s_);
+    s_->forecast_start_year = 2001;
+    s_->forecast_start_day = 30;
+    // first.sub's forecast region is 2.
+    s_->fcst_region_read.allocate(s_->fcst_tmax_mean.extent(2));
+    s_->fcst_region_read(2) = 1;
+    for (integer m = 1; m <= 12; ++m) {
+      const float t = m == 1 ? c.january : 20.0f;
+      s_->fcst_tmax_mean(m, 2) = t;
+      s_->fcst_tmin_mean(m, 2) = t;
+    }
+    if (!c.stops) {
+      read("first.sub", 1);
+      EXPECT_EQ(s_->wgn_dewpoint(1, 1), -10.5f);
+      continue;
+    }
+    const std::string message = stop("first.sub");
+    for (const char* part :
+         {"first.sub line 12: the mean dew point of month 1 in the weather-generator file "
+          "station.wgn (its line 17), -10.5 deg C, makes a mean relative humidity of 3.43",
+          "at the mean air temperature -25 deg C of forecast region 2", "at most 2 can be"})
+      EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
   }
 }
 
@@ -677,10 +764,21 @@ TEST_F(SubbasinFile, ForecastRegionMustHaveForecastStatisticsWhenAForecastIsSet)
     TempBasinDir dir;
     copy_subhru_fixtures();
     s_ = subhru_state();
-    // The forecast file gave regions 1 and 3.
+    // The forecast file gave regions 1 and 3, with station.wgn's mean temperatures (under its
+    // dew points the humidity generator needs air no colder than they make possible).
     s_->fcst_region_read.allocate(3);
     s_->fcst_region_read(1) = 1;
     s_->fcst_region_read(3) = 1;
+    const float tmax[12] = {-2.5f, 0.8f, 8.0f, 16.2f, 22.6f, 27.8f,
+                            29.6f, 28.4f, 24.6f, 17.8f, 8.5f,  0.3f};
+    const float tmin[12] = {-12.9f, -9.8f, -3.2f, 2.9f, 9.4f, 14.9f,
+                            17.4f,  16.2f, 11.0f, 4.3f, -2.5f, -9.3f};
+    for (integer r : {1, 3}) {
+      for (integer m = 1; m <= 12; ++m) {
+        s_->fcst_tmax_mean(m, r) = tmax[m - 1];
+        s_->fcst_tmin_mean(m, r) = tmin[m - 1];
+      }
+    }
     if (c.forecast) {
       s_->forecast_start_year = 2002;
       s_->forecast_start_day = 100;

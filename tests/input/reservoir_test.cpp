@@ -847,17 +847,21 @@ TEST_F(LakeInputTest, SettlingPeriodThatStartsAfterItEndsIsReported) {
   }
 }
 
+// Concentrations within their bounds whose masses still leave single precision: in a
+// reservoir of 3e38 m3, 10 mg/L is 3e36 kg; over a surface of 1e30 x 2e6 = 2e36 ha, the
+// fixture's 2 mg/m3 in a bed of 0.05 m is 2e39 mg.
 TEST_F(LakeInputTest, MassesBeyondTheRangeOfARealStopTheRun) {
+  s->res_volume(1) = 3.0e38f;
   EXPECT_EQ(fatal_message([&] {
-              read_lake(join(lwq_lines, {{13, "1e35"}}));
+              read_lake(join(lwq_lines, {{13, "10"}}));
             }),
             "lake.lwq line 13: expected a starting concentration whose mass in the reservoir "
-            "fits a real, found \"1e+35\"");
-  EXPECT_EQ(fatal_message([&] {
-              read_lake(join(lwq_lines, {{25, "1e35"}}));
-            }),
+            "fits a real, found \"10\"");
+  set_reservoir(1);
+  s->res_area_coef(1) = 1.0e30f;
+  EXPECT_EQ(fatal_message([&] { read_lake(join(lwq_lines)); }),
             "lake.lwq line 25: expected a bed concentration whose mass fits a real, found "
-            "\"1e+35\"");
+            "\"2\"");
 }
 
 // Bounds far beyond any lake: coefficients of the fitted chlorophyll and clarity relations
@@ -901,9 +905,34 @@ TEST_F(LakeInputTest, ValuesBeyondAnyLakeStopTheRunAtTheirLine) {
       {28, "1e3",
        "lake.lwq line 28: expected a value of at most 100 for res_pst_bed_depth (m), found "
        "\"1000\""},
+      // Starting concentrations: nutrients (mg/L) are masses, never negative, and a tenth of
+      // the water's own mass at most (1e30 mg/L of P overflowed the reservoir's chlorophyll
+      // from total P, -1e30 its release); the pesticide's (mg/m3) at most the water's own
+      // mass, 1e9 mg/m3, in the bed 1e10, more than the bed's solids weigh.
+      {11, "1e30",
+       "lake.lwq line 11: expected a value of 0 to 1e+05 for the starting organic P (mg/L), "
+       "found \"1e+30\""},
+      {12, "-1e30",
+       "lake.lwq line 12: expected a value of 0 to 1e+05 for the starting soluble P (mg/L), "
+       "found \"-1e+30\""},
+      {16, "-0.001",
+       "lake.lwq line 16: expected a value of 0 to 1e+05 for the starting nitrite (mg/L), found "
+       "\"-0.001\""},
+      {15, "100001",
+       "lake.lwq line 15: expected a value of 0 to 1e+05 for the starting ammonium (mg/L), found "
+       "\"100001\""},
+      {18, "1e30",
+       "lake.lwq line 18: expected a value of at most 1e+09 for res_pst_conc (mg/m3), found "
+       "\"1e+30\""},
+      {25, "1.1e10",
+       "lake.lwq line 25: expected a value of at most 1e+10 for res_pst_bed_conc (mg/m3), found "
+       "\"1.1e+10\""},
       {9, "1000", ""},
       {23, "100000", ""},
       {5, "0", ""},
+      {14, "100000", ""},
+      {18, "1e9", ""},
+      {25, "1e10", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
@@ -912,8 +941,12 @@ TEST_F(LakeInputTest, ValuesBeyondAnyLakeStopTheRunAtTheirLine) {
       EXPECT_EQ(fatal_message([&] { read_lake(text); }), c.message);
     } else {
       read_lake(text);
+      // The nitrate is kept as its mass, kg = mg/L x 2e6 m3 / 1000.
       const double kept = c.line == 9    ? s->res_chla_coef(1)
                           : c.line == 23 ? s->res_pst_resusp_vel(1)
+                          : c.line == 14 ? s->res_no3(1) / 2000.0
+                          : c.line == 18 ? s->res_pst_conc(1)
+                          : c.line == 25 ? s->res_pst_bed_conc(1)
                                          : s->res_p_settle_rate(1, 1);
       expect_rel(kept, std::stod(c.text), "the value at the bound");
     }
