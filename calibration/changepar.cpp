@@ -174,9 +174,11 @@ void change_nitrate_half_life(ModelState& s, integer u, Changer& change) {
 
 void change_unit_value(ModelState& s, integer code, integer u, Changer& change) {
   if (code >= 100) {
+    // Kinds 1 to 3 change what codes 15 to 17 change, in one layer.
     const integer layer = change_layer(code);
-    const LayerCode* row = find_code(kLayerCodes, 14 + (code - 100 * layer));  // 15, 16, 17
-    if (row == nullptr) return;
+    const integer kind = code - 100 * layer;
+    if (kind < 1 || kind > 3) return;
+    const LayerCode* row = find_code(kLayerCodes, 14 + kind);
     Array2<real>& values = s.*row->values;
     // Layers beyond the HRU's profile are no part of its soil.
     if (layer > s.hru_layer_count(u) || layer > values.extent(1)) return;

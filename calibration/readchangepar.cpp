@@ -1,11 +1,12 @@
 // readchangepar: the parameter lines of "changepar.dat" and their unit lists, echoed to the
-// method's report.
+// method's report; and the reading of one parameter line that every reader of the file uses.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calibration/calibration.hpp"
+#include "calibration/control_read.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -97,38 +98,49 @@ void read_unit_list(const ModelState& s, InputFile& f, ParameterEntry& e) {
 
 }  // namespace
 
+bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, ParameterEntry& e) {
+  std::string_view rec;
+  if (read_record_status(f, rec) != ReadStatus::ok) return false;
+  const FixedRecord fr(f, rec);
+  e = ParameterEntry{};
+  e.file = file_label(f);
+  e.line = f.line_number();
+  e.lower = bound_field(f, fr, 1, "the lower bound");
+  e.upper = bound_field(f, fr, 11, "the upper bound");
+  e.code = fr.int_field(21, 5, "the parameter code (I5)");
+  e.method = fr.int_field(26, 5, "the change method (I5)");
+  e.unit_count = fr.int_field(31, 5, "the unit count (I5)");
+  if (with_name) fr.text(36, e.name);
+  if (e.unit_count > 0) check_layer(s, f, e);
+  if (e.unit_count >= 1 && e.unit_count <= kMaxUnitList) {
+    read_unit_list(s, f, e);
+  } else if (e.unit_count < 0) {
+    (void)skip_record_status(f);  // a line that belongs to no unit list
+  }
+  return true;
+}
+
 std::vector<ParameterEntry> readchangepar(ModelState& s, integer count) {
   InputFile& f = s.units.in(kChangeparUnit);
   OutputFile& report = s.units.out(s.cal_report_unit);
-  std::vector<ParameterEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
+  std::vector<ParameterEntry> entries;
+  entries.reserve(static_cast<std::size_t>(std::max(count, 0)));
 
-  skip_record(f, "the title line");
+  // A file created empty for a method that changes nothing has no title either.
+  (void)skip_record_status(f);
   const std::string rule(49, '=');
   write_free_line(report, rule);
   write_fmt(report, kTitleLine);
   write_free_line(report, rule);
   write_fmt(report, kHeading);
 
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    ParameterEntry& e = entries[i];
-    const FixedRecord fr(
-        f, read_record(f, "parameter line " + std::to_string(i + 1) + " (2F10.5,3I5,A10)"));
-    e.file = file_label(f);
-    e.line = f.line_number();
-    e.lower = bound_field(f, fr, 1, "the lower bound");
-    e.upper = bound_field(f, fr, 11, "the upper bound");
-    e.code = fr.int_field(21, 5, "the parameter code (I5)");
-    e.method = fr.int_field(26, 5, "the change method (I5)");
-    e.unit_count = fr.int_field(31, 5, "the unit count (I5)");
-    fr.text(36, e.name);
-    write_fmt(report, kEcho, static_cast<integer>(i + 1), e.lower, e.upper, e.code, e.method,
-              e.unit_count, e.name);
-    if (e.unit_count > 0) check_layer(s, f, e);
-    if (e.unit_count >= 1 && e.unit_count <= kMaxUnitList) {
-      read_unit_list(s, f, e);
-    } else if (e.unit_count < 0) {
-      (void)skip_record_status(f);  // a line that belongs to no unit list
-    }
+  for (integer i = 1; i <= count; ++i) {
+    ParameterEntry e;
+    if (!read_parameter_entry(s, f, true, e))
+      fatal(end_of_file_message(f, "parameter line " + std::to_string(i) + " of " +
+                                       std::to_string(count) + " (2F10.5,3I5,A10)"));
+    write_fmt(report, kEcho, i, e.lower, e.upper, e.code, e.method, e.unit_count, e.name);
+    entries.push_back(std::move(e));
   }
   return entries;
 }

@@ -1,11 +1,14 @@
 // readmetfiles: the objective functions of "objmet.dat" and the response functions of
-// "responsmet.dat", echoed to the method's report.
+// "responsmet.dat", echoed to the method's report; and the reading of their lines that every
+// reader of the two files uses.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calibration/calibration.hpp"
+#include "calibration/control_read.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -61,12 +64,12 @@ std::vector<integer> named_points(const ModelState& s) {
   return points;
 }
 
-// Up to count lines (4I3,F8.3), to the end of the file or a variable code below 1.
-std::vector<MetricLine> read_lines(const ModelState& s, InputFile& f, integer count,
+// Up to limit lines (4I3,F8.3), to the end of the file or a variable code below 1.
+std::vector<MetricLine> read_lines(const ModelState& s, InputFile& f, integer limit,
                                    std::string_view value_name) {
   const std::vector<integer> points = named_points(s);
   std::vector<MetricLine> lines;
-  for (integer i = 0; i < count; ++i) {
+  for (integer i = 0; i < limit; ++i) {
     std::string_view rec;
     if (read_record_status(f, rec) != ReadStatus::ok) break;
     const FixedRecord fr(f, rec);
@@ -81,13 +84,13 @@ std::vector<MetricLine> read_lines(const ModelState& s, InputFile& f, integer co
     if (!parse_fixed_real(field, 3, m.value))
       fatal(at_columns(f, line, 13, 8) + ": expected " + std::string(value_name) +
             " (F8.3), found \"" + std::string(field) + "\"");
+    // The variable code is the column of the point-file record the function reads.
     if (m.variable > kPointVariables)
       fatal(at_columns(f, line, 1, 3) + ": expected a variable code of 1 to " +
             std::to_string(kPointVariables) + " (the columns of a point file), found \"" +
             std::to_string(m.variable) + "\"");
-    bool named = false;
-    for (integer p : points) named = named || p == m.point;
-    if (!named) {
+    // Only an autocal command opens the point's simulated and observed files.
+    if (std::find(points.begin(), points.end(), m.point) == points.end()) {
       std::string list;
       for (integer p : points) list += (list.empty() ? "" : ", ") + std::to_string(p);
       fatal(at_columns(f, line, 10, 3) +
@@ -103,7 +106,7 @@ std::vector<MetricLine> read_lines(const ModelState& s, InputFile& f, integer co
 
 // The description line of an entry, the function named by the first five characters of its
 // type's name.
-void write_description(OutputFile& out, std::string_view function_name, const MetricLine& m) {
+void write_description(OutputFile& out, std::string_view function_name, const PointFunction& m) {
   const FixedText<10> function(function_name);
   const PointVariable& v = kVariables[static_cast<std::size_t>(m.variable - 1)];
   const FixedText<10> name(v.name);
@@ -123,28 +126,40 @@ std::string_view type_name(const std::array<std::string_view, N>& names, integer
 
 }  // namespace
 
+std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFile& f,
+                                                   integer limit) {
+  std::vector<ObjectiveEntry> entries;
+  for (const MetricLine& m : read_lines(s, f, limit, "the weight")) {
+    // A weight not given weighs the function as one.
+    entries.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
+  }
+  return entries;
+}
+
+std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f,
+                                                 integer limit) {
+  std::vector<ResponseEntry> entries;
+  for (const MetricLine& m : read_lines(s, f, limit, "the threshold")) entries.push_back({m, m.value});
+  return entries;
+}
+
 MetricEntries readmetfiles(ModelState& s, integer objective_count, integer response_count) {
   OutputFile& report = s.units.out(s.cal_report_unit);
   MetricEntries entries;
 
-  const std::vector<MetricLine> objectives =
-      read_lines(s, s.units.in(kObjmetUnit), objective_count, "the weight");
+  entries.objectives = read_objective_entries(s, s.units.in(kObjmetUnit), objective_count);
   write_free_line(report, "Objective functions are (objmet.dat): ");
-  for (std::size_t i = 0; i < objectives.size(); ++i) {
-    const MetricLine& m = objectives[i];
-    // A weight not given weighs the function as one.
-    entries.objectives.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
+  for (std::size_t i = 0; i < entries.objectives.size(); ++i) {
+    const ObjectiveEntry& m = entries.objectives[i];
     write_fmt(report, kObjectiveLine, static_cast<integer>(i + 1));
     write_description(report, type_name(kObjectiveNames, m.function_type), m);
   }
 
   console_write(" READING RESPONSE CONTROL PARAMETERS\n");
-  const std::vector<MetricLine> responses =
-      read_lines(s, s.units.in(kResponsmetUnit), response_count, "the threshold");
+  entries.responses = read_response_entries(s, s.units.in(kResponsmetUnit), response_count);
   write_free_line(report, "Response functions are (responsmet.dat): ");
-  for (std::size_t i = 0; i < responses.size(); ++i) {
-    const MetricLine& m = responses[i];
-    entries.responses.push_back({m, m.value});
+  for (std::size_t i = 0; i < entries.responses.size(); ++i) {
+    const ResponseEntry& m = entries.responses[i];
     write_fmt(report, kResponseLine, static_cast<integer>(i + 1));
     write_description(report, type_name(kResponseNames, m.function_type), m);
   }

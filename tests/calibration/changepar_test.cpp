@@ -168,6 +168,235 @@ TEST_F(ChangeparTest, SnowCoverHalfPointRefitsTheCurve) {
       << text;
 }
 
+// Where a per-unit code's value of unit u lies in the state.
+using UnitSlot = real& (*)(ModelState&, integer u, integer layer);
+
+struct UnitRow {
+  integer code;
+  UnitSlot at;
+  integer unit;  // the unit the case changes; unit 1 is never listed
+  double lower, upper;
+  bool all_layers;  // the value of every layer of HRU `unit` (three layers)
+};
+
+// Every per-unit code that holds its value in the state as it changes it, with the unit it
+// is given and the bounds of its row of the table (code 55 keeps no half-life and code 60
+// changes exp of what it keeps: below).
+const UnitRow kUnitRows[] = {
+    {1, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_alpha(u); }, 2, 0.001, 1.0, false},
+    {2, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_delay(u); }, 2, 0.001, 365.0, false},
+    {3, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_coef(u); }, 2, 0.02, 0.2, false},
+    {4, [](ModelState& s, integer u, integer) -> real& { return s.hru_deep_perc_frac(u); }, 2, 0.001, 1.0,
+     false},
+    {5, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_min(u); }, 2, 0.001, 500.0, false},
+    {6, [](ModelState& s, integer u, integer) -> real& { return s.hru_gwq_min(u); }, 2, 0.001, 5000.0, false},
+    {7, [](ModelState& s, integer u, integer) -> real& { return s.hru_canopy_max(u); }, 2, 0.001, 10.0, false},
+    {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_no3_conc(u); }, 2, 0.001, 100.0,
+     false},
+    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, 30.0, 98.0, false},
+    {15, [](ModelState& s, integer u, integer k) -> real& { return s.sol_ksat(k, u); }, 2, 0.001, 500.0, true},
+    {16, [](ModelState& s, integer u, integer k) -> real& { return s.sol_depth(k, u); }, 2, 1.0, 5000.0, true},
+    {17, [](ModelState& s, integer u, integer k) -> real& { return s.sol_awc(k, u); }, 2, 0.001, 1.0, true},
+    {18, [](ModelState& s, integer u, integer k) -> real& { return s.sol_solp(k, u); }, 2, 0.0, 100.0, true},
+    {19, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgn_stable(k, u); }, 2, 0.0, 10000.0,
+     true},
+    {20, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgp(k, u); }, 2, 0.0, 4000.0, true},
+    {21, [](ModelState& s, integer u, integer k) -> real& { return s.sol_no3(k, u); }, 2, 0.0, 5.0, true},
+    {22, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_albedo(u); }, 2, 0.0, 1.0, false},
+    {23, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope(u); }, 2, 0.00001, 0.6, false},
+    {24, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope_length(u); }, 2, 10.0, 150.0,
+     false},
+    {25, [](ModelState& s, integer u, integer) -> real& { return s.hru_biomix_eff(u); }, 2, 0.0, 1.0, false},
+    {26, [](ModelState& s, integer u, integer) -> real& { return s.hru_usle_p(u); }, 2, 0.1, 1.0, false},
+    {27, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_evap_comp(u); }, 2, 0.0, 1.0,
+     false},
+    {28, [](ModelState& s, integer u, integer) -> real& { return s.hru_plant_uptake_comp(u); }, 2, 0.1, 1.0,
+     false},
+    {31, [](ModelState& s, integer u, integer) -> real& { return s.ch_algae_settling(u); }, 2, 0.001, 1.0,
+     false},
+    {32, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_p_source(u); }, 2, 0.001, 1.0,
+     false},
+    {33, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_nh4_source(u); }, 2, 0.001,
+     1.0, false},
+    {34, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_settling(u); }, 2, 0.001, 1.0,
+     false},
+    {35, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_settling(u); }, 2, 0.001, 1.0,
+     false},
+    {36, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_deox_rate(u); }, 2, 0.001, 1.0,
+     false},
+    {37, [](ModelState& s, integer u, integer) -> real& { return s.ch_reaeration_rate(u); }, 2, 0.001, 1.0,
+     false},
+    {38, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_settling(u); }, 2, 0.001, 1.0,
+     false},
+    {39, [](ModelState& s, integer u, integer) -> real& { return s.ch_sed_o2_demand(u); }, 2, 0.001, 1.0,
+     false},
+    {40, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare12(u); }, 2, 0.001, 1.0, false},
+    {41, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare13(u); }, 2, 0.001, 1.0, false},
+    {43, [](ModelState& s, integer u, integer) -> real& { return s.ch_nh4_oxid_rate(u); }, 2, 0.001, 1.0,
+     false},
+    {44, [](ModelState& s, integer u, integer) -> real& { return s.ch_no2_oxid_rate(u); }, 2, 0.001, 1.0,
+     false},
+    {45, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_hydrol_rate(u); }, 2, 0.001, 1.0,
+     false},
+    {46, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_mineral_rate(u); }, 2, 0.001, 1.0,
+     false},
+    {50, [](ModelState& s, integer u, integer) -> real& { return s.ch_erodibility(u); }, 2, -0.05, 1.0, false},
+    {51, [](ModelState& s, integer u, integer) -> real& { return s.ch_manning_n(2, u); }, 2, 0.001, 0.5,
+     false},
+    {52, [](ModelState& s, integer u, integer) -> real& { return s.sub_temp_lapse(u); }, 3, 0.0, 50.0, false},
+    {53, [](ModelState& s, integer u, integer) -> real& { return s.ch_cover(u); }, 2, -0.001, 1.0, false},
+    {54, [](ModelState& s, integer u, integer) -> real& { return s.ch_hyd_cond(2, u); }, 2, -0.01, 150.0,
+     false},
+    {61, [](ModelState& s, integer u, integer) -> real& { return s.crop_max_lai(u); }, 2, 0.001, 1.0, false},
+    {62, [](ModelState& s, integer u, integer) -> real& { return s.pest_koc(u); }, 2, 0.0, 1000.0, false},
+    {63, [](ModelState& s, integer u, integer) -> real& { return s.pest_washoff_frac(u); }, 2, 0.0, 1.0,
+     false},
+    {64, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_foliage(u); }, 2, 0.0, 50.0,
+     false},
+    {65, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_soil(u); }, 2, 0.0, 1000.0,
+     false},
+    {66, [](ModelState& s, integer u, integer) -> real& { return s.pest_apply_eff(u); }, 2, 0.0, 1.0, false},
+    {67, [](ModelState& s, integer u, integer) -> real& { return s.pest_solubility(u); }, 2, 0.0, 1000.0,
+     false},
+};
+
+// A value outside every code's bounds: a code that touched it would move it.
+constexpr real kUntouched = -77.0f;
+
+// Each code changes its own value of the listed unit and keeps it within its bounds: adding
+// far more than the range gives the upper bound, taking it away the lower, and +0 % pulls a
+// value from outside back to the nearer bound. Unit 1, never listed, keeps its value.
+TEST_F(ChangeparTest, EveryPerUnitCodeChangesItsValueWithinItsBounds) {
+  ModelState& s = *s_;
+  for (const UnitRow& r : kUnitRows) {
+    SCOPED_TRACE("code " + std::to_string(r.code));
+    const integer layers = r.all_layers ? 3 : 1;
+    const auto value = [&](integer unit, integer k) -> real& { return r.at(s, unit, k); };
+    for (integer k = 1; k <= layers; ++k) {
+      value(1, k) = kUntouched;
+      value(r.unit, k) = static_cast<real>((r.lower + r.upper) / 2.0);
+    }
+    apply(r.code, 2, 1e6, 1, {r.unit});
+    for (integer k = 1; k <= layers; ++k)
+      EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.upper)) << "layer " << k;
+    apply(r.code, 2, -1e6, 1, {r.unit});
+    for (integer k = 1; k <= layers; ++k)
+      EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.lower)) << "layer " << k;
+    for (integer k = 1; k <= layers; ++k) value(r.unit, k) = static_cast<real>(2.0 * r.upper + 1.0);
+    apply(r.code, 3, 0.0, 1, {r.unit});
+    for (integer k = 1; k <= layers; ++k) {
+      EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.upper)) << "+0 %, layer " << k;
+      EXPECT_EQ(value(1, k), kUntouched) << "unit 1, layer " << k;
+    }
+  }
+}
+
+// The basin-wide values, each with the bounds of its row; code 10 changes the value between
+// those of codes 9 and 11 in the watershed water-quality file (its line 13).
+TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
+  TempBasinDir dir;
+  testing::open_input_std(*s_);  // code 40's curve may warn
+  struct Row {
+    integer code;
+    real ModelState::*value;
+    double lower, upper;
+  };
+  const Row rows[] = {
+      {1, &ModelState::wq_chla_algae_ratio, 0.001, 1.0},
+      {2, &ModelState::wq_algae_n_frac, 0.001, 1.0},
+      {3, &ModelState::wq_algae_p_frac, 0.001, 1.0},
+      {4, &ModelState::wq_o2_prod_rate, 0.001, 1.0},
+      {5, &ModelState::wq_o2_resp_rate, 0.001, 1.0},
+      {6, &ModelState::wq_o2_nh4_ox_rate, 0.001, 1.0},
+      {7, &ModelState::wq_o2_no2_ox_rate, 0.001, 1.0},
+      {8, &ModelState::wq_algae_max_growth, 0.001, 1.0},
+      {9, &ModelState::wq_algae_resp_rate, 0.001, 1.0},
+      {10, &ModelState::wq_par_fraction, 0.001, 1.0},
+      {11, &ModelState::wq_light_half_sat, 0.001, 1.0},
+      {12, &ModelState::wq_n_half_sat, 0.001, 1.0},
+      {13, &ModelState::wq_p_half_sat, 0.001, 1.0},
+      {14, &ModelState::wq_light_ext_base, 0.001, 1.0},
+      {15, &ModelState::wq_light_ext_linear, 0.001, 1.0},
+      {16, &ModelState::wq_light_ext_nonlinear, 0.001, 1.0},
+      {17, &ModelState::wq_nh4_preference, 0.001, 1.0},
+      {30, &ModelState::bsn_sed_transport_coef, 0.0, 0.01},
+      {31, &ModelState::bsn_sed_transport_exp, 1.0, 1.5},
+      {33, &ModelState::bsn_surlag, 0.0, 4000.0},
+      {34, &ModelState::bsn_melt_factor_min, 0.0, 10.0},
+      {35, &ModelState::bsn_melt_factor_max, 0.0, 10.0},
+      {36, &ModelState::bsn_snowfall_temp, 0.0, 5.0},
+      {37, &ModelState::bsn_snowmelt_temp, 0.0, 5.0},
+      {38, &ModelState::bsn_snowpack_temp_lag, 0.01, 1.0},
+      {39, &ModelState::bsn_snow_cover_max, 0.001, 1.0},
+      {40, &ModelState::bsn_snow_cover_50, 0.001, 1.0},
+      {41, &ModelState::bsn_nitrate_perc_coef, 0.0, 1.0},
+      {42, &ModelState::bsn_p_perc_coef, 10.0, 17.0},
+      {43, &ModelState::bsn_p_partition_coef, 100.0, 200.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("code " + std::to_string(r.code));
+    real& value = (*s_).*r.value;
+    value = static_cast<real>((r.lower + r.upper) / 2.0);
+    apply(r.code, 2, 1e6);
+    EXPECT_FLOAT_EQ(value, static_cast<float>(r.upper));
+    apply(r.code, 2, -1e6);
+    EXPECT_FLOAT_EQ(value, static_cast<float>(r.lower));
+    value = static_cast<real>(-1.0 - r.upper);
+    apply(r.code, 3, 0.0);
+    EXPECT_FLOAT_EQ(value, static_cast<float>(r.lower)) << "+0 %";
+  }
+}
+
+// The codes without a row change nothing, basin-wide or per unit, listed or in the all-units
+// mode; nor does a per-unit code given basin-wide, or a layer code of a kind other than 1-3.
+TEST_F(ChangeparTest, CodesWithoutARowChangeNothing) {
+  ModelState& s = *s_;
+  // Unit 1: every code that changed anything in the all-units mode would change it.
+  const auto fill = [&] {
+    for (const UnitRow& r : kUnitRows)
+      for (integer k = 1; k <= (r.all_layers ? 3 : 1); ++k) r.at(s, 1, k) = kUntouched;
+    for (integer k = 1; k <= 4; ++k)
+      for (integer h = 1; h <= 3; ++h) s.sol_depth(k, h) = s.sol_ksat(k, h) = kUntouched;
+    for (integer u = 1; u <= 3; ++u) {
+      s.hru_gw_alpha_exp(u) = s.hru_gw_delay_exp(u) = s.hru_usle_ls(u) = kUntouched;
+      s.hru_gw_no3_decay(u) = kUntouched;
+    }
+    for (integer u = 1; u <= 2; ++u)
+      s.crop_usle_c_ln(u) = s.pest_foliage_decay(u) = s.pest_soil_decay(u) = kUntouched;
+    s.wq_chla_algae_ratio = s.wq_par_fraction = s.wq_nh4_preference = kUntouched;
+    s.bsn_sed_transport_coef = s.bsn_snow_cover_50 = s.bsn_p_partition_coef = kUntouched;
+    s.bsn_snow_cover_shape1 = s.bsn_snow_cover_shape2 = kUntouched;
+  };
+  const auto untouched = [&](const std::string& what) {
+    for (const UnitRow& r : kUnitRows)
+      EXPECT_EQ(r.at(s, 1, 1), kUntouched) << what << ": code " << r.code << "'s value of unit 1";
+    for (integer k = 1; k <= 4; ++k)
+      EXPECT_EQ(s.sol_depth(k, 1), kUntouched) << what << ": depth of layer " << k;
+    for (integer u = 1; u <= 3; ++u) {
+      EXPECT_EQ(s.hru_usle_ls(u), kUntouched) << what;
+      EXPECT_EQ(s.hru_gw_no3_decay(u), kUntouched) << what;
+    }
+    for (integer u = 1; u <= 2; ++u) {
+      EXPECT_EQ(s.crop_usle_c_ln(u), kUntouched) << what;
+      EXPECT_EQ(s.pest_soil_decay(u), kUntouched) << what;
+    }
+    EXPECT_EQ(s.wq_par_fraction, kUntouched) << what;
+    EXPECT_EQ(s.bsn_sed_transport_coef, kUntouched) << what;
+    EXPECT_EQ(s.bsn_snow_cover_shape1, kUntouched) << what;
+  };
+  fill();
+  for (integer code : {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 32, 44, 45, 46, 50, 55,
+                       60, 67, 99, 101, 302, 0, -4})
+    apply(code, 1, 0.5);
+  untouched("basin-wide");
+  for (integer code : {9, 11, 12, 13, 14, 29, 30, 42, 47, 48, 49, 56, 57, 58, 59, 68, 75, 99, 0,
+                       -1, 100, 104, 105, 109, 200, 399}) {
+    apply(code, 1, 0.5, 1, {1});
+    apply(code, 1, 0.5, 9999);
+  }
+  untouched("per unit");
+}
+
 TEST_F(ChangeparTest, HruCodesAndWhatTheyDerive) {
   ModelState& s = *s_;
   s.hru_cn2(1) = 92.0f;
