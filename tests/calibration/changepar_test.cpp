@@ -443,6 +443,9 @@ TEST_F(ChangeparTest, NitrateHalfLifeOfEachHru) {
       {"1 with 0 gives 365", {factor(50), factor(200), 0.0f}, 1, 0.0, {365, 365, 365}},
       {"2 adds to each HRU's own", {factor(50), factor(200), 0.0f}, 2, 10.0, {60, 210, 365}},
       {"3 scales each HRU's own", {factor(50), factor(200), 1.0f}, 3, -50.0, {25, 100, 182.5}},
+      {"1 above the bounds gives 365", {factor(50), factor(200), 0.0f}, 1, 500.0, {365, 365, 365}},
+      {"+0 % pulls a half-life of 1000 days to 365", {factor(1000), factor(200), factor(50)}, 3,
+       0.0, {365, 200, 50}},
   };
   for (const Case& c : cases) {
     for (integer h = 1; h <= 3; ++h) s.hru_gw_no3_decay(h) = c.before[h - 1];
@@ -508,6 +511,12 @@ TEST_F(ChangeparTest, SoilLayerCodes) {
       {"sol_awc(3, 3), below the profile", s.sol_awc(3, 3), 0.1},
   });
   for (integer k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(s.sol_awc(k, 2), 0.1f) << k;
+
+  // In the all-units mode every HRU whose profile has the layer: HRU 3 has two layers.
+  apply(302, 2, 100.0, 9999);
+  EXPECT_FLOAT_EQ(s.sol_depth(3, 1), 1000.0f);
+  EXPECT_FLOAT_EQ(s.sol_depth(3, 2), 900.0f);
+  EXPECT_FLOAT_EQ(s.sol_depth(3, 3), 800.0f);
 }
 
 TEST_F(ChangeparTest, AllUnitsModeByKind) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calibration/calibration.hpp"
+#include "calibration/control_read.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/input_std.hpp"
@@ -163,6 +164,85 @@ TEST_F(ControlFilesTest, UnitsOutsideTheirKindStopTheRun) {
   EXPECT_EQ(
       read_changepar("title\n   0.00000   1.00000    9    1    1NONE\n    0\n", 1).front().units,
       std::vector<integer>{0});
+}
+
+// A method without parameters finds changepar.dat as automet created it, empty, or with its
+// title alone.
+TEST_F(ControlFilesTest, NoParameterLines) {
+  for (const char* text : {"", "title\n"}) {
+    EXPECT_TRUE(read_changepar(text, 0).empty()) << '"' << text << '"';
+  }
+  const std::vector<std::string> lines = report_lines();
+  ASSERT_EQ(lines.size(), 20u);  // the heading of 10 lines, twice
+  EXPECT_EQ(lines[1], "          Parameter list of changepar.dat");
+  EXPECT_EQ(lines[19], "  ---------     -------------     -----------     -----------");
+}
+
+TEST_F(ControlFilesTest, FileEndingBeforeItsLinesStopsTheRun) {
+  struct Case {
+    std::string text;
+    integer count;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"title\n   0.00000   1.00000    3    1   51REVAPC\n" + unit_line(1, 50), 1,
+       "changepar.dat line 4: expected the unit list of the parameter on line 2 (51 numbers, 50 "
+       "to a line), found the end of the file"},
+      {"title\n   0.00000   1.00000    3    1    0REVAPC\n", 2,
+       "changepar.dat line 3: expected parameter line 2 of 2 (2F10.5,3I5,A10), found the end of "
+       "the file"},
+      {"title\n   0.00000   1.00000    3    1    2REVAPC\n    1  x 2\n", 1,
+       "changepar.dat line 3, columns 6-10: expected a unit number (I5) of the unit list of the "
+       "parameter on line 2 (2 numbers, 50 to a line), found \"  x 2\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(testing::fatal_message([&] { read_changepar(c.text, c.count); }), c.message)
+        << c.text;
+}
+
+// The batch layout reads no name, and reads to the end of the file.
+TEST_F(ControlFilesTest, ParameterEntriesWithoutNamesToTheEndOfTheFile) {
+  dir_.write("changepar.dat",
+             "   0.00000   1.00000    1    1    0ALPHA_BF\n"
+             "   0.00000   1.00000  202    2 9999SOL_Z2\n"
+             "   0.00000   1.00000    7    1   -2CANMX\n"
+             "passed over\n"
+             "   0.00000   1.00000   52    1    2TLAPS\n"
+             "    3    1\n");
+  InputFile& f = s_->units.open_read(kChangeparUnit, "changepar.dat");
+  std::vector<ParameterEntry> entries;
+  ParameterEntry e;
+  while (read_parameter_entry(*s_, f, false, e)) entries.push_back(e);
+  ASSERT_EQ(entries.size(), 4u);
+  for (const ParameterEntry& p : entries) EXPECT_EQ(p.name, "") << p.line;
+  EXPECT_EQ(entries[1].code, 202);
+  EXPECT_EQ(entries[1].unit_count, 9999);
+  EXPECT_TRUE(entries[1].units.empty());
+  EXPECT_EQ(entries[2].unit_count, -2);
+  EXPECT_EQ(entries[3].line, 5);
+  EXPECT_EQ(entries[3].units, (std::vector<integer>{3, 1}));
+}
+
+// The batch reader's limits: the lines after the limit are not read.
+TEST_F(ControlFilesTest, ObjectiveAndResponseLinesUpToALimit) {
+  std::string text;
+  for (int i = 1; i <= 45; ++i) text += "  1  1  0  3   " + std::to_string(i % 10) + ".000\n";
+  dir_.write("objmet.dat", text);
+  const std::vector<ObjectiveEntry> objectives =
+      read_objective_entries(*s_, s_->units.open_read(kObjmetUnit, "objmet.dat"), 40);
+  ASSERT_EQ(objectives.size(), 40u);
+  EXPECT_DOUBLE_EQ(objectives[0].weight, 1.0);
+  EXPECT_DOUBLE_EQ(objectives[8].weight, 9.0);
+  EXPECT_DOUBLE_EQ(objectives[9].weight, 1.0);  // 0 is no weight
+  // A short line reads blanks: weight 0, hence 1.
+  dir_.write("responsmet.dat", "  2  2  1  1   0.500\n  1  1  0  3\n  5  1  0  1   1.000\n");
+  const std::vector<ResponseEntry> responses =
+      read_response_entries(*s_, s_->units.open_read(kResponsmetUnit, "responsmet.dat"), 2);
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_DOUBLE_EQ(responses[0].threshold, 0.5);
+  EXPECT_EQ(responses[0].load_flag, 1);
+  EXPECT_DOUBLE_EQ(responses[1].threshold, 0.0);
+  EXPECT_EQ(responses[1].point, 3);
 }
 
 TEST_F(ControlFilesTest, ObjectivesAndResponsesWithTheirEcho) {
