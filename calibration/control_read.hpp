@@ -30,7 +30,6 @@ std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFil
                                                    integer limit);
 
 // The same for response lines; the threshold is kept as read.
-std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f,
-                                                 integer limit);
+std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f, integer limit);
 
 }  // namespace vorn

@@ -136,10 +136,10 @@ std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFil
   return entries;
 }
 
-std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f,
-                                                 integer limit) {
+std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f, integer limit) {
   std::vector<ResponseEntry> entries;
-  for (const MetricLine& m : read_lines(s, f, limit, "the threshold")) entries.push_back({m, m.value});
+  for (const MetricLine& m : read_lines(s, f, limit, "the threshold"))
+    entries.push_back({m, m.value});
   return entries;
 }
 

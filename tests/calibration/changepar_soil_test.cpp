@@ -89,8 +89,8 @@ TEST_F(ChangeparOnReadSoil, LayerCodesNameLayersOfTheReshapedProfile) {
   const float depths[] = {10.0f, 300.0f, 600.0f, 800.0f, 1000.0f, 1500.0f};
   for (integer k = 1; k <= 6; ++k) ASSERT_FLOAT_EQ(s.sol_depth(k, 1), depths[k - 1]) << k;
 
-  const std::vector<ParameterEntry> entries = {entry(101, 1, 2), entry(402, 2, 3),
-                                               entry(503, 1, 4), entry(603, 1, 5)};
+  const std::vector<ParameterEntry> entries = {entry(101, 1, 2), entry(402, 2, 3), entry(503, 1, 4),
+                                               entry(603, 1, 5)};
   const double set[] = {50.0, 50.0, 0.3, 0.25};
   changepar(s, set, entries);
   check_changed_layers(s, entries);
