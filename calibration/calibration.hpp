@@ -1,5 +1,9 @@
 #pragma once
 // Calibration and analysis methods run after the normal passes.
+#include <span>
+#include <vector>
+
+#include "calibration/control.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
@@ -12,5 +16,42 @@ void autocal(ModelState& s);
 // Sets factor to one random draw of an input-uncertainty run in draw mode `mode`: 0 gives 0;
 // modes 1 to 4 draw from the optimisation generator; any other mode leaves factor unchanged.
 void pinuesamp(ModelState& s, double& factor, integer mode);
+
+// Reads `count` parameter lines with their unit lists from "changepar.dat" (kChangeparUnit,
+// standing at its start) and echoes them to the report unit cal_report_unit. A listed unit
+// that is no unit of its code's kind (an HRU, layer, reach, subbasin, crop or pesticide the
+// state holds) stops the run naming the file, line and the valid range.
+std::vector<ParameterEntry> readchangepar(ModelState& s, integer count);
+
+// Reads up to objective_count objective entries from "objmet.dat" (kObjmetUnit) and up to
+// response_count response entries from "responsmet.dat" (kResponsmetUnit), each from its
+// start, to the end of the file or a line whose variable code is below 1; echoes both lists to
+// the report unit. A variable code above 22, or a point that no autocal command (code 16) of
+// the watershed configuration names, stops the run naming the file and line.
+MetricEntries readmetfiles(ModelState& s, integer objective_count, integer response_count);
+
+// The fixed bounds of a parameter code: a changed value ends within them.
+struct ChangeBounds {
+  double lower = 0.001;
+  double upper = 1.0;
+};
+
+// Changes value by change: method 1 replaces it, 2 adds the change, 3 changes it by that
+// percentage, any other method leaves it; the result is then kept within bounds (upper
+// first), whatever the method. True when the bounds moved the result.
+bool chngp(float& value, double change, integer method, const ChangeBounds& bounds);
+
+// Applies parameter set `set` (one change value per entry, in entry order) to the freshly read
+// state, entry after entry in file order, and derives again at once the values the readers
+// derive from a changed one (the recession factors, the USLE topographic factor, the decay
+// factors, the snow-cover curve, the routed pesticide's solubility). Entries whose values the
+// bounds moved are told on the report unit (when cal_report_unit is set).
+void changepar(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries);
+
+// The soil profiles that the layer-depth codes of entries changed, checked as the soil reader
+// checks them: a layer bottom above the one of the layer over it stops the run naming the
+// last parameter line that changed the HRU's depths; one equal to it (a layer without
+// thickness) is warned of on input.std. Called after changepar, before the derived set-up.
+void check_changed_layers(ModelState& s, std::span<const ParameterEntry> entries);
 
 }  // namespace vorn

@@ -72,4 +72,13 @@ void impnd_init(ModelState& s);
 void readinpt_pesticides(ModelState& s);
 void rteinit_reaches(ModelState& s);
 
+// Values the readers derive from one value read, which a changed parameter derives again.
+// USLE topographic factor of a slope (m/m) of length slope_length (m): the length factor
+// (L / 22.128)^m with an exponent that grows with the slope, times the steepness factor.
+real usle_ls(real slope, real slope_length);
+// Share left after one day of first-order decay with the given half-life (days); 0 when the
+// half-life is not given. 0.693 stands for ln 2. Below 1e-30 days the share is 0 as well,
+// and the quotient is never formed where it would overflow.
+float daily_decay(float half_life);
+
 }  // namespace vorn

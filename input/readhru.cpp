@@ -20,8 +20,8 @@ namespace {
 
 using namespace subhru_input;
 
-// USLE topographic factor of a slope (m/m) of length slope_length (m): the length factor
-// (L / 22.128)^m with an exponent that grows with the slope, times the steepness factor.
+}  // namespace
+
 real usle_ls(real slope, real slope_length) {
   // A slope so steep that 35.835 s is no float leaves exp(-35.835 s) at 0, as in single
   // precision, without an overflow trap.
@@ -33,8 +33,6 @@ real usle_ls(real slope, real slope_length) {
   const real steepness = 65.41f * (sin_angle * sin_angle) + 4.56f * sin_angle + 0.065f;
   return std::pow(slope_length / 22.128f, exponent) * steepness;
 }
-
-}  // namespace
 
 void readhru(ModelState& s) {
   InputFile& f = s.units.in(kHruGeneralUnit);

@@ -6,18 +6,11 @@
 
 namespace vorn {
 
-namespace {
-
-// Share left after one day of first-order decay with the given half-life (days); 0 when the
-// half-life is not given. 0.693 stands for ln 2. Below 1e-30 days the share is 0 as well,
-// and the quotient is never formed where it would overflow.
 float daily_decay(float half_life) {
   if (!(half_life > 0.0f)) return 0.0f;
   if (half_life < 1e-30f) return 0.0f;
   return std::exp(-(0.693f / half_life));
 }
-
-}  // namespace
 
 void readpest(ModelState& s) {
   DatabaseFile db(s, kPesticideDbUnit, "pesticide", s.pest_koc.extent());

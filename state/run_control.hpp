@@ -17,6 +17,14 @@ struct RunControl {
   integer cal_method = 0;
   // The last random factor drawn for an input perturbation (cal_method 9).
   double cal_pert_factor = 0;
+  // The numbers of parameter, objective and response entries of the calibration control
+  // files, and the units of the running method's report and control input files: set by the
+  // method, kept through its reruns (no starting-value routine touches them).
+  integer cal_param_count = 0;
+  integer cal_objective_count = 0;
+  integer cal_response_count = 0;
+  integer cal_report_unit = 0;
+  integer cal_input_unit = 0;
   integer second_output_flag = 0;
   integer forecast_start_year = 0;
   integer forecast_start_day = 0;
