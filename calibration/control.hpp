@@ -44,6 +44,7 @@ struct PointFunction {
   integer function_type = 0;
   integer load_flag = 0;
   integer point = 0;
+  int line = 0;  // its line in objmet.dat or responsmet.dat, for messages; 0 when not read
 };
 
 // One line of "objmet.dat", with its weight.

@@ -3,7 +3,9 @@
 // 8000 + n) against the user's observed series (unit 9000 + n), by objective functions, and
 // summaries of the simulated series alone, by response functions. Each call appends one
 // record, run number first, to the file its driver opened under the record's unit.
+#include <array>
 #include <span>
+#include <string_view>
 
 #include "calibration/control.hpp"
 #include "platform/files.hpp"
@@ -16,6 +18,30 @@ inline constexpr UnitId kObjectiveRecordUnit = 18012;  // objective values of ea
 inline constexpr UnitId kParameterRecordUnit = 18013;  // change values of each evaluated set
 inline constexpr UnitId kResponseRecordUnit = 18014;   // response values of each run
 inline constexpr UnitId kBiasRecordUnit = 18021;       // percent biases (objective mode 3)
+
+// Scratch files of the scoring functions, left on disk after each call: the pairs of an
+// objective ("helprank", "(2E12.5)", observed value first), the observed values of the pairs
+// of an entry ("help", "(E12.5)"), and the copies of an extremes series while it is rewritten.
+inline constexpr UnitId kHelprankUnit = 18025;
+inline constexpr UnitId kHelpUnit = 18026;
+inline constexpr UnitId kHelpMinUnit = 18027;
+inline constexpr UnitId kHelpMaxUnit = 18028;
+// The two files of copyfile, closed again before it returns.
+inline constexpr UnitId kCopySourceUnit = 18029;
+inline constexpr UnitId kCopyTargetUnit = 18030;
+
+// The minimum and maximum series of objective k (1 to kMaxExtremeObjectives), "mn01" and
+// "mx01" for objective 1.
+inline constexpr UnitId extreme_min_unit(std::int32_t k) {
+  return computed_unit(UnitKind::objective_extreme, 7700, k);
+}
+inline constexpr UnitId extreme_max_unit(std::int32_t k) {
+  return computed_unit(UnitKind::objective_extreme, 7800, k);
+}
+inline constexpr std::size_t kMaxExtremeObjectives = 40;
+
+// Values an objective, bias or response record holds after its run number.
+inline constexpr std::size_t kMaxRecordValues = 100;
 
 // What objfunctn writes beside the objective record.
 inline constexpr integer kObjectivesOnly = 0;
@@ -38,5 +64,36 @@ void response(ModelState& s, std::span<ResponseEntry> entries, integer run);
 // their observed values (0 where there are no pairs).
 void countobs(ModelState& s, std::span<const ObjectiveEntry> entries, std::span<integer> counts,
               std::span<double> means, std::span<double> variances);
+
+// Called by a driver at the start of its method, before any run: stops the run when an entry
+// names a value the point records of its point do not hold (a variable code outside 1..22, or
+// 14 to 19 on a point whose autocal command writes monthly period records, print mode 3, whose
+// values 14 to 16 are Kjeldahl N, total N and total P, codes 20 to 22), naming the objmet.dat or
+// responsmet.dat line; or when there are more entries than a record holds (kMaxRecordValues).
+void check_scoring_entries(const ModelState& s, std::span<const ObjectiveEntry> objectives,
+                           std::span<const ResponseEntry> responses);
+
+// The ranked sums of squares of the first count pairs of "helprank": both columns sorted
+// (descending) separately, the sum of squared differences of equal ranks on the values, on
+// their natural logarithms and on their square roots (values at most 0.001 taken as 0.001 for
+// the last two). All 0 for no pairs.
+std::array<double, 3> ranked(ModelState& s, integer count);
+
+// The percent bias of the first count pairs of "helprank": 100 (sum sim - sum obs) / sum obs;
+// 0, with a warning on input.std, when the observed values sum to 0.
+double aveval(ModelState& s, integer count);
+
+// Sorts values in place into descending order; equal values keep their order.
+void sorteer(std::span<double> values);
+
+// Copies the text file source to target line by line, each line cut or blank-padded to 150
+// characters.
+void copyfile(ModelState& s, std::string_view source, std::string_view target);
+
+// The variance, divisor n, around mean of the first n values of "help" (0 for n = 0).
+double vrval(ModelState& s, integer n, double mean);
+
+// Per objective entry, the number of pairs its objective uses; writes nothing.
+void telobs(ModelState& s, std::span<const ObjectiveEntry> entries, std::span<integer> counts);
 
 }  // namespace vorn

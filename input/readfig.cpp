@@ -356,6 +356,12 @@ void Reader::check_names(const Command& c) {
             ", found blanks");
     }
     if (writes_file(c.code)) continue;  // checked with the other written names
+    const std::string_view written = method_written_file(name.trimmed());
+    if (!written.empty())
+      fatal(at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" +
+            std::string(name.trimmed()) + "\" of the " + kind.name + " command on line " +
+            std::to_string(c.line) + " is " + std::string(written) +
+            "; a calibration method would overwrite it, so an input needs another name");
     std::error_code ec;
     const std::string file(name.trimmed());
     const std::string other_kind = not_regular_kind(file);

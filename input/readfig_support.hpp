@@ -67,7 +67,8 @@ class ProtectedNames {
   // files). Also takes "file.cio" with every name it may give, and the files those name.
   ProtectedNames(ModelState& s, const std::vector<std::string>& fig_inputs,
                  const std::vector<std::string>& naming_files);
-  // Why name may not be written ("" when it may).
+  // Why name may not be written ("" when it may). The files the calibration methods write
+  // are taken too.
   std::string conflict(std::string_view name) const;
 
  private:
@@ -76,6 +77,11 @@ class ProtectedNames {
   std::unordered_map<std::string, std::string> entries_;  // name -> why it is taken
   std::vector<std::string> order_;                        // names in the order added
 };
+
+// What a file of this name is to the calibration methods, which write it whatever it held (a
+// scratch file of the scoring functions, an extremes series "mn01".."mx40", a result file such
+// as "sceobjf.out"); empty for a name no method writes. Case is ignored.
+std::string_view method_written_file(std::string_view name);
 
 // Shared by the monthly, yearly and constant record readers and the reading of the daily and
 // hourly records.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -660,6 +661,58 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
               std::string::npos)
         << message;
     EXPECT_EQ(text_of("autocal1.out"), kept);
+  }
+}
+
+// The calibration methods write their scratch, extremes and result files whatever they held:
+// no input of the configuration and no save file may take such a name.
+TEST_F(WatershedConfiguration, NoFileOfTheConfigurationTakesANameTheMethodsWrite) {
+  const std::string sub1 = cmd("subbasin", 1, 1, 1) + names("s1.sub");
+  struct Case {
+    std::string name;  // as written
+    const char* what;
+  };
+  const Case cases[] = {
+      {"help", "a scratch file of the objective functions"},
+      {"HelpRank", "a scratch file of the objective functions"},
+      {"helpmax", "a scratch file of the objective functions"},
+      {"mn07", "an extremes series of the batch runs"},
+      {"MX40", "an extremes series of the batch runs"},
+      {"sceobjf.out", "a result file of the calibration methods"},
+      {"minval.out", "a result file of the calibration methods"},
+      {"maxval.out", "a result file of the calibration methods"},
+      {"SGgoodpar.out", "a result file of the calibration methods"},
+      {"fort.18011", "a result file of the calibration methods"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lower = c.name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    fs::copy_file("obs.dat", lower, fs::copy_options::overwrite_existing);
+    const std::string kept = text_of(lower);
+    const std::string observed = error(sub1 + cmd("autocal", 16, 1, 1) + names(c.name) + kFinish);
+    EXPECT_EQ(observed, "basin.fig line 4, columns 11-23: the observed data file \"" + lower +
+                            "\" of the autocal command on line 3 is " + c.what +
+                            "; a calibration method would overwrite it, so an input needs another "
+                            "name");
+    const std::string record = error(cmd("recday", 10, 1, 1) + names(c.name) + kFinish);
+    EXPECT_NE(record.find("basin.fig line 2, columns 11-23: the daily record file \"" + lower +
+                          "\" of the recday command on line 1 is " + c.what),
+              std::string::npos)
+        << record;
+    const std::string save = error(sub1 + cmd("save", 9, 1, 1) + names(c.name) + kFinish);
+    EXPECT_NE(save.find("the save file name \"" + lower + "\" of the save command on line 3 is " +
+                        c.what + "; a save command would overwrite it"),
+              std::string::npos)
+        << save;
+    s.reset();
+    EXPECT_EQ(text_of(lower), kept);
+  }
+  // Names beside them are inputs like any other.
+  for (const char* name : {"mn41", "mx00", "helper", "mn1"}) {
+    SCOPED_TRACE(name);
+    fs::copy_file("obs.dat", name, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(error(sub1 + cmd("autocal", 16, 1, 1) + names(name) + kFinish), "");
   }
 }
 
