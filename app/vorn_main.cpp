@@ -10,6 +10,24 @@
 
 namespace vorn {
 
+void read_input_files(ModelState& s, InputReading reading) {
+  readfile(s);
+  if (reading == InputReading::startup && s.cal_method == 9) {
+    // Perturbations of the input-uncertainty method.
+    s.allocate_cal_perturbation(s);
+  }
+  readbsn(s);
+  readwwq(s);
+  // The starting values clear the forecast statistics, so a rerun reads them again too.
+  if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
+  readcrop(s);
+  readtill(s);
+  readpest(s);
+  readfert(s);
+  readurban(s);
+  readfig(s);
+}
+
 void read_input(ModelState& s) {
   // Start-up reads each HRU's soil, chemistry and management files, shared by many HRUs,
   // from disk once.
@@ -19,20 +37,7 @@ void read_input(ModelState& s) {
   const auto now = local_date_time();
   for (int k : {1, 2, 3, 5, 6, 7}) s.run_date_values(k) = now[static_cast<std::size_t>(k - 1)];
 
-  readfile(s);
-  if (s.cal_method == 9) {
-    // Perturbations of the input-uncertainty method.
-    s.allocate_cal_perturbation(s);
-  }
-  readbsn(s);
-  readwwq(s);
-  if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
+  read_input_files(s, InputReading::startup);
   readatmodep(s);
   readinpt(s);
 }

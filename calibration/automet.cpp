@@ -1,7 +1,109 @@
+// automet: the control files counted, and the method that file.cio selects started.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/control_lines.hpp"
+#include "platform/fatal.hpp"
+#include "platform/layout.hpp"
+#include "platform/read.hpp"
+#include "platform/system.hpp"
 
 namespace vorn {
 
-void automet(ModelState& s) { (void)s; }
+namespace {
+
+// Entries that the counting of a metric file reads at most.
+constexpr integer kMaxCountedEntries = 100;
+
+// Opens a control file for reading; one that does not exist is created empty first, so that
+// the drivers find it and count nothing in it.
+void open_control(ModelState& s, UnitId unit, const char* name) {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+  if (!exists) {
+    s.units.open_write(unit, name);
+    s.units.close(unit);
+  }
+  InputFile& f = s.units.open_read(unit, name);
+  // A file that exists and cannot be read is no empty control file.
+  if (f.missing()) fatal(end_of_file_message(f, "a calibration control file"));
+}
+
+void console_line(std::string_view text) {
+  const LayoutItem item(text);
+  console_write(format_free(std::span<const LayoutItem>(&item, 1)));
+}
+
+integer count_metric_lines(InputFile& f) {
+  integer count = 0;
+  std::string_view rec;
+  while (count < kMaxCountedEntries && read_record_status(f, rec) == ReadStatus::ok) {
+    const MetricLine m = parse_metric_line(f, FixedRecord(f, rec), "the weight or threshold");
+    if (m.variable < 1) break;
+    ++count;
+  }
+  return count;
+}
+
+[[noreturn]] void not_available(integer method, std::string_view name) {
+  fatal("file.cio: calibration method " + std::to_string(method) + " (" + std::string(name) +
+        ") is not available in this version; expected a method code of 0 (none), 4 (rerun of "
+        "the best parameter file), 5 (batch runs of good parameter sets), 7 or 10 and above "
+        "(nothing)");
+}
+
+}  // namespace
+
+integer telpar(ModelState& s) {
+  InputFile& f = s.units.in(kChangeparUnit);
+  integer count = 0;
+  if (skip_record_status(f) != ReadStatus::ok) return 0;  // no title line, no parameter
+  std::string_view rec;
+  while (read_record_status(f, rec) == ReadStatus::ok) {
+    ParameterEntry e = parse_parameter_line(f, FixedRecord(f, rec), false);
+    if (!read_unit_list(nullptr, f, e)) break;  // a list cut off by the end: not counted
+    ++count;
+  }
+  return count;
+}
+
+void telobjresp(ModelState& s, integer& objective_count, integer& response_count) {
+  objective_count = count_metric_lines(s.units.in(kObjmetUnit));
+  response_count = count_metric_lines(s.units.in(kResponsmetUnit));
+}
+
+void automet(ModelState& s) {
+  open_control(s, kChangeparUnit, "changepar.dat");
+  s.cal_param_count = telpar(s);
+  s.units.rewind(kChangeparUnit);
+
+  open_control(s, kObjmetUnit, "objmet.dat");
+  open_control(s, kResponsmetUnit, "responsmet.dat");
+  telobjresp(s, s.cal_objective_count, s.cal_response_count);
+  s.units.rewind(kObjmetUnit);
+  s.units.rewind(kResponsmetUnit);
+
+  switch (s.cal_method) {
+    case 1: not_available(1, "the sensitivity analysis");
+    case 2: not_available(2, "the ParaSol optimisation");
+    case 3: not_available(3, "the ParaSol optimisation with reruns of the good parameter sets");
+    case 4:
+      console_line("RERUN best parameter file...");
+      rerunfile(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+      return;
+    case 5:
+      console_line("rerun good parameter sets...");
+      batchmain(s, s.cal_param_count);
+      console_line("Batchruns completed!");
+      return;
+    case 6: not_available(6, "the rerun of the ParaSol uncertainty analysis");
+    case 8: not_available(8, "the Sunglasses method");
+    case 9: not_available(9, "the rerun of the Sunglasses uncertainty analysis");
+    default: return;  // 7 and 10 and above: nothing
+  }
+}
 
 }  // namespace vorn

@@ -8,7 +8,35 @@
 
 namespace vorn {
 
+// The single entry of the calibration, batch and analysis methods, after the normal run:
+// opens the three control files (a missing one is created empty), counts their entries into
+// cal_param_count, cal_objective_count and cal_response_count, rewinds them and runs the
+// method cal_method selects. A method this program does not provide stops the run naming it.
 void automet(ModelState& s);
+
+// The parameter records of "changepar.dat" (kChangeparUnit) from its current position (its
+// title line) to its end: a record whose unit list the end of the file cuts off does not count.
+integer telpar(ModelState& s);
+
+// The entries of "objmet.dat" and "responsmet.dat" from their current positions: each list
+// ends at the end of its file or at a line whose variable code is below 1; at most 100 each.
+void telobjresp(ModelState& s, integer& objective_count, integer& response_count);
+
+// One model run from scratch with parameter set `set` (one change value per entry): the open
+// input files back to their start, the counts again, the starting values, every input file
+// read again, the set applied before the derived parameters, the input summary and headings,
+// one pass. With end_of_run 1 the run ends with the basin balance, the average annual output
+// and the pesticide summary. The console shows "simulation" with the run number.
+void rerun(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,
+           integer run, integer end_of_run);
+
+// One evaluation of a search: the parameter record of the set under the parameter record
+// unit, a run without the end-of-run output, then the objective values (out, one per
+// objective entry) in objective mode `mode` and the response record.
+void functn(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,
+            integer run, std::span<const ObjectiveEntry> objectives,
+            std::span<ResponseEntry> responses, std::span<double> objective_values,
+            integer mode);
 
 // Command code 16: records location cmd_hyd_out in the simulated series of point cmd_arg1.
 void autocal(ModelState& s);

@@ -14,6 +14,7 @@
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/forecast_file.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/run_program.hpp"
 
@@ -21,17 +22,6 @@ namespace vorn {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The forecast of the example basin: one region, whose ten lines of monthly statistics are
-// those of the example's weather generator (the forecast days draw from reseeded streams).
-void write_forecast_file(const testing::TempBasinDir& dir) {
-  const Lines wgn = testing::file_lines("s0001.wgn");
-  ASSERT_GE(wgn.size(), 14u);
-  Lines fcst = {" Forecast of the example basin: one region", "     1",
-                " Region 1: central Iowa normals", "     1"};
-  fcst.insert(fcst.end(), wgn.begin() + 4, wgn.begin() + 14);
-  dir.write("basin.fcst", testing::join_lines(fcst));
-}
 
 // "REACH ", I4, 1X, I8, 1X, then the time field in 5 columns (I5, or F5.1 on the average
 // annual line), then the area and the selected columns, E12.4 each.
@@ -64,7 +54,7 @@ TEST(ForecastRun, ReachAverageLinesAreTheMeansOfTheYearlyLines) {
   ASSERT_EQ(trimmed(cio[59]).substr(0, 1), "1") << "one warm-up year";
   cio[44] = "basin.fcst       | weather forecast file";
   dir.write("file.cio", testing::join_lines(cio));
-  write_forecast_file(dir);
+  testing::write_forecast_file(dir);
 
   const testing::RunResult r = testing::run_program();
   ASSERT_EQ(r.status, 0) << r.err;

@@ -11,33 +11,36 @@
 #include <vector>
 
 #include "app/run.hpp"
-#include "app/sizing.hpp"
-#include "climate/climate.hpp"
-#include "input/readers.hpp"
-#include "output/output.hpp"
-#include "sim/simulate.hpp"
+#include "calibration/batch.hpp"
+#include "calibration/calibration.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/forecast_file.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The files a run of the example basin writes anew in each run.
-const char* const kOutputFiles[] = {"input.std",  "output.std", "output.hru", "output.sub",
-                                    "output.rch", "output.rsv", "output.pst", "output.wtr",
-                                    "chan.deg",   "tempvel",    "vorn.qst",   "watqual.out"};
+// The files a run of the example basin writes anew in each run, and the point file of the
+// observation point that add_observation_point sets up.
+const char* const kOutputFiles[] = {"input.std",  "output.std", "output.hru",  "output.sub",
+                                    "output.rch", "output.rsv", "output.pst",  "output.wtr",
+                                    "chan.deg",   "tempvel",    "vorn.qst",    "watqual.out",
+                                    "autocal1.out"};
 
-// A file's text with the run's date and time taken out (they differ between two runs).
+// A file's text with the run's date and time and the program's title taken out: two runs
+// differ in the date, a rerun titles its files as the program's rerun.
 std::string text_without_date(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   static const std::regex date(
       R"([0-9]{1,2}/[0-9]{1,2}/[0-9]{4} +[0-9 ]{1,2}:[0-9 ]{1,2}(:[0-9 ]{1,2})?)");
-  return std::regex_replace(text.str(), date, "");
+  static const std::regex title("VORN  (Sept '05 VERSION2005|May '02 VERSION2003) *");
+  return std::regex_replace(std::regex_replace(text.str(), date, ""), title, "");
 }
 
 std::map<std::string, std::string> outputs() {
@@ -80,60 +83,56 @@ void change_input() {
   set_line("s0001.wus", 8, "      0.50      0.00      0.00      0.00      0.00      0.00");
 }
 
-// The model rerun over the files of the current directory: every open file with a handle of 1
-// to 2000 or 3000 to 3500 back to its start, the counts again, the starting values, every
-// reader, the derived parameters, the headings and one pass with its end-of-run output.
-void rerun(ModelState& s) {
-  for (const UnitId unit : s.units.open_units()) {
-    const std::int32_t handle = unit_number(unit);
-    if ((handle >= 1 && handle <= 2000) || (handle >= 3000 && handle <= 3500))
-      s.units.rewind(unit);
+
+// An observation point at the basin outlet: point 1 records storage location 11, the outflow
+// of reach 4, every day; its observed series is "obs1.dat".
+void add_observation_point(const testing::TempBasinDir& dir) {
+  std::vector<std::string> fig = testing::file_lines("basin.fig");
+  ASSERT_TRUE(fig.back().starts_with("finish"));
+  std::string point = testing::command_line("autocal", 16, 11, 1, 0);
+  point.pop_back();
+  std::string name = testing::name_line("obs1.dat");
+  name.pop_back();
+  fig.insert(fig.end() - 1, {point, name});
+  dir.write("basin.fig", testing::join_lines(fig));
+  dir.write("obs1.dat", " 2002    1  0  0.100E+01\n");
+}
+
+// How often the console told of a rerun.
+int reruns_shown(const std::string& console) {
+  int n = 0;
+  for (std::size_t at = console.find(" simulation "); at != std::string::npos;
+       at = console.find(" simulation ", at + 1))
+    ++n;
+  return n;
+}
+
+void expect_same_files(const std::map<std::string, std::string>& got,
+                       const std::map<std::string, std::string>& expected, const char* what) {
+  for (const auto& [name, text] : expected) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(got.count(name), 1u);
+    EXPECT_TRUE(got.at(name) == text) << name << " differs from " << what;
   }
-  getallo2(s);
-  // The run date of the headings is the start-up's: the starting values clear it, and the
-  // comparison with a fresh run leaves dates out.
-  const auto run_date = s.run_date_values;
-  zero0(s);
-  zero1(s);
-  zero2(s);
-  zeroini(s);
-  s.run_date_values = run_date;
-  readfile(s);
-  readbsn(s);
-  readwwq(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
-  readinpt(s);
-  std1(s);
-  std2(s);
-  openwth(s);
-  headout(s);
-  s.run_count = 1;
-  s.current_run = 1;
-  simulate(s);
-  finalbal(s);
-  writeaa(s);
-  pestw(s);
-  for (UnitId unit = 1; unit <= 9; ++unit) s.units.close(unit);
+}
+
+// The files of a run of a fresh state on the shortened example basin as edit changes it.
+template <class Edit>
+std::map<std::string, std::string> fresh_run(Edit&& edit) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  shorten_run();
+  edit(dir);
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  (void)::testing::internal::GetCapturedStdout();
+  return outputs();
 }
 
 TEST(Rerun, SameStateOverChangedInputWritesWhatAFreshStateWrites) {
-  std::map<std::string, std::string> fresh;
-  {
-    testing::TempBasinDir dir;
-    testing::copy_example_basin(dir);
-    shorten_run();
-    change_input();
-    ModelState s;
-    ::testing::internal::CaptureStdout();
-    vorn_main(s);
-    (void)::testing::internal::GetCapturedStdout();
-    fresh = outputs();
-  }
+  const std::map<std::string, std::string> fresh =
+      fresh_run([](const testing::TempBasinDir&) { change_input(); });
   ASSERT_GE(fresh.count("output.hru"), 1u);
 
   testing::TempBasinDir dir;
@@ -144,7 +143,7 @@ TEST(Rerun, SameStateOverChangedInputWritesWhatAFreshStateWrites) {
   vorn_main(s);
   const std::map<std::string, std::string> first = outputs();
   change_input();
-  rerun(s);
+  rerun(s, {}, {}, 1, 1);
   (void)::testing::internal::GetCapturedStdout();
   const std::map<std::string, std::string> again = outputs();
 
@@ -155,6 +154,103 @@ TEST(Rerun, SameStateOverChangedInputWritesWhatAFreshStateWrites) {
     ASSERT_EQ(again.count(name), 1u);
     EXPECT_TRUE(again.at(name) == text) << name << " differs from the fresh state's";
   }
+}
+
+TEST(Rerun, NoParameterReproducesTheNormalRunAndASetRepeatsItself) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  shorten_run();
+  add_observation_point(dir);
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  const std::map<std::string, std::string> normal = outputs();
+  ASSERT_EQ(normal.count("autocal1.out"), 1u);
+  rerun(s, {}, {}, 1, 1);
+  const std::map<std::string, std::string> unchanged = outputs();
+
+  // The surface runoff lag of the basin, and every HRU's baseflow recession 20 % faster.
+  std::vector<ParameterEntry> entries(2);
+  entries[0].code = 33;
+  entries[0].method = 1;
+  entries[1].code = 1;
+  entries[1].method = 3;
+  entries[1].unit_count = 9999;
+  const std::vector<double> set = {1.0, 20.0};
+  rerun(s, set, entries, 2, 0);
+  const std::map<std::string, std::string> once = outputs();
+  rerun(s, set, entries, 3, 0);
+  const std::map<std::string, std::string> twice = outputs();
+  EXPECT_EQ(reruns_shown(::testing::internal::GetCapturedStdout()), 3);
+
+  expect_same_files(unchanged, normal, "the normal run's");
+  EXPECT_EQ(twice, once);
+  EXPECT_NE(once.at("output.rch"), normal.at("output.rch"));
+}
+
+TEST(Rerun, AForecastRunRerunsAsItsNormalRun) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  shorten_run();
+  // One pass with the forecast from day 200 of 2002.
+  testing::set_cio_line(31, 2002);
+  testing::set_cio_line(32, 200);
+  testing::set_cio_line(33, 1);
+  set_line("file.cio", 45, "basin.fcst       | weather forecast file");
+  testing::write_forecast_file(dir);
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  const std::map<std::string, std::string> normal = outputs();
+  rerun(s, {}, {}, 1, 1);
+  (void)::testing::internal::GetCapturedStdout();
+  expect_same_files(outputs(), normal, "the normal run's");
+}
+
+TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
+  // What the set below does, written into the input files: HRU 1's groundwater delay 45
+  // days, the basin's surface runoff lag 4.0 + 50 %, the algal nitrogen fraction 0.09, the
+  // algal ammonium preference 5 kept at its upper bound 1, Manning's n of reach 1 0.06.
+  const auto edit_input = [] {
+    set_line("s0001h01.gw", 4, "            45.0    | groundwater delay (days)");
+    set_line("basin.bsn", 20, "           6.000    | surface runoff lag coefficient");
+    set_line("basin.wwq", 5, "           0.090    | fraction of algal biomass that is nitrogen");
+    set_line("basin.wwq", 20, "           1.000    | algal preference factor for ammonium");
+    set_line("r0001.rte", 6, "           0.060    | Manning's n of the main channel");
+  };
+  const std::map<std::string, std::string> fresh =
+      fresh_run([&](const testing::TempBasinDir& dir) {
+        add_observation_point(dir);
+        edit_input();
+      });
+
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  shorten_run();
+  add_observation_point(dir);
+  dir.write("changepar.dat",
+            "Parameters changed\n"
+            "   0.00000 100.00000    2    1    1GW_DELAY\n"
+            "    1\n"
+            "   0.00000 100.00000   33    3    0SURLAG\n"
+            "   0.00000   1.00000    2    1    0AI1\n"
+            "   0.00000   1.00000   17    1    0P_N\n"
+            "   0.00000   1.00000   51    1    1CH_N2\n"
+            "    1\n");
+  dir.write("objmet.dat", "");
+  dir.write("responsmet.dat", "");
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  s.units.open_read(kChangeparUnit, "changepar.dat");
+  s.units.open_read(kObjmetUnit, "objmet.dat");
+  s.units.open_read(kResponsmetUnit, "responsmet.dat");
+  const BatchControls c = batchin(s);
+  ASSERT_EQ(c.parameters.size(), 5u);
+  const std::vector<double> set = {45.0, 50.0, 0.09, 5.0, 0.06};
+  rerun(s, set, c.parameters, 1, 1);
+  (void)::testing::internal::GetCapturedStdout();
+  expect_same_files(outputs(), fresh, "the fresh run's over the edited input");
 }
 
 }  // namespace

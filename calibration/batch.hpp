@@ -1,0 +1,83 @@
+#pragma once
+// Batch reruns of stored parameter sets: the control reader of the batch methods, the
+// parameter-set records, the merge of the objectives' extremes series, and the drivers of
+// method 5 (the good parameter sets of an uncertainty analysis) and method 4 (the sets a
+// search stored as its best).
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calibration/control.hpp"
+#include "platform/files.hpp"
+#include "platform/layout.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// The report of methods 4 and 5: no file name is opened for it, so it is "fort.18011".
+inline constexpr UnitId kBatchReportUnit = 18011;
+// The parameter sets a batch method runs ("goodpar.out" or "bestpar.out").
+inline constexpr UnitId kParameterSetUnit = 18015;
+// The lines of the smallest and of the largest simulated values per date.
+inline constexpr UnitId kMinvalUnit = 18118;
+inline constexpr UnitId kMaxvalUnit = 18119;
+
+// Limits of the batch control reader.
+inline constexpr integer kBatchMaxResponses = 100;
+inline constexpr integer kBatchMaxObjectives = 40;
+inline constexpr integer kBatchMaxParameters = 200;
+// Values a parameter-set record "(I5,100E12.5)" holds; the uncertainty methods' run records
+// keep one place for their criterion.
+inline constexpr integer kSetRecordValues = 100;
+inline constexpr integer kUncertaintySetValues = 99;
+
+// The unit of the extremes series of objective k (1 to 99): 7700 + k for the minima "mnNN",
+// 7800 + k for the maxima "mxNN".
+inline UnitId extremes_unit(bool maxima, integer k) {
+  return computed_unit(UnitKind::objective_extreme, maxima ? 7800 : 7700, k);
+}
+// "mn01" ... "mn99", "mx01" ... "mx99".
+std::string extremes_name(bool maxima, integer k);
+
+struct BatchControls {
+  std::vector<ParameterEntry> parameters;
+  MetricEntries metrics;
+};
+
+// Reads the three control files from their current positions (their starts): at most 100
+// response entries, at most 40 objective entries (a weight of 0 or less becomes 1), and the
+// parameter lines of "changepar.dat" with their unit lists to its end, at most 200. Each
+// entry is checked against the basin as it is read. Writes the header and the entries to the
+// report unit kBatchReportUnit.
+BatchControls batchin(ModelState& s);
+
+// Stops the run when `count` parameters exceed the `limit` values of a method's parameter
+// records ("(I5,100E12.5)"); method names the method in the message.
+void require_parameter_limit(integer count, integer limit, std::string_view method);
+
+// The record "(I5,100E12.5)" of run `run` and its change values, all on one line.
+void write_set_record(OutputFile& out, integer run, std::span<const double> values);
+// The next parameter-set record of f, "(I5,100E12.5)": the leading integer into label and
+// values.size() change values (blanks past the end of the line read as 0). False at the end
+// of the file; a field that is not a number stops the run.
+bool read_set_record(InputFile& f, integer& label, std::span<double> values);
+
+// The extremes merge of a batch: the series mnNN and mxNN of objectives 1 to objective_count
+// (extremes_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record of each per
+// objective, to the first end of any of them; for each step one line through `line`, with
+// the date of the last record read and the minima, goes to min_unit, and one with the maxima
+// to max_unit. The series are closed at the end; min_unit and max_unit stay as they are.
+void merge_extremes(ModelState& s, integer objective_count, const Layout& line, UnitId min_unit,
+                    UnitId max_unit);
+
+// Method 5: one run (without end-of-run output) per set of "goodpar.out", each scored with
+// objective mode 2 and the response functions; then "minval.out" and "maxval.out".
+void batchmain(ModelState& s, integer& param_count);
+
+// Method 4: one run with its full end-of-run output per set of "bestpar.out", each scored
+// with objective mode 0 and the response functions.
+void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
+               integer& response_count);
+
+}  // namespace vorn

@@ -1,0 +1,56 @@
+// batchin: the control files of the batch methods, with the batch limits.
+#include <string>
+
+#include "calibration/batch.hpp"
+#include "calibration/control_lines.hpp"
+#include "platform/layout.hpp"
+#include "platform/read.hpp"
+#include "platform/system.hpp"
+
+namespace vorn {
+
+namespace {
+
+const Layout kHeader("(10X,'BATCH RUNS ',/,10X,46('='))");
+const Layout kEntryEcho("(4I3,F8.3)");
+
+void echo(OutputFile& report, const PointFunction& p, double value) {
+  write_fmt(report, kEntryEcho, p.variable, p.function_type, p.load_flag, p.point, value);
+}
+
+}  // namespace
+
+BatchControls batchin(ModelState& s) {
+  console_write("  ENTER THE BATCH RUN SUBROUTINE --- \n");
+  OutputFile& report = s.units.out(kBatchReportUnit);
+  write_fmt(report, kHeader);
+  console_write("  READING CHANGEPAR.DAT \n");
+
+  BatchControls c;
+  MetricLine m;
+  InputFile& responsmet = s.units.in(kResponsmetUnit);
+  while (static_cast<integer>(c.metrics.responses.size()) < kBatchMaxResponses &&
+         read_metric_entry(s, responsmet, "the threshold", m))
+    c.metrics.responses.push_back({m, m.value});
+  write_free_line(report, " output codes are : ");
+  for (const ResponseEntry& r : c.metrics.responses) echo(report, r, r.threshold);
+
+  InputFile& objmet = s.units.in(kObjmetUnit);
+  while (static_cast<integer>(c.metrics.objectives.size()) < kBatchMaxObjectives &&
+         read_metric_entry(s, objmet, "the weight", m))
+    // A weight not given weighs the function as one.
+    c.metrics.objectives.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
+  write_free_line(report, " objective codes are : ");
+  for (const ObjectiveEntry& o : c.metrics.objectives) echo(report, o, o.weight);
+
+  InputFile& changepar = s.units.in(kChangeparUnit);
+  if (skip_record_status(changepar) == ReadStatus::ok) {  // the title line
+    ParameterEntry e;
+    while (static_cast<integer>(c.parameters.size()) < kBatchMaxParameters &&
+           read_parameter_entry(s, changepar, false, e))
+      c.parameters.push_back(std::move(e));
+  }
+  return c;
+}
+
+}  // namespace vorn

@@ -1,0 +1,57 @@
+// batchmain (method 5): the good parameter sets of an uncertainty analysis rerun one by one,
+// scored, and the range of the simulated values per date over all of them.
+#include <vector>
+
+#include "calibration/batch.hpp"
+#include "calibration/calibration.hpp"
+#include "calibration/scoring.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
+
+namespace vorn {
+
+namespace {
+
+const Layout kExtremesLine("(1X,I4,2X,I3,1X,I2,40E11.3)");
+
+}  // namespace
+
+void batchmain(ModelState& s, integer& param_count) {
+  s.cal_input_unit = static_cast<integer>(kChangeparUnit);
+  s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
+  s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
+  s.units.open_write(kParameterRecordUnit, "batchpar.out");
+  s.units.open_write(kResponseRecordUnit, "batchrespons.out");
+  InputFile& sets = s.units.open_read(kParameterSetUnit, "goodpar.out");
+  s.units.open_read(kObjmetUnit, "objmet.dat");
+  s.units.open_read(kResponsmetUnit, "responsmet.dat");
+  s.units.open_write(kMinvalUnit, "minval.out");
+  s.units.open_write(kMaxvalUnit, "maxval.out");
+  if (sets.missing())
+    fatal(end_of_file_message(sets, "the good parameter sets of an uncertainty analysis"));
+
+  BatchControls c = batchin(s);
+  param_count = static_cast<integer>(c.parameters.size());
+  require_parameter_limit(param_count, kSetRecordValues, "method 5 (batch runs)");
+
+  std::vector<double> set(c.parameters.size());
+  std::vector<double> objective_values(c.metrics.objectives.size());
+  integer run = 0;
+  integer label = 0;
+  while (read_set_record(s.units.in(kParameterSetUnit), label, set)) {
+    ++run;
+    rerun(s, set, c.parameters, run, 0);
+    objfunctn(s, objective_values, c.metrics.objectives, run, kObjectivesAndExtremes);
+    response(s, c.metrics.responses, run);
+  }
+
+  // Without a run the series are those of an earlier batch, or none: nothing to merge.
+  if (run > 0)
+    merge_extremes(s, static_cast<integer>(c.metrics.objectives.size()), kExtremesLine,
+                   kMinvalUnit, kMaxvalUnit);
+  for (UnitId unit = 18010; unit <= 18017; ++unit) s.units.close(unit);
+  s.units.close(kMinvalUnit);
+  s.units.close(kMaxvalUnit);
+}
+
+}  // namespace vorn

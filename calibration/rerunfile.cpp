@@ -1,0 +1,42 @@
+// rerunfile (method 4): the parameter sets a search stored as its best, each rerun with its
+// full end-of-run output and scored.
+#include <vector>
+
+#include "calibration/batch.hpp"
+#include "calibration/calibration.hpp"
+#include "calibration/scoring.hpp"
+#include "platform/fatal.hpp"
+#include "platform/read.hpp"
+
+namespace vorn {
+
+void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
+               integer& response_count) {
+  s.cal_input_unit = static_cast<integer>(kChangeparUnit);
+  s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
+  s.units.open_read(kChangeparUnit, "changepar.dat");
+  s.units.open_write(kObjectiveRecordUnit, "objf.out");
+  InputFile& sets = s.units.open_read(kParameterSetUnit, "bestpar.out");
+  s.units.open_write(kResponseRecordUnit, "respons.out");
+  if (sets.missing()) fatal(end_of_file_message(sets, "the parameter sets of a search"));
+
+  BatchControls c = batchin(s);
+  param_count = static_cast<integer>(c.parameters.size());
+  objective_count = static_cast<integer>(c.metrics.objectives.size());
+  response_count = static_cast<integer>(c.metrics.responses.size());
+  require_parameter_limit(param_count, kSetRecordValues,
+                          "method 4 (rerun of the best parameter file)");
+
+  std::vector<double> set(c.parameters.size());
+  std::vector<double> objective_values(c.metrics.objectives.size());
+  integer run = 0;
+  while (read_set_record(s.units.in(kParameterSetUnit), run, set)) {
+    rerun(s, set, c.parameters, run, 1);
+    objfunctn(s, objective_values, c.metrics.objectives, run, kObjectivesOnly);
+    response(s, c.metrics.responses, run);
+  }
+
+  for (UnitId unit : {18010, 18011, 18014, 18015, 18016, 18017}) s.units.close(unit);
+}
+
+}  // namespace vorn

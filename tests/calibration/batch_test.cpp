@@ -1,0 +1,364 @@
+// The method dispatch with its counting of the control files, the batch control reader with
+// its limits and checks, the parameter-set records, the extremes merge, and the batch
+// drivers up to their first model run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calibration/batch.hpp"
+#include "calibration/calibration.hpp"
+#include "calibration/scoring.hpp"
+#include "platform/read.hpp"
+#include "state/model_state.hpp"
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/calibration_state.hpp"
+#include "tests/support/fatal_message.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::TempBasinDir;
+using Lines = std::vector<std::string>;
+
+// A parameter line "(2F10.5,3I5,A10)" of a basin code, changing nothing per unit.
+std::string parameter(int code, int method, int unit_count, const std::string& name = "P") {
+  return "   0.00000   1.00000" + testing::right(std::to_string(code), 5) +
+         testing::right(std::to_string(method), 5) +
+         testing::right(std::to_string(unit_count), 5) + name + "\n";
+}
+
+// n unit numbers 1, 2, ... in 50I5 lines.
+std::string unit_lines(int n) {
+  std::string text;
+  for (int u = 1; u <= n; ++u) {
+    text += testing::right(std::to_string(u), 5);
+    if (u % 50 == 0 || u == n) text += "\n";
+  }
+  return text;
+}
+
+std::string repeated(const std::string& line, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += line;
+  return text;
+}
+
+// The basin of calibration_state: 51 HRUs, three subbasins, two reaches, four soil layers,
+// observation points 3 and 1.
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { s_ = testing::calibration_state(); }
+
+  // The three control files on their units, each at its start.
+  void controls(const std::string& changepar, const std::string& objmet,
+                const std::string& responsmet) {
+    dir_.write("changepar.dat", changepar);
+    dir_.write("objmet.dat", objmet);
+    dir_.write("responsmet.dat", responsmet);
+    s_->units.open_read(kChangeparUnit, "changepar.dat");
+    s_->units.open_read(kObjmetUnit, "objmet.dat");
+    s_->units.open_read(kResponsmetUnit, "responsmet.dat");
+  }
+
+  BatchControls read_batch() {
+    ::testing::internal::CaptureStdout();
+    BatchControls c = batchin(*s_);
+    (void)::testing::internal::GetCapturedStdout();
+    return c;
+  }
+
+  Lines report() {
+    s_->units.close(kBatchReportUnit);
+    return testing::file_lines("fort.18011");
+  }
+
+  TempBasinDir dir_;
+  std::unique_ptr<ModelState> s_;
+};
+
+TEST_F(BatchTest, DispatchCountsTheControlFilesAndRewindsThem) {
+  struct Case {
+    const char* what;
+    std::string changepar, objmet, responsmet;
+    integer params, objectives, responses;
+  };
+  const std::string obj = "  1  1  0  3   1.000\n";
+  const Case cases[] = {
+      {"a title line only", "title\n", "", "", 0, 0, 0},
+      {"a list of 120 units takes three lines",
+       "title\n" + parameter(3, 1, 120) + unit_lines(120) + parameter(33, 1, 0), obj, obj, 2, 1,
+       1},
+      {"every unit (9999) has no list line",
+       "title\n" + parameter(3, 1, 9999) + parameter(33, 1, 0), "", "", 2, 0, 0},
+      {"a negative unit count passes over one line",
+       "title\n" + parameter(3, 1, -1) + "no parameter line\n" + parameter(33, 1, 0), "", "", 2,
+       0, 0},
+      {"a list cut off by the end of the file does not count",
+       "title\n" + parameter(33, 1, 0) + parameter(3, 1, 60) + unit_lines(50), "", "", 1, 0, 0},
+      {"a blank third line ends the objectives", "title\n", obj + obj + "\n" + obj + obj,
+       "  0  1  0  3   1.000\n" + obj, 0, 2, 0},
+      {"at most 100 entries are counted", "title\n", repeated(obj, 150), repeated(obj, 101), 0,
+       100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
+    dir_.write("changepar.dat", c.changepar);
+    dir_.write("objmet.dat", c.objmet);
+    dir_.write("responsmet.dat", c.responsmet);
+    s->cal_method = 7;
+    automet(*s);
+    EXPECT_EQ(s->cal_param_count, c.params);
+    EXPECT_EQ(s->cal_objective_count, c.objectives);
+    EXPECT_EQ(s->cal_response_count, c.responses);
+    // Each file stands at its first line again.
+    for (UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit})
+      EXPECT_EQ(s->units.in(unit).line_number(), 0) << unit;
+  }
+}
+
+TEST_F(BatchTest, MissingControlFilesAreCreatedEmpty) {
+  s_->cal_method = 12;
+  automet(*s_);
+  EXPECT_EQ(s_->cal_param_count, 0);
+  EXPECT_EQ(s_->cal_objective_count, 0);
+  EXPECT_EQ(s_->cal_response_count, 0);
+  for (const char* name : {"changepar.dat", "objmet.dat", "responsmet.dat"}) {
+    EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_EQ(std::filesystem::file_size(name), 0u) << name;
+  }
+}
+
+TEST_F(BatchTest, MethodsWithoutADriverStopNamingTheMethod) {
+  const std::pair<integer, const char*> methods[] = {
+      {1, "sensitivity analysis"},   {2, "ParaSol"}, {3, "ParaSol"},
+      {6, "ParaSol uncertainty"},    {8, "Sunglasses"}, {9, "Sunglasses uncertainty"}};
+  for (const auto& [method, name] : methods) {
+    std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
+    s->cal_method = method;
+    ::testing::internal::CaptureStdout();
+    const std::string message = testing::fatal_message([&] { automet(*s); });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << method;
+    EXPECT_NE(message.find("calibration method " + std::to_string(method) + " ("),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_NE(message.find("is not available"), std::string::npos) << message;
+  }
+}
+
+TEST_F(BatchTest, BatchControlsWithTheirLimitsAndEcho) {
+  const std::string obj = "  1  1  0  3   0.000\n";
+  const std::string resp = "  5  2  1  1   2.500\n";
+  controls("title\n" + repeated(parameter(33, 1, 0), 250), repeated(obj, 45),
+           repeated(resp, 120));
+  const BatchControls c = read_batch();
+  EXPECT_EQ(c.parameters.size(), 200u);
+  ASSERT_EQ(c.metrics.objectives.size(), 40u);
+  ASSERT_EQ(c.metrics.responses.size(), 100u);
+  EXPECT_DOUBLE_EQ(c.metrics.objectives[0].weight, 1.0);  // a weight of 0 weighs one
+  EXPECT_DOUBLE_EQ(c.metrics.responses[0].threshold, 2.5);
+  EXPECT_EQ(c.metrics.responses[0].load_flag, 1);
+  EXPECT_EQ(c.parameters[0].code, 33);
+  EXPECT_EQ(c.parameters[199].line, 201);
+
+  const Lines r = report();
+  ASSERT_EQ(r.size(), 2u + 1u + 100u + 1u + 40u);
+  EXPECT_EQ(r[0], "          BATCH RUNS ");
+  EXPECT_EQ(r[1], "          " + std::string(46, '='));
+  EXPECT_EQ(r[2], "  output codes are : ");
+  EXPECT_EQ(r[3], "  5  2  1  1   2.500");
+  EXPECT_EQ(r[103], "  objective codes are : ");
+  EXPECT_EQ(r[104], "  1  1  0  3   1.000");
+}
+
+TEST_F(BatchTest, BatchControlsRefuseEntriesTheBasinHasNoPlaceFor) {
+  struct Case {
+    std::string changepar, objmet, responsmet, message;
+  };
+  const std::string obj = "  1  1  0  3   1.000\n";
+  const Case cases[] = {
+      {"title\n" + parameter(3, 1, 2) + "    4   52\n", obj, obj,
+       "changepar.dat line 3, columns 6-10: expected an HRU number of 1 to 51 (the HRUs of the "
+       "basin) for parameter code 3 of line 2, found \"52\""},
+      {"title\n" + parameter(36, 1, 1) + "    0\n", obj, obj,
+       "changepar.dat line 3, columns 1-5: expected a reach number of 1 to 2 (the reach numbers "
+       "the channel tables hold) for parameter code 36 of line 2, found \"0\""},
+      {"title\n" + parameter(501, 1, 9999), obj, obj,
+       "changepar.dat line 2, columns 21-25: expected a parameter code whose layer (code / 100) "
+       "is 1 to 4, the soil layers the layer arrays hold, found \"501\" (layer 5)"},
+      {"title\n" + parameter(3, 1, 60) + unit_lines(50), obj, obj,
+       "changepar.dat line 4: expected the unit list of the parameter on line 2 (60 numbers, 50 "
+       "to a line), found the end of the file"},
+      {"title\n", obj + " 23  1  0  1   1.000\n", obj,
+       "objmet.dat line 2, columns 1-3: expected a variable code of 1 to 22 (the columns of a "
+       "point file), found \"23\""},
+      {"title\n", obj, "  1  1  0  2   1.000\n",
+       "responsmet.dat line 1, columns 10-12: expected the number of an observation point that "
+       "an autocal command (code 16) of the watershed configuration records (3, 1), found "
+       "\"2\""},
+  };
+  for (const Case& c : cases) {
+    s_->units.close(kChangeparUnit);
+    s_->units.close(kObjmetUnit);
+    s_->units.close(kResponsmetUnit);
+    controls(c.changepar, c.objmet, c.responsmet);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(testing::fatal_message([&] { batchin(*s_); }), c.message);
+    (void)::testing::internal::GetCapturedStdout();
+  }
+}
+
+TEST(SetRecords, OneLineOfFiveColumnsAndTwelveColumnValues) {
+  TempBasinDir dir;
+  FileUnits units;
+  OutputFile& out = units.open_write(1, "sets.out");
+  const std::vector<double> three = {0.5, -12.25, 0.001};
+  write_set_record(out, 7, three);
+  const std::vector<double> many(101, 2.0);
+  write_set_record(out, 12345, many);
+  units.close(1);
+  const Lines lines = testing::file_lines("sets.out");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "    7 0.50000E+00-0.12250E+02 0.10000E-02");
+  EXPECT_EQ(lines[1].size(), 5u + 12u * 101u);
+  EXPECT_EQ(lines[1].substr(0, 17), "12345 0.20000E+01");
+  EXPECT_EQ(lines[1].substr(5 + 12 * 100), " 0.20000E+01");
+
+  // Fields without a point take five implied decimals; a short line reads blanks as 0.
+  dir.write("good.out",
+            "    7 0.50000E+00-0.12250E+02 0.10000E-02\n"
+            "   -2       12345\n"
+            "    3  not a value\n");
+  InputFile& in = units.open_read(2, "good.out");
+  integer label = 0;
+  std::vector<double> set(3, -1.0);
+  ASSERT_TRUE(read_set_record(in, label, set));
+  EXPECT_EQ(label, 7);
+  EXPECT_EQ(set, three);
+  ASSERT_TRUE(read_set_record(in, label, set));
+  EXPECT_EQ(label, -2);
+  EXPECT_DOUBLE_EQ(set[0], 0.12345);
+  EXPECT_EQ(set[1], 0.0);
+  EXPECT_EQ(set[2], 0.0);
+  EXPECT_EQ(testing::fatal_message([&] { read_set_record(in, label, set); }),
+            "good.out line 3, columns 6-17: expected change value 1 of the parameter set "
+            "(E12.5), found \"  not a valu\"");
+  EXPECT_FALSE(read_set_record(in, label, set));
+}
+
+TEST(SetRecords, MoreParametersThanTheRecordsHoldStop) {
+  require_parameter_limit(100, kSetRecordValues, "method 5 (batch runs)");
+  require_parameter_limit(99, kUncertaintySetValues, "the input-uncertainty method");
+  EXPECT_EQ(testing::fatal_message(
+                [] { require_parameter_limit(101, kSetRecordValues, "method 5 (batch runs)"); }),
+            "changepar.dat: 101 parameter lines, expected at most 100: the parameter-set "
+            "records of method 5 (batch runs) hold 100 change values");
+  EXPECT_NE(testing::fatal_message([] {
+              require_parameter_limit(100, kUncertaintySetValues, "the input-uncertainty method");
+            }).find("expected at most 99"),
+            std::string::npos);
+}
+
+// A record of an extremes series: year, day, hour and one value.
+std::string extreme(int year, int day, int hour, const std::string& value) {
+  return " " + testing::right(std::to_string(year), 4) + "  " +
+         testing::right(std::to_string(day), 3) + " " + testing::right(std::to_string(hour), 2) +
+         testing::right(value, 11) + "\n";
+}
+
+TEST(ExtremesMerge, OneLinePerDateOfTheShortestSeries) {
+  TempBasinDir dir;
+  ModelState s;
+  dir.write("mn01", extreme(2001, 1, 0, "0.100E+01") + extreme(2001, 2, 0, "0.200E+01") +
+                        extreme(2001, 3, 0, "0.300E+01"));
+  dir.write("mx01", extreme(2001, 1, 0, "0.150E+01") + extreme(2001, 2, 0, "0.250E+01") +
+                        extreme(2001, 3, 0, "0.350E+01"));
+  dir.write("mn02", extreme(2001, 1, 0, "-.100E+00") + extreme(2001, 2, 0, "0.000E+00"));
+  // The date of the line is that of the last objective's maximum series.
+  dir.write("mx02", extreme(2001, 1, 5, "0.400E+02") + extreme(2001, 2, 6, "0.500E+02") +
+                        extreme(2001, 3, 7, "0.600E+02"));
+  s.units.open_write(kMinvalUnit, "minval.out");
+  s.units.open_write(kMaxvalUnit, "maxval.out");
+  const Layout line("(1X,I4,2X,I3,1X,I2,40E11.3)");
+  merge_extremes(s, 2, line, kMinvalUnit, kMaxvalUnit);
+  EXPECT_FALSE(s.units.is_open(extremes_unit(false, 1)));
+  EXPECT_FALSE(s.units.is_open(extremes_unit(true, 2)));
+  s.units.close(kMinvalUnit);
+  s.units.close(kMaxvalUnit);
+  EXPECT_EQ(testing::file_lines("minval.out"),
+            (Lines{" 2001    1  5  0.100E+01 -0.100E+00", " 2001    2  6  0.200E+01  0.000E+00"}));
+  EXPECT_EQ(testing::file_lines("maxval.out"),
+            (Lines{" 2001    1  5  0.150E+01  0.400E+02", " 2001    2  6  0.250E+01  0.500E+02"}));
+  EXPECT_EQ(extremes_name(false, 1), "mn01");
+  EXPECT_EQ(extremes_name(true, 40), "mx40");
+}
+
+TEST_F(BatchTest, BatchOfAnEmptySetFileLeavesTheExtremesFilesEmpty) {
+  // Series an earlier batch left: without a run of this batch they are no result of it.
+  dir_.write("mn01", extreme(2001, 1, 0, "0.100E+01"));
+  dir_.write("mx01", extreme(2001, 1, 0, "0.200E+01"));
+  dir_.write("goodpar.out", "");
+  controls("title\n" + parameter(33, 1, 0), "  1  1  0  3   1.000\n", "");
+  ::testing::internal::CaptureStdout();
+  integer count = 0;
+  batchmain(*s_, count);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout().find("simulation"), std::string::npos);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(std::filesystem::file_size("minval.out"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("maxval.out"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("batchobjf.out"), 0u);
+  EXPECT_EQ(testing::file_lines("fort.18011").at(0), "          BATCH RUNS ");
+}
+
+TEST_F(BatchTest, BatchMethodsRefuseMoreParametersThanTheirRecordsHold) {
+  dir_.write("goodpar.out", "    1\n");
+  dir_.write("bestpar.out", "    1\n");
+  for (bool best : {false, true}) {
+    s_->units.close(kChangeparUnit);
+    s_->units.close(kObjmetUnit);
+    s_->units.close(kResponsmetUnit);
+    controls("title\n" + repeated(parameter(33, 1, 0), 101), "", "");
+    integer params = 0, objectives = 0, responses = 0;
+    ::testing::internal::CaptureStdout();
+    const std::string message = testing::fatal_message([&] {
+      if (best)
+        rerunfile(*s_, params, objectives, responses);
+      else
+        batchmain(*s_, params);
+    });
+    // No run was started.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("simulation"), std::string::npos);
+    EXPECT_NE(message.find("changepar.dat: 101 parameter lines, expected at most 100"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(params, 101);
+  }
+}
+
+TEST_F(BatchTest, RerunOfAnEmptyBestParameterFileRunsNothing) {
+  dir_.write("bestpar.out", "");
+  controls("title\n" + parameter(33, 1, 0) + parameter(36, 2, 1) + "    2\n",
+           "  1  1  0  3   1.000\n  5  1  0  1   1.000\n", "  1  1  0  1   1.000\n");
+  integer params = 9, objectives = 9, responses = 9;
+  ::testing::internal::CaptureStdout();
+  rerunfile(*s_, params, objectives, responses);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout().find("simulation"), std::string::npos);
+  EXPECT_EQ(params, 2);
+  EXPECT_EQ(objectives, 2);
+  EXPECT_EQ(responses, 1);
+  EXPECT_EQ(s_->cal_report_unit, 18011);
+  EXPECT_EQ(s_->cal_input_unit, 18010);
+  s_->units.close_all();
+  EXPECT_EQ(std::filesystem::file_size("objf.out"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("respons.out"), 0u);
+  EXPECT_EQ(testing::file_lines("fort.18011").size(), 2u + 1u + 1u + 1u + 2u);
+}
+
+}  // namespace
+}  // namespace vorn
