@@ -32,13 +32,6 @@ inline constexpr integer kBatchMaxParameters = 200;
 inline constexpr integer kSetRecordValues = 100;
 inline constexpr integer kUncertaintySetValues = 99;
 
-// The unit of the extremes series of objective k (1 to 99): 7700 + k for the minima "mnNN",
-// 7800 + k for the maxima "mxNN".
-inline UnitId extremes_unit(bool maxima, integer k) {
-  return computed_unit(UnitKind::objective_extreme, maxima ? 7800 : 7700, k);
-}
-// "mn01" ... "mn99", "mx01" ... "mx99".
-std::string extremes_name(bool maxima, integer k);
 
 struct BatchControls {
   std::vector<ParameterEntry> parameters;
@@ -64,7 +57,7 @@ void write_set_record(OutputFile& out, integer run, std::span<const double> valu
 bool read_set_record(InputFile& f, integer& label, std::span<double> values);
 
 // The extremes merge of a batch: the series mnNN and mxNN of objectives 1 to objective_count
-// (extremes_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record of each per
+// (extreme_min_unit, extreme_max_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record of each per
 // objective, to the first end of any of them; for each step one line through `line`, with
 // the date of the last record read and the minima, goes to min_unit, and one with the maxima
 // to max_unit. The series are closed at the end; min_unit and max_unit stay as they are.

@@ -27,19 +27,11 @@ BatchControls batchin(ModelState& s) {
   console_write("  READING CHANGEPAR.DAT \n");
 
   BatchControls c;
-  MetricLine m;
-  InputFile& responsmet = s.units.in(kResponsmetUnit);
-  while (static_cast<integer>(c.metrics.responses.size()) < kBatchMaxResponses &&
-         read_metric_entry(s, responsmet, "the threshold", m))
-    c.metrics.responses.push_back({m, m.value});
+  c.metrics.responses = read_response_entries(s, s.units.in(kResponsmetUnit), kBatchMaxResponses);
   write_free_line(report, " output codes are : ");
   for (const ResponseEntry& r : c.metrics.responses) echo(report, r, r.threshold);
 
-  InputFile& objmet = s.units.in(kObjmetUnit);
-  while (static_cast<integer>(c.metrics.objectives.size()) < kBatchMaxObjectives &&
-         read_metric_entry(s, objmet, "the weight", m))
-    // A weight not given weighs the function as one.
-    c.metrics.objectives.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
+  c.metrics.objectives = read_objective_entries(s, s.units.in(kObjmetUnit), kBatchMaxObjectives);
   write_free_line(report, " objective codes are : ");
   for (const ObjectiveEntry& o : c.metrics.objectives) echo(report, o, o.weight);
 

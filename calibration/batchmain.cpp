@@ -33,6 +33,7 @@ void batchmain(ModelState& s, integer& param_count) {
   BatchControls c = batchin(s);
   param_count = static_cast<integer>(c.parameters.size());
   require_parameter_limit(param_count, kSetRecordValues, "method 5 (batch runs)");
+  check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
 
   std::vector<double> set(c.parameters.size());
   std::vector<double> objective_values(c.metrics.objectives.size());

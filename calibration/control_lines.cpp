@@ -165,4 +165,23 @@ bool read_metric_entry(const ModelState& s, InputFile& f, std::string_view value
   return true;
 }
 
+std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFile& f,
+                                                   integer limit) {
+  std::vector<ObjectiveEntry> entries;
+  MetricLine m;
+  while (static_cast<integer>(entries.size()) < limit && read_metric_entry(s, f, "the weight", m))
+    // A weight not given weighs the function as one.
+    entries.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
+  return entries;
+}
+
+std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f, integer limit) {
+  std::vector<ResponseEntry> entries;
+  MetricLine m;
+  while (static_cast<integer>(entries.size()) < limit &&
+         read_metric_entry(s, f, "the threshold", m))
+    entries.push_back({m, m.value});
+  return entries;
+}
+
 }  // namespace vorn

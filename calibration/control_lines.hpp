@@ -4,6 +4,7 @@
 // counting of the files reads the fields alone; the readers of the methods also check them
 // against the basin, so that no entry can index past the model's arrays.
 #include <string_view>
+#include <vector>
 
 #include "calibration/control.hpp"
 #include "platform/read.hpp"
@@ -37,7 +38,6 @@ bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, Par
 // weight or threshold.
 struct MetricLine : PointFunction {
   double value = 0.0;
-  int line = 0;
 };
 
 // The fields of metric line fr read from f; a field that is not a number stops the run.
@@ -54,5 +54,14 @@ void check_metric_line(const ModelState& s, const InputFile& f, const MetricLine
 // below 1 (a blank line reads as 0), which is no entry. The entry is checked as above.
 bool read_metric_entry(const ModelState& s, InputFile& f, std::string_view value_name,
                        MetricLine& m);
+
+// Objective lines read from f where it stands: at most `limit`, to the end of the file or a
+// line whose variable code is below 1, each checked as above. A weight of 0 or less becomes
+// 1.0.
+std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFile& f,
+                                                   integer limit);
+
+// The same for response lines; the threshold is kept as read.
+std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f, integer limit);
 
 }  // namespace vorn

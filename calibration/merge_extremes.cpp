@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calibration/batch.hpp"
+#include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -41,8 +42,8 @@ void merge_extremes(ModelState& s, integer objective_count, const Layout& line, 
   if (objective_count < 1) return;  // no series: nothing to merge
   const auto count = static_cast<std::size_t>(objective_count);
   for (integer k = 1; k <= objective_count; ++k) {
-    s.units.open_read(extremes_unit(false, k), extremes_name(false, k));
-    s.units.open_read(extremes_unit(true, k), extremes_name(true, k));
+    s.units.open_read(extreme_min_unit(k), extremes_name(false, k));
+    s.units.open_read(extreme_max_unit(k), extremes_name(true, k));
   }
   std::vector<double> minima(count), maxima(count);
   OutputFile& min_out = s.units.out(min_unit);
@@ -51,9 +52,9 @@ void merge_extremes(ModelState& s, integer objective_count, const Layout& line, 
   for (bool more = true; more;) {
     for (integer k = 1; k <= objective_count && more; ++k) {
       const auto i = static_cast<std::size_t>(k - 1);
-      more = read_extreme(s.units.in(extremes_unit(false, k)), r);
+      more = read_extreme(s.units.in(extreme_min_unit(k)), r);
       if (more) minima[i] = r.value;
-      more = more && read_extreme(s.units.in(extremes_unit(true, k)), r);
+      more = more && read_extreme(s.units.in(extreme_max_unit(k)), r);
       if (more) maxima[i] = r.value;
     }
     if (!more) break;
@@ -62,8 +63,8 @@ void merge_extremes(ModelState& s, integer objective_count, const Layout& line, 
     write_fmt(max_out, line, r.year, r.day, r.hour, std::span<const double>(maxima));
   }
   for (integer k = 1; k <= objective_count; ++k) {
-    s.units.close(extremes_unit(false, k));
-    s.units.close(extremes_unit(true, k));
+    s.units.close(extreme_min_unit(k));
+    s.units.close(extreme_max_unit(k));
   }
 }
 

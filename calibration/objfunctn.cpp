@@ -64,11 +64,6 @@ void read_pairs(ModelState& s, integer count, std::vector<double>& obs, std::vec
   }
 }
 
-std::string two_digits(std::size_t k) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02zu", k);
-  return text;
-}
 
 // One record of an extremes series: a date and the value kept for it.
 struct ExtremeRecord {
@@ -102,8 +97,8 @@ void update_extremes(ModelState& s, const ObjectiveEntry& e, std::size_t k, inte
     if (load && r.marker != 'm') return r.flow * r.value * seconds / 1000000.0;
     return r.value;
   };
-  const std::string min_name = "mn" + two_digits(k);
-  const std::string max_name = "mx" + two_digits(k);
+  const std::string min_name = extremes_name(false, static_cast<integer>(k));
+  const std::string max_name = extremes_name(true, static_cast<integer>(k));
   const UnitId min_unit = extreme_min_unit(static_cast<std::int32_t>(k));
   const UnitId max_unit = extreme_max_unit(static_cast<std::int32_t>(k));
 

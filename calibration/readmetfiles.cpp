@@ -1,6 +1,5 @@
 // readmetfiles: the objective functions of "objmet.dat" and the response functions of
-// "responsmet.dat", echoed to the method's report; and the reading of their lines that every
-// reader of the two files uses.
+// "responsmet.dat", echoed to the method's report.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration.hpp"
-#include "calibration/control_read.hpp"
+#include "calibration/control_lines.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -49,61 +48,6 @@ const Layout kConcLine("(A5,' for ',A10,' conc.',' (',A5,')',' at location',I3)"
 const Layout kObjectiveLine("('OBJECTIVE FUNCTION',I3,' =')");
 const Layout kResponseLine("('OUTPUT ',I3,' =')");
 
-// One line of either file: the four integers and the weight or threshold.
-struct MetricLine : PointFunction {
-  double value = 0.0;
-};
-
-// The observation points that the autocal commands (code 16) of the command table name.
-std::vector<integer> named_points(const ModelState& s) {
-  std::vector<integer> points;
-  for (integer c = 1; c <= s.cmd_tab_code.extent(); ++c) {
-    if (s.cmd_tab_code(c) == 0) break;
-    if (s.cmd_tab_code(c) == 16) points.push_back(s.cmd_tab_arg1(c));
-  }
-  return points;
-}
-
-// Up to limit lines (4I3,F8.3), to the end of the file or a variable code below 1.
-std::vector<MetricLine> read_lines(const ModelState& s, InputFile& f, integer limit,
-                                   std::string_view value_name) {
-  const std::vector<integer> points = named_points(s);
-  std::vector<MetricLine> lines;
-  for (integer i = 0; i < limit; ++i) {
-    std::string_view rec;
-    if (read_record_status(f, rec) != ReadStatus::ok) break;
-    const FixedRecord fr(f, rec);
-    const int line = f.line_number();
-    MetricLine m;
-    m.variable = fr.int_field(1, 3, "the variable code (I3)");
-    if (m.variable < 1) break;
-    m.function_type = fr.int_field(4, 3, "the function type (I3)");
-    m.load_flag = fr.int_field(7, 3, "the load flag (I3)");
-    m.point = fr.int_field(10, 3, "the observation point number (I3)");
-    const std::string_view field = fr.field(13, 8);
-    if (!parse_fixed_real(field, 3, m.value))
-      fatal(at_columns(f, line, 13, 8) + ": expected " + std::string(value_name) +
-            " (F8.3), found \"" + std::string(field) + "\"");
-    // The variable code is the column of the point-file record the function reads.
-    if (m.variable > kPointVariables)
-      fatal(at_columns(f, line, 1, 3) + ": expected a variable code of 1 to " +
-            std::to_string(kPointVariables) + " (the columns of a point file), found \"" +
-            std::to_string(m.variable) + "\"");
-    // Only an autocal command opens the point's simulated and observed files.
-    if (std::find(points.begin(), points.end(), m.point) == points.end()) {
-      std::string list;
-      for (integer p : points) list += (list.empty() ? "" : ", ") + std::to_string(p);
-      fatal(at_columns(f, line, 10, 3) +
-            ": expected the number of an observation point that an "
-            "autocal command (code 16) of the watershed configuration records (" +
-            (list.empty() ? std::string("none does") : list) + "), found \"" +
-            std::to_string(m.point) + "\"");
-    }
-    lines.push_back(m);
-  }
-  return lines;
-}
-
 // The description line of an entry, the function named by the first five characters of its
 // type's name.
 void write_description(OutputFile& out, std::string_view function_name, const PointFunction& m) {
@@ -125,23 +69,6 @@ std::string_view type_name(const std::array<std::string_view, N>& names, integer
 }
 
 }  // namespace
-
-std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFile& f,
-                                                   integer limit) {
-  std::vector<ObjectiveEntry> entries;
-  for (const MetricLine& m : read_lines(s, f, limit, "the weight")) {
-    // A weight not given weighs the function as one.
-    entries.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
-  }
-  return entries;
-}
-
-std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f, integer limit) {
-  std::vector<ResponseEntry> entries;
-  for (const MetricLine& m : read_lines(s, f, limit, "the threshold"))
-    entries.push_back({m, m.value});
-  return entries;
-}
 
 MetricEntries readmetfiles(ModelState& s, integer objective_count, integer response_count) {
   OutputFile& report = s.units.out(s.cal_report_unit);

@@ -26,6 +26,7 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
   response_count = static_cast<integer>(c.metrics.responses.size());
   require_parameter_limit(param_count, kSetRecordValues,
                           "method 4 (rerun of the best parameter file)");
+  check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
 
   std::vector<double> set(c.parameters.size());
   std::vector<double> objective_values(c.metrics.objectives.size());

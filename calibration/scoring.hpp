@@ -5,6 +5,7 @@
 // record, run number first, to the file its driver opened under the record's unit.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "calibration/control.hpp"
@@ -39,6 +40,8 @@ inline constexpr UnitId extreme_max_unit(std::int32_t k) {
   return computed_unit(UnitKind::objective_extreme, 7800, k);
 }
 inline constexpr std::size_t kMaxExtremeObjectives = 40;
+// Their file names, "mn01" ... "mn40" and "mx01" ... "mx40".
+std::string extremes_name(bool maxima, integer k);
 
 // Values an objective, bias or response record holds after its run number.
 inline constexpr std::size_t kMaxRecordValues = 100;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibration/batch.hpp"
+#include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 

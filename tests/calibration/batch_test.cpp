@@ -287,8 +287,8 @@ TEST(ExtremesMerge, OneLinePerDateOfTheShortestSeries) {
   s.units.open_write(kMaxvalUnit, "maxval.out");
   const Layout line("(1X,I4,2X,I3,1X,I2,40E11.3)");
   merge_extremes(s, 2, line, kMinvalUnit, kMaxvalUnit);
-  EXPECT_FALSE(s.units.is_open(extremes_unit(false, 1)));
-  EXPECT_FALSE(s.units.is_open(extremes_unit(true, 2)));
+  EXPECT_FALSE(s.units.is_open(extreme_min_unit(1)));
+  EXPECT_FALSE(s.units.is_open(extreme_max_unit(2)));
   s.units.close(kMinvalUnit);
   s.units.close(kMaxvalUnit);
   EXPECT_EQ(testing::file_lines("minval.out"),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calibration/calibration.hpp"
-#include "calibration/control_read.hpp"
+#include "calibration/control_lines.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/input_std.hpp"
