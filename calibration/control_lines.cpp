@@ -61,6 +61,12 @@ bool point_recorded(const ModelState& s, integer point) {
   return false;
 }
 
+// How messages name the unit list of parameter line e.
+std::string list_text(const ParameterEntry& e) {
+  return "the unit list of the parameter on line " + std::to_string(e.line) + " (" +
+         std::to_string(e.unit_count) + " numbers, 50 to a line)";
+}
+
 }  // namespace
 
 ParameterEntry parse_parameter_line(const InputFile& f, const FixedRecord& fr, bool with_name) {
@@ -93,7 +99,7 @@ bool read_unit_list(const ModelState* check, InputFile& f, ParameterEntry& e) {
     const FixedRecord fr(f, rec);
     for (integer k = first; k < e.unit_count && k < first + kUnitsPerListLine; ++k) {
       const int col = 1 + 5 * (k - first);
-      const integer u = fr.int_field(col, 5, "a unit number (I5) of the unit list");
+      const integer u = fr.int_field(col, 5, "a unit number (I5) of " + list_text(e));
       // A code that changes nothing indexes nothing.
       if (check != nullptr && unit != ChangeUnit::none && (u < 1 || u > limit)) {
         const UnitWords words = unit_words(unit);
@@ -125,9 +131,7 @@ bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, Par
   e = parse_parameter_line(f, FixedRecord(f, rec), with_name);
   check_parameter_layer(s, e);
   if (!read_unit_list(&s, f, e))
-    fatal(end_of_file_message(f, "the unit list of the parameter on line " +
-                                     std::to_string(e.line) + " (" +
-                                     std::to_string(e.unit_count) + " numbers, 50 to a line)"));
+    fatal(end_of_file_message(f, list_text(e)));
   return true;
 }
 
