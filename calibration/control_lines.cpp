@@ -61,6 +61,12 @@ bool point_recorded(const ModelState& s, integer point) {
   return false;
 }
 
+// What a parameter's unit list is, for messages about it.
+std::string unit_list_words(const ParameterEntry& e) {
+  return "the unit list of the parameter on line " + std::to_string(e.line) + " (" +
+         std::to_string(e.unit_count) + " numbers, 50 to a line)";
+}
+
 }  // namespace
 
 ParameterEntry parse_parameter_line(const InputFile& f, const FixedRecord& fr, bool with_name) {
@@ -87,13 +93,14 @@ bool read_unit_list(const ModelState* check, InputFile& f, ParameterEntry& e) {
   const ChangeUnit unit = change_unit(e.code);
   const integer limit = check != nullptr ? change_unit_limit(*check, unit) : 0;
   e.units.reserve(static_cast<std::size_t>(e.unit_count));
+  const std::string number_words = "a unit number (I5) of " + unit_list_words(e);
   for (integer first = 0; first < e.unit_count; first += kUnitsPerListLine) {
     std::string_view rec;
     if (read_record_status(f, rec) != ReadStatus::ok) return false;
     const FixedRecord fr(f, rec);
     for (integer k = first; k < e.unit_count && k < first + kUnitsPerListLine; ++k) {
       const int col = 1 + 5 * (k - first);
-      const integer u = fr.int_field(col, 5, "a unit number (I5) of the unit list");
+      const integer u = fr.int_field(col, 5, number_words);
       // A code that changes nothing indexes nothing.
       if (check != nullptr && unit != ChangeUnit::none && (u < 1 || u > limit)) {
         const UnitWords words = unit_words(unit);
@@ -124,10 +131,7 @@ bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, Par
   if (read_record_status(f, rec) != ReadStatus::ok) return false;
   e = parse_parameter_line(f, FixedRecord(f, rec), with_name);
   check_parameter_layer(s, e);
-  if (!read_unit_list(&s, f, e))
-    fatal(end_of_file_message(f, "the unit list of the parameter on line " +
-                                     std::to_string(e.line) + " (" +
-                                     std::to_string(e.unit_count) + " numbers, 50 to a line)"));
+  if (!read_unit_list(&s, f, e)) fatal(end_of_file_message(f, unit_list_words(e)));
   return true;
 }
 
