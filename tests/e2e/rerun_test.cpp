@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,38 +15,10 @@
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/forecast_file.hpp"
-#include "tests/support/input_std.hpp"
+#include "tests/support/observation_point.hpp"
 
 namespace vorn {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The files a run of the example basin writes anew in each run, and the point file of the
-// observation point that add_observation_point sets up.
-const char* const kOutputFiles[] = {"input.std",  "output.std", "output.hru",  "output.sub",
-                                    "output.rch", "output.rsv", "output.pst",  "output.wtr",
-                                    "chan.deg",   "tempvel",    "vorn.qst",    "watqual.out",
-                                    "autocal1.out"};
-
-// A file's text with the run's date and time and the program's title taken out: two runs
-// differ in the date, a rerun titles its files as the program's rerun.
-std::string text_without_date(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  static const std::regex date(
-      R"([0-9]{1,2}/[0-9]{1,2}/[0-9]{4} +[0-9 ]{1,2}:[0-9 ]{1,2}(:[0-9 ]{1,2})?)");
-  static const std::regex title("VORN  (Sept '05 VERSION2005|May '02 VERSION2003) *");
-  return std::regex_replace(std::regex_replace(text.str(), date, ""), title, "");
-}
-
-std::map<std::string, std::string> outputs() {
-  std::map<std::string, std::string> files;
-  for (const char* name : kOutputFiles)
-    if (fs::exists(name)) files[name] = text_without_date(name);
-  return files;
-}
 
 // Line n (from 1) of a file of the current directory replaced by text.
 void set_line(const std::string& name, std::size_t n, const std::string& text) {
@@ -83,21 +53,6 @@ void change_input() {
   set_line("s0001.wus", 8, "      0.50      0.00      0.00      0.00      0.00      0.00");
 }
 
-
-// An observation point at the basin outlet: point 1 records storage location 11, the outflow
-// of reach 4, every day; its observed series is "obs1.dat".
-void add_observation_point(const testing::TempBasinDir& dir) {
-  std::vector<std::string> fig = testing::file_lines("basin.fig");
-  ASSERT_TRUE(fig.back().starts_with("finish"));
-  std::string point = testing::command_line("autocal", 16, 11, 1, 0);
-  point.pop_back();
-  std::string name = testing::name_line("obs1.dat");
-  name.pop_back();
-  fig.insert(fig.end() - 1, {point, name});
-  dir.write("basin.fig", testing::join_lines(fig));
-  dir.write("obs1.dat", " 2002    1  0  0.100E+01\n");
-}
-
 // How often the console told of a rerun.
 int reruns_shown(const std::string& console) {
   int n = 0;
@@ -105,15 +60,6 @@ int reruns_shown(const std::string& console) {
        at = console.find(" simulation ", at + 1))
     ++n;
   return n;
-}
-
-void expect_same_files(const std::map<std::string, std::string>& got,
-                       const std::map<std::string, std::string>& expected, const char* what) {
-  for (const auto& [name, text] : expected) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(got.count(name), 1u);
-    EXPECT_TRUE(got.at(name) == text) << name << " differs from " << what;
-  }
 }
 
 // The files of a run of a fresh state on the shortened example basin as edit changes it.
@@ -127,7 +73,7 @@ std::map<std::string, std::string> fresh_run(Edit&& edit) {
   ::testing::internal::CaptureStdout();
   vorn_main(s);
   (void)::testing::internal::GetCapturedStdout();
-  return outputs();
+  return testing::run_outputs();
 }
 
 TEST(Rerun, SameStateOverChangedInputWritesWhatAFreshStateWrites) {
@@ -141,11 +87,11 @@ TEST(Rerun, SameStateOverChangedInputWritesWhatAFreshStateWrites) {
   ModelState s;
   ::testing::internal::CaptureStdout();
   vorn_main(s);
-  const std::map<std::string, std::string> first = outputs();
+  const std::map<std::string, std::string> first = testing::run_outputs();
   change_input();
   rerun(s, {}, {}, 1, 1);
   (void)::testing::internal::GetCapturedStdout();
-  const std::map<std::string, std::string> again = outputs();
+  const std::map<std::string, std::string> again = testing::run_outputs();
 
   // The change shows in the run's results, and the rerun has them all.
   EXPECT_NE(first.at("output.hru"), fresh.at("output.hru"));
@@ -160,14 +106,14 @@ TEST(Rerun, NoParameterReproducesTheNormalRunAndASetRepeatsItself) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
   shorten_run();
-  add_observation_point(dir);
+  testing::add_observation_point(dir);
   ModelState s;
   ::testing::internal::CaptureStdout();
   vorn_main(s);
-  const std::map<std::string, std::string> normal = outputs();
+  const std::map<std::string, std::string> normal = testing::run_outputs();
   ASSERT_EQ(normal.count("autocal1.out"), 1u);
   rerun(s, {}, {}, 1, 1);
-  const std::map<std::string, std::string> unchanged = outputs();
+  const std::map<std::string, std::string> unchanged = testing::run_outputs();
 
   // The surface runoff lag of the basin, and every HRU's baseflow recession 20 % faster.
   std::vector<ParameterEntry> entries(2);
@@ -178,12 +124,12 @@ TEST(Rerun, NoParameterReproducesTheNormalRunAndASetRepeatsItself) {
   entries[1].unit_count = 9999;
   const std::vector<double> set = {1.0, 20.0};
   rerun(s, set, entries, 2, 0);
-  const std::map<std::string, std::string> once = outputs();
+  const std::map<std::string, std::string> once = testing::run_outputs();
   rerun(s, set, entries, 3, 0);
-  const std::map<std::string, std::string> twice = outputs();
+  const std::map<std::string, std::string> twice = testing::run_outputs();
   EXPECT_EQ(reruns_shown(::testing::internal::GetCapturedStdout()), 3);
 
-  expect_same_files(unchanged, normal, "the normal run's");
+  testing::expect_same_files(unchanged, normal, "the normal run's");
   EXPECT_EQ(twice, once);
   EXPECT_NE(once.at("output.rch"), normal.at("output.rch"));
 }
@@ -201,10 +147,10 @@ TEST(Rerun, AForecastRunRerunsAsItsNormalRun) {
   ModelState s;
   ::testing::internal::CaptureStdout();
   vorn_main(s);
-  const std::map<std::string, std::string> normal = outputs();
+  const std::map<std::string, std::string> normal = testing::run_outputs();
   rerun(s, {}, {}, 1, 1);
   (void)::testing::internal::GetCapturedStdout();
-  expect_same_files(outputs(), normal, "the normal run's");
+  testing::expect_same_files(testing::run_outputs(), normal, "the normal run's");
 }
 
 TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
@@ -218,16 +164,15 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
     set_line("basin.wwq", 20, "           1.000    | algal preference factor for ammonium");
     set_line("r0001.rte", 6, "           0.060    | Manning's n of the main channel");
   };
-  const std::map<std::string, std::string> fresh =
-      fresh_run([&](const testing::TempBasinDir& dir) {
-        add_observation_point(dir);
-        edit_input();
-      });
+  const std::map<std::string, std::string> fresh = fresh_run([&](const testing::TempBasinDir& dir) {
+    testing::add_observation_point(dir);
+    edit_input();
+  });
 
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
   shorten_run();
-  add_observation_point(dir);
+  testing::add_observation_point(dir);
   dir.write("changepar.dat",
             "Parameters changed\n"
             "   0.00000 100.00000    2    1    1GW_DELAY\n"
@@ -250,7 +195,8 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
   const std::vector<double> set = {45.0, 50.0, 0.09, 5.0, 0.06};
   rerun(s, set, c.parameters, 1, 1);
   (void)::testing::internal::GetCapturedStdout();
-  expect_same_files(outputs(), fresh, "the fresh run's over the edited input");
+  testing::expect_same_files(testing::run_outputs(), fresh,
+                             "the fresh run's over the edited input");
 }
 
 }  // namespace

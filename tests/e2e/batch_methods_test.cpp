@@ -1,0 +1,296 @@
+// Methods 4 and 5 as a user runs them, on a twin basin: the example basin observed at its
+// outlet by the series a run with known parameter values wrote. Method 4 reruns the best
+// parameter sets with their full output and scores each; method 5 reruns the good sets and
+// keeps, per date, the smallest and largest simulated value each objective saw.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/observation_point.hpp"
+#include "tests/support/run_program.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMethodLine = 56;
+
+// Three parameters: the curve number of every HRU changed by a percentage, the baseflow
+// recession constant of HRUs 1, 4 and 13 replaced, the basin's surface runoff lag replaced.
+// unit_list is the line of the second parameter's HRUs.
+std::string changepar_text(const std::string& unit_list = "    1    4   13") {
+  return "Twin basin parameters\n"
+         " -20.00000  20.00000   10    3 9999CN2\n"
+         "   0.00100   1.00000    1    1    3ALPHA_BF\n" +
+         unit_list +
+         "\n"
+         "   0.00000  10.00000   33    1    0SURLAG\n";
+}
+
+using Set = std::vector<double>;
+const Set kKnown = {-10.0, 0.9, 1.0};
+const Set kOther = {15.0, 0.05, 6.0};
+const Set kThird = {5.0, 0.3, 3.0};
+
+// A parameter-set line "(I5,100E12.5)": its number, then its change values.
+std::string set_line(int number, const Set& set) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%5d", number);
+  std::string line = buf;
+  for (double v : set) {
+    std::snprintf(buf, sizeof buf, "%12.5f", v);
+    line += buf;
+  }
+  return line + "\n";
+}
+
+// The example basin over the first half of 2001, everything printed, with method `method`
+// and the observation point at the outlet; the control files as given.
+void twin_basin(const testing::TempBasinDir& dir, int method, const std::string& objmet,
+                const std::string& changepar = changepar_text()) {
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(8, 1);     // years simulated
+  testing::set_cio_line(11, 181);  // last day: 30 June
+  testing::set_cio_line(60, 0);    // no warm-up year
+  testing::set_cio_line(kMethodLine, method);
+  testing::add_observation_point(dir);
+  dir.write("changepar.dat", changepar);
+  dir.write("objmet.dat", objmet);
+  // The mean flow at the outlet.
+  dir.write("responsmet.dat", "  1  1  0  1   0.000\n");
+}
+
+// Method 4 on the twin basin with the sets `sets` (numbered as given) in bestpar.out, the
+// observed series `observed`; the run's result, its point file and output files.
+struct Method4Run {
+  testing::RunResult result;
+  std::string point_file;
+  std::map<std::string, std::string> outputs;
+  std::vector<std::string> objf, respons, report;
+};
+
+// Flow (SSQ) and the nitrate load (SSQ) at the outlet.
+const char* const kTwinObjectives = "  1  1  0  1   1.000\n  5  1  1  1   1.000\n";
+
+Method4Run method4(const std::vector<std::pair<int, Set>>& sets, const std::string& observed) {
+  testing::TempBasinDir dir;
+  twin_basin(dir, 4, kTwinObjectives);
+  if (!observed.empty()) dir.write("obs1.dat", observed);
+  std::string bestpar;
+  for (const auto& [number, set] : sets) bestpar += set_line(number, set);
+  dir.write("bestpar.out", bestpar);
+  Method4Run r;
+  r.result = testing::run_program();
+  r.point_file = testing::file_text("autocal1.out");
+  r.outputs = testing::run_outputs();
+  r.objf = testing::file_lines("objf.out");
+  r.respons = testing::file_lines("respons.out");
+  r.report = testing::file_lines("fort.18011");
+  return r;
+}
+
+// The point file of a single set, from its own method-4 run, once per process.
+const std::string& point_file_of(const Set& set) {
+  static std::map<Set, std::string> files;
+  auto it = files.find(set);
+  if (it == files.end()) {
+    const Method4Run r = method4({{1, set}}, "");
+    EXPECT_EQ(r.result.status, 0) << r.result.err;
+    it = files.emplace(set, r.point_file).first;
+  }
+  return it->second;
+}
+
+// A record's number (I5) and its values (E12.5 each) from column 6 on.
+struct RunRecord {
+  int number = 0;
+  std::vector<double> values;
+};
+RunRecord run_record(const std::string& line) {
+  RunRecord r;
+  r.number = std::stoi(line.substr(0, 5));
+  for (std::size_t at = 5; at + 12 <= line.size(); at += 12)
+    r.values.push_back(std::stod(line.substr(at, 12)));
+  return r;
+}
+
+// A daily point record or an extremes line: year (columns 2-5), day (8-10), hour (12-13,
+// blank for 0) and the E11.3 values from column 14.
+struct DatedValues {
+  int year = 0, day = 0, hour = 0;
+  std::vector<double> values;
+};
+DatedValues dated_values(const std::string& line) {
+  DatedValues d;
+  d.year = std::stoi(line.substr(1, 4));
+  d.day = std::stoi(line.substr(7, 3));
+  const std::string hour = line.substr(11, 2);
+  d.hour = hour == "  " ? 0 : std::stoi(hour);
+  for (std::size_t at = 13; at + 11 <= line.size(); at += 11)
+    d.values.push_back(std::stod(line.substr(at, 11)));
+  return d;
+}
+std::vector<DatedValues> dated_file(const std::string& text) {
+  std::vector<DatedValues> records;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    records.push_back(dated_values(text.substr(start, end - start)));
+  return records;
+}
+
+// The runs the console announced, in order.
+std::vector<int> runs_shown(const std::string& console) {
+  static const std::regex line(" simulation +(-?[0-9]+)\n");
+  std::vector<int> runs;
+  for (auto it = std::sregex_iterator(console.begin(), console.end(), line);
+       it != std::sregex_iterator(); ++it)
+    runs.push_back(std::stoi((*it)[1]));
+  return runs;
+}
+
+TEST(BatchMethods, BestSetsAreScoredAgainstTheTwinAndTheLastSetsOutputRemains) {
+  const std::string& twin = point_file_of(kKnown);
+  const std::vector<DatedValues> observed = dated_file(twin);
+  ASSERT_EQ(observed.size(), 181u);  // one record a day of the half year
+  ASSERT_EQ(observed.front().day, 1);
+
+  const Method4Run both = method4({{17, kKnown}, {42, kOther}}, twin);
+  ASSERT_EQ(both.result.status, 0) << both.result.err;
+  EXPECT_EQ(runs_shown(both.result.out), (std::vector<int>{17, 42}));
+
+  // The known set reproduces the observations exactly; the other set does not.
+  ASSERT_EQ(both.objf.size(), 2u);
+  const RunRecord known = run_record(both.objf[0]);
+  const RunRecord other = run_record(both.objf[1]);
+  EXPECT_EQ(known.number, 17);
+  EXPECT_EQ(other.number, 42);
+  ASSERT_EQ(known.values.size(), 2u);
+  ASSERT_EQ(other.values.size(), 2u);
+  EXPECT_EQ(known.values[0], 0.0);
+  EXPECT_EQ(known.values[1], 0.0);
+  EXPECT_GT(other.values[0], 0.0);
+  EXPECT_GT(other.values[1], 0.0);
+
+  // One response record per set: the mean flow of the set's point file; the known set's is
+  // the mean of the observed flows.
+  ASSERT_EQ(both.respons.size(), 2u);
+  const RunRecord known_response = run_record(both.respons[0]);
+  EXPECT_EQ(known_response.number, 17);
+  EXPECT_EQ(run_record(both.respons[1]).number, 42);
+  double flow_sum = 0.0;
+  for (const DatedValues& d : observed) flow_sum += d.values.at(0);
+  ASSERT_EQ(known_response.values.size(), 1u);
+  EXPECT_NEAR(known_response.values[0], flow_sum / 181.0, 1e-5 * flow_sum / 181.0);
+  EXPECT_GT(flow_sum, 0.0);
+
+  // The report holds the batch header.
+  ASSERT_GE(both.report.size(), 2u);
+  EXPECT_EQ(both.report[0], "          BATCH RUNS ");
+  EXPECT_EQ(both.report[1], std::string(10, ' ') + std::string(46, '='));
+
+  // The files left are those of the last set, as a run of that set alone writes them.
+  const Method4Run alone = method4({{42, kOther}}, twin);
+  ASSERT_EQ(alone.result.status, 0) << alone.result.err;
+  ASSERT_EQ(alone.objf.size(), 1u);
+  EXPECT_EQ(alone.objf[0], both.objf[1]);
+  ASSERT_GE(alone.outputs.count("output.std"), 1u);
+  testing::expect_same_files(both.outputs, alone.outputs, "the last set's run alone");
+  EXPECT_NE(both.point_file, twin);
+}
+
+TEST(BatchMethods, GoodSetsGiveTheExtremesOfTheirSeparateRuns) {
+  const std::vector<Set> sets = {kOther, kKnown, kThird};
+  std::vector<std::vector<DatedValues>> separate;
+  for (const Set& set : sets) separate.push_back(dated_file(point_file_of(set)));
+
+  testing::TempBasinDir dir;
+  // Flow and the nitrate concentration at the outlet.
+  twin_basin(dir, 5, "  1  1  0  1   1.000\n  5  1  0  1   1.000\n");
+  dir.write("obs1.dat", point_file_of(kKnown));
+  // The leading numbers of goodpar.out are not the run numbers.
+  dir.write("goodpar.out", set_line(7, sets[0]) + set_line(7, sets[1]) + set_line(99, sets[2]));
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(runs_shown(r.out), (std::vector<int>{1, 2, 3}));
+
+  const std::vector<std::string> objf = testing::file_lines("batchobjf.out");
+  ASSERT_EQ(objf.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    const RunRecord rec = run_record(objf[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(rec.number, k + 1);
+    // The known set, second, reproduces the observations.
+    if (k == 1) EXPECT_EQ(rec.values, (std::vector<double>{0.0, 0.0}));
+  }
+
+  // Per record of the point files: the date, and per objective (columns 1 and 5) the
+  // smallest and the largest value of the three runs, as they were written.
+  const std::vector<DatedValues> minval = dated_file(testing::file_text("minval.out"));
+  const std::vector<DatedValues> maxval = dated_file(testing::file_text("maxval.out"));
+  ASSERT_EQ(minval.size(), separate[0].size());
+  ASSERT_EQ(maxval.size(), separate[0].size());
+  bool ranges = false;  // some date where the runs differ
+  for (std::size_t i = 0; i < minval.size(); ++i) {
+    SCOPED_TRACE(i);
+    const DatedValues& first = separate[0][i];
+    for (const DatedValues* line : {&minval[i], &maxval[i]}) {
+      EXPECT_EQ(line->year, first.year);
+      EXPECT_EQ(line->day, first.day);
+      EXPECT_EQ(line->hour, 0);
+      ASSERT_EQ(line->values.size(), 2u);
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+      const std::size_t column = k == 0 ? 0 : 4;
+      double lo = first.values.at(column), hi = lo;
+      for (const std::vector<DatedValues>& run : separate) {
+        ASSERT_EQ(run[i].day, first.day);
+        lo = std::min(lo, run[i].values.at(column));
+        hi = std::max(hi, run[i].values.at(column));
+      }
+      EXPECT_EQ(minval[i].values[k], lo) << "objective " << k + 1;
+      EXPECT_EQ(maxval[i].values[k], hi) << "objective " << k + 1;
+      ranges = ranges || lo < hi;
+    }
+  }
+  EXPECT_TRUE(ranges);
+}
+
+TEST(BatchMethods, AUnitListOutsideTheBasinStopsMethodFour) {
+  struct Case {
+    const char* units;    // the HRU list of the second parameter (line 4)
+    const char* columns;  // where the bad number stands
+    const char* found;
+  };
+  const Case cases[] = {
+      {"    1    4   14", "columns 11-15", "14"},  // the basin has 13 HRUs
+      {"    1    0   13", "columns 6-10", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    testing::TempBasinDir dir;
+    twin_basin(dir, 4, kTwinObjectives, changepar_text(c.units));
+    dir.write("bestpar.out", set_line(1, kKnown));
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("vorn2003: changepar.dat line 4, ") + c.columns +
+                         ": expected an HRU number of 1 to 13 (the HRUs of the basin) for "
+                         "parameter code 1 of line 3, found \"" +
+                         c.found + "\"\n");
+    // It stopped before the first run.
+    EXPECT_TRUE(runs_shown(r.out).empty());
+    EXPECT_EQ(fs::file_size("autocal1.out"), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vorn
