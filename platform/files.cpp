@@ -299,10 +299,11 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
     if (named_on) entry.in->set_named_on(std::move(named_on));
     return *entry.in;
   }
+  // The name may be that of the file the unit holds now: copy it before closing that.
+  std::string path(file);
   entry.in.reset();
   drop_output(entry.out);
 
-  std::string path(file);
   if (keeping_ > 0) {
     const auto kept = kept_.find(path);
     if (kept != kept_.end()) {

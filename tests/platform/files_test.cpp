@@ -169,6 +169,18 @@ TEST_F(FileUnitsTest, AnotherFileOnTheUnitReplacesIt) {
   EXPECT_EQ(v, 1);
 }
 
+// A series written during a run is read back after it under the same unit, by the name the
+// unit holds: the name must outlive the written file it belonged to.
+TEST_F(FileUnitsTest, AWrittenFileIsReadBackUnderItsOwnName) {
+  FileUnits units;
+  units.open_write(8001, "autocal1.out").write("7\n");
+  InputFile& f = units.open_read(8001, units.out(8001).name());
+  EXPECT_EQ(f.name(), "autocal1.out");
+  std::int32_t v = 0;
+  read_value(f, v, "a value");
+  EXPECT_EQ(v, 7);
+}
+
 TEST_F(FileUnitsTest, MissingInputIsNotCreated) {
   FileUnits units;
   InputFile& f = units.open_read(6, "basin.bsn  ");
