@@ -11,8 +11,8 @@
 #include "calibration/control_lines.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/calibration_state.hpp"
 #include "tests/support/input_std.hpp"
-#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -21,26 +21,12 @@ using testing::TempBasinDir;
 
 constexpr UnitId kReportUnit = 18011;
 
-// A basin of 51 HRUs, two reaches in three subbasins, four soil layers, and autocal commands
-// recording points 3 and 1.
+// The calibration basin (51 HRUs, points 3 and 1 recorded), its report in "report.out".
 class ControlFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    s_ = testing::sized_state([](Dimensions& d) {
-      d.max_hrus = 51;
-      d.max_subbasins = 3;
-      d.max_reaches = 2;
-      d.max_soil_layers = 4;
-      d.max_command_lines = 4;
-    });
+    s_ = testing::calibration_state();
     ModelState& s = *s_;
-    s.cmd_tab_code(1) = 16;
-    s.cmd_tab_arg1(1) = 3;
-    s.cmd_tab_code(2) = 1;
-    s.cmd_tab_arg1(2) = 2;
-    s.cmd_tab_code(3) = 16;
-    s.cmd_tab_arg1(3) = 1;
-    s.cmd_tab_code(4) = 0;
     s.cal_report_unit = static_cast<integer>(kReportUnit);
     s.units.open_write(kReportUnit, "report.out");
   }
