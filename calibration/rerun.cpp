@@ -28,11 +28,8 @@ void rerun(ModelState& s, std::span<const double> set, std::span<const Parameter
   // whatever kind their unit is of.
   for (const UnitId unit : s.units.open_units()) {
     const std::int32_t handle = unit_number(unit);
-    if (handle >= 1 && handle <= 2000) s.units.rewind(unit);
-  }
-  for (const UnitId unit : s.units.open_units()) {
-    const std::int32_t handle = unit_number(unit);
-    if (handle >= 3000 && handle <= 3500) s.units.rewind(unit);
+    if ((handle >= 1 && handle <= 2000) || (handle >= 3000 && handle <= 3500))
+      s.units.rewind(unit);
   }
 
   {
