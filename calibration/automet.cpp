@@ -86,6 +86,9 @@ void automet(ModelState& s) {
   s.units.rewind(kObjmetUnit);
   s.units.rewind(kResponsmetUnit);
 
+  // Every run of a method reads the same input files again: from the third on they come
+  // from memory (the model's own outputs read back excepted).
+  const KeptInputImages kept(s.units);
   switch (s.cal_method) {
     case 1: not_available(1, "the sensitivity analysis");
     case 2: not_available(2, "the ParaSol optimisation");

@@ -259,6 +259,10 @@ void drop_output(std::unique_ptr<OutputFile>& out) {
   if (old) old->close();
 }
 
+std::size_t image_bytes(const InputFile::Image& image) {
+  return image.contents.size() + (image.starts.size() + image.ends.size()) * sizeof(std::size_t);
+}
+
 }  // namespace
 
 std::string unit_label(UnitId unit) {
@@ -291,6 +295,19 @@ const FileUnits::Entry* FileUnits::find(UnitId unit) const {
 
 FileUnits::Entry& FileUnits::slot(UnitId unit) { return table_[unit]; }
 
+bool FileUnits::held_for_writing(const std::string& path) const {
+  for (const auto& [unit, entry] : table_)
+    if (entry.out && entry.out->name() == path) return true;
+  return false;
+}
+
+void FileUnits::forget_kept(const std::string& path) {
+  const auto kept = kept_.find(path);
+  if (kept == kept_.end()) return;
+  kept_bytes_ -= image_bytes(*kept->second);
+  kept_.erase(kept);
+}
+
 InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
                                 std::optional<NamedOn> named_on) {
   std::string_view file = drop_trailing_blanks(name);
@@ -304,6 +321,8 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
   entry.in.reset();
   drop_output(entry.out);
 
+  // Nothing is kept of a file held open for writing, and opening one for writing forgets
+  // what was kept of it: a kept file is as it stood on disk.
   if (keeping_ > 0) {
     const auto kept = kept_.find(path);
     if (kept != kept_.end()) {
@@ -326,9 +345,16 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
   // Looked at just above: a regular file, or none at all.
   if (read_regular_file(path, contents)) {
     // Kept from a file's second open on: most files are opened once.
-    const bool keep = keeping_ > 0 && !opened_.insert(path).second;
+    const bool keep = keeping_ > 0 && !opened_.insert(path).second && !held_for_writing(path);
     entry.in = std::make_unique<InputFile>(std::move(path), std::move(contents), false);
-    if (keep) kept_.emplace(entry.in->name(), entry.in->image());
+    if (keep) {
+      forget_kept(entry.in->name());
+      const std::size_t bytes = image_bytes(*entry.in->image());
+      if (kept_bytes_ + bytes <= kKeptImageBytes) {
+        kept_.emplace(entry.in->name(), entry.in->image());
+        kept_bytes_ += bytes;
+      }
+    }
   } else {
     std::string reason = system_reason(errno);
     entry.in = std::make_unique<InputFile>(std::move(path), std::string(), true, std::move(reason));
@@ -346,7 +372,7 @@ OutputFile& FileUnits::open_write(UnitId unit, std::string_view name) {
 
   std::string path(file);
   // What is written here is what a later open for reading must see.
-  kept_.erase(path);
+  forget_kept(path);
   opened_.erase(path);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);  // less the umask
   if (fd < 0) {
@@ -429,6 +455,7 @@ void FileUnits::keep_input_images(bool on) {
   if (keeping_ > 0) return;
   keeping_ = 0;
   kept_.clear();
+  kept_bytes_ = 0;
   opened_.clear();
 }
 

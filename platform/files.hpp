@@ -204,9 +204,13 @@ class FileUnits {
 
   // While on, a file opened for reading a second time is read from disk that once more and
   // kept, and later opens take the kept records: at start-up every HRU opens its soil,
-  // chemistry and management files, which a few hundred HRUs share. Files written on a unit
-  // meanwhile are read again. Off drops what was kept. Nested calls count.
+  // chemistry and management files, which a few hundred HRUs share; a calibration reads
+  // every input file again for each of its runs. A file written on a unit meanwhile is read
+  // again, and so is a file some unit holds open for writing (what it writes next would not
+  // be in the kept records). What is kept is held to kKeptImageBytes; beyond it files are
+  // read from disk each time. Off drops what was kept. Nested calls count.
   void keep_input_images(bool on);
+  static constexpr std::size_t kKeptImageBytes = std::size_t{64} << 20;
 
  private:
   struct Entry {
@@ -216,10 +220,13 @@ class FileUnits {
   Entry* find(UnitId unit);
   const Entry* find(UnitId unit) const;
   Entry& slot(UnitId unit);
+  bool held_for_writing(const std::string& path) const;
+  void forget_kept(const std::string& path);
   std::unordered_map<UnitId, Entry> table_;
   int keeping_ = 0;                          // depth of keep_input_images(true)
   std::unordered_set<std::string> opened_;   // files read once while keeping
   std::unordered_map<std::string, std::shared_ptr<const InputFile::Image>> kept_;
+  std::size_t kept_bytes_ = 0;               // text and record offsets of what is kept
 };
 
 // Keeps input images on units for its lifetime (see FileUnits::keep_input_images).

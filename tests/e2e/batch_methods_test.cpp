@@ -209,6 +209,25 @@ TEST(BatchMethods, BestSetsAreScoredAgainstTheTwinAndTheLastSetsOutputRemains) {
   EXPECT_NE(both.point_file, twin);
 }
 
+// From its third run on, a method takes the input files from memory instead of the disk: the
+// third set's scores and files are those of a run of it alone, which reads every file.
+TEST(BatchMethods, ARunFromKeptInputWritesWhatARunReadingTheDiskWrites) {
+  const std::string& twin = point_file_of(kKnown);
+  const Method4Run three = method4({{1, kKnown}, {2, kThird}, {3, kOther}}, twin);
+  ASSERT_EQ(three.result.status, 0) << three.result.err;
+  EXPECT_EQ(runs_shown(three.result.out), (std::vector<int>{1, 2, 3}));
+  const Method4Run alone = method4({{3, kOther}}, twin);
+  ASSERT_EQ(alone.result.status, 0) << alone.result.err;
+  ASSERT_EQ(three.objf.size(), 3u);
+  ASSERT_EQ(alone.objf.size(), 1u);
+  EXPECT_EQ(three.objf[2], alone.objf[0]);
+  ASSERT_EQ(three.respons.size(), 3u);
+  ASSERT_EQ(alone.respons.size(), 1u);
+  EXPECT_EQ(three.respons[2], alone.respons[0]);
+  EXPECT_EQ(three.point_file, alone.point_file);
+  testing::expect_same_files(three.outputs, alone.outputs, "the third set's run alone");
+}
+
 TEST(BatchMethods, GoodSetsGiveTheExtremesOfTheirSeparateRuns) {
   const std::vector<Set> sets = {kOther, kKnown, kThird};
   std::vector<std::vector<DatedValues>> separate;

@@ -367,6 +367,27 @@ TEST_F(FileUnitsTest, KeptInputImagesServeRepeatedOpensAsTheFileStood) {
   EXPECT_EQ(v, 4);
 }
 
+// A file that one unit keeps writing (a scratch file rewritten and read back between the runs
+// of a calibration) is never served from kept records: each read sees what was last written.
+TEST_F(FileUnitsTest, KeptInputImagesNeverHideWhatAnOpenUnitWrites) {
+  FileUnits units;
+  const KeptInputImages kept(units);
+  OutputFile& help = units.open_write(7, "help");
+  std::int32_t v = 0;
+  for (int value = 1; value <= 3; ++value) {
+    SCOPED_TRACE("value " + std::to_string(value));
+    help.rewind();
+    help.write_line(std::to_string(value));
+    help.flush();
+    // Read twice on other units, as often as keeping needs to take the file.
+    for (UnitId unit : {8, 9}) {
+      read_value(units.open_read(unit, "help"), v, "a value");
+      EXPECT_EQ(v, value);
+      units.close(unit);
+    }
+  }
+}
+
 TEST_F(FileUnitsTest, OpenWriteFailureNamesTheFile) {
   FileUnits units;
   EXPECT_EQ(fatal_message([&] { units.open_write(4, "nodir/x.txt"); }),
