@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/analysis.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/control_lines.hpp"
@@ -50,9 +51,10 @@ integer count_metric_lines(InputFile& f) {
 
 [[noreturn]] void not_available(integer method, std::string_view name) {
   fatal("file.cio: calibration method " + std::to_string(method) + " (" + std::string(name) +
-        ") is not available in this version; expected a method code of 0 (none), 4 (rerun of "
-        "the best parameter file), 5 (batch runs of good parameter sets), 7 or 10 and above "
-        "(nothing)");
+        ") is not available in this version; expected a method code of 0 (none), 2 or 3 "
+        "(ParaSol optimisation, 3 with reruns of the good parameter sets), 4 (rerun of the "
+        "best parameter file), 5 (batch runs of good parameter sets), 6 (rerun of the ParaSol "
+        "uncertainty analysis), 7 or 10 and above (nothing)");
 }
 
 }  // namespace
@@ -91,8 +93,12 @@ void automet(ModelState& s) {
   const KeptInputImages kept(s.units);
   switch (s.cal_method) {
     case 1: not_available(1, "the sensitivity analysis");
-    case 2: not_available(2, "the ParaSol optimisation");
-    case 3: not_available(3, "the ParaSol optimisation with reruns of the good parameter sets");
+    case 2:
+    case 3:
+      console_line(" starting PARASOL method...");
+      parasol(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+      console_line("PARASOL method completed!");
+      return;
     case 4:
       console_line("RERUN best parameter file...");
       rerunfile(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
@@ -102,7 +108,10 @@ void automet(ModelState& s) {
       batchmain(s, s.cal_param_count);
       console_line("Batchruns completed!");
       return;
-    case 6: not_available(6, "the rerun of the ParaSol uncertainty analysis");
+    case 6:
+      console_line("rerun uncertainty analysis");
+      rerunps(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+      return;
     case 8: not_available(8, "the Sunglasses method");
     case 9: not_available(9, "the rerun of the Sunglasses uncertainty analysis");
     default: return;  // 7 and 10 and above: nothing

@@ -226,6 +226,10 @@ void OutputFile::rewind() {
   truncate_pending_ = true;
 }
 
+void OutputFile::end_rewritten() {
+  if (fd_ >= 0 && truncate_pending_) truncate_now();
+}
+
 void OutputFile::close() {
   if (fd_ < 0) return;
   int err = 0;

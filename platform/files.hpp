@@ -135,6 +135,9 @@ class OutputFile {
   void write_line(std::string_view text);
   void flush();
   void rewind();
+  // A file rewound and not written since ends there: it is left empty instead of holding
+  // what it held before the rewind. Nothing for a file written since its rewind.
+  void end_rewritten();
   // Flushes and closes; nothing when already closed.
   void close();
   bool is_open() const { return fd_ >= 0; }

@@ -136,8 +136,7 @@ TEST_F(BatchTest, MissingControlFilesAreCreatedEmpty) {
 
 TEST_F(BatchTest, MethodsWithoutADriverStopNamingTheMethod) {
   const std::pair<integer, const char*> methods[] = {
-      {1, "sensitivity analysis"},   {2, "ParaSol"}, {3, "ParaSol"},
-      {6, "ParaSol uncertainty"},    {8, "Sunglasses"}, {9, "Sunglasses uncertainty"}};
+      {1, "sensitivity analysis"}, {8, "Sunglasses"}, {9, "Sunglasses uncertainty"}};
   for (const auto& [method, name] : methods) {
     std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
     s->cal_method = method;

@@ -28,11 +28,11 @@ void example_with_method(const testing::TempBasinDir& dir, int method) {
 
 TEST(Methods, AMethodWithoutItsDriverStopsAfterTheNormalRun) {
   testing::TempBasinDir dir;
-  example_with_method(dir, 2);
+  example_with_method(dir, 8);
   const testing::RunResult r = testing::run_program();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(" Execution successfully completed "), std::string::npos);
-  EXPECT_NE(r.err.find("vorn2003: file.cio: calibration method 2 (the ParaSol optimisation) is "
+  EXPECT_NE(r.err.find("vorn2003: file.cio: calibration method 8 (the Sunglasses method) is "
                        "not available in this version"),
             std::string::npos)
       << r.err;

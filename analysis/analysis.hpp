@@ -1,0 +1,223 @@
+#pragma once
+// Optimisation and uncertainty analysis: the random deviates of the search, its utilities,
+// the chi-square quantiles, the uncertainty analysis of a search's runs, the shuffled complex
+// evolution search and the ParaSol drivers (methods 2, 3 and 6).
+//
+// Vectors are 0-based here; where a routine hands out positions (indexx, sort1, the run
+// positions of the run files) they are said to be 0- or 1-based at the declaration.
+#include <array>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "calibration/control.hpp"
+#include "platform/files.hpp"
+#include "state/model_state.hpp"
+
+namespace vorn {
+
+// ---------------------------------------------------------------------------------------
+// Units of the analysis files (each driver binds its names to them; the report is
+// cal_report_unit, 18011).
+inline constexpr UnitId kSearchControlUnit = 18009;  // parasolin.dat / sunglasses.in
+inline constexpr UnitId kSceparobjUnit = 18018;      // sceparobj.dat
+inline constexpr UnitId kScegocUnit = 18019;         // scegoc.out
+inline constexpr UnitId kBestparUnit = 18020;        // bestpar.out
+inline constexpr UnitId kUncobjfUnit = 19012;        // uncobjf.out
+inline constexpr UnitId kGoodparUnit = 19013;        // goodpar.out
+inline constexpr UnitId kUncresponseUnit = 19014;    // uncresponse.out
+inline constexpr UnitId kTestOutUnit = 19020;        // test.out (created, never written)
+inline constexpr UnitId kBayesRankUnit = 11111;      // fort.11111, never opened by name
+
+// ---------------------------------------------------------------------------------------
+// Random deviates (analysis/random.cpp): one uniform stream and one normal cache for the
+// whole process, shared by every caller.
+
+// Uniform deviate in [0, about 1.0000000022]. Initialises the stream on the first call or
+// when seed < 0, and then sets seed to 1; a seed above 54773 cannot start it and stops the run.
+double ran1(integer& seed);
+// Standard normal deviate (polar Box-Muller over ran1), returned in pairs: every second call
+// returns the cached value.
+double gasdev(integer& seed);
+// Puts both streams back to their state at program start (for tests).
+void reset_random_streams();
+
+// The polar transform behind gasdev over any source of uniform deviates: draws w1 then w2
+// (each 2u - 1) until 0 < r = w1^2 + w2^2 < 1, and with fac = sqrt(-2 ln(r) / r) gives the
+// pair gasdev returns (w2 x fac) and caches (w1 x fac).
+struct NormalPair {
+  double returned;
+  double cached;
+};
+NormalPair polar_normal_pair(const std::function<double()>& uniform);
+
+// ---------------------------------------------------------------------------------------
+// Search utilities (analysis/search_utils.cpp).
+
+// One point of a search population: its parameter values, its K objective values, its
+// criterion and the run number that evaluated it.
+struct SearchPoint {
+  std::vector<double> values;
+  std::vector<double> objectives;
+  double criterion = 0.0;
+  integer run = 0;
+};
+
+// 1 when some x[j] lies strictly below lower[j] or above upper[j] (stopping at the first),
+// else 0.
+integer chkcst(std::span<const double> x, std::span<const double> lower,
+               std::span<const double> upper);
+// A point inside the bounds around focal: code 1 draws from ran1, code 2 from gasdev; an
+// element outside its bounds is drawn again. The search passes code 1, scale 1 and focal =
+// lower, a point uniform in the box (equal bounds give that bound). A lower bound above its
+// upper bound, or another code, stops the run.
+void getpnt(integer code, integer& seed, std::span<double> x, std::span<const double> lower,
+            std::span<const double> upper, std::span<const double> scale,
+            std::span<const double> focal);
+// Moves x onto the bounds.
+void getpnt2(std::span<double> x, std::span<const double> lower, std::span<const double> upper);
+// The geometric mean of the parameters' relative ranges over the population (range[j] the
+// width of parameter j's bounds), and converged = 1 when it is 0.001 or less.
+void parstt2(std::span<const SearchPoint> population, std::span<const double> range,
+             double& normalised_range, integer& converged);
+// Ascending heap sort of integers; nothing for fewer than 2.
+void sort1(std::span<integer> a);
+// Index heap sort with strict "<": v[index[0]] <= v[index[1]] <= ...; index holds 0-based
+// positions; equal keys end in the order this procedure gives. Fewer than 2: identity.
+void indexx(std::span<const double> v, std::span<integer> index);
+// Sorts the points by criterion ascending in the order indexx gives; fewer than 2: nothing.
+void sort3(std::span<SearchPoint> points);
+// Ascending exchange sort of doubles.
+void sorteer2(std::span<double> v);
+// Descending exchange sort in single precision, carrying index (set to 1, 2, ... first).
+void sorteer4(std::span<double> v, std::span<integer> index);
+
+// ---------------------------------------------------------------------------------------
+// Chi-square quantiles (analysis/xisquare.cpp): the upper quantile for level code 1..5
+// (0.90, 0.95, 0.975, 0.99, 0.999) and degrees of freedom 1..100 (above 100: row 100), the
+// table's single-precision entry widened. Other arguments stop the run.
+double xisquare(integer level, integer degrees);
+
+// ---------------------------------------------------------------------------------------
+// Uncertainty analysis (analysis/parasolunc.cpp).
+
+// What the analysis keeps from call to call within one program run: the criterion limit L
+// and the smallest criterion Cmin, both 0 at the start.
+struct UncertaintyKept {
+  double limit = 0.0;
+  double smallest = 0.0;
+};
+
+// The inputs of one analysis.
+struct UncertaintyInputs {
+  integer objective_count = 0;   // objective functions
+  integer criterion_count = 0;   // K: the first K enter the criterion
+  integer parameter_count = 0;   // P
+  integer run_count = 0;         // R: runs to read
+  integer method = 0;            // 1 chi-square, 2 Bayesian, other: no branch
+  integer level = 0;             // probability level code
+  std::span<const double> lower;  // parameter bounds
+  std::span<const double> upper;
+  std::span<const integer> observation_counts;  // n_i per objective function
+  integer intervals = 0;         // B of the Bayesian branch
+  integer response_count = 0;
+};
+
+// The scales s_k = Fmin_k / n_k of the first K objectives; stops the method (fatal, naming
+// `where`) when a count is 0 or a minimum is 0 or below, where the criterion has no meaning.
+std::vector<double> criterion_scales(std::span<const double> minima,
+                                     std::span<const integer> counts, integer criterion_count,
+                                     std::string_view where);
+
+// One complete analysis over the run files (units above and kObjectiveRecordUnit,
+// kParameterRecordUnit, kResponseRecordUnit); minima in: the caller's objective minima, out:
+// the overall minima of the runs read. Returns the total number of observations.
+integer parasolunc(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs& in,
+                   std::span<double> minima);
+// The chi-square branch: sets kept.limit and kept.smallest; writes sceparobj.dat, bestpar.out.
+void xiunc(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs& in,
+           std::span<const double> minima);
+// The Bayesian branch: sets kept.limit and kept.smallest; writes sceparobj.dat, one bestpar.out
+// record at its current position, the ranking file and a report line per criterion objective.
+void bayes(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs& in,
+           std::span<const double> minima);
+// Stable ascending exchange sort of rows by their first column, carrying companions.
+void sorteer5(std::span<std::array<double, 3>> rows, std::span<integer> companions);
+
+// ---------------------------------------------------------------------------------------
+// Search controls and the ParaSol drivers (analysis/parasolin.cpp, parasol.cpp with rerunps,
+// parasolopt.cpp).
+
+struct SearchControls {
+  integer cal_max_trials = 0;
+  integer cal_stop_loops = 0;
+  double cal_stop_fraction = 0.0;
+  integer cal_complex_count = 0;
+  integer cal_random_seed = 0;
+  integer cal_complex_points = 0;
+  integer cal_subcomplex_points = 0;
+  integer cal_evolution_steps = 0;
+  integer cal_population_size = 0;
+  integer cal_unc_method = 0;
+  integer cal_unc_level = 0;
+  integer cal_goc_objective_count = 0;
+  integer cal_bayes_intervals = 0;
+};
+
+// Reads the search control file on kSearchControlUnit, writes its tables to the report;
+// returns the number of input errors found.
+integer parasolin(ModelState& s, integer param_count, integer objective_count,
+                  SearchControls& c);
+
+// Refuses (fatal, naming the changepar.dat line and `method`) a parameter whose lower bound
+// is not below its upper bound.
+void require_open_bounds(std::span<const ParameterEntry> entries, std::string_view method);
+
+// Of the input errors parasolin counts, those in the controls the uncertainty analysis
+// itself uses (its method, level code, criterion objectives and Bayesian intervals, and the
+// parameter and objective counts): a rerun of the analysis ends on these alone.
+integer analysis_control_errors(const SearchControls& c, integer param_count,
+                                integer objective_count);
+
+// Stops the method (fatal, naming the objmet.dat line and `method`) when one of the first
+// criterion_count objective functions has no observation: the criterion divides by the count.
+void require_observations(std::span<const ObjectiveEntry> objectives,
+                          std::span<const integer> counts, integer criterion_count,
+                          std::string_view method);
+
+// How the search evaluates a parameter set: run 0 scores the model run made before the search
+// as its point files stand (set is then unused); a run above 0 records the set, reruns the
+// model with it and scores it (functn). Fills one value per objective function.
+using SearchEvaluation =
+    std::function<void(std::span<const double> set, integer run, std::span<double> objective_values)>;
+
+// The search's inputs besides the controls.
+struct SearchInputs {
+  std::span<const ParameterEntry> parameters;   // bounds lower/upper per parameter
+  std::span<const ObjectiveEntry> objectives;   // function types (Nash-Sutcliffe lines)
+  std::span<const integer> observation_counts;  // n_k per objective function
+  std::span<const double> variances;            // of the observed values, per objective
+  integer response_count = 0;
+};
+
+// The shuffled complex evolution search: evaluations through `evaluate`, scegoc.out and
+// bestpar.out written, the uncertainty analysis after the initial population and each loop.
+// fmin (one per objective function) ends as the best values found; trials as the number of
+// evaluations made. Returns the best criterion.
+double parasolopt(ModelState& s, SearchControls& c, const SearchInputs& in,
+                  const SearchEvaluation& evaluate, UncertaintyKept& kept,
+                  std::span<double> fmin, integer& trials);
+
+// The position (1..q) in a complex of q points sorted best first that a uniform deviate u
+// picks for a sub-complex, with linearly decreasing probability from the best point; a
+// deviate of 1 or a little above (ran1's largest values) gives q.
+integer subcomplex_position(integer q, double u);
+
+// Methods 2 and 3, and 6.
+void parasol(ModelState& s, integer param_count, integer objective_count,
+             integer response_count);
+void rerunps(ModelState& s, integer param_count, integer objective_count,
+             integer response_count);
+
+}  // namespace vorn
