@@ -16,6 +16,7 @@
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 #include "tests/support/run_program.hpp"
 
@@ -23,6 +24,12 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DatedValues;
+using testing::RunRecord;
+using testing::dated_file;
+using testing::run_record;
+using testing::runs_shown;
+using testing::set_line;
 
 constexpr int kMethodLine = 56;
 
@@ -42,18 +49,6 @@ using Set = std::vector<double>;
 const Set kKnown = {-10.0, 0.9, 1.0};
 const Set kOther = {15.0, 0.05, 6.0};
 const Set kThird = {5.0, 0.3, 3.0};
-
-// A parameter-set line "(I5,100E12.5)": its number, then its change values.
-std::string set_line(int number, const Set& set) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", number);
-  std::string line = buf;
-  for (double v : set) {
-    std::snprintf(buf, sizeof buf, "%12.5f", v);
-    line += buf;
-  }
-  return line + "\n";
-}
 
 // The example basin over the first half of 2001, everything printed, with method `method`
 // and the observation point at the outlet; the control files as given.
@@ -110,53 +105,6 @@ const std::string& point_file_of(const Set& set) {
     it = files.emplace(set, r.point_file).first;
   }
   return it->second;
-}
-
-// A record's number (I5) and its values (E12.5 each) from column 6 on.
-struct RunRecord {
-  int number = 0;
-  std::vector<double> values;
-};
-RunRecord run_record(const std::string& line) {
-  RunRecord r;
-  r.number = std::stoi(line.substr(0, 5));
-  for (std::size_t at = 5; at + 12 <= line.size(); at += 12)
-    r.values.push_back(std::stod(line.substr(at, 12)));
-  return r;
-}
-
-// A daily point record or an extremes line: year (columns 2-5), day (8-10), hour (12-13,
-// blank for 0) and the E11.3 values from column 14.
-struct DatedValues {
-  int year = 0, day = 0, hour = 0;
-  std::vector<double> values;
-};
-DatedValues dated_values(const std::string& line) {
-  DatedValues d;
-  d.year = std::stoi(line.substr(1, 4));
-  d.day = std::stoi(line.substr(7, 3));
-  const std::string hour = line.substr(11, 2);
-  d.hour = hour == "  " ? 0 : std::stoi(hour);
-  for (std::size_t at = 13; at + 11 <= line.size(); at += 11)
-    d.values.push_back(std::stod(line.substr(at, 11)));
-  return d;
-}
-std::vector<DatedValues> dated_file(const std::string& text) {
-  std::vector<DatedValues> records;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    records.push_back(dated_values(text.substr(start, end - start)));
-  return records;
-}
-
-// The runs the console announced, in order.
-std::vector<int> runs_shown(const std::string& console) {
-  static const std::regex line(" simulation +(-?[0-9]+)\n");
-  std::vector<int> runs;
-  for (auto it = std::sregex_iterator(console.begin(), console.end(), line);
-       it != std::sregex_iterator(); ++it)
-    runs.push_back(std::stoi((*it)[1]));
-  return runs;
 }
 
 TEST(BatchMethods, BestSetsAreScoredAgainstTheTwinAndTheLastSetsOutputRemains) {

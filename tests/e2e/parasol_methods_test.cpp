@@ -22,6 +22,7 @@
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 #include "tests/support/run_program.hpp"
 
@@ -29,6 +30,13 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DatedValues;
+using testing::RunRecord;
+using testing::dated_file;
+using testing::run_record;
+using testing::run_records;
+using testing::runs_shown;
+using testing::set_line;
 
 constexpr int kMethodLine = 56;
 
@@ -86,18 +94,6 @@ void twin_basin(const testing::TempBasinDir& dir, int method,
   dir.write("responsmet.dat", kResponses);
 }
 
-// A parameter-set record "(I5,100E12.5)" as a user writes one.
-std::string set_line(int number, const Set& set) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", number);
-  std::string line = buf;
-  for (double v : set) {
-    std::snprintf(buf, sizeof buf, "%12.5f", v);
-    line += buf;
-  }
-  return line + "\n";
-}
-
 // The point file that a method-4 run of `bestpar` (its records as given) leaves: the series
 // of its last set.
 std::string point_file_of_sets(const std::string& bestpar) {
@@ -129,58 +125,6 @@ const std::string& observed_series() {
     return text;
   }();
   return observed;
-}
-
-// A record's number (I5) and its values (E12.5 each) from column 6 on.
-struct RunRecord {
-  int number = 0;
-  std::vector<double> values;
-  std::string text;  // the values' columns as written
-};
-RunRecord run_record(const std::string& line, std::size_t leading = 1) {
-  RunRecord r;
-  r.number = std::stoi(line.substr(0, 5));
-  const std::size_t first = 5 * leading;
-  r.text = line.substr(first);
-  for (std::size_t at = first; at + 12 <= line.size(); at += 12)
-    r.values.push_back(std::stod(line.substr(at, 12)));
-  return r;
-}
-std::vector<RunRecord> run_records(const std::string& name, std::size_t leading = 1) {
-  std::vector<RunRecord> records;
-  for (const std::string& line : testing::file_lines(name))
-    records.push_back(run_record(line, leading));
-  return records;
-}
-
-// A daily point record or an extremes line: its date key and the E11.3 or E10.3 values.
-struct DatedValues {
-  int year = 0, day = 0;
-  std::vector<double> values;
-};
-std::vector<DatedValues> dated_file(const std::string& text, std::size_t width) {
-  std::vector<DatedValues> records;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = text.substr(start, end - start);
-    DatedValues d;
-    d.year = std::stoi(line.substr(1, 4));
-    d.day = std::stoi(line.substr(7, 3));
-    for (std::size_t at = 13; at + width <= line.size(); at += width)
-      d.values.push_back(std::stod(line.substr(at, width)));
-    records.push_back(d);
-  }
-  return records;
-}
-
-// The runs the console announced, in order.
-std::vector<int> runs_shown(const std::string& console) {
-  static const std::regex line(" simulation +(-?[0-9]+)\n");
-  std::vector<int> runs;
-  for (auto it = std::sregex_iterator(console.begin(), console.end(), line);
-       it != std::sregex_iterator(); ++it)
-    runs.push_back(std::stoi((*it)[1]));
-  return runs;
 }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
