@@ -220,4 +220,16 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
 void rerunps(ModelState& s, integer param_count, integer objective_count,
              integer response_count);
 
+// ---------------------------------------------------------------------------------------
+// Sensitivity analysis (analysis/sensmain.cpp and its sampling and ranking files): method 1.
+void sensmain(ModelState& s, integer param_count, integer objective_count,
+              integer response_count);
+
+// ---------------------------------------------------------------------------------------
+// Sunglasses (analysis/sunglasses.cpp): methods 8 and 9.
+void sunglasses(ModelState& s, integer param_count, integer objective_count,
+                integer response_count);
+void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
+                  integer response_count);
+
 }  // namespace vorn

@@ -49,15 +49,15 @@ integer count_metric_lines(InputFile& f) {
   return count;
 }
 
-[[noreturn]] void not_available(integer method, std::string_view name) {
+}  // namespace
+
+void method_not_available(integer method, std::string_view name) {
   fatal("file.cio: calibration method " + std::to_string(method) + " (" + std::string(name) +
         ") is not available in this version; expected a method code of 0 (none), 2 or 3 "
         "(ParaSol optimisation, 3 with reruns of the good parameter sets), 4 (rerun of the "
         "best parameter file), 5 (batch runs of good parameter sets), 6 (rerun of the ParaSol "
         "uncertainty analysis), 7 or 10 and above (nothing)");
 }
-
-}  // namespace
 
 integer telpar(ModelState& s) {
   InputFile& f = s.units.in(kChangeparUnit);
@@ -92,7 +92,11 @@ void automet(ModelState& s) {
   // from memory (the model's own outputs read back excepted).
   const KeptInputImages kept(s.units);
   switch (s.cal_method) {
-    case 1: not_available(1, "the sensitivity analysis");
+    case 1:
+      console_line("starting sensitivity analysis...");
+      sensmain(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+      console_line("sensitivity analysis completed!");
+      return;
     case 2:
     case 3:
       console_line(" starting PARASOL method...");
@@ -112,8 +116,14 @@ void automet(ModelState& s) {
       console_line("rerun uncertainty analysis");
       rerunps(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
       return;
-    case 8: not_available(8, "the Sunglasses method");
-    case 9: not_available(9, "the rerun of the Sunglasses uncertainty analysis");
+    case 8:
+      console_line("start sunglasses method");
+      sunglasses(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+      return;
+    case 9:
+      console_line("rerun uncertainty analysis");
+      sunglasrerun(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+      return;
     default: return;  // 7 and 10 and above: nothing
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Calibration and analysis methods run after the normal passes.
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "calibration/control.hpp"
@@ -13,6 +14,9 @@ namespace vorn {
 // cal_param_count, cal_objective_count and cal_response_count, rewinds them and runs the
 // method cal_method selects. A method this program does not provide stops the run naming it.
 void automet(ModelState& s);
+
+// Stops the run: calibration method `method` (`name` says what it is) is not in this version.
+[[noreturn]] void method_not_available(integer method, std::string_view name);
 
 // The parameter records of "changepar.dat" (kChangeparUnit) from its current position (its
 // title line) to its end: a record whose unit list the end of the file cuts off does not count.

@@ -135,14 +135,20 @@ TEST_F(BatchTest, MissingControlFilesAreCreatedEmpty) {
 }
 
 TEST_F(BatchTest, MethodsWithoutADriverStopNamingTheMethod) {
-  const std::pair<integer, const char*> methods[] = {
-      {1, "sensitivity analysis"}, {8, "Sunglasses"}, {9, "Sunglasses uncertainty"}};
-  for (const auto& [method, name] : methods) {
+  struct Method {
+    integer method;
+    const char* name;
+    const char* console;  // the dispatch's line before the driver
+  };
+  const Method methods[] = {{1, "sensitivity analysis", " starting sensitivity analysis...\n"},
+                            {8, "Sunglasses", " start sunglasses method\n"},
+                            {9, "Sunglasses uncertainty", " rerun uncertainty analysis\n"}};
+  for (const auto& [method, name, console] : methods) {
     std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
     s->cal_method = method;
     ::testing::internal::CaptureStdout();
     const std::string message = testing::fatal_message([&] { automet(*s); });
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << method;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), console) << method;
     EXPECT_NE(message.find("calibration method " + std::to_string(method) + " ("),
               std::string::npos)
         << message;
