@@ -1,10 +1,127 @@
+// sensmain (method 1): the sensitivity analysis. Its controls, a sample of parameter sets
+// written to senspar.out, one model run per set scored by the objective and response
+// functions, and the ranking of the parameters from those records.
+#include <string>
+#include <vector>
+
 #include "analysis/analysis.hpp"
+#include "analysis/sensitivity.hpp"
+#include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/scoring.hpp"
+#include "platform/fatal.hpp"
+#include "platform/layout.hpp"
+#include "platform/read.hpp"
+#include "platform/system.hpp"
 
 namespace vorn {
 
-void sensmain(ModelState&, integer, integer, integer) {
-  method_not_available(1, "the sensitivity analysis");
+namespace {
+
+constexpr UnitId kReportUnit = 18011;
+constexpr integer kDefaultSeed = 1969;
+
+const Layout kRule49("(49('='))");
+const Layout kTitle("(10X,'sensitivity analysis inputs and results')");
+const Layout kNamesLine("(13X,100A10)");
+
+void console_line(std::span<const LayoutItem> items) { console_write(format_free(items)); }
+
+}  // namespace
+
+void sensin(ModelState& s, double& f, integer& m, integer& seed) {
+  const LayoutItem enter(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
+  console_line(std::span<const LayoutItem>(&enter, 1));
+  OutputFile& report = s.units.out(static_cast<UnitId>(s.cal_report_unit));
+  write_fmt(report, kRule49);
+  write_fmt(report, kTitle);
+  write_fmt(report, kRule49);
+
+  InputFile& in = s.units.in(kSensinUnit);
+  read_value(in, m, "the number of Latin-hypercube intervals (an integer of 1 or more)");
+  // Each interval holds one point and starts one loop: without one there is nothing to
+  // sample, and the default change and the ranking's means divide by m.
+  if (m < 1)
+    fatal(read_error_message(in, in.line_number(),
+                             "the number of Latin-hypercube intervals, 1 or more",
+                             std::to_string(m)));
+  read_value(in, f, "the one-at-a-time change as a fraction of each range (a real)");
+  read_value(in, seed, "the random seed (an integer, 0 for 1969)");
+  if (seed == 0) seed = kDefaultSeed;
+  if (f <= 0.0 || f > 0.5) f = (1.0 / m) / 2.0;
+
+  const std::string rule(49, '=');
+  write_free_line(report, rule);
+  write_free_line(report, "Control parameter are :");
+  write_free_line(report, "number of intervals in Latin Hypercube = ", m);
+  write_free_line(report, " parameter change for OAT  = ", f);
+  write_free_line(report, " random seed number = ", seed);
+  write_free_line(report, rule);
+}
+
+void sensmain(ModelState& s, integer param_count, integer objective_count,
+              integer response_count) {
+  s.cal_input_unit = static_cast<integer>(kSensinUnit);
+  s.cal_report_unit = static_cast<integer>(kReportUnit);
+  // The controls first: a missing file stops the method before the files of an earlier
+  // analysis are emptied.
+  const InputFile& controls = s.units.open_read(kSensinUnit, "sensin.dat");
+  if (controls.missing()) fatal(end_of_file_message(controls, ""));
+  s.units.open_write(kReportUnit, "sensout.out");
+  s.units.open_write(kObjectiveRecordUnit, "sensobjf.out");
+  s.units.open_write(kParameterRecordUnit, "senspar.out");
+  s.units.open_write(kResponseRecordUnit, "sensrespons.out");
+  s.units.open_write(kSensresultUnit, "sensresult.out");
+  s.units.open_write(kLathypparUnit, "lathyppar.out");
+  s.units.open_write(kOatparUnit, "oatpar.out");
+
+  double f = 0.0;
+  integer m = 0;
+  integer seed = 0;
+  sensin(s, f, m, seed);
+
+  MetricEntries metrics = readmetfiles(s, objective_count, response_count);
+  const std::vector<ParameterEntry> parameters = readchangepar(s, param_count);
+  const auto n = static_cast<integer>(parameters.size());
+  require_parameter_limit(n, kSetRecordValues, "method 1 (sensitivity analysis)");
+  check_scoring_entries(s, metrics.objectives, metrics.responses);
+
+  std::vector<FixedText<10>> names;
+  std::vector<double> lower, upper;
+  for (const ParameterEntry& e : parameters) {
+    names.push_back(e.name);
+    lower.push_back(e.lower);
+    upper.push_back(e.upper);
+  }
+  write_fmt(s.units.out(kSensresultUnit), kNamesLine, std::span<const FixedText<10>>(names));
+
+  LcgState state = static_cast<LcgState>(seed);  // a negative seed's 32 bits
+  sample(s, n, m, state, lower, upper, f);
+
+  console_write(format_free({}));
+  const LayoutItem warning[] = {LayoutItem("WARNING: the program will run "),
+                                LayoutItem(static_cast<long long>(n + 1) * m),
+                                LayoutItem(" times!!!")};
+  console_line(warning);
+  console_write(format_free({}));
+
+  // Reading the sets flushes and closes senspar.out and reads it from its start.
+  InputFile& sets = s.units.open_read(kParameterRecordUnit, "senspar.out");
+  std::vector<double> set(parameters.size());
+  std::vector<double> values(metrics.objectives.size());
+  integer run = 0;
+  integer label = 0;  // the set number the sampler wrote: equal to the run's
+  while (read_set_record(sets, label, set)) {
+    ++run;
+    rerun(s, set, parameters, run, 0);
+    objfunctn(s, values, metrics.objectives, run, kObjectivesOnly);
+    if (!metrics.responses.empty()) response(s, metrics.responses, run);
+  }
+
+  analyse(s, m, n, static_cast<integer>(metrics.objectives.size()),
+          static_cast<integer>(metrics.responses.size()), names);
+  for (UnitId unit : {18009, 18011, 18012, 18013, 18014, 18015, 18016, 18017, 18018, 18019})
+    s.units.close(unit);
 }
 
 }  // namespace vorn

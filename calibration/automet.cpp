@@ -51,14 +51,6 @@ integer count_metric_lines(InputFile& f) {
 
 }  // namespace
 
-void method_not_available(integer method, std::string_view name) {
-  fatal("file.cio: calibration method " + std::to_string(method) + " (" + std::string(name) +
-        ") is not available in this version; expected a method code of 0 (none), 2 or 3 "
-        "(ParaSol optimisation, 3 with reruns of the good parameter sets), 4 (rerun of the "
-        "best parameter file), 5 (batch runs of good parameter sets), 6 (rerun of the ParaSol "
-        "uncertainty analysis), 7 or 10 and above (nothing)");
-}
-
 integer telpar(ModelState& s) {
   InputFile& f = s.units.in(kChangeparUnit);
   integer count = 0;

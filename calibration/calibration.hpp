@@ -15,9 +15,6 @@ namespace vorn {
 // method cal_method selects. A method this program does not provide stops the run naming it.
 void automet(ModelState& s);
 
-// Stops the run: calibration method `method` (`name` says what it is) is not in this version.
-[[noreturn]] void method_not_available(integer method, std::string_view name);
-
 // The parameter records of "changepar.dat" (kChangeparUnit) from its current position (its
 // title line) to its end: a record whose unit list the end of the file cuts off does not count.
 integer telpar(ModelState& s);

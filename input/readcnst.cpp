@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "calibration/calibration.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
@@ -29,22 +30,19 @@ Array1<real> RecordLoadArrays::*const kConstantTables[18] = {
 // Index of the constant record files in the table of draw modes.
 constexpr integer kConstantLoadDrawMode = 7;
 
-// The drawn factor of one perturbation. Draw mode 0, the only one the run gives these
-// files, sets it to 0; the sampled modes belong to the calibration drivers.
-double perturbation_draw(const ModelState& s, const InputFile& f) {
+// The drawn factor of one perturbation, in the draw mode of the constant loads.
+double perturbation_draw(ModelState& s) {
   const integer mode = s.cal_pert_mode.extent() >= kConstantLoadDrawMode
                            ? s.cal_pert_mode(kConstantLoadDrawMode)
                            : 0;
-  if (mode != 0)
-    fatal(file_label(f) + ": draw mode " + std::to_string(mode) +
-          " for the constant loads of the input-uncertainty method is not available");
-  return 0.0;
+  pinuesamp(s, s.cal_pert_factor, mode);
+  return s.cal_pert_factor;
 }
 
 // Value k of file n times 1 + (f x term 2 + term 1) / 100, the terms in percent (0 where
 // the perturbation table was not sized).
 void perturb(ModelState& s, const InputFile& f, integer n, int k, real& value) {
-  const double factor = perturbation_draw(s, f);
+  const double factor = perturbation_draw(s);
   double term1 = 0.0;
   double term2 = 0.0;
   if (n <= s.reccnst_pert.extent(1) && s.reccnst_pert.extent(2) >= 18 &&

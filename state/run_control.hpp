@@ -25,6 +25,7 @@ struct RunControl {
   integer cal_response_count = 0;
   integer cal_report_unit = 0;
   integer cal_input_unit = 0;
+  integer cal_sample_seed = 0;  // input-perturbation draws: one stream for the whole process
   integer second_output_flag = 0;
   integer forecast_start_year = 0;
   integer forecast_start_day = 0;

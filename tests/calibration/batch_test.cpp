@@ -134,29 +134,6 @@ TEST_F(BatchTest, MissingControlFilesAreCreatedEmpty) {
   }
 }
 
-TEST_F(BatchTest, MethodsWithoutADriverStopNamingTheMethod) {
-  struct Method {
-    integer method;
-    const char* name;
-    const char* console;  // the dispatch's line before the driver
-  };
-  const Method methods[] = {{1, "sensitivity analysis", " starting sensitivity analysis...\n"},
-                            {8, "Sunglasses", " start sunglasses method\n"},
-                            {9, "Sunglasses uncertainty", " rerun uncertainty analysis\n"}};
-  for (const auto& [method, name, console] : methods) {
-    std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
-    s->cal_method = method;
-    ::testing::internal::CaptureStdout();
-    const std::string message = testing::fatal_message([&] { automet(*s); });
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), console) << method;
-    EXPECT_NE(message.find("calibration method " + std::to_string(method) + " ("),
-              std::string::npos)
-        << message;
-    EXPECT_NE(message.find(name), std::string::npos) << message;
-    EXPECT_NE(message.find("is not available"), std::string::npos) << message;
-  }
-}
-
 TEST_F(BatchTest, BatchControlsWithTheirLimitsAndEcho) {
   const std::string obj = "  1  1  0  3   0.000\n";
   const std::string resp = "  5  2  1  1   2.500\n";

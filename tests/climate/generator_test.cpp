@@ -349,7 +349,6 @@ TEST(Pinuesamp, ModeZeroDrawsZeroAndOtherModesLeaveTheFactor) {
   factor = 0.7;
   pinuesamp(*s, factor, 5);
   EXPECT_EQ(factor, 0.7);
-  EXPECT_THROW(pinuesamp(*s, factor, 3), FatalError);
 }
 
 TEST(Clicon, ClimateChangeThenElevationBandsWithTheirBounds) {

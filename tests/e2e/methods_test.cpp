@@ -26,22 +26,6 @@ void example_with_method(const testing::TempBasinDir& dir, int method) {
   testing::set_cio_line(kMethodLine, method);
 }
 
-TEST(Methods, AMethodWithoutItsDriverStopsAfterTheNormalRun) {
-  testing::TempBasinDir dir;
-  example_with_method(dir, 8);
-  const testing::RunResult r = testing::run_program();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find(" Execution successfully completed "), std::string::npos);
-  EXPECT_NE(r.err.find("vorn2003: file.cio: calibration method 8 (the Sunglasses method) is "
-                       "not available in this version"),
-            std::string::npos)
-      << r.err;
-  // The normal run's files are kept; the control files were made for the method.
-  EXPECT_GT(fs::file_size("output.rch"), 0u);
-  for (const char* name : {"changepar.dat", "objmet.dat", "responsmet.dat"})
-    EXPECT_TRUE(fs::exists(name)) << name;
-}
-
 TEST(Methods, BatchMethodsOverEmptySetFilesRunNothing) {
   struct Case {
     int method;

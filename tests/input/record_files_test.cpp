@@ -485,12 +485,6 @@ TEST_F(RecordFiles, PerturbedConstantLoadsOutsideTheRangeOfALoadStopTheRun) {
   EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(dairy)),
             "dairy.cst: the perturbed value of the water, m3 per day is -0.75; a load lies "
             "between 0 and 1e30");
-
-  // A draw mode that samples needs the calibration drivers' draws.
-  s->reccnst_pert(1, 1, 1) = 0.0f;
-  s->cal_pert_mode(7) = 1;
-  EXPECT_NE(error(Kind::constant, "dairy.cst", join_lines(dairy)).find("draw mode 1"),
-            std::string::npos);
 }
 
 }  // namespace

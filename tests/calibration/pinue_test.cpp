@@ -1,0 +1,342 @@
+// Input-uncertainty runs: the draw modes of one perturbation factor (signs kept in the scratch
+// file for the paired run, uniform and limited normal factors), the constant-load reader's
+// draws, the control file "pinue.in" with its refusals, and the driver's paired runs.
+//
+// The uniform deviates below are the first values of the stream that seed 0 starts, as
+// tests/analysis/ran1_reference.py works them out from the generators' recurrences.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.hpp"
+#include "calibration/calibration.hpp"
+#include "calibration/pinue.hpp"
+#include "input/readers.hpp"
+#include "input/readfig_support.hpp"
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/fatal_message.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
+
+namespace vorn {
+namespace {
+
+using testing::TempBasinDir;
+
+constexpr double kU[] = {0.27427201583647964, 0.5690608579643835, 0.32530293804623783,
+                         0.05608891981881555, 0.7483756520509107};
+
+std::string file_text(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A state of 3 HRUs and 2 constant-load inputs with the perturbation arrays of method 9, in
+// a fresh directory, the random streams as at program start.
+class InputUncertainty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_random_streams();
+    s = testing::sized_state([](Dimensions& d) {
+      d.max_hrus = 3;
+      d.max_reccnst_inputs = 2;
+    });
+    s->cal_method = 9;
+    s->allocate_cal_perturbation(*s);
+    testing::open_input_std(*s);
+  }
+  void TearDown() override { reset_random_streams(); }
+
+  double draw(integer mode, double factor = 7.5) {
+    pinuesamp(*s, factor, mode);
+    return factor;
+  }
+
+  TempBasinDir dir;
+  std::unique_ptr<ModelState> s;
+};
+
+TEST_F(InputUncertainty, ModesWithoutADrawSetZeroOrLeaveTheFactor) {
+  EXPECT_EQ(draw(0), 0.0);
+  for (integer mode : {5, 7, -1}) EXPECT_EQ(draw(mode), 7.5) << "mode " << mode;
+  // No draw and no scratch file: the stream has not started.
+  EXPECT_EQ(s->cal_sample_seed, 0);
+  EXPECT_FALSE(std::filesystem::exists("fort.18011"));
+  EXPECT_FALSE(std::filesystem::exists("samples.tmp"));
+}
+
+TEST(PerturbationFactors, SignAtOneHalfAndNormalFactorLimits) {
+  struct Case {
+    double in, sign, normal;
+  };
+  const Case cases[] = {
+      {0.5, -1.0, 0.0},  // exactly one half is not above it
+      {0.5000001, 1.0, 0.0000002},
+      {0.0, -1.0, -1.0},  // 2g - 1 = -1 at g = 0, and below it the limit
+      {-2.0, -1.0, -1.0},
+      {0.25, -1.0, -0.5},
+      {0.75, 1.0, 0.5},
+      {1.0, 1.0, 1.0},  // the upper limit from g = 1 on
+      {3.0, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(perturbation_sign(c.in), c.sign) << c.in;
+    EXPECT_NEAR(perturbation_normal_factor(c.in), c.normal, 1e-15) << c.in;
+  }
+  EXPECT_EQ(perturbation_normal_factor(-2.0), -1.0);
+  EXPECT_EQ(perturbation_normal_factor(3.0), 1.0);
+}
+
+TEST_F(InputUncertainty, SignsAreKeptForThePairedRunWhichNegatesThem) {
+  s->units.open_write(kSampleSignUnit, "samples.tmp");
+  const double signs[] = {-1.0, 1.0, -1.0, -1.0, 1.0};  // from u 0.274, 0.569, 0.325, 0.056, 0.748
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(draw(1), signs[i]) << "draw " << i + 1;
+    EXPECT_EQ(s->cal_sample_seed, 1) << "the first draw starts the stream and sets the seed";
+  }
+  s->units.rewind(kSampleSignUnit);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(draw(2), -signs[i]) << "paired draw " << i + 1;
+  EXPECT_EQ(file_text("samples.tmp"),
+            "    -1.000\n     1.000\n    -1.000\n    -1.000\n     1.000\n");
+  // A sixth paired draw finds no sign: the read of a sign does not check for the end.
+  const std::string message = testing::fatal_message([&] { draw(2); });
+  EXPECT_NE(message.find("samples.tmp"), std::string::npos) << message;
+  EXPECT_NE(message.find("line 6"), std::string::npos) << message;
+}
+
+TEST_F(InputUncertainty, LimitedNormalAndUniformFactorsRunOnOneStream) {
+  // Mode 4 from the first two values: w1 = 2u1 - 1, w2 = 2u2 - 1, r < 1; the deviate returned
+  // is w2 sqrt(-2 ln r / r) (0.51: 2g - 1 = 0.014), the one kept w1 sqrt(...) (-1.66: held
+  // at -1), which the next draw returns without touching the stream.
+  const double w1 = 2.0 * kU[0] - 1.0;
+  const double w2 = 2.0 * kU[1] - 1.0;
+  const double r = w1 * w1 + w2 * w2;
+  ASSERT_LT(r, 1.0);
+  const double fac = std::sqrt(-2.0 * std::log(r) / r);
+  ASSERT_GT(w2 * fac, 0.0);
+  ASSERT_LT(w2 * fac, 1.0);
+  EXPECT_DOUBLE_EQ(draw(4), 2.0 * w2 * fac - 1.0);
+  EXPECT_EQ(s->cal_sample_seed, 1);
+  ASSERT_LT(w1 * fac, 0.0);
+  EXPECT_EQ(draw(4), -1.0);
+  // Mode 3: 2u - 1 from the third value on; nothing restarted the stream.
+  EXPECT_EQ(draw(3), 2.0 * kU[2] - 1.0);
+  EXPECT_EQ(draw(3), 2.0 * kU[3] - 1.0);
+  EXPECT_EQ(draw(3), 2.0 * kU[4] - 1.0);
+  EXPECT_EQ(s->cal_sample_seed, 1);
+}
+
+TEST_F(InputUncertainty, ConstantLoadsDrawTheirFactorsAndThePairedReadNegatesThem) {
+  // Value 1 (1.5) spread by 100 %, value 2 (3.0) by 50 %: u1 gives -1 and u2 +1.
+  s->reccnst_pert(1, 1, 2) = 100.0f;
+  s->reccnst_pert(1, 2, 2) = 50.0f;
+  s->cal_pert_mode(7) = 1;
+  s->units.open_write(kSampleSignUnit, "samples.tmp");
+  const auto read = [&] {
+    dir.write("dairy.cst", file_text(testing::fixture_path("watershed", "dairy.cst").string()));
+    s->units.open_read(kConstantRecordUnit, "dairy.cst");
+    s->sim_day = 1;
+    readcnst(*s);
+  };
+  read();
+  EXPECT_EQ(s->reccnst_flow(1), 0.0f);   // 1.5 x (1 - 1)
+  EXPECT_EQ(s->reccnst_sed(1), 4.5f);    // 3 x (1 + 0.5)
+  EXPECT_EQ(s->reccnst_orgn(1), 4.5f);   // no terms: as read
+  s->units.rewind(kSampleSignUnit);
+  s->cal_pert_mode(7) = 2;
+  read();
+  EXPECT_EQ(s->reccnst_flow(1), 3.0f);   // 1.5 x (1 + 1)
+  EXPECT_EQ(s->reccnst_sed(1), 1.5f);    // 3 x (1 - 0.5)
+  // One sign per value of the record.
+  const std::string signs = file_text("samples.tmp");
+  EXPECT_EQ(std::count(signs.begin(), signs.end(), '\n'), 18);
+  EXPECT_EQ(signs.substr(0, 22), "    -1.000\n     1.000\n");
+}
+
+// "pinue.in" with option 1, seed 1969 and the blocks of kinds 1 to 7 as given (lines joined).
+std::string control_file(const std::string& option, const std::vector<std::string>& blocks) {
+  std::string text = option + "          | driver option\n1969       | seed\nheading\nheading\n";
+  for (const std::string& block : blocks) text += block;
+  return text;
+}
+
+// A block: mode, count, a heading, the records, two lines.
+std::string block(int mode, const std::vector<std::string>& records) {
+  std::string text = std::to_string(mode) + "     | mode\n" + std::to_string(records.size()) +
+                     "     | records\n  term1     term2 unit value\n";
+  for (const std::string& r : records) text += r + "\n";
+  return text + "\n\n";
+}
+
+TEST_F(InputUncertainty, ControlFileFillsModesAndTablesUntilItEnds) {
+  dir.write("pinue.in",
+            control_file("2", {block(1, {"    10.000    20.000    0",  // every HRU
+                                         "     5.000    -5.000    2"}),  // then HRU 2
+                               block(3, {"        10       1.5    3"}),  // 10 reads 0.010
+                               block(0, {}), block(4, {}), block(2, {}), block(0, {}),
+                               block(1, {"    50.000    25.000    0    3",  // every input
+                                         "     1.000     2.000    2   18"})}));
+  s->units.open_read(kPinueControlUnit, "pinue.in");
+  integer option = 0, seed = 0;
+  pinuein(*s, option, seed);
+  EXPECT_EQ(option, 2);
+  EXPECT_EQ(seed, 1969);
+  EXPECT_EQ(s->cal_sample_seed, 0) << "the sampling stream does not take the seed";
+  EXPECT_FALSE(s->units.is_open(kPinueControlUnit));
+  const integer modes[] = {1, 3, 0, 4, 2, 0, 1};
+  for (integer k = 1; k <= 7; ++k) EXPECT_EQ(s->cal_pert_mode(k), modes[k - 1]) << "kind " << k;
+  EXPECT_EQ(s->hru_pert_precip(1, 1), 10.0f);
+  EXPECT_EQ(s->hru_pert_precip(1, 2), 20.0f);
+  EXPECT_EQ(s->hru_pert_precip(2, 1), 5.0f);
+  EXPECT_EQ(s->hru_pert_precip(2, 2), -5.0f);
+  EXPECT_EQ(s->hru_pert_precip(3, 2), 20.0f);
+  EXPECT_EQ(s->hru_pert_temp(3, 1), 0.010f);
+  EXPECT_EQ(s->hru_pert_temp(3, 2), 1.5f);
+  EXPECT_EQ(s->hru_pert_temp(1, 2), 0.0f);
+  EXPECT_EQ(s->reccnst_pert(1, 3, 1), 50.0f);
+  EXPECT_EQ(s->reccnst_pert(2, 3, 2), 25.0f);
+  EXPECT_EQ(s->reccnst_pert(2, 18, 2), 2.0f);
+  EXPECT_EQ(s->reccnst_pert(1, 18, 2), 0.0f);
+
+  // The end of the file in kind 2's records, or an unreadable record, ends the reading there.
+  struct Case {
+    std::string text;
+    integer modes[7];
+    float temp_term2;  // HRU 1
+  };
+  const Case cases[] = {
+      {control_file("1", {block(1, {}), "3\n2\nheading\n     1.000     4.000    1\n"}),
+       {1, 3, 0, 0, 0, 0, 0},
+       4.0f},
+      {control_file("1", {block(1, {}), block(3, {"     1.000     x.000    1"}), block(4, {})}),
+       {1, 3, 0, 0, 0, 0, 0},
+       0.0f},
+      {control_file("1", {block(1, {}), "2\n"}), {1, 2, 0, 0, 0, 0, 0}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    s->allocate_cal_perturbation(*s);
+    dir.write("pinue.in", c.text);
+    s->units.open_read(kPinueControlUnit, "pinue.in");
+    pinuein(*s, option, seed);
+    for (integer k = 1; k <= 7; ++k)
+      EXPECT_EQ(s->cal_pert_mode(k), c.modes[k - 1]) << c.text << "kind " << k;
+    EXPECT_EQ(s->hru_pert_temp(1, 2), c.temp_term2) << c.text;
+    EXPECT_FALSE(s->units.is_open(kPinueControlUnit));
+  }
+}
+
+TEST_F(InputUncertainty, NumbersOutsideTheTablesStopNamingTheLine) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> said;
+  };
+  const std::string precip_line = "pinue.in line 8, columns 21-25";
+  const std::string cnst_block = block(0, {}) + block(0, {}) + block(0, {}) + block(0, {}) +
+                                 block(0, {}) + block(0, {});
+  // Kind 7's first record: 4 lines, 6 blocks of 5 lines, its mode, count and heading: line 38.
+  const Case cases[] = {
+      {control_file("1", {block(1, {"     1.000     1.000    4"})}),
+       {precip_line, "HRU number", "is 4", "expected 0 to 3"}},
+      {control_file("1", {block(1, {"     1.000     1.000   -1"})}),
+       {precip_line, "is -1", "expected 0 to 3"}},
+      {control_file("1", {cnst_block + block(1, {"     1.000     1.000    3    1"})}),
+       {"pinue.in line 38, columns 21-25", "constant-load input", "is 3", "expected 0 to 2"}},
+      {control_file("1", {cnst_block + block(1, {"     1.000     1.000    0    0"})}),
+       {"pinue.in line 38, columns 26-30", "value number", "is 0", "expected 1 to 18"}},
+      {control_file("1", {cnst_block + block(1, {"     1.000     1.000    2   19"})}),
+       {"pinue.in line 38, columns 26-30", "is 19", "expected 1 to 18"}},
+      {control_file("3", {}), {"pinue.in line 1", "driver option is 3", "expected 1"}},
+  };
+  for (const Case& c : cases) {
+    dir.write("pinue.in", c.text);
+    s->units.open_read(kPinueControlUnit, "pinue.in");
+    integer option = 0, seed = 0;
+    const std::string message = testing::fatal_message([&] { pinuein(*s, option, seed); });
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    for (const std::string& part : c.said)
+      EXPECT_NE(message.find(part), std::string::npos) << message << "\nexpected " << part;
+    s->units.close(kPinueControlUnit);
+  }
+}
+
+// The draws a model run makes, per run: kind 3 once, then kind 1 on each of four days.
+struct Draws {
+  std::vector<std::vector<double>> precip;  // per run
+  std::vector<double> solar;                // the first draw of each run
+};
+
+PinueModelRun drawing_run(Draws& d) {
+  return [&d](ModelState& s, std::span<const double>, std::span<const ParameterEntry>, integer) {
+    double f = 0.0;
+    pinuesamp(s, f, s.cal_pert_mode(3));
+    d.solar.push_back(f);
+    d.precip.emplace_back();
+    for (int day = 0; day < 4; ++day) {
+      pinuesamp(s, f, s.cal_pert_mode(1));
+      d.precip.back().push_back(f);
+    }
+  };
+}
+
+TEST_F(InputUncertainty, PairedRunsApplyOppositeSignsDrawByDraw) {
+  dir.write("pinue.in", control_file("1", {block(1, {}), block(0, {}), block(3, {})}));
+  dir.write("objmet.dat", "");  // no objective: no series to merge
+  dir.write("responsmet.dat", "");
+  Draws d;
+  pinue(*s, drawing_run(d));
+  ASSERT_EQ(d.precip.size(), 2u);
+  // Run 1: kind 3 takes u1, kind 1 u2 to u5 (0.569, 0.325, 0.056, 0.748).
+  EXPECT_EQ(d.solar[0], 2.0 * kU[0] - 1.0);
+  EXPECT_EQ(d.precip[0], (std::vector<double>{1.0, -1.0, -1.0, 1.0}));
+  EXPECT_EQ(d.precip[1], (std::vector<double>{-1.0, 1.0, 1.0, -1.0}));
+  // Kind 3 is drawn afresh: the stream's sixth value, not the first again.
+  EXPECT_NE(d.solar[1], d.solar[0]);
+  EXPECT_EQ(s->cal_pert_mode(1), 2);
+  EXPECT_EQ(s->cal_pert_mode(3), 3);
+  EXPECT_EQ(file_text("samples.tmp"), "     1.000\n    -1.000\n    -1.000\n     1.000\n");
+  EXPECT_EQ(file_text("pinueobjf.out").substr(0, 5), "    1");
+  EXPECT_TRUE(std::filesystem::exists("minval.out"));
+  EXPECT_EQ(file_text("minval.out"), "");
+  EXPECT_EQ(file_text("maxval.out"), "");
+}
+
+TEST_F(InputUncertainty, GoodSetRunsSwapWritingAndReadingTheSigns) {
+  dir.write("pinue.in", control_file("2", {block(1, {})}));
+  dir.write("objmet.dat", "");
+  dir.write("responsmet.dat", "");
+  dir.write("batchin.dat", "title line\n");  // no parameter line
+  dir.write("goodpar.out", "    1\n    2\n    3\n");
+  Draws d;
+  pinue(*s, drawing_run(d));
+  ASSERT_EQ(d.precip.size(), 3u);
+  // Run 1 writes signs from u1 to u4, run 2 reads them back negated, run 3 draws u5 on.
+  EXPECT_EQ(d.precip[0], (std::vector<double>{-1.0, 1.0, -1.0, -1.0}));
+  EXPECT_EQ(d.precip[1], (std::vector<double>{1.0, -1.0, 1.0, 1.0}));
+  EXPECT_EQ(d.precip[2][0], 1.0);  // u5 = 0.748
+  EXPECT_EQ(s->cal_pert_mode(1), 2);
+}
+
+TEST_F(InputUncertainty, MissingControlFilesStopNamingThem) {
+  Draws none;
+  std::string message = testing::fatal_message([&] { pinue(*s, drawing_run(none)); });
+  EXPECT_NE(message.find("pinue.in: cannot open file"), std::string::npos) << message;
+
+  dir.write("pinue.in", control_file("2", {}));
+  Draws d;
+  message = testing::fatal_message([&] { pinue(*s, drawing_run(d)); });
+  EXPECT_NE(message.find("batchin.dat: cannot open file"), std::string::npos) << message;
+  EXPECT_TRUE(d.precip.empty());
+}
+
+}  // namespace
+}  // namespace vorn

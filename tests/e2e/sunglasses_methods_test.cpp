@@ -1,0 +1,251 @@
+// Methods 8 and 9 as a user runs them, on the twin basin of the ParaSol methods: the example
+// basin over half a year, observed at its outlet by the flows of a run with known parameter
+// values, each day 5 % above or below in turn. Method 8 searches, selects by ParaSol and by
+// the spread of the flow's bias; method 9 selects again from the files method 8 left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/method_records.hpp"
+#include "tests/support/observation_point.hpp"
+#include "tests/support/run_program.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::set_line;
+
+constexpr int kMethodLine = 56;
+
+const char* const kChangepar =
+    "Twin basin parameters\n"
+    " -25.00000  25.00000   10    3 9999CN2\n"
+    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+const std::vector<double> kTruth = {-10.0, 0.3};
+
+// The flow at the outlet (SSQ), the only objective; the mean flow there as response.
+const char* const kObjectives = "  1  1  0  1   1.000\n";
+const char* const kResponses = "  1  1  0  1   0.000\n";
+
+// A short search: 60 runs, 2 complexes, chi-square at 95 %, the flow in the criterion.
+const char* const kControls =
+    "60  | maximum number of trials\n3  | loops\n0.001  | change\n2  | complexes\n"
+    "2003  | seed\nnot read\nnot read\n0  | steps\n1  | method\n2  | level\n"
+    "1  | objectives in the criterion\n5  | intervals\n";
+const char* const kLimitsTen = "    1   -10.000    10.000\n";
+
+void twin_basin(const testing::TempBasinDir& dir, int method) {
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(8, 1);     // years simulated
+  testing::set_cio_line(11, 181);  // last day: 30 June
+  testing::set_cio_line(60, 0);    // no warm-up year
+  testing::set_cio_line(kMethodLine, method);
+  testing::add_observation_point(dir);
+  dir.write("changepar.dat", kChangepar);
+  dir.write("objmet.dat", kObjectives);
+  dir.write("responsmet.dat", kResponses);
+}
+
+// The observed series: the known set's flows (a method-4 run of it), 5 % above and below
+// day by day.
+const std::string& observed_series() {
+  static const std::string observed = [] {
+    std::string twin;
+    {
+      testing::TempBasinDir dir;
+      twin_basin(dir, 4);
+      dir.write("bestpar.out", set_line(1, kTruth));
+      const testing::RunResult r = testing::run_program();
+      EXPECT_EQ(r.status, 0) << r.err;
+      twin = testing::file_text("autocal1.out");
+    }
+    std::string text;
+    std::size_t start = 0;
+    int day = 0;
+    for (std::size_t end; (end = twin.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = twin.substr(start, end - start);
+      const double flow = std::stod(line.substr(13, 11));
+      char field[16];
+      std::snprintf(field, sizeof field, "%11.4E", flow * (day % 2 == 0 ? 1.05 : 0.95));
+      line.replace(13, 11, field);
+      text += line + "\n";
+      ++day;
+    }
+    return text;
+  }();
+  return observed;
+}
+
+const char* const kKeptFiles[] = {
+    "sunglasses.out", "sceobjf.out",    "scepar.out",     "respons.out",
+    "sunglasbias.out", "sceparobj.dat", "scegoc.out",     "bestpar.out",
+    "paruncobjf.out", "pargoodpar.out", "SGgoodpar.out",  "paruncbias.out",
+    "sunglasuncbias.out", "sunglasuncobjf.out"};
+
+struct MethodRun {
+  testing::RunResult result;
+  std::map<std::string, std::string> files;
+};
+
+// Method 8, or method 9 over the run files of `earlier`, with the given limits.
+MethodRun run_method(int method, const std::string& limits, const MethodRun* earlier = nullptr) {
+  testing::TempBasinDir dir;
+  twin_basin(dir, method);
+  dir.write("obs1.dat", observed_series());
+  dir.write("sunglasses.in", kControls);
+  dir.write("sunglasmet.in", limits);
+  if (earlier != nullptr)
+    for (const char* name : {"sceobjf.out", "scepar.out", "respons.out", "sunglasbias.out"})
+      dir.write(name, earlier->files.at(name));
+  MethodRun run;
+  run.result = testing::run_program();
+  for (const char* name : kKeptFiles)
+    if (fs::exists(name)) run.files[name] = testing::file_text(name);
+  return run;
+}
+
+const MethodRun& method8() {
+  static const MethodRun run = run_method(8, kLimitsTen);
+  return run;
+}
+
+std::vector<std::string> lines(const MethodRun& run, const std::string& name) {
+  std::vector<std::string> out;
+  const std::string& text = run.files.at(name);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    out.push_back(text.substr(start, end - start));
+  return out;
+}
+std::size_t line_index(const std::vector<std::string>& l, const std::string& line) {
+  return static_cast<std::size_t>(std::find(l.begin(), l.end(), line) - l.begin());
+}
+// The values of the report record after " <heading>" in the Sunglasses section (the ParaSol
+// section before it has lines of the same names).
+std::vector<double> reported(const MethodRun& run, const std::string& heading) {
+  const std::vector<std::string> l = lines(run, "sunglasses.out");
+  const auto section = l.begin() + static_cast<std::ptrdiff_t>(
+                                       line_index(l, " Results using SUNGLASSES"));
+  const auto at = static_cast<std::size_t>(std::find(section, l.end(), " " + heading) - l.begin());
+  if (at + 1 >= l.size()) {
+    ADD_FAILURE() << "no line " << heading;
+    return {};
+  }
+  std::vector<double> values;
+  const std::string& record = l[at + 1];  // (5X,100E12.5)
+  for (std::size_t c = 5; c + 12 <= record.size(); c += 12)
+    values.push_back(std::stod(record.substr(c, 12)));
+  return values;
+}
+
+TEST(SunglassesMethods, MethodEightSelectsRangesHoldingTheTwinsParameters) {
+  const MethodRun& run = method8();
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+
+  const std::vector<std::string> report = lines(run, "sunglasses.out");
+  const std::size_t success = line_index(report, " *** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
+  const std::size_t sunglasses = line_index(report, " Results using SUNGLASSES");
+  ASSERT_LT(sunglasses, report.size());
+  // The success line follows the observation table and stands before the search's report,
+  // which comes before the selection.
+  EXPECT_LT(line_index(report, " # observations |average   |variance    "), success);
+  EXPECT_LT(success + 5, sunglasses);
+
+  // N runs after run 0, each with its bias record.
+  const std::size_t runs = lines(run, "sceobjf.out").size() - 1;
+  EXPECT_GE(runs, 40u);
+  EXPECT_EQ(lines(run, "sunglasbias.out").size(), runs + 1);
+  EXPECT_EQ(lines(run, "respons.out").size(), runs);
+
+  // Both selections hold sets; the selected ranges of the Sunglasses one hold the truth.
+  const std::size_t parasol_sets = lines(run, "pargoodpar.out").size();
+  const std::size_t sunglasses_sets = lines(run, "SGgoodpar.out").size();
+  EXPECT_GT(parasol_sets, 0u);
+  EXPECT_GT(sunglasses_sets, 0u);
+  const std::vector<double> lo = reported(run, "minimum parameter values");
+  const std::vector<double> hi = reported(run, "maximum parameter values");
+  ASSERT_EQ(lo.size(), 2u);
+  ASSERT_EQ(hi.size(), 2u);
+  for (std::size_t j = 0; j < 2; ++j) {
+    EXPECT_LE(lo[j], kTruth[j]) << "parameter " << j + 1;
+    EXPECT_GE(hi[j], kTruth[j]) << "parameter " << j + 1;
+  }
+  // The objective values and responses of the ParaSol sets, then those of the Sunglasses
+  // sets, in one file each; the two files of the older analysis stay empty.
+  EXPECT_EQ(lines(run, "paruncobjf.out").size(), parasol_sets + sunglasses_sets);
+  EXPECT_EQ(lines(run, "paruncbias.out").size(), parasol_sets + sunglasses_sets);
+  EXPECT_EQ(run.files.at("sunglasuncbias.out"), "");
+  EXPECT_EQ(run.files.at("sunglasuncobjf.out"), "");
+}
+
+TEST(SunglassesMethods, MethodNineRepeatsBothSelectionsAndFollowsNewLimits) {
+  const MethodRun& eight = method8();
+  ASSERT_EQ(eight.result.status, 0) << eight.result.err;
+
+  const MethodRun nine = run_method(9, kLimitsTen, &eight);
+  ASSERT_EQ(nine.result.status, 0) << nine.result.err;
+  EXPECT_EQ(nine.files.at("pargoodpar.out"), eight.files.at("pargoodpar.out"));
+  EXPECT_EQ(nine.files.at("SGgoodpar.out"), eight.files.at("SGgoodpar.out"));
+  // sceparobj.dat may differ in a last digit: method 9 scales the criterion by the minima
+  // read back from sceobjf.out, the search by those it held.
+  // The echo of the control files goes to the method's report.
+  EXPECT_NE(nine.files.at("sunglasses.out").find("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***"),
+            std::string::npos);
+
+  // Limits that no run reaches past leave the ParaSol selection as it was and select nothing.
+  const MethodRun wide = run_method(9, "    1  -900.000   900.000\n", &eight);
+  ASSERT_EQ(wide.result.status, 0) << wide.result.err;
+  EXPECT_EQ(wide.files.at("pargoodpar.out"), eight.files.at("pargoodpar.out"));
+  EXPECT_EQ(wide.files.at("SGgoodpar.out"), "");
+  EXPECT_NE(wide.files.at("sunglasses.out").find(" sunglasses couldnt make any selection"),
+            std::string::npos);
+}
+
+TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
+  struct Case {
+    int method;
+    const char* controls;
+    const char* expected;
+  };
+  const std::string bad_method = std::string(kControls).replace(
+      std::string(kControls).find("1  | method"), 1, "7");
+  const Case cases[] = {
+      {8, bad_method.c_str(), "method 8 (Sunglasses) ends without its search"},
+      {9, bad_method.c_str(), "ends without its analysis and selection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    testing::TempBasinDir dir;
+    twin_basin(dir, c.method);
+    dir.write("obs1.dat", observed_series());
+    dir.write("sunglasses.in", c.controls);
+    dir.write("sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n");
+    const testing::RunResult r = testing::run_program();
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_EQ(testing::file_text("sunglasses.out").find("SUCCESSFULLY"), std::string::npos);
+  }
+  // Method 9 with run 0 alone in sceobjf.out.
+  testing::TempBasinDir dir;
+  twin_basin(dir, 9);
+  dir.write("obs1.dat", observed_series());
+  dir.write("sunglasses.in", kControls);
+  dir.write("sceobjf.out", "    0 0.10000E+01\n");
+  const testing::RunResult r = testing::run_program();
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("sceobjf.out: no run after the record of run 0"), std::string::npos)
+      << r.err;
+}
+
+}  // namespace
+}  // namespace vorn
