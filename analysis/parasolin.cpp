@@ -59,9 +59,11 @@ constexpr integer kMaxStopLoops = 19;
 constexpr integer kMaxLevelChiSquare = 5;
 constexpr integer kMaxLevelBayes = 3;
 
-// The lines of parasolin.dat that the messages name (the free-format reads may pass over
-// blank lines, so these are the lines as read).
+// The control file (parasolin.dat, or sunglasses.in of the Sunglasses methods) and its lines
+// that the messages name (the free-format reads may pass over blank lines, so these are the
+// lines as read).
 struct ControlLines {
+  std::string file = "parasolin.dat";
   int max_trials = 1;
   int seed = 5;
   int method = 9;
@@ -78,7 +80,9 @@ struct ControlCheck {
   std::string text;
 };
 
-std::string on_line(int line) { return "parasolin.dat line " + std::to_string(line); }
+std::string on_line(const ControlLines& lines, int line) {
+  return lines.file + " line " + std::to_string(line);
+}
 
 std::string not_valid(std::string_view what, std::int64_t value, std::string_view where,
                       std::string_view valid) {
@@ -92,18 +96,18 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
   std::vector<ControlCheck> checks;
   checks.push_back({c.cal_max_trials < 1, false,
                     not_valid("MAXIMUM NUMBER OF TRIALS", c.cal_max_trials,
-                              on_line(lines.max_trials), "1 or more")});
+                              on_line(lines, lines.max_trials), "1 or more")});
   const std::int64_t seed = c.cal_random_seed;
   checks.push_back({std::llabs(seed) > kMaxSeedMagnitude, false,
-                    not_valid("RANDOM SEED", seed, on_line(lines.seed),
+                    not_valid("RANDOM SEED", seed, on_line(lines, lines.seed),
                               "-2147428874 to 2147428874, 0 for 1969")});
   const bool bayes = c.cal_unc_method == 2;
   checks.push_back({c.cal_unc_method != 1 && !bayes, true,
-                    not_valid("UNCERTAINTY METHOD", c.cal_unc_method, on_line(lines.method),
+                    not_valid("UNCERTAINTY METHOD", c.cal_unc_method, on_line(lines, lines.method),
                               "1 chi-square or 2 Bayesian")});
   const integer max_level = bayes ? kMaxLevelBayes : kMaxLevelChiSquare;
   checks.push_back({c.cal_unc_level < 1 || c.cal_unc_level > max_level, true,
-                    not_valid("PROBABILITY LEVEL CODE", c.cal_unc_level, on_line(lines.level),
+                    not_valid("PROBABILITY LEVEL CODE", c.cal_unc_level, on_line(lines, lines.level),
                               bayes ? "1 to 3 with the Bayesian method"
                                     : "1 to 5 (90, 95, 97.5, 99, 99.9 %)")});
   if (objective_count < 1) {
@@ -114,13 +118,13 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
     checks.push_back(
         {c.cal_goc_objective_count < 1 || c.cal_goc_objective_count > objective_count, true,
          not_valid("NUMBER OF OBJECTIVE FUNCTIONS IN THE CRITERION", c.cal_goc_objective_count,
-                   on_line(lines.criterion),
+                   on_line(lines, lines.criterion),
                    "1 to " + std::to_string(objective_count) +
                        ", the objective functions of objmet.dat, or 0 for all")});
   }
   checks.push_back({bayes && c.cal_bayes_intervals < 1, true,
                     not_valid("NUMBER OF BAYESIAN INTERVALS", c.cal_bayes_intervals,
-                              on_line(lines.intervals), "1 or more with the Bayesian method")});
+                              on_line(lines, lines.intervals), "1 or more with the Bayesian method")});
   checks.push_back({param_count < 1 || param_count > kUncertaintySetValues, true,
                     not_valid("NUMBER OF PARAMETERS", param_count, "changepar.dat",
                               "1 to 99 parameter lines")});
@@ -148,6 +152,7 @@ integer parasolin(ModelState& s, integer param_count, integer objective_count,
 
   InputFile& f = s.units.in(kSearchControlUnit);
   ControlLines lines;
+  lines.file = f.name();
   read_value(f, c.cal_max_trials, "the maximum number of model runs of the search (an integer)");
   lines.max_trials = f.line_number();
   read_value(f, c.cal_stop_loops,

@@ -234,6 +234,10 @@ TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
     EXPECT_EQ(testing::file_text("sunglasses.out").find("SUCCESSFULLY"), std::string::npos);
+    // The report's error line names the control file these methods read.
+    EXPECT_NE(testing::file_text("sunglasses.out")
+                  .find("**ERROR** UNCERTAINTY METHOD 7 IS NOT A VALID CHOICE (sunglasses.in line "),
+              std::string::npos);
   }
   // Method 9 with run 0 alone in sceobjf.out.
   testing::TempBasinDir dir;
