@@ -7,6 +7,7 @@
 // positions of the run files) they are said to be 0- or 1-based at the declaration.
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,11 @@ struct UncertaintyInputs {
 std::vector<double> criterion_scales(std::span<const double> minima,
                                      std::span<const integer> counts, integer criterion_count,
                                      std::string_view where);
+
+// A run file that no unit holds for reading, as it stands on disk: the file a unit holds open
+// for writing (flushed first, and never rewound: the next record must follow those read), or
+// "fort.N" of a unit never opened. A missing file reads as missing.
+std::unique_ptr<InputFile> written_run_file(ModelState& s, UnitId unit);
 
 // One complete analysis over the run files (units above and kObjectiveRecordUnit,
 // kParameterRecordUnit, kResponseRecordUnit); minima in: the caller's objective minima, out:

@@ -48,6 +48,24 @@ void tell(ModelState& s, const std::string& text) {
   console_write(format_free(std::span<const LayoutItem>(&item, 1)));
 }
 
+}  // namespace
+
+std::unique_ptr<InputFile> written_run_file(ModelState& s, UnitId unit) {
+  std::string name = "fort." + std::to_string(unit_number(unit));
+  if (s.units.is_open(unit)) {
+    OutputFile& written = s.units.out(unit);
+    written.flush();
+    name = written.name();
+  }
+  std::string contents;
+  errno = 0;
+  const bool found = read_whole_file(name, contents);
+  std::string reason = found ? std::string() : std::string(std::strerror(errno));
+  return std::make_unique<InputFile>(name, std::move(contents), !found, std::move(reason));
+}
+
+namespace {
+
 // No limit: no run is selected against it (a quotient by 0 selects nothing).
 void no_selection(ModelState& s, UncertaintyKept& kept, const std::string& why) {
   tell(s, why + ": no limit, no parameter set is selected");
@@ -66,17 +84,7 @@ class RunFile {
       file_->rewind();
       return;
     }
-    std::string name = "fort." + std::to_string(unit_number(unit));
-    if (s.units.is_open(unit)) {
-      OutputFile& written = s.units.out(unit);
-      written.flush();
-      name = written.name();
-    }
-    std::string contents;
-    errno = 0;
-    const bool found = read_whole_file(name, contents);
-    std::string reason = found ? std::string() : std::string(std::strerror(errno));
-    copy_ = std::make_unique<InputFile>(name, std::move(contents), !found, std::move(reason));
+    copy_ = written_run_file(s, unit);
     file_ = copy_.get();
   }
   InputFile& file() { return *file_; }

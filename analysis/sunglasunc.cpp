@@ -45,17 +45,7 @@ class RunRecords {
       const InputFile& open = s.units.in(unit);
       file_ = std::make_unique<InputFile>(open.name(), open.image());
     } else {
-      std::string name = "fort." + std::to_string(unit_number(unit));
-      if (s.units.is_open(unit)) {
-        OutputFile& written = s.units.out(unit);
-        written.flush();
-        name = written.name();
-      }
-      std::string contents;
-      errno = 0;
-      const bool found = read_whole_file(name, contents);
-      std::string reason = found ? std::string() : std::string(std::strerror(errno));
-      file_ = std::make_unique<InputFile>(name, std::move(contents), !found, std::move(reason));
+      file_ = written_run_file(s, unit);
     }
     std::string_view rec;
     while (read_record_status(*file_, rec) == ReadStatus::ok) {
