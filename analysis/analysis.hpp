@@ -9,14 +9,31 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "calibration/control.hpp"
 #include "platform/files.hpp"
+#include "platform/layout.hpp"
+#include "platform/system.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
+
+// ---------------------------------------------------------------------------------------
+// Console lines and message text of the methods.
+
+// One free-format line of the items on the console (the methods' progress lines).
+template <class... Args>
+void console_line(const Args&... args) {
+  const LayoutItem items[] = {LayoutItem(args)...};
+  console_write(format_free(items));
+}
+inline void console_line(std::span<const LayoutItem> items) { console_write(format_free(items)); }
+
+// A double in its shortest text that reads back exactly, for messages.
+std::string number_text(double v);
 
 // ---------------------------------------------------------------------------------------
 // Units of the analysis files (each driver binds its names to them; the report is

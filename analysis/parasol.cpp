@@ -3,12 +3,12 @@
 // with the extremes they span, and the rerun of the best set with the full output.
 // rerunps (method 6): the uncertainty analysis again over the runs an earlier search left.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/search_method.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/scoring.hpp"
@@ -30,87 +30,13 @@ const Layout kStatisticsLine("(I5,I5,2E11.3)");
 // One line per date of the extremes of the good sets' runs.
 const Layout kExtremesLine("(1X,I4,2X,I3,1X,I2,100E10.3)");
 
-// Objective minima start above any value a run can score.
-constexpr double kNoMinimum = 1e10;
-
-void console_line(std::string_view text) {
-  const LayoutItem item(text);
-  console_write(format_free(std::span<const LayoutItem>(&item, 1)));
-}
-
-integer count_of(std::size_t n) { return static_cast<integer>(n); }
-
-// What a method of the family reads before its runs or its analysis.
-struct MethodInputs {
-  std::vector<ParameterEntry> parameters;
-  MetricEntries metrics;
-  SearchControls controls;
-  integer errors = 0;  // input errors parasolin found
-  std::vector<integer> counts;
-  std::vector<double> means, variances;
-};
-
-// The changeable parameters and the objective and response functions, echoed to the report
-// and checked: the bounds must leave room to draw values between them.
-MethodInputs read_definitions(ModelState& s, integer param_count, integer objective_count,
-                              integer response_count, std::string_view method) {
-  MethodInputs in;
-  in.parameters = readchangepar(s, param_count);
-  in.metrics = readmetfiles(s, objective_count, response_count);
-  require_open_bounds(in.parameters, method);
-  check_scoring_entries(s, in.metrics.objectives, in.metrics.responses);
-  return in;
-}
-
-// The search controls, then the observations each objective function scores against, as a
-// table in the report.
-void read_controls(ModelState& s, MethodInputs& in) {
-  const std::size_t objectives = in.metrics.objectives.size();
-  in.errors = parasolin(s, count_of(in.parameters.size()), count_of(objectives), in.controls);
-  in.counts.assign(objectives, 0);
-  in.means.assign(objectives, 0.0);
-  in.variances.assign(objectives, 0.0);
-  countobs(s, in.metrics.objectives, in.counts, in.means, in.variances);
+// The observations each objective function scores against, as a table in the report.
+void write_observation_table(ModelState& s, const MethodInputs& in) {
   OutputFile& report = s.units.out(kReportUnit);
   write_free_line(report, "OF   # obs| average |variance    ");
-  for (std::size_t i = 0; i < objectives; ++i)
+  for (std::size_t i = 0; i < in.metrics.objectives.size(); ++i)
     write_fmt(report, kStatisticsLine, count_of(i + 1), in.counts[i], in.means[i],
               in.variances[i]);
-}
-
-std::string errors_text(integer errors) {
-  return std::to_string(errors) + (errors == 1 ? " input error" : " input errors");
-}
-
-// The parameters' bounds as the analysis takes them.
-struct AnalysisBounds {
-  std::vector<double> lower, upper;
-};
-AnalysisBounds bounds_of(std::span<const ParameterEntry> parameters) {
-  AnalysisBounds b;
-  for (const ParameterEntry& e : parameters) {
-    b.lower.push_back(e.lower);
-    b.upper.push_back(e.upper);
-  }
-  return b;
-}
-
-// The inputs of an analysis of run_count runs.
-UncertaintyInputs analysis_inputs(const MethodInputs& in, const AnalysisBounds& bounds,
-                                  integer run_count) {
-  UncertaintyInputs u;
-  u.objective_count = count_of(in.metrics.objectives.size());
-  u.criterion_count = in.controls.cal_goc_objective_count;
-  u.parameter_count = count_of(in.parameters.size());
-  u.run_count = run_count;
-  u.method = in.controls.cal_unc_method;
-  u.level = in.controls.cal_unc_level;
-  u.lower = bounds.lower;
-  u.upper = bounds.upper;
-  u.observation_counts = in.counts;
-  u.intervals = in.controls.cal_bayes_intervals;
-  u.response_count = count_of(in.metrics.responses.size());
-  return u;
 }
 
 // Method 3 reruns the good sets after the search and merges their extremes series; what it
@@ -177,22 +103,6 @@ void rerun_best_set(ModelState& s, const MethodInputs& in) {
   s.units.close(kBestparUnit);
 }
 
-// Creates name empty when it does not exist; an existing file is left as it is.
-void create_if_missing(ModelState& s, UnitId unit, const char* name) {
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return;
-  s.units.open_write(unit, name);
-  s.units.close(unit);
-}
-
-// The control file is the first file a method opens, and it must exist: a missing one stops
-// the method before the files of an earlier run are emptied.
-void open_search_controls(ModelState& s) {
-  s.cal_input_unit = static_cast<integer>(kSearchControlUnit);
-  const InputFile& f = s.units.open_read(kSearchControlUnit, "parasolin.dat");
-  if (f.missing()) fatal(end_of_file_message(f, ""));
-}
-
 // A file of the analysis and its unit.
 struct AnalysisFile {
   UnitId unit;
@@ -215,7 +125,7 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
       good_set_reruns ? "method 3 (ParaSol with reruns of the good parameter sets)"
                       : "method 2 (ParaSol)";
 
-  open_search_controls(s);
+  open_search_controls(s, "parasolin.dat");
   s.units.open_write(kReportUnit, "parasolout.out");
   s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
   s.units.open_write(kResponseRecordUnit, "sceresponse.out");
@@ -232,7 +142,8 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
   if (good_set_reruns) require_rerun_inputs(s, in, method);
   read_controls(s, in);
-  SearchControls& c = in.controls;
+  write_observation_table(s, in);
+  const SearchControls& c = in.controls;
   // The search, its analysis and the reruns all need valid controls: the method ends here,
   // with the report of what to correct.
   if (in.errors > 0)
@@ -241,34 +152,14 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
           std::string(method) + " ends without its search");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
 
-  const SearchEvaluation evaluate = [&](std::span<const double> set, integer run,
-                                        std::span<double> values) {
-    if (run == 0) {
-      // The normal run made before the method, as its point files stand.
-      objfunctn(s, values, in.metrics.objectives, 0, kObjectivesOnly);
-      return;
-    }
-    functn(s, set, in.parameters, run, in.metrics.objectives, in.metrics.responses, values,
-           kObjectivesOnly);
-  };
-  SearchInputs search;
-  search.parameters = in.parameters;
-  search.objectives = in.metrics.objectives;
-  search.observation_counts = in.counts;
-  search.variances = in.variances;
-  search.response_count = count_of(in.metrics.responses.size());
-  std::vector<double> best_values(in.metrics.objectives.size(), 0.0);
+  std::vector<double> best_values;
   integer trials = 0;
   UncertaintyKept kept;
-  parasolopt(s, c, search, evaluate, kept, best_values, trials);
+  run_search(s, in, kObjectivesOnly, kept, best_values, trials);
 
-  OutputFile& report = s.units.out(kReportUnit);
-  write_free_line(report);
-  write_free_line(report, "*** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
-  write_free_line(report);
+  write_success_lines(s.units.out(kReportUnit));
 
-  const AnalysisBounds bounds = bounds_of(in.parameters);
-  parasolunc(s, kept, analysis_inputs(in, bounds, trials), best_values);
+  parasolunc(s, kept, analysis_inputs(in, trials), best_values);
 
   for (UnitId unit : {18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020, 19012,
                       19013, 19014})
@@ -284,7 +175,7 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
 
   // The run files of the earlier search are read (created empty when missing); the analysis
   // writes the others anew, and the search's report parasolout.out is left as it was.
-  open_search_controls(s);
+  open_search_controls(s, "parasolin.dat");
   s.units.open_write(kReportUnit, "parasolout2.out");
   for (const AnalysisFile& run_file : {AnalysisFile{kObjectiveRecordUnit, "sceobjf.out"},
                                        AnalysisFile{kResponseRecordUnit, "sceresponse.out"},
@@ -299,6 +190,7 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
   read_controls(s, in);
+  write_observation_table(s, in);
   const SearchControls& c = in.controls;
   const integer objectives = count_of(in.metrics.objectives.size());
   // The search's own controls (trials, complexes, seed) do not matter here.
@@ -310,28 +202,16 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
           std::string(method) + " ends without its analysis");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
 
-  // The minima and the number of the stored runs, run 0 (the model before the search) left
-  // out.
-  std::vector<double> minima(in.metrics.objectives.size(), kNoMinimum);
-  InputFile& objf = s.units.in(kObjectiveRecordUnit);
-  objf.rewind();
-  if (skip_record_status(objf) != ReadStatus::ok)
-    fatal(end_of_file_message(objf, "the record of run 0 (I5,100E12.5)") + ": " +
-          std::string(method) + " analyses the runs an earlier ParaSol search (method 2 or 3) "
-          "left in sceobjf.out, scepar.out and sceresponse.out");
-  std::vector<double> values(minima.size());
   integer runs = 0;
-  integer label = 0;
-  while (read_set_record(objf, label, values)) {
-    for (std::size_t i = 0; i < values.size(); ++i) minima[i] = std::min(minima[i], values[i]);
-    ++runs;
-  }
+  std::vector<double> minima = stored_minima(
+      s, in, runs,
+      std::string(method) + " analyses the runs an earlier ParaSol search (method 2 or 3) "
+                            "left in sceobjf.out, scepar.out and sceresponse.out");
   for (const AnalysisFile& written : kAnalysisFiles)
     s.units.open_write(written.unit, written.name);
   // With run 0 alone (no run) the analysis says so and selects nothing.
   UncertaintyKept kept;
-  const AnalysisBounds bounds = bounds_of(in.parameters);
-  parasolunc(s, kept, analysis_inputs(in, bounds, runs), minima);
+  parasolunc(s, kept, analysis_inputs(in, runs), minima);
 
   for (UnitId unit : {18010, 18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020,
                       19012, 19013, 19014})

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/search_report.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/series.hpp"
 #include "platform/fatal.hpp"
@@ -19,43 +20,15 @@ namespace vorn {
 
 namespace {
 
-const Layout kComplexError(
-    "(/,/,1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
-    "CHOICE')");
 // The further errors, in the same form; their text carries the value and what is valid.
 const Layout kControlError("(/,/,1X,A)");
-const Layout kStopLoopsWarning(
-    "(/,/,1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
-    "CHANGE ',/,13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
-    "SPECIFIED.',/,13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
-const Layout kErrorTotal("(/,/,1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
-const Layout kWarningTotal("(/,/,1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
-const Layout kControlHeading(
-    "(/,/,2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM',/,3X,"
-    "'PARAMETER',8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED',/,2X,11('-'),5X,10('-'),5X,"
-    "7('-'),4X,9('-'),5X,6('-'))");
-const Layout kControlRow("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
-const Layout kAlgorithmTable(
-    "(/,/,18X,'SCE ALGORITHM CONTROL PARAMETERS',/,18X,32('='),/,/,2X,'NUMBER OF',5X,"
-    "'POINTS PER',5X,'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS',/,2X,'COMPLEXES',6X,"
-    "'COMPLEX',6X,'INI. POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX',/,2X,9('-'),5X,10('-'),4X,"
-    "11('-'),5X,10('-'),4X,11('-'),5X,/,2X,5(I5,10X))");
-const Layout kBoundsHeading(
-    "(/,/,8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS',/,8X,45('='),/,/,2X,'PARAMETER',"
-    "5X,'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND',/,2X,9('-'),5X,13('-'),5X,11('-'),5X,"
-    "11('-'))");
-const Layout kNotConducted(
-    "(/,/,'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
 
-constexpr integer kMaxComplexes = 1319;
-constexpr integer kDefaultSeed = 1969;
 // The uniform stream starts from the seed's magnitude plus a constant in 32-bit integers: a
 // larger magnitude overflows there.
 constexpr std::int64_t kMaxSeedMagnitude = 2147428874;
 // A parameter count above 16 gives the sizes of 16.
 constexpr integer kMaxSizingParameters = 16;
 constexpr integer kDefaultStopLoops = 5;
-constexpr integer kMaxStopLoops = 19;
 constexpr integer kMaxLevelChiSquare = 5;
 constexpr integer kMaxLevelBayes = 3;
 
@@ -134,12 +107,6 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
 integer clamp_to_integer(std::int64_t v) {
   return static_cast<integer>(
       std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-std::string number_text(double v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
 }
 
 }  // namespace

@@ -42,12 +42,6 @@ const Layout kTrialLimitEnd(
     "'NUMBER OF TRIALS ',I5,' EXCEEDED.  SEARCH WAS STOPPED AT',/,5X,'SUB-COMPLEX ',I3,"
     "' OF COMPLEX ',I3,' IN SHUFFLING LOOP ',I3,' ***')");
 
-template <class... Args>
-void console_line(const Args&... args) {
-  const LayoutItem items[] = {LayoutItem(args)...};
-  console_write(format_free(items));
-}
-
 using History = std::array<double, kHistoryLength>;
 
 // What one search works with. The criterion history and the evolution-step count start at

@@ -33,12 +33,6 @@ constexpr double kNoMaximum = -1e20;       // where a maximum starts (also for r
 constexpr double kNoCriterion = 1e10;      // where the smallest criterion starts
 constexpr float kSelectionFactor = 1.01f;  // a run within 1 % of the limit is selected
 
-std::string number_text(double v) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end);
-}
-
 std::string position_text(integer position) { return "run position " + std::to_string(position); }
 
 // A line on the report and the console, for an analysis that ends without a selection.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/older_search.hpp"
+#include "analysis/search_report.hpp"
 #include "calibration/control.hpp"
 #include "calibration/scoring.hpp"
 #include "input/messages.hpp"
@@ -27,13 +28,6 @@ const Layout kObjectiveRecord("(4I3,F8.3)");
 const Layout kParameterEcho("(I4,2F10.5,2I5)");
 const Layout kUnitList("(50I5)");
 const Layout kBounds("(2F10.5)");
-const Layout kComplexError(
-    "(/,/,1X,'**ERROR** NUMBER OF COMPLEXES IN INITIAL ',' POPULATION ',I5,' IS NOT A VALID "
-    "CHOICE')");
-const Layout kKstopWarning(
-    "(/,/,1X,'**WARNING** THE NUMBER OF SHUFFLING LOOPS IN',' WHICH THE CRITERION VALUE MUST "
-    "CHANGE ',/,13X,'SHOULD BE',' GREATER THAN 0 AND LESS THAN 10.  ','kstop = ',I2,' WAS "
-    "SPECIFIED.',/,13X,'BUT kstop = 5 WILL BE USED INSTEAD.')");
 const Layout kMinComplexWarning(
     "(/,/,1X,'**WARNING** THE MINIMUM NUMBER OF COMPLEXES ',I2,' IS NOT A VALID CHOICE. SET IT "
     "TO DEFAULT')");
@@ -49,34 +43,13 @@ const Layout kStepsWarning(
 const Layout kPopulationWarning(
     "(/,/,1X,'**WARNING** THE NUMBER OF POINTS IN INITIAL ','POPULATION ',I5,' EXCEED THE "
     "POPULATION LIMIT,',/,13X,'SET NGS TO 2, AND NPG, NPS AND NSPL TO DEFAULTS')");
-const Layout kErrorTotal("(/,/,1X,'*** TOTAL NUMBER OF ERROR MESSAGES IS ',I2)");
-const Layout kWarningTotal("(/,/,1X,'*** TOTAL NUMBER OF WARNING MESSAGES IS ',I2)");
-const Layout kControlHeading(
-    "(/,/,2X,'SCE CONTROL',5X,'MAX TRIALS',5X,'REQUIRED IMPROVEMENT',5X,'RANDOM',/,3X,"
-    "'PARAMETER',8X,'ALLOWED',6X,'PERCENT',4X,'NO. LOOPS',6X,'SEED',/,2X,11('-'),5X,10('-'),5X,"
-    "7('-'),4X,9('-'),5X,6('-'))");
-const Layout kControlLine("(3X,A10,7X,I5,10X,F3.1,9X,I2,9X,I5)");
-const Layout kAlgorithmTable(
-    "(/,/,18X,'SCE ALGORITHM CONTROL PARAMETERS',/,18X,32('='),/,/,2X,'NUMBER OF',5X,'POINTS "
-    "PER',5X,'POINTS IN',6X,'POINTS PER',4X,'EVOL. STEPS',/,2X,'COMPLEXES',6X,'COMPLEX',6X,'INI. "
-    "POPUL.',5X,'SUB-COMPLX',4X,'PER COMPLEX',/,2X,9('-'),5X,10('-'),4X,11('-'),5X,10('-'),4X,"
-    "11('-'),5X,/,2X,5(I5,10X))");
 const Layout kReductionLine(
     "(/,/,15X,'COMPLX NO.',5X,'MIN COMPLEX',5X,'INI. POINT',/,15X,'REDUCTION',6X,'NO. "
     "ALLOWED',6X,'INCLUDED',/,15X,10('-'),5X,11('-'),5X,10('-'),/,18X,A4,6X,I8,13X,A4)");
-const Layout kParameterHeading(
-    "(/,/,8X,'INITIAL PARAMETER VALUES AND PARAMETER BOUNDS',/,8X,45('='),/,/,2X,'PARAMETER',"
-    "5X,'INITIAL VALUE',5X,'LOWER BOUND',5X,'UPPER BOUND',/,2X,9('-'),5X,13('-'),5X,11('-'),5X,"
-    "11('-'))");
 const Layout kParameterLine("(4X,A4,16X,I4,2(6X,F10.3))");
-const Layout kNotConducted(
-    "(/,/,'*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE',' OF INPUT DATA ERROR ***')");
 const Layout kStatRecord("(100E10.3)");
 
-constexpr integer kDefaultSeed = 1969;
-constexpr integer kMaxComplexes = 1319;
 constexpr integer kMaxPopulation = 1320;
-constexpr integer kMaxKstop = 19;
 constexpr integer kMaxSubcomplexPoints = 50;
 // The algorithm parameters are sized for at most this many parameters.
 constexpr integer kDefaultsParameterCap = 16;
@@ -162,8 +135,8 @@ void check_controls(SceControls& c, integer n, integer m, OutputFile& report, in
     write_fmt(report, kComplexError, c.complexes);
     ++errors;
   }
-  if (c.kstop < 0 || c.kstop > kMaxKstop) {
-    write_fmt(report, kKstopWarning, c.kstop);
+  if (c.kstop < 0 || c.kstop > kMaxStopLoops) {
+    write_fmt(report, kStopLoopsWarning, c.kstop);
     ++warnings;
     c.kstop = 5;
   }
@@ -276,12 +249,12 @@ SceinResult scein(ModelState& s) {
   check_controls(c, n, m, report, r.errors, r.warnings);
 
   write_fmt(report, kControlHeading);
-  write_fmt(report, kControlLine, label, c.max_trials, c.improvement * 100.0f, c.kstop, c.seed);
+  write_fmt(report, kControlRow, label, c.max_trials, c.improvement * 100.0f, c.kstop, c.seed);
   write_fmt(report, kAlgorithmTable, c.complexes, c.points_per_complex, c.population,
             c.points_per_subcomplex, c.steps_per_complex);
   write_fmt(report, kReductionLine, c.min_complexes < c.complexes ? "YES " : "NO  ",
             c.min_complexes, c.initial_point != 0 ? "YES " : "NO  ");
-  write_fmt(report, kParameterHeading);
+  write_fmt(report, kBoundsHeading);
   for (integer i = 1; i <= n; ++i) {
     const SceParameter& p = r.parameters[static_cast<std::size_t>(i - 1)];
     write_fmt(report, kParameterLine, parameter_name(i), i, p.lower, p.upper);

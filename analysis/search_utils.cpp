@@ -15,13 +15,14 @@
 #include "platform/fatal.hpp"
 
 namespace vorn {
-namespace {
 
 std::string number_text(double v) {
   std::array<char, 32> buffer{};
   const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v).ptr;
   return std::string(buffer.data(), end);
 }
+
+namespace {
 
 // The heap sort on items held at 1-based positions 1..n (item(k) is items[k - 1]): a heap built
 // from position n/2 + 1 down, then the largest moved to the end, over and over. less is strict;

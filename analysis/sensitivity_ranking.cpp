@@ -113,7 +113,7 @@ void run_section(ModelState& s, const Section& sec, integer m, integer n,
     const auto& S = effect[i];
     const integer number = static_cast<integer>(i + 1);
     write_free_line(report, sec.objectives ? "OBJECTIVE FUNCTION " : "OUTPUT VALUE ", number);
-    write_free_line(report, "results per loop ");
+    report.write_line("results per loop ");
     for (std::size_t l = 0; l < loops; ++l)
       write_fmt(report, kLoopLine, static_cast<integer>(l + 1), std::span<const double>(S[l]));
     for (std::size_t p = 0; p < params; ++p) {

@@ -25,13 +25,10 @@ const Layout kRule49("(49('='))");
 const Layout kTitle("(10X,'sensitivity analysis inputs and results')");
 const Layout kNamesLine("(13X,100A10)");
 
-void console_line(std::span<const LayoutItem> items) { console_write(format_free(items)); }
-
 }  // namespace
 
 void sensin(ModelState& s, double& f, integer& m, integer& seed) {
-  const LayoutItem enter(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
-  console_line(std::span<const LayoutItem>(&enter, 1));
+  console_line(" ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- ");
   OutputFile& report = s.units.out(static_cast<UnitId>(s.cal_report_unit));
   write_fmt(report, kRule49);
   write_fmt(report, kTitle);
@@ -99,10 +96,7 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
   sample(s, n, m, state, lower, upper, f);
 
   console_write(format_free({}));
-  const LayoutItem warning[] = {LayoutItem("WARNING: the program will run "),
-                                LayoutItem(static_cast<long long>(n + 1) * m),
-                                LayoutItem(" times!!!")};
-  console_line(warning);
+  console_line("WARNING: the program will run ", static_cast<long long>(n + 1) * m, " times!!!");
   console_write(format_free({}));
 
   // Reading the sets flushes and closes senspar.out and reads it from its start.

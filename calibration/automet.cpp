@@ -33,11 +33,6 @@ void open_control(ModelState& s, UnitId unit, const char* name) {
   if (f.missing()) fatal(end_of_file_message(f, "a calibration control file"));
 }
 
-void console_line(std::string_view text) {
-  const LayoutItem item(text);
-  console_write(format_free(std::span<const LayoutItem>(&item, 1)));
-}
-
 integer count_metric_lines(InputFile& f) {
   integer count = 0;
   std::string_view rec;

@@ -83,21 +83,29 @@ bool read_pert_record(ModelState& s, InputFile& f, std::string_view rec, integer
   return true;
 }
 
-// The block of input kind `kind`: its draw mode, its record count, a skipped line, the
-// records and the two lines before the next block. False where the file ends or a value
-// cannot be read, which ends the reading with what was read so far.
+// The block of input kind `kind`: the two lines that separate it from the block before (from
+// kind 2 on), its draw mode, its record count, a heading line and the records. False where
+// the file ends or a value cannot be read in the mode, the count or a record, which ends the
+// reading with what was read so far; the lines passed over are required, the end of the file
+// there stops the run.
 bool read_block(ModelState& s, InputFile& f, integer kind) {
+  if (kind > 1) {
+    const std::string between = "the two lines between the blocks of input kinds " +
+                                std::to_string(kind - 1) + " and " + std::to_string(kind);
+    skip_record(f, between);
+    skip_record(f, between);
+  }
   integer mode = 0, count = 0;
   if (read_value_status(f, mode) != ReadStatus::ok) return false;
   s.cal_pert_mode(kind) = mode;
   if (read_value_status(f, count) != ReadStatus::ok) return false;
-  if (skip_record_status(f) != ReadStatus::ok) return false;
+  skip_record(f, "the heading line before the records of input kind " + std::to_string(kind));
   for (integer i = 0; i < count; ++i) {
     std::string_view rec;
     if (read_record_status(f, rec) != ReadStatus::ok) return false;
     if (!read_pert_record(s, f, rec, kind)) return false;
   }
-  return skip_record_status(f) == ReadStatus::ok && skip_record_status(f) == ReadStatus::ok;
+  return true;
 }
 
 // One scored run: the model, the objective record with the extremes series, the responses.

@@ -34,7 +34,9 @@ double perturbation_normal_factor(double g);
 // random seed, then for each input kind 1 to 7 its draw mode into s.cal_pert_mode and its
 // records "(2F10.3,2I5)" (term 1, term 2, unit, and for kind 7 the value 1..18) into its
 // perturbation table; unit 0 sets every HRU or every constant-load input. The end of the file
-// or an unreadable value inside the blocks ends the reading quietly. The perturbation arrays
+// or an unreadable value at a block's mode, count or records ends the reading quietly; the
+// end of the file at a line passed over (the headings, the two lines between two blocks)
+// stops the run, as it does at the option and the seed. The perturbation arrays
 // must be allocated. An option other than 1 or 2, a unit below 0 or above max_hrus
 // (max_reccnst_inputs for kind 7), or a value number outside 1..18 stops the run naming the
 // line.

@@ -3,6 +3,7 @@
 // to year is filled in at each year end and at the end of the file.
 #include <string>
 
+#include "calibration/calibration.hpp"
 #include "input/calendar.hpp"
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
@@ -165,6 +166,11 @@ void ScheduleBuilder::check_cn(real cn, const MgtRecord& r, std::string_view fie
 void ScheduleBuilder::perturb(real& amount, const Array2<real>& terms, const MgtRecord& r,
                               std::string_view what) const {
   if (s_.cal_method != 9 || h_ > terms.extent(1) || terms.extent(2) < 2) return;
+  // One draw of the management amounts' mode (fertiliser and pesticide alike): it only moves
+  // the input-uncertainty draws on; the amount takes the two terms without the factor.
+  constexpr integer kManagementDrawMode = 6;
+  if (s_.cal_pert_mode.extent() >= kManagementDrawMode)
+    pinuesamp(s_, s_.cal_pert_factor, s_.cal_pert_mode(kManagementDrawMode));
   const std::string text = at_columns(f_, r.line, kR1.col, kR1.width) + ": the " +
                            std::string(what) + " " + real_text(amount) +
                            " perturbed by the terms " + real_text(terms(h_, 1)) + " and " +

@@ -242,6 +242,17 @@ TEST(SensitivitySampling, ADrawOfOneHalfStepsDownAndAnEdgeValueIsKept) {
   }
 }
 
+TEST(SensitivitySampling, TheNewCoordinateIsASinglePrecisionSum) {
+  // 0.75 + 2^-40 steps up by 0.25 (the direction draw 0.567 of the seed below). In single
+  // precision the start is 0.75 and the sum exactly 1, which is kept; a sum in double precision
+  // would be just above 1 and turn back to 0.5.
+  SamplerFiles files;
+  LcgState seed = 135996862u;  // 1969 after one draw
+  oat(files.state(), {{0.75 + std::ldexp(1.0, -40)}}, 1, 1, std::vector<double>{0.0},
+      std::vector<double>{1.0}, 0.25, seed);
+  EXPECT_EQ(point_record(files.lines("oatpar.out")[2]).coordinates, std::vector<double>{1.0});
+}
+
 TEST(SensitivitySampling, OneSeedGivesTheThreeFilesByteForByte) {
   const std::vector<double> lower = {-25.0, 0.01, 0.0};
   const std::vector<double> upper = {25.0, 1.0, 10.0};

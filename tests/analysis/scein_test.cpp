@@ -163,6 +163,40 @@ TEST_F(SceinTest, ControlsOutsideTheSearchLimitsAreToldAndReplaced) {
   }
 }
 
+// Units "(50I5)": a list of 52 takes two records, and a list the file ends within still counts
+// its parameter.
+TEST_F(SceinTest, UnitListsRunOverRecordsOfFiftyAndMayEndWithTheFile) {
+  std::string fifty;
+  for (int u = 1; u <= 50; ++u) {
+    const std::string number = std::to_string(u);
+    fifty += std::string(5 - number.size(), ' ') + number;
+  }
+  dir_.write("scein.dat", " 1000    5 0.01    3    0    0\nskipped\n"
+                          "   0.00000   1.00000    1   52\n" +
+                              fifty + "\n   51   52\n"
+                                      "   1.00000   2.00000    2   52\n" +
+                              fifty + "\n");
+  const SceinResult r = run();
+  ASSERT_EQ(r.parameters.size(), 2u);
+  std::vector<integer> first(52);
+  for (int u = 1; u <= 52; ++u) first[static_cast<std::size_t>(u - 1)] = u;
+  EXPECT_EQ(r.parameters[0].units, first);
+  EXPECT_EQ(r.parameters[1].code, 2);
+  EXPECT_EQ(r.parameters[1].unit_count, 52);
+  // Defaults for 2 parameters.
+  EXPECT_EQ(r.controls.points_per_complex, 5);
+
+  const Lines report = testing::file_lines("sceout.dat");
+  const auto at = std::find(report.begin(), report.end(), "   1   0.00000   1.00000    1   52");
+  ASSERT_NE(at, report.end());
+  ASSERT_GE(report.end() - at, 4);
+  EXPECT_EQ(at[1], fifty);
+  EXPECT_EQ(at[2], "   51   52");
+  EXPECT_EQ(at[3], "   2   1.00000   2.00000    2   52");
+  EXPECT_TRUE(has_line(report, "      X2                   2           1.000           2.000"));
+  EXPECT_EQ(testing::file_lines("help"), (Lines{"   0.00000   1.00000", "   1.00000   2.00000"}));
+}
+
 TEST_F(SceinTest, MissingControlsOrAHundredAndFirstParameterStop) {
   std::string message = stop();
   EXPECT_NE(message.find("scein.dat: cannot open file"), std::string::npos) << message;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ TEST_F(Ranking, EffectsMaximaVariancesMeansAndRanksOfTwoLoops) {
     first[i].resize(15);
   }
   EXPECT_EQ(first, (Lines{" OBJECTIVE FUNCTION  1",
-                          " results per loop ",
+                          "results per loop ",
                           "   1 0.10000E+02 0.10000E+02 0.00000E+00",
                           "   2 0.12500E+02 0.12500E+02 0.00000E+00",
                           std::string(47, '-'),
@@ -202,6 +203,46 @@ TEST_F(Ranking, TooFewLoopsOrRunsStop) {
   EXPECT_EQ(message,
             "sensobjf.out line 8: expected a run record (I5,200E12.5), found the end of the "
             "file: the ranking reads m (n + 1) points and their runs");
+}
+
+TEST_F(Ranking, AShortOrWrongPointFileStops) {
+  struct Case {
+    std::vector<std::vector<int>> orders;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Two loops asked for, one written: five lines, the end found at line 6.
+      {{{3, 1, 2}},
+       "oatpar.out line 6: expected the \"loop\" line of loop 2, found the end of the file: "
+       "the ranking reads m (n + 1) points and their runs"},
+      // A step naming parameter 4 of three.
+      {{{3, 4, 2}, {2, 3, 1}},
+       "oatpar.out line 4: expected a changed parameter of 1 to 3, found \"4\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    s_->units.open_write(kOatparUnit, "oatpar.out").write(oatpar(c.orders));
+    runs(kObjectiveRecordUnit, "sensobjf.out", kObjectiveRuns, 8);
+    EXPECT_EQ(testing::fatal_message([&] { analyse(*s_, 2, 3, 3, 0, names_); }), c.message);
+  }
+}
+
+TEST_F(Ranking, ARunRecordIsOneLineWhateverItsNumberOfValues) {
+  // One loop of one parameter, 41 response functions: function k goes from 1 to 1 + k, an
+  // effect of 50 k / (2 + k); function 41 is the last field of the same line.
+  std::string points = " loop 1\n   1   0 0.50000E+00\n   2   1 0.60000E+00\n";
+  s_->units.open_write(kOatparUnit, "oatpar.out").write(points);
+  std::vector<std::vector<double>> values(2, std::vector<double>(41, 1.0));
+  for (std::size_t k = 0; k < 41; ++k) values[1][k] = 1.0 + static_cast<double>(k + 1);
+  runs(kResponseRecordUnit, "sensrespons.out", values, 2);
+  analyse(*s_, 1, 1, 0, 41, std::span<const FixedText<10>>(names_).first(1));
+  s_->units.flush_all();
+  const Lines result = testing::file_lines("sensresult.out");
+  ASSERT_EQ(result.size(), 41u);
+  EXPECT_EQ(result[40], "out 41|         1");
+  const Lines last = block(" OUTPUT VALUE  41", 3);
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_EQ(last[2], "   1 0.47674E+02");  // 50 x 41 / 43 = 47.6744...
 }
 
 TEST(SortForRanks, StableBubbleSortGivesPositionsAndOrder) {
@@ -279,6 +320,12 @@ TEST(SensitivityControls, TooFewIntervalsOrAMissingValueStop) {
       {"5\n0.1\n",
        "sensin.dat line 3: expected the random seed (an integer, 0 for 1969), found the end of "
        "the file"},
+      {"5\nfive percent\n1969\n",
+       "sensin.dat line 2: expected the one-at-a-time change as a fraction of each range (a "
+       "real), found \"five\""},
+      {"2.5\n0.1\n7\n",
+       "sensin.dat line 1: expected the number of Latin-hypercube intervals (an integer of 1 or "
+       "more), found \"2.5\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

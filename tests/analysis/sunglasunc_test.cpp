@@ -108,6 +108,15 @@ class Selection {
     s_->units.flush_all();
   }
 
+  // Keeps the first `keep` records of a run file the search wrote.
+  void truncate(UnitId unit, const char* name, std::size_t keep) {
+    s_->units.flush_all();
+    Lines records = lines(name);
+    records.resize(keep);
+    s_->units.close(unit);
+    searched(unit, name, records);
+  }
+
   Lines lines(const char* name) { return testing::file_lines(name); }
   // The report line after the line " <heading>".
   std::string after(const std::string& heading) {
@@ -273,6 +282,46 @@ TEST(Sunglasunc, ObjectiveNumberOutsideTheObjectivesStopsNamingItsLine) {
     EXPECT_NE(message.find(c.where), std::string::npos) << message;
     EXPECT_NE(message.find(c.found), std::string::npos) << message;
   }
+}
+
+// Only the response records may end early: a run file shorter than the walk or the pass over
+// the runs needs stops naming the file and the run it lacks.
+TEST(Sunglasunc, RunFileShorterThanTheRunsStopsNamingIt) {
+  struct Case {
+    const char* file;
+    UnitId unit;
+    std::size_t keep;  // records kept
+    std::string expected;
+  };
+  const Case cases[] = {
+      // Run 4 (the fourth walked) stands at record 5, after run 0's.
+      {"sunglasbias.out", kBiasRecordUnit, 4, "the percent biases of run 4"},
+      {"sceobjf.out", kObjectiveRecordUnit, 6, "the objective values of run 6"},
+      {"sceparobj.dat", kSceparobjUnit, 6, "criterion of run 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Selection a;
+    a.runs(kSevenRuns);
+    a.limits(kLimitsTen);
+    a.truncate(c.unit, c.file, c.keep);
+    const std::string message = testing::fatal_message([&] { a.select(); });
+    EXPECT_NE(message.find(c.file), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+  }
+}
+
+TEST(Sunglasunc, ResponseRecordsEndingEarlyKeepTheLastValues) {
+  Selection a;
+  a.runs(kSevenRuns);
+  a.limits(kLimitsTen);
+  // Responses of runs 1 to 5 only (1, 2, 3, 4, 10): run 6, selected, repeats run 5's 10.
+  a.truncate(kResponseRecordUnit, "respons.out", 5);
+  a.select();
+  EXPECT_EQ(a.lines("paruncbias.out").at(4), record(6, {10.0}));
+  EXPECT_EQ(a.after("maximum output values"), "     " + e12(10.0));
+  // Selected 1 to 10 over all runs' 1 to 10.
+  EXPECT_EQ(a.after("percentage of range"), "     " "   100.00000");
 }
 
 TEST(Sunglasunc, ResponseWithOneValueInEveryRunSpansZeroPercent) {

@@ -21,6 +21,7 @@
 #include "calibration/pinue.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
+#include "tests/input/mgt_support.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/fatal_message.hpp"
 #include "tests/support/input_std.hpp"
@@ -267,6 +268,92 @@ TEST_F(InputUncertainty, NumbersOutsideTheTablesStopNamingTheLine) {
       EXPECT_NE(message.find(part), std::string::npos) << message << "\nexpected " << part;
     s->units.close(kPinueControlUnit);
   }
+}
+
+// The lines the file passes over (the heading before a block's records, the two lines between
+// two blocks) are required: the end of the file there stops the run naming the line. After
+// the last block nothing more is read.
+TEST_F(InputUncertainty, LinesPassedOverAreRequired) {
+  struct Case {
+    std::string text;
+    std::string said;  // empty: read to the end without a stop
+  };
+  const std::string six_blocks = block(0, {}) + block(0, {}) + block(0, {}) + block(0, {}) +
+                                 block(0, {}) + block(0, {});
+  const Case cases[] = {
+      // Block 1 without its two closing lines: lines 5-7, the end at line 8.
+      {control_file("1", {"1\n0\nheading\n"}),
+       "pinue.in line 8: expected the two lines between the blocks of input kinds 1 and 2, "
+       "found the end of the file"},
+      {control_file("1", {"1\n0\nheading\n\n"}), "pinue.in line 9: expected the two lines"},
+      // Mode and count without the heading before the records.
+      {control_file("1", {"3\n2\n"}),
+       "pinue.in line 7: expected the heading line before the records of input kind 1, found "
+       "the end of the file"},
+      // The last block may end the file with its last record.
+      {control_file("1", {six_blocks + "4\n1\nheading\n     1.000     2.000    0    5"}), ""},
+      // The end where a mode is due is a quiet end, after the two heading lines too.
+      {control_file("1", {}), ""},
+  };
+  for (const Case& c : cases) {
+    s->allocate_cal_perturbation(*s);
+    dir.write("pinue.in", c.text);
+    s->units.open_read(kPinueControlUnit, "pinue.in");
+    integer option = 0, seed = 0;
+    if (c.said.empty()) {
+      pinuein(*s, option, seed);
+      EXPECT_FALSE(s->units.is_open(kPinueControlUnit)) << c.text;
+      continue;
+    }
+    const std::string message = testing::fatal_message([&] { pinuein(*s, option, seed); });
+    EXPECT_NE(message.find(c.said), std::string::npos) << message << "\nexpected " << c.said;
+    s->units.close(kPinueControlUnit);
+  }
+  // The last case read above was the full file: kind 7 took its mode and its record.
+  s->allocate_cal_perturbation(*s);
+  dir.write("pinue.in", cases[3].text);
+  s->units.open_read(kPinueControlUnit, "pinue.in");
+  integer option = 0, seed = 0;
+  pinuein(*s, option, seed);
+  EXPECT_EQ(s->cal_pert_mode(7), 4);
+  EXPECT_EQ(s->reccnst_pert(2, 5, 2), 2.0f);
+}
+
+// The management reader draws once per stored fertiliser and per pesticide record, in the
+// mode of the management amounts (element 6, for fertiliser too), and leaves the factor out
+// of the amount. every_op.mgt stores one fertiliser record (its second has number 0) and two
+// pesticide records: mode 1 writes three signs, from u1 to u3.
+TEST(ManagementPerturbation, DrawsInTheManagementModeWithoutUsingTheFactor) {
+  struct Case {
+    integer fert_mode, pest_mode;  // elements 5 and 6
+    std::string signs;
+  };
+  const Case cases[] = {
+      {0, 1, "    -1.000\n     1.000\n    -1.000\n"},
+      {1, 0, ""},  // element 5 is no reader's mode
+  };
+  for (const Case& c : cases) {
+    reset_random_streams();
+    TempBasinDir dir;
+    testing::mgt::copy_mgt_fixture("every_op.mgt");
+    auto s = testing::mgt::read_mgt("every_op.mgt", 2, [&](ModelState& st) {
+      st.cal_method = 9;
+      st.cal_pert_mode(5) = c.fert_mode;
+      st.cal_pert_mode(6) = c.pest_mode;
+      st.hru_pert_fert(2, 1) = 10.0f;
+      st.hru_pert_fert(2, 2) = 5.0f;
+      st.hru_pert_pest(2, 2) = -20.0f;
+      st.units.open_write(kSampleSignUnit, "samples.tmp");
+    });
+    s->units.close(kSampleSignUnit);
+    EXPECT_EQ(file_text("samples.tmp"), c.signs) << c.pest_mode;
+    EXPECT_EQ(s->cal_sample_seed, c.pest_mode == 1 ? 1 : 0);
+    // 150 x (1 + 15 %) and 1.5 x (1 - 20 %), whatever sign was drawn.
+    EXPECT_EQ(s->sched_fert_amount(1, 1, 2), 150.0f * (1.0f + 15.0f / 100.0f));
+    EXPECT_EQ(s->sched_pest_amount(1, 1, 2), 1.5f * (1.0f - 20.0f / 100.0f));
+    EXPECT_EQ(s->sched_pest_amount(2, 1, 2), 2.0f * (1.0f - 20.0f / 100.0f));
+  }
+  reset_random_streams();
 }
 
 // The draws a model run makes, per run: kind 3 once, then kind 1 on each of four days.

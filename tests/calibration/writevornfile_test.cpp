@@ -17,6 +17,7 @@
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/fatal_message.hpp"
+#include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 
 namespace vorn {
@@ -30,14 +31,6 @@ const char* const kBatchin =
     "title\n"
     "   1.00000   5.00000   33    1    0SURLAG\n"
     "   2.00000   2.00000   33    1    0SURLAG\n";
-
-int shown_runs(const std::string& console) {
-  int n = 0;
-  for (std::size_t at = console.find(" simulation "); at != std::string::npos;
-       at = console.find(" simulation ", at + 1))
-    ++n;
-  return n;
-}
 
 class SeriesFileTest : public testing::ScoringTest {};
 
@@ -63,7 +56,7 @@ class RewritingBatchTest : public ::testing::Test {
   std::string stop() {
     ::testing::internal::CaptureStdout();
     const std::string message = testing::fatal_message([&] { writevornfilemain(*s_); });
-    EXPECT_EQ(shown_runs(::testing::internal::GetCapturedStdout()), 0);
+    EXPECT_EQ(testing::runs_shown(::testing::internal::GetCapturedStdout()).size(), 0u);
     return message;
   }
   testing::TempBasinDir dir_;
@@ -98,7 +91,7 @@ TEST_F(RewritingBatchTest, NoRunWhenTheFirstRunIsAfterTheLast) {
   dir_.write("vornfilenames.prn", "run1\n");
   ::testing::internal::CaptureStdout();
   writevornfilemain(*s_);
-  EXPECT_EQ(shown_runs(::testing::internal::GetCapturedStdout()), 0);
+  EXPECT_EQ(testing::runs_shown(::testing::internal::GetCapturedStdout()).size(), 0u);
   EXPECT_EQ(fs::file_size("batchpar.dat"), 0u);
   EXPECT_FALSE(fs::exists("run1"));
 }
@@ -136,7 +129,7 @@ TEST(RewritingBatch, OneDrawnSetAndOneSeriesFilePerRun) {
   dir.write("objmet.dat", "  1  1  0  1   1.000\n");
   dir.write("responsmet.dat", "");
   writevornfilemain(s);
-  EXPECT_EQ(shown_runs(::testing::internal::GetCapturedStdout()), 2);
+  EXPECT_EQ(testing::runs_shown(::testing::internal::GetCapturedStdout()).size(), 2u);
 
   // The draws of the generator from 1969 (69069 x + 1 mod 2^32, floor(x / 256) / 2^24):
   // 0.0316642, 0.0171794, 0.566645, 0.635098; the entry of equal bounds takes 2 each time.

@@ -19,6 +19,7 @@
 #include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -30,8 +31,6 @@ using testing::dated_file;
 using testing::run_record;
 using testing::runs_shown;
 using testing::set_line;
-
-constexpr int kMethodLine = 56;
 
 // Three parameters: the curve number of every HRU changed by a percentage, the baseflow
 // recession constant of HRUs 1, 4 and 13 replaced, the basin's surface runoff lag replaced.
@@ -54,16 +53,7 @@ const Set kThird = {5.0, 0.3, 3.0};
 // and the observation point at the outlet; the control files as given.
 void twin_basin(const testing::TempBasinDir& dir, int method, const std::string& objmet,
                 const std::string& changepar = changepar_text()) {
-  testing::copy_example_basin(dir);
-  testing::set_cio_line(8, 1);     // years simulated
-  testing::set_cio_line(11, 181);  // last day: 30 June
-  testing::set_cio_line(60, 0);    // no warm-up year
-  testing::set_cio_line(kMethodLine, method);
-  testing::add_observation_point(dir);
-  dir.write("changepar.dat", changepar);
-  dir.write("objmet.dat", objmet);
-  // The mean flow at the outlet.
-  dir.write("responsmet.dat", "  1  1  0  1   0.000\n");
+  testing::write_twin_basin(dir, method, changepar, objmet);
 }
 
 // Method 4 on the twin basin with the sets `sets` (numbered as given) in bestpar.out, the

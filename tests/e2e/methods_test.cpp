@@ -11,19 +11,18 @@
 #include "tests/support/example_basin.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMethodLine = 56;
-
 // The example basin to 20 January of its last year, with method `method`.
 void example_with_method(const testing::TempBasinDir& dir, int method) {
   testing::copy_example_basin(dir);
   testing::set_cio_line(11, 20);
-  testing::set_cio_line(kMethodLine, method);
+  testing::set_cio_line(testing::kMethodLine, method);
 }
 
 TEST(Methods, BatchMethodsOverEmptySetFilesRunNothing) {

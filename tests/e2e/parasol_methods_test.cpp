@@ -25,6 +25,7 @@
 #include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
 
 namespace vorn {
 namespace {
@@ -37,8 +38,6 @@ using testing::run_record;
 using testing::run_records;
 using testing::runs_shown;
 using testing::set_line;
-
-constexpr int kMethodLine = 56;
 
 const char* const kChangepar =
     "Twin basin parameters\n"
@@ -83,15 +82,7 @@ struct Controls {
 // at the outlet, and the control files of this test.
 void twin_basin(const testing::TempBasinDir& dir, int method,
                 const std::string& objectives = kObjectives) {
-  testing::copy_example_basin(dir);
-  testing::set_cio_line(8, 1);     // years simulated
-  testing::set_cio_line(11, 181);  // last day: 30 June
-  testing::set_cio_line(60, 0);    // no warm-up year
-  testing::set_cio_line(kMethodLine, method);
-  testing::add_observation_point(dir);
-  dir.write("changepar.dat", kChangepar);
-  dir.write("objmet.dat", objectives);
-  dir.write("responsmet.dat", kResponses);
+  testing::write_twin_basin(dir, method, kChangepar, objectives, kResponses);
 }
 
 // The point file that a method-4 run of `bestpar` (its records as given) leaves: the series
@@ -108,21 +99,7 @@ std::string point_file_of_sets(const std::string& bestpar) {
 // The observed series: the known set's flows, day by day 5 % above and below.
 const std::string& observed_series() {
   static const std::string observed = [] {
-    const std::string twin = point_file_of_sets(set_line(1, kTruth));
-    std::string text;
-    std::size_t start = 0;
-    int day = 0;
-    for (std::size_t end; (end = twin.find('\n', start)) != std::string::npos; start = end + 1) {
-      std::string line = twin.substr(start, end - start);
-      const double flow = std::stod(line.substr(13, 11));
-      char field[16];
-      std::snprintf(field, sizeof field, "%11.4E", flow * (day % 2 == 0 ? 1.05 : 0.95));
-      line.replace(13, 11, field);
-      text += line + "\n";
-      ++day;
-    }
-    EXPECT_EQ(day, 181);
-    return text;
+    return testing::observed_from(point_file_of_sets(set_line(1, kTruth)));
   }();
   return observed;
 }

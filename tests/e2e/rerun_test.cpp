@@ -15,6 +15,7 @@
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/forecast_file.hpp"
+#include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 
 namespace vorn {
@@ -51,15 +52,6 @@ void change_input() {
            "  5 14           4    1             1.12000                                        "
            "pesticide: atrazine, pre-emergence");
   set_line("s0001.wus", 8, "      0.50      0.00      0.00      0.00      0.00      0.00");
-}
-
-// How often the console told of a rerun.
-int reruns_shown(const std::string& console) {
-  int n = 0;
-  for (std::size_t at = console.find(" simulation "); at != std::string::npos;
-       at = console.find(" simulation ", at + 1))
-    ++n;
-  return n;
 }
 
 // The files of a run of a fresh state on the shortened example basin as edit changes it.
@@ -127,7 +119,7 @@ TEST(Rerun, NoParameterReproducesTheNormalRunAndASetRepeatsItself) {
   const std::map<std::string, std::string> once = testing::run_outputs();
   rerun(s, set, entries, 3, 0);
   const std::map<std::string, std::string> twice = testing::run_outputs();
-  EXPECT_EQ(reruns_shown(::testing::internal::GetCapturedStdout()), 3);
+  EXPECT_EQ(testing::runs_shown(::testing::internal::GetCapturedStdout()).size(), 3u);
 
   testing::expect_same_files(unchanged, normal, "the normal run's");
   EXPECT_EQ(twice, once);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,14 @@
 #include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
 
 namespace vorn {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::RunRecord;
 using testing::run_record;
 using testing::runs_shown;
-
-constexpr int kMethodLine = 56;
 
 const char* const kChangepar =
     "Twin basin parameters\n"
@@ -41,15 +38,7 @@ const char* const kObjectives = "  1  1  0  1   1.000\n  5  1  0  1   1.000\n";
 const char* const kResponses = "  1  1  0  1   0.000\n";
 
 void twin_basin(const testing::TempBasinDir& dir, int method) {
-  testing::copy_example_basin(dir);
-  testing::set_cio_line(8, 1);     // years simulated
-  testing::set_cio_line(11, 181);  // last day: 30 June
-  testing::set_cio_line(60, 0);    // no warm-up year
-  testing::set_cio_line(kMethodLine, method);
-  testing::add_observation_point(dir);
-  dir.write("changepar.dat", kChangepar);
-  dir.write("objmet.dat", kObjectives);
-  dir.write("responsmet.dat", kResponses);
+  testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
 }
 
 // The observed series: the normal run's flows, day by day 5 % above and below.
@@ -58,19 +47,7 @@ std::string observed_series() {
   twin_basin(dir, 0);
   const testing::RunResult r = testing::run_program();
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> twin = testing::file_lines("autocal1.out");
-  EXPECT_EQ(twin.size(), 181u);
-  std::string text;
-  int day = 0;
-  for (std::string line : twin) {
-    const double flow = std::stod(line.substr(13, 11));
-    char field[16];
-    std::snprintf(field, sizeof field, "%11.4E", flow * (day % 2 == 0 ? 1.05 : 0.95));
-    line.replace(13, 11, field);
-    text += line + "\n";
-    ++day;
-  }
-  return text;
+  return testing::observed_from(testing::file_text("autocal1.out"));
 }
 
 TEST(SensitivityMethod, TheCurveNumberRanksFirstAndACodeThatChangesNothingLast) {
@@ -129,18 +106,41 @@ TEST(SensitivityMethod, TheCurveNumberRanksFirstAndACodeThatChangesNothingLast) 
   EXPECT_EQ(report[7], "  random seed number =  1969");
 }
 
-TEST(SensitivityMethod, AControlFileWithoutIntervalsStopsBeforeAnyRun) {
+std::string too_many_parameters() {
+  std::string changepar = "Too many parameters\n";
+  for (int i = 0; i < 101; ++i) changepar += " -25.00000  25.00000   10    3 9999CN2\n";
+  return changepar;
+}
+
+TEST(SensitivityMethod, BadControlsStopBeforeAnyRun) {
+  struct Case {
+    std::string changepar;  // empty: the twin basin's two parameters
+    const char* sensin;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"", "0\n0.1\n0\n",
+       "vorn2003: sensin.dat line 1: expected the number of Latin-hypercube intervals, 1 or "
+       "more, found \"0\"\n"},
+      // A parameter-set record of senspar.out holds 100 change values.
+      {too_many_parameters(), "1\n0.1\n0\n",
+       "vorn2003: changepar.dat: 101 parameter lines, expected at most 100: the parameter-set "
+       "records of method 1 (sensitivity analysis) hold 100 change values\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    testing::TempBasinDir dir;
+    twin_basin(dir, 1);
+    if (!c.changepar.empty()) dir.write("changepar.dat", c.changepar);
+    dir.write("sensin.dat", c.sensin);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(runs_shown(r.out).empty());
+  }
+
   testing::TempBasinDir dir;
   twin_basin(dir, 1);
-  dir.write("sensin.dat", "0\n0.1\n0\n");
-  const testing::RunResult r = testing::run_program();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "vorn2003: sensin.dat line 1: expected the number of Latin-hypercube intervals, 1 "
-            "or more, found \"0\"\n");
-  EXPECT_TRUE(runs_shown(r.out).empty());
-
-  fs::remove("sensin.dat");
   const testing::RunResult missing = testing::run_program();
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err.rfind("vorn2003: sensin.dat: cannot open file", 0), 0u) << missing.err;

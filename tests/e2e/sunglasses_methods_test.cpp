@@ -18,14 +18,13 @@
 #include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::set_line;
-
-constexpr int kMethodLine = 56;
 
 const char* const kChangepar =
     "Twin basin parameters\n"
@@ -45,15 +44,7 @@ const char* const kControls =
 const char* const kLimitsTen = "    1   -10.000    10.000\n";
 
 void twin_basin(const testing::TempBasinDir& dir, int method) {
-  testing::copy_example_basin(dir);
-  testing::set_cio_line(8, 1);     // years simulated
-  testing::set_cio_line(11, 181);  // last day: 30 June
-  testing::set_cio_line(60, 0);    // no warm-up year
-  testing::set_cio_line(kMethodLine, method);
-  testing::add_observation_point(dir);
-  dir.write("changepar.dat", kChangepar);
-  dir.write("objmet.dat", kObjectives);
-  dir.write("responsmet.dat", kResponses);
+  testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
 }
 
 // The observed series: the known set's flows (a method-4 run of it), 5 % above and below
@@ -69,19 +60,7 @@ const std::string& observed_series() {
       EXPECT_EQ(r.status, 0) << r.err;
       twin = testing::file_text("autocal1.out");
     }
-    std::string text;
-    std::size_t start = 0;
-    int day = 0;
-    for (std::size_t end; (end = twin.find('\n', start)) != std::string::npos; start = end + 1) {
-      std::string line = twin.substr(start, end - start);
-      const double flow = std::stod(line.substr(13, 11));
-      char field[16];
-      std::snprintf(field, sizeof field, "%11.4E", flow * (day % 2 == 0 ? 1.05 : 0.95));
-      line.replace(13, 11, field);
-      text += line + "\n";
-      ++day;
-    }
-    return text;
+    return testing::observed_from(twin);
   }();
   return observed;
 }
@@ -160,6 +139,10 @@ TEST(SunglassesMethods, MethodEightSelectsRangesHoldingTheTwinsParameters) {
   // which comes before the selection.
   EXPECT_LT(line_index(report, " # observations |average   |variance    "), success);
   EXPECT_LT(success + 5, sunglasses);
+  const std::size_t search =
+      line_index(report, "  ENTER THE SHUFFLED COMPLEX EVOLUTION GLOBAL SEARCH");
+  EXPECT_LT(success, search);
+  EXPECT_LT(search, line_index(report, " Results using Xi squared statistics"));
 
   // N runs after run 0, each with its bias record.
   const std::size_t runs = lines(run, "sceobjf.out").size() - 1;
@@ -197,10 +180,18 @@ TEST(SunglassesMethods, MethodNineRepeatsBothSelectionsAndFollowsNewLimits) {
   EXPECT_EQ(nine.files.at("pargoodpar.out"), eight.files.at("pargoodpar.out"));
   EXPECT_EQ(nine.files.at("SGgoodpar.out"), eight.files.at("SGgoodpar.out"));
   // sceparobj.dat may differ in a last digit: method 9 scales the criterion by the minima
-  // read back from sceobjf.out, the search by those it held.
+  // read back from sceobjf.out (five digits, run 0 left out), the search by those it held
+  // (unrounded, run 0 included).
   // The echo of the control files goes to the method's report.
   EXPECT_NE(nine.files.at("sunglasses.out").find("*** AUTOCALIBRATION SUCCESSFULLY ENDED ***"),
             std::string::npos);
+  const std::vector<std::string> report = lines(nine, "sunglasses.out");
+  const std::size_t success = line_index(report, " *** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
+  for (const char* echo : {"        INITIAL PARAMETER VALUES AND PARAMETER BOUNDS",
+                           "  sce control parameters "}) {
+    SCOPED_TRACE(echo);
+    EXPECT_LT(line_index(report, echo), success);
+  }
 
   // Limits that no run reaches past leave the ParaSol selection as it was and select nothing.
   const MethodRun wide = run_method(9, "    1  -900.000   900.000\n", &eight);
@@ -249,6 +240,57 @@ TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("sceobjf.out: no run after the record of run 0"), std::string::npos)
       << r.err;
+}
+
+// Bad inputs each stop the method with one line naming the file, before any selection.
+TEST(SunglassesMethods, BadInputStopsNamingTheFile) {
+  std::string many_parameters;
+  for (int i = 0; i < 100; ++i) many_parameters += " -25.00000  25.00000   10    3 9999CN2\n";
+  struct Case {
+    const char* what;
+    int method;
+    std::string changepar;
+    const char* controls;  // sunglasses.in; nullptr: missing
+    const char* sceobjf;   // nullptr: missing
+    std::string expected;  // on stderr
+    std::string report;    // in sunglasses.out ("" when nothing to look for)
+    bool before_success;   // stops before the success line (method 9 reads sceobjf.out after it)
+  };
+  const Case cases[] = {
+      {"equal bounds, method 8", 8,
+       " -25.00000 -25.00000   10    3 9999CN2\n   0.01000   1.00000    1    1 9999ALPHA_BF\n",
+       kControls, nullptr, "expected a lower bound below the upper bound", "", true},
+      {"lower above upper, method 9", 9,
+       "   0.01000   1.00000    1    1 9999ALPHA_BF\n  25.00000 -25.00000   10    3 9999CN2\n",
+       kControls, "    0 0.10000E+01\n    1 0.20000E+01\n",
+       "expected a lower bound below the upper bound", "", true},
+      {"100 parameters, method 8", 8, many_parameters, kControls, nullptr,
+       "method 8 (Sunglasses) ends without its search",
+       "**ERROR** NUMBER OF PARAMETERS 100 IS NOT A VALID CHOICE", true},
+      {"100 parameters, method 9", 9, many_parameters, kControls,
+       "    0 0.10000E+01\n    1 0.20000E+01\n", "ends without its analysis and selection",
+       "**ERROR** NUMBER OF PARAMETERS 100 IS NOT A VALID CHOICE", true},
+      {"no sunglasses.in, method 8", 8, "", nullptr, nullptr, "sunglasses.in", "", true},
+      {"no sceobjf.out, method 9", 9, "", kControls, nullptr, "sceobjf.out", "", false},
+      {"empty sceobjf.out, method 9", 9, "", kControls, "", "sceobjf.out", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    twin_basin(dir, c.method);
+    if (!c.changepar.empty()) dir.write("changepar.dat", "Twin basin parameters\n" + c.changepar);
+    dir.write("obs1.dat", observed_series());
+    if (c.controls != nullptr) dir.write("sunglasses.in", c.controls);
+    if (c.sceobjf != nullptr) dir.write("sceobjf.out", c.sceobjf);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("SGgoodpar.out"));
+    if (c.before_success)
+      EXPECT_EQ(testing::file_text("sunglasses.out").find("SUCCESSFULLY"), std::string::npos);
+    if (!c.report.empty())
+      EXPECT_NE(testing::file_text("sunglasses.out").find(c.report), std::string::npos);
+  }
 }
 
 }  // namespace
