@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/vorn-bench}
 "$root/scripts/build" release >/dev/null
+cmake --build "$root/build/release" --target vorn_bench >/dev/null
 mkdir -p "$work"
 for n in 100 1000 10000; do
   dir="$work/basin$n"
