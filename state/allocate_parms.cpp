@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fatal.hpp"
@@ -44,13 +45,17 @@ struct ArrayShape {
   std::array<std::int64_t, 3> sizes;  // unused dimensions 1
 };
 
-std::vector<ArrayNeed> array_needs(const Dimensions& d) {
-  const ArrayShape shapes[] = {
+std::vector<ArrayShape> array_shapes(const Dimensions& d) {
+  return {
 #define VORN_ARRAY(kind, type, name, ...) \
   {#name, #__VA_ARGS__, sizeof(type), padded({__VA_ARGS__})},
 #include "state/allocated_arrays.def"
 #undef VORN_ARRAY
   };
+}
+
+std::vector<ArrayNeed> array_needs(const Dimensions& d) {
+  const std::vector<ArrayShape> shapes = array_shapes(d);
   std::vector<ArrayNeed> needs;
   needs.reserve(std::size(shapes));
   for (const ArrayShape& shape : shapes) {
@@ -90,6 +95,34 @@ void set_fixed_sizes(Dimensions& d) {
 
   // HRU numbers printed: 20 from "file.cio", or every HRU.
   d.max_print_hrus = d.max_hrus > 20 ? d.max_hrus : 20;
+}
+
+// The arrays of the HRU records at the counts d, in the records' order: each a table array whose
+// last extent is the HRU count.
+std::vector<RecordEntry> hru_record_entries(const Dimensions& d) {
+  static constexpr const char* kNames[] = {
+#define VORN_HRU_RECORD(name) #name,
+#include "state/hru_record.def"
+#undef VORN_HRU_RECORD
+  };
+  const std::vector<ArrayShape> shapes = array_shapes(d);
+  std::vector<RecordEntry> entries;
+  for (const char* name : kNames) {
+    const auto shape = std::find_if(shapes.begin(), shapes.end(), [name](const ArrayShape& a) {
+      return std::string_view(a.name) == name;
+    });
+    const std::string_view extents = shape == shapes.end() ? "" : shape->extents;
+    if (!extents.ends_with("d.max_hrus"))
+      fatal(std::string("internal error: ") + name +
+            " is listed for the HRU records but is no state array whose last extent is max_hrus");
+    // The elements of one HRU: every extent but the last.
+    const std::size_t dims = static_cast<std::size_t>(std::count(extents.begin(), extents.end(), ',')) + 1;
+    std::size_t inner = shape->element_bytes;
+    for (std::size_t k = 0; k + 1 < dims; ++k)
+      inner *= static_cast<std::size_t>(std::max<std::int64_t>(shape->sizes[k], 0));
+    entries.push_back({shape->name, inner, shape->element_bytes});
+  }
+  return entries;
 }
 
 }  // namespace
@@ -161,6 +194,8 @@ void allocate_parms(ModelState& s) {
   if (memory > 0.0) require_state_fits(s, memory);
   set_fixed_sizes(s);
 
+  // The arrays of the HRU records take their places there as they are allocated.
+  s.hru_records.start(s.max_hrus, hru_record_entries(s));
   s.allocate_record_gauge_reach(s);
   s.allocate_subbasin(s);
   s.allocate_soil_layer(s);
@@ -204,6 +239,7 @@ void allocate_parms(ModelState& s) {
   s.hru_residue_terms.allocate(s.max_hrus);
   // The kept monthly terms of the humidity generator, none computed yet.
   s.sub_humidity_terms.allocate(s.max_subbasins);
+  s.hru_records.finish();
 }
 
 std::size_t state_bytes(const ModelState& s) {

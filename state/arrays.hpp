@@ -3,6 +3,11 @@
 // extent given as 0 or less gives an empty dimension. The checked build (VORN_CHECKED)
 // checks every index and stops the process naming the array and the index.
 //
+// An array whose last index is the HRU may live in the HRU records (state/hru_records.hpp):
+// its values for HRU j then lie in record j, beside the HRU's other values of the day, and
+// the last index steps from record to record. The accessors are the same; only data(), a
+// pointer to one block of all elements, does not exist for such an array.
+//
 // Extents are held and offsets computed in 64 bits although no extent exceeds the 32-bit
 // `integer` (allocate refuses one that does, so extent() returns an `integer`): a store of
 // an `integer` then cannot alias an extent, so the compiler keeps the extents in registers
@@ -24,6 +29,11 @@ namespace detail {
 // extent beyond the 32-bit `integer` and a product that cannot be held.
 std::size_t element_count(const char* name, std::int64_t n1, std::int64_t n2, std::int64_t n3);
 inline std::int64_t extent_of(std::int64_t n) { return n > 0 ? n : 0; }
+// The place of an array in the HRU records when the state's allocation puts it there: its
+// first element, with stride set to the record's size in elements; nullptr otherwise.
+void* record_place(const char* name, std::int64_t last_extent, std::size_t inner_bytes,
+                   std::size_t element_size, std::int64_t& stride);
+[[noreturn]] void not_one_block(const char* name);
 }  // namespace detail
 
 #if defined(VORN_CHECKED)
@@ -41,116 +51,280 @@ template <class T>
 class Array1 {
  public:
   explicit Array1(const char* name = "array") : name_(name) {}
+  // A copy is always one block of its own, wherever the original lives.
+  Array1(const Array1& o) : name_(o.name_) { copy_from(o); }
+  Array1& operator=(const Array1& o) {
+    if (this != &o) copy_from(o);
+    return *this;
+  }
   void allocate(std::int64_t n1) {
     const std::int64_t e1 = detail::extent_of(n1);
-    data_.assign(detail::element_count(name_, e1, 1, 1), T{});
+    count_ = detail::element_count(name_, e1, 1, 1);
     n1_ = e1;
+    if (void* at = detail::record_place(name_, e1, sizeof(T), sizeof(T), stride_)) {
+      std::vector<T>().swap(data_);
+      p_ = static_cast<T*>(at);
+      fill(T{});
+      return;
+    }
+    data_.assign(count_, T{});
+    p_ = data_.data();
+    stride_ = 1;
   }
   T& operator()(std::int64_t i) {
     VORN_CHECK_INDEX(1, i, n1_);
-    return data_[static_cast<std::size_t>(i - 1)];
+    return p_[(i - 1) * stride_];
   }
   const T& operator()(std::int64_t i) const {
     VORN_CHECK_INDEX(1, i, n1_);
-    return data_[static_cast<std::size_t>(i - 1)];
+    return p_[(i - 1) * stride_];
   }
   // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
-  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  void fill(const T& v) {
+    if (!in_records()) {
+      std::fill(data_.begin(), data_.end(), v);
+      return;
+    }
+    for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i) = v;
+  }
   std::int32_t extent(int dim = 1) const { return static_cast<std::int32_t>(dim == 1 ? n1_ : 1); }
-  std::size_t size() const { return data_.size(); }
-  bool empty() const { return data_.empty(); }
-  T* data() { return data_.data(); }
-  const T* data() const { return data_.data(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  T* data() { return one_block(); }
+  const T* data() const { return one_block(); }
   const char* name() const { return name_; }
-  std::size_t bytes() const { return data_.size() * sizeof(T); }
+  std::size_t bytes() const { return count_ * sizeof(T); }
+  bool in_records() const { return data_.empty() && p_ != nullptr; }
+  // The n-th element (from 0) in the order of a block of its own, wherever it lives.
+  T& element(std::size_t n) { return (*this)(static_cast<std::int64_t>(n) + 1); }
+  const T& element(std::size_t n) const { return (*this)(static_cast<std::int64_t>(n) + 1); }
+  // The elements of o (of the same extents) copied in, each to its place.
+  void copy_elements_from(const Array1& o) {
+    for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i) = o(i);
+  }
 
  private:
+  T* one_block() const {
+    if (in_records()) detail::not_one_block(name_);
+    return p_;
+  }
+  void copy_from(const Array1& o) {
+    name_ = o.name_;
+    n1_ = o.n1_;
+    count_ = o.count_;
+    data_.resize(count_);
+    for (std::int64_t i = 1; i <= n1_; ++i) data_[static_cast<std::size_t>(i - 1)] = o(i);
+    p_ = data_.data();
+    stride_ = 1;
+  }
   const char* name_;
   std::int64_t n1_ = 0;
+  std::int64_t stride_ = 1;  // elements from one index to the next
+  std::size_t count_ = 0;
   std::vector<T> data_;
+  T* p_ = nullptr;
 };
 
 template <class T>
 class Array2 {
  public:
   explicit Array2(const char* name = "array") : name_(name) {}
+  // A copy is always one block of its own, wherever the original lives.
+  Array2(const Array2& o) : name_(o.name_) { copy_from(o); }
+  Array2& operator=(const Array2& o) {
+    if (this != &o) copy_from(o);
+    return *this;
+  }
   void allocate(std::int64_t n1, std::int64_t n2) {
     const std::int64_t e1 = detail::extent_of(n1), e2 = detail::extent_of(n2);
-    data_.assign(detail::element_count(name_, e1, e2, 1), T{});
+    count_ = detail::element_count(name_, e1, e2, 1);
     n1_ = e1;
     n2_ = e2;
+    if (void* at = detail::record_place(name_, e2, sizeof(T) * static_cast<std::size_t>(e1),
+                                        sizeof(T), stride_)) {
+      std::vector<T>().swap(data_);
+      p_ = static_cast<T*>(at);
+      fill(T{});
+      return;
+    }
+    data_.assign(count_, T{});
+    p_ = data_.data();
+    stride_ = n1_;
   }
   T& operator()(std::int64_t i, std::int64_t j) {
     VORN_CHECK_INDEX(1, i, n1_);
     VORN_CHECK_INDEX(2, j, n2_);
-    return data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
+    return p_[(i - 1) + (j - 1) * stride_];
   }
   const T& operator()(std::int64_t i, std::int64_t j) const {
     VORN_CHECK_INDEX(1, i, n1_);
     VORN_CHECK_INDEX(2, j, n2_);
-    return data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
+    return p_[(i - 1) + (j - 1) * stride_];
   }
   // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
-  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  void fill(const T& v) {
+    if (!in_records()) {
+      std::fill(data_.begin(), data_.end(), v);
+      return;
+    }
+    for (std::int64_t j = 1; j <= n2_; ++j)
+      for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j) = v;
+  }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : 1);
   }
-  std::size_t size() const { return data_.size(); }
-  bool empty() const { return data_.empty(); }
-  T* data() { return data_.data(); }
-  const T* data() const { return data_.data(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  T* data() { return one_block(); }
+  const T* data() const { return one_block(); }
   const char* name() const { return name_; }
-  std::size_t bytes() const { return data_.size() * sizeof(T); }
+  std::size_t bytes() const { return count_ * sizeof(T); }
+  bool in_records() const { return data_.empty() && p_ != nullptr; }
+  // The n-th element (from 0) in the order of a block of its own (first index fastest),
+  // wherever it lives.
+  T& element(std::size_t n) {
+    const auto k = static_cast<std::int64_t>(n);
+    return (*this)(k % n1_ + 1, k / n1_ + 1);
+  }
+  const T& element(std::size_t n) const {
+    const auto k = static_cast<std::int64_t>(n);
+    return (*this)(k % n1_ + 1, k / n1_ + 1);
+  }
+  // The elements of o (of the same extents) copied in, each to its place.
+  void copy_elements_from(const Array2& o) {
+    for (std::int64_t j = 1; j <= n2_; ++j)
+      for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j) = o(i, j);
+  }
 
  private:
+  T* one_block() const {
+    if (in_records()) detail::not_one_block(name_);
+    return p_;
+  }
+  void copy_from(const Array2& o) {
+    name_ = o.name_;
+    n1_ = o.n1_;
+    n2_ = o.n2_;
+    count_ = o.count_;
+    data_.resize(count_);
+    for (std::int64_t j = 1; j <= n2_; ++j)
+      for (std::int64_t i = 1; i <= n1_; ++i)
+        data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)] = o(i, j);
+    p_ = data_.data();
+    stride_ = n1_;
+  }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0;
+  std::int64_t stride_ = 0;  // elements from one last index to the next
+  std::size_t count_ = 0;
   std::vector<T> data_;
+  T* p_ = nullptr;
 };
 
 template <class T>
 class Array3 {
  public:
   explicit Array3(const char* name = "array") : name_(name) {}
+  // A copy is always one block of its own, wherever the original lives.
+  Array3(const Array3& o) : name_(o.name_) { copy_from(o); }
+  Array3& operator=(const Array3& o) {
+    if (this != &o) copy_from(o);
+    return *this;
+  }
   void allocate(std::int64_t n1, std::int64_t n2, std::int64_t n3) {
     const std::int64_t e1 = detail::extent_of(n1), e2 = detail::extent_of(n2),
                        e3 = detail::extent_of(n3);
-    data_.assign(detail::element_count(name_, e1, e2, e3), T{});
+    count_ = detail::element_count(name_, e1, e2, e3);
     n1_ = e1;
     n2_ = e2;
     n3_ = e3;
+    if (void* at = detail::record_place(name_, e3, sizeof(T) * static_cast<std::size_t>(e1 * e2),
+                                        sizeof(T), stride_)) {
+      std::vector<T>().swap(data_);
+      p_ = static_cast<T*>(at);
+      fill(T{});
+      return;
+    }
+    data_.assign(count_, T{});
+    p_ = data_.data();
+    stride_ = n1_ * n2_;
   }
   T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) {
     VORN_CHECK_INDEX(1, i, n1_);
     VORN_CHECK_INDEX(2, j, n2_);
     VORN_CHECK_INDEX(3, k, n3_);
-    return data_[offset(i, j, k)];
+    return p_[offset(i, j, k)];
   }
   const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const {
     VORN_CHECK_INDEX(1, i, n1_);
     VORN_CHECK_INDEX(2, j, n2_);
     VORN_CHECK_INDEX(3, k, n3_);
-    return data_[offset(i, j, k)];
+    return p_[offset(i, j, k)];
   }
   // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
-  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  void fill(const T& v) {
+    if (!in_records()) {
+      std::fill(data_.begin(), data_.end(), v);
+      return;
+    }
+    for (std::int64_t k = 1; k <= n3_; ++k)
+      for (std::int64_t j = 1; j <= n2_; ++j)
+        for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j, k) = v;
+  }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : dim == 3 ? n3_ : 1);
   }
-  std::size_t size() const { return data_.size(); }
-  bool empty() const { return data_.empty(); }
-  T* data() { return data_.data(); }
-  const T* data() const { return data_.data(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  T* data() { return one_block(); }
+  const T* data() const { return one_block(); }
   const char* name() const { return name_; }
-  std::size_t bytes() const { return data_.size() * sizeof(T); }
+  std::size_t bytes() const { return count_ * sizeof(T); }
+  bool in_records() const { return data_.empty() && p_ != nullptr; }
+  // The n-th element (from 0) in the order of a block of its own (first index fastest),
+  // wherever it lives.
+  T& element(std::size_t n) {
+    const auto k = static_cast<std::int64_t>(n);
+    return (*this)(k % n1_ + 1, k / n1_ % n2_ + 1, k / n1_ / n2_ + 1);
+  }
+  const T& element(std::size_t n) const {
+    const auto k = static_cast<std::int64_t>(n);
+    return (*this)(k % n1_ + 1, k / n1_ % n2_ + 1, k / n1_ / n2_ + 1);
+  }
+  // The elements of o (of the same extents) copied in, each to its place.
+  void copy_elements_from(const Array3& o) {
+    for (std::int64_t k = 1; k <= n3_; ++k)
+      for (std::int64_t j = 1; j <= n2_; ++j)
+        for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j, k) = o(i, j, k);
+  }
 
  private:
   std::size_t offset(std::int64_t i, std::int64_t j, std::int64_t k) const {
-    return static_cast<std::size_t>((i - 1) + n1_ * ((j - 1) + (k - 1) * n2_));
+    return static_cast<std::size_t>((i - 1) + n1_ * (j - 1) + (k - 1) * stride_);
+  }
+  T* one_block() const {
+    if (in_records()) detail::not_one_block(name_);
+    return p_;
+  }
+  void copy_from(const Array3& o) {
+    name_ = o.name_;
+    n1_ = o.n1_;
+    n2_ = o.n2_;
+    n3_ = o.n3_;
+    count_ = o.count_;
+    data_.resize(count_);
+    stride_ = n1_ * n2_;
+    p_ = data_.data();
+    for (std::int64_t k = 1; k <= n3_; ++k)
+      for (std::int64_t j = 1; j <= n2_; ++j)
+        for (std::int64_t i = 1; i <= n1_; ++i) p_[offset(i, j, k)] = o(i, j, k);
   }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0, n3_ = 0;
+  std::int64_t stride_ = 0;  // elements from one last index to the next
+  std::size_t count_ = 0;
   std::vector<T> data_;
+  T* p_ = nullptr;
 };
 
 #undef VORN_CHECK_INDEX

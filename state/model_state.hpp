@@ -19,6 +19,7 @@
 #include "state/hru_day.hpp"
 #include "state/hru_impoundment.hpp"
 #include "state/hru_plant.hpp"
+#include "state/hru_records.hpp"
 #include "state/hru_subdaily.hpp"
 #include "state/hru_table.hpp"
 #include "state/hru_water.hpp"
@@ -97,6 +98,8 @@ struct ModelState : Dimensions,
                     SubDaySumsState,
                     EtKept {
   FileUnits units;
+  // The place of the arrays of state/hru_record.def (allocate_parms fills it).
+  HruRecords hru_records;
 
   // Out of line, like the groups' own: over a thousand members are constructed and destroyed
   // in one place rather than in every file that makes a state.

@@ -8,12 +8,17 @@ namespace vorn {
 namespace {
 
 // The elements of `from` copied into `to` as they are, bit for bit, over the whole allocated
-// extent; both have the shape of the same state table.
+// extent; both have the shape of the same state table. An array of the HRU records is copied
+// element by element, each to its place.
 template <class A>
 void copy_whole(const A& from, A& to) {
   if (from.size() != to.size())
     fatal(std::string("pass snapshot: ") + from.name() + " and " + to.name() + " differ in size");
-  if (from.size() > 0) std::memcpy(to.data(), from.data(), from.bytes());
+  if (from.size() == 0) return;
+  if (from.in_records() || to.in_records())
+    to.copy_elements_from(from);
+  else
+    std::memcpy(to.data(), from.data(), from.bytes());
 }
 
 }  // namespace

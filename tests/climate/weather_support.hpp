@@ -95,7 +95,7 @@ inline void expect_same_weather(const ModelState& a, const ModelState& b, const 
   const auto same = [](const auto& x, const auto& y, const char* name) {
     ASSERT_EQ(x.size(), y.size()) << name;
     for (std::size_t i = 0; i < x.size(); ++i)
-      EXPECT_EQ(x.data()[i], y.data()[i]) << name << " element " << i;
+      EXPECT_EQ(x.element(i), y.element(i)) << name << " element " << i;
   };
   same(a.hru_precip, b.hru_precip, "hru_precip");
   same(a.hru_precip_step, b.hru_precip_step, "hru_precip_step");

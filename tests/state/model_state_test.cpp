@@ -300,7 +300,7 @@ template <class A, class T>
 ::testing::AssertionResult every(const A& array, const T& v) {
   if (array.empty()) return ::testing::AssertionFailure() << array.name() << " is empty";
   for (std::size_t n = 0; n < array.size(); ++n) {
-    if (!(array.data()[n] == v)) {
+    if (!(array.element(n) == v)) {
       return ::testing::AssertionFailure()
              << array.name() << ": element " << n << " of " << array.size() << " differs";
     }

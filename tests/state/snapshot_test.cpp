@@ -46,14 +46,13 @@ std::unique_ptr<ModelState> distinct_state() {
 // Every byte of the array set from its position and a seed: values that differ element by
 // element, NaNs with payloads and denormals among them, which only a plain copy keeps.
 void fill_bytes(const ArrayRef& a, unsigned seed) {
-  auto* bytes = const_cast<unsigned char*>(a.data);
+  std::vector<unsigned char> bytes(a.bytes);
   for (std::size_t k = 0; k < a.bytes; ++k)
     bytes[k] = static_cast<unsigned char>((k * 131u + seed * 17u + (k >> 3)) & 0xffu);
+  a.write(bytes.data());
 }
 
-std::vector<unsigned char> bytes_of(const ArrayRef& a) {
-  return std::vector<unsigned char>(a.data, a.data + a.bytes);
-}
+std::vector<unsigned char> bytes_of(const ArrayRef& a) { return a.read(); }
 
 struct PairNames {
   std::set<std::string> states, copies;

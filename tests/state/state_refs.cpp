@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace vorn::testing {
@@ -33,12 +35,25 @@ struct AddArrayRef {
   std::vector<ArrayRef>* out;
   template <class A>
   __attribute__((noinline)) void operator()(A& array) const {
-    out->push_back({array.name(), shape(array),
-                    reinterpret_cast<const unsigned char*>(array.data()), array.bytes(), [&array] {
-                      std::remove_cvref_t<decltype(*array.data())> value;
+    using T = std::remove_cvref_t<decltype(array.element(0))>;
+    const auto read = [&array] {
+      std::vector<unsigned char> bytes(array.bytes());
+      for (std::size_t n = 0; n < array.size(); ++n)
+        std::memcpy(bytes.data() + n * sizeof(T), &array.element(n), sizeof(T));
+      return bytes;
+    };
+    auto taken = std::make_shared<const std::vector<unsigned char>>(read());
+    out->push_back({array.name(), shape(array), taken->data(), array.bytes(),
+                    [&array] {
+                      T value;
                       scribble_value(value);
                       array.fill(value);
-                    }});
+                    },
+                    [&array](const unsigned char* bytes) {
+                      for (std::size_t n = 0; n < array.size(); ++n)
+                        std::memcpy(&array.element(n), bytes + n * sizeof(T), sizeof(T));
+                    },
+                    read, taken});
   }
 };
 

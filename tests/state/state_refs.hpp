@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,15 @@ namespace vorn::testing {
 struct ArrayRef {
   std::string name;
   std::vector<int> extents;
+  // The elements' bytes as they stood when the reference was taken, in the order of a block of
+  // their own (first index fastest), wherever the array lives (its own block or the HRU records).
   const unsigned char* data;
   std::size_t bytes;
   std::function<void()> scribble;  // fills it with 7, or "#" for text: no starting value
+  // Sets every element from `bytes` bytes in that order; read() gives them as they stand now.
+  std::function<void(const unsigned char*)> write;
+  std::function<std::vector<unsigned char>()> read;
+  std::shared_ptr<const std::vector<unsigned char>> taken;  // holds data
 };
 
 // The arrays that allocate_parms sizes from the counts, in visiting order.

@@ -1,0 +1,79 @@
+#include "state/hru_records.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "platform/fatal.hpp"
+#include "state/arrays.hpp"
+
+namespace vorn {
+namespace {
+
+// The records being filled by the state's allocation; one state allocates at a time per thread.
+thread_local const HruRecords* t_filling = nullptr;
+
+constexpr std::size_t kLine = 64;
+
+std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+void HruRecords::start(std::int64_t hrus, const std::vector<RecordEntry>& entries) {
+  block_.reset();
+  slots_.clear();
+  bytes_ = 0;
+  hrus_ = hrus > 0 ? hrus : 0;
+  std::size_t used = 0;
+  for (const RecordEntry& e : entries) {
+    // An element size that does not divide the record's size cannot step from record to record.
+    if (e.hru_bytes == 0 || e.element_bytes == 0 || kLine % e.element_bytes != 0) continue;
+    used = round_up(used, e.element_bytes);
+    slots_.push_back({e.name, used, e.hru_bytes});
+    used += e.hru_bytes;
+  }
+  if (hrus_ == 0 || slots_.empty()) {
+    slots_.clear();
+    t_filling = this;
+    return;
+  }
+  // Whole cache lines, and never a power of two of them: records a power of two apart fall in
+  // the same few cache sets, and a loop over the HRUs would evict itself.
+  bytes_ = round_up(used, kLine);
+  if ((bytes_ & (bytes_ - 1)) == 0) bytes_ += kLine;
+  block_ = std::make_unique<std::byte[]>(bytes_ * static_cast<std::size_t>(hrus_));
+  t_filling = this;
+}
+
+void HruRecords::finish() {
+  if (t_filling == this) t_filling = nullptr;
+}
+
+void* HruRecords::place(const char* name, std::int64_t last_extent, std::size_t inner_bytes,
+                        std::size_t element_size, std::int64_t& stride) const {
+  if (!block_ || last_extent != hrus_ || inner_bytes == 0) return nullptr;
+  for (const Slot& slot : slots_) {
+    if (std::strcmp(slot.name, name) != 0) continue;
+    // Allocated with other extents than laid out for (a test's own sizes): a block of its own.
+    if (slot.hru_bytes != inner_bytes || bytes_ % element_size != 0) return nullptr;
+    stride = static_cast<std::int64_t>(bytes_ / element_size);
+    return block_.get() + slot.offset;
+  }
+  return nullptr;
+}
+
+namespace detail {
+
+void* record_place(const char* name, std::int64_t last_extent, std::size_t inner_bytes,
+                   std::size_t element_size, std::int64_t& stride) {
+  return t_filling != nullptr
+             ? t_filling->place(name, last_extent, inner_bytes, element_size, stride)
+             : nullptr;
+}
+
+void not_one_block(const char* name) {
+  fatal(std::string("internal error: ") + name +
+        " lives in the HRU records and has no block of all its elements");
+}
+
+}  // namespace detail
+}  // namespace vorn

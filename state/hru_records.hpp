@@ -1,0 +1,53 @@
+#pragma once
+// The HRU records: the values one HRU-day reads and writes most, for one HRU, side by side in
+// memory (state/hru_record.def lists the arrays), so that an HRU's day draws its state from a
+// few kilobytes in one place rather than a value from each of some 250 arrays. The arrays keep
+// their accessors and index order; record j holds their elements of HRU j, the inner indices
+// (layer, year and slot) contiguous as in a block of its own.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+// An array of the records: its name, its bytes per HRU (the elements of one value of the last
+// index) and the size of one element.
+struct RecordEntry {
+  const char* name;
+  std::size_t hru_bytes;
+  std::size_t element_bytes;
+};
+
+class HruRecords {
+ public:
+  // Lays the records out for the entries at `hrus` HRUs and makes them the place that the
+  // allocation of those arrays takes, until finish(). Earlier records are released: every array
+  // placed in them must be allocated again in between.
+  void start(std::int64_t hrus, const std::vector<RecordEntry>& entries);
+  void finish();
+
+  // Record of HRU j (1-based), nullptr outside 1..HRUs or without records.
+  const std::byte* record(std::int64_t j) const {
+    return j >= 1 && j <= hrus_ && block_ ? block_.get() + static_cast<std::size_t>(j - 1) * bytes_
+                                          : nullptr;
+  }
+  std::size_t record_bytes() const { return bytes_; }
+
+  // Where an array goes (called by the arrays' allocation): see detail::record_place.
+  void* place(const char* name, std::int64_t last_extent, std::size_t inner_bytes,
+              std::size_t element_size, std::int64_t& stride) const;
+
+ private:
+  struct Slot {
+    const char* name;
+    std::size_t offset;
+    std::size_t hru_bytes;
+  };
+  std::unique_ptr<std::byte[]> block_;
+  std::size_t bytes_ = 0;
+  std::int64_t hrus_ = 0;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace vorn
