@@ -194,8 +194,13 @@ void allocate_parms(ModelState& s) {
   if (memory > 0.0) require_state_fits(s, memory);
   set_fixed_sizes(s);
 
-  // The arrays of the HRU records take their places there as they are allocated.
+  // The arrays of the HRU records take their places there as they are allocated, and only
+  // here: a stop part of the way through leaves no other allocation placing arrays there.
   s.hru_records.start(s.max_hrus, hru_record_entries(s));
+  struct Finish {
+    HruRecords& records;
+    ~Finish() { records.finish(); }
+  } finish{s.hru_records};
   s.allocate_record_gauge_reach(s);
   s.allocate_subbasin(s);
   s.allocate_soil_layer(s);
@@ -239,7 +244,6 @@ void allocate_parms(ModelState& s) {
   s.hru_residue_terms.allocate(s.max_hrus);
   // The kept monthly terms of the humidity generator, none computed yet.
   s.sub_humidity_terms.allocate(s.max_subbasins);
-  s.hru_records.finish();
 }
 
 std::size_t state_bytes(const ModelState& s) {
