@@ -125,7 +125,7 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
       good_set_reruns ? "method 3 (ParaSol with reruns of the good parameter sets)"
                       : "method 2 (ParaSol)";
 
-  open_search_controls(s, "parasolin.dat");
+  open_method_controls(s, "parasolin.dat");
   s.units.open_write(kReportUnit, "parasolout.out");
   s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
   s.units.open_write(kResponseRecordUnit, "sceresponse.out");
@@ -175,7 +175,7 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
 
   // The run files of the earlier search are read (created empty when missing); the analysis
   // writes the others anew, and the search's report parasolout.out is left as it was.
-  open_search_controls(s, "parasolin.dat");
+  open_method_controls(s, "parasolin.dat");
   s.units.open_write(kReportUnit, "parasolout2.out");
   for (const AnalysisFile& run_file : {AnalysisFile{kObjectiveRecordUnit, "sceobjf.out"},
                                        AnalysisFile{kResponseRecordUnit, "sceresponse.out"},

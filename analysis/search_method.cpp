@@ -21,7 +21,7 @@ constexpr double kNoMinimum = 1e10;
 
 }  // namespace
 
-void open_search_controls(ModelState& s, const char* name) {
+void open_method_controls(ModelState& s, const char* name) {
   s.cal_input_unit = static_cast<integer>(kSearchControlUnit);
   const InputFile& f = s.units.open_read(kSearchControlUnit, name);
   if (f.missing()) fatal(end_of_file_message(f, ""));

@@ -26,9 +26,10 @@ struct MethodInputs {
   std::vector<double> lower, upper;  // the parameters' bounds as the analysis takes them
 };
 
-// The control file (parasolin.dat or sunglasses.in) is the first file a method opens, and it
-// must exist: a missing one stops the method before the files of an earlier run are emptied.
-void open_search_controls(ModelState& s, const char* name);
+// The control file (parasolin.dat, sunglasses.in, or sensin.dat of the sensitivity analysis)
+// is the first file a method opens, on kSearchControlUnit, and it must exist: a missing one
+// stops the method before the files of an earlier run are emptied.
+void open_method_controls(ModelState& s, const char* name);
 
 // Creates name empty when it does not exist; an existing file is left as it is.
 void create_if_missing(ModelState& s, UnitId unit, const char* name);

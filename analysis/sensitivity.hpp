@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/analysis.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"
 #include "state/model_state.hpp"
@@ -17,7 +18,7 @@ namespace vorn {
 
 // Units of the analysis's own files (the report is 18011, the objective, parameter-set and
 // response records 18012, 18013 and 18014).
-inline constexpr UnitId kSensinUnit = 18009;      // sensin.dat
+inline constexpr UnitId kSensinUnit = kSearchControlUnit;  // sensin.dat
 inline constexpr UnitId kSensresultUnit = 18015;  // sensresult.out
 inline constexpr UnitId kLathypparUnit = 18018;   // lathyppar.out
 inline constexpr UnitId kOatparUnit = 18019;      // oatpar.out

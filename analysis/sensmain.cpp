@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/search_method.hpp"
 #include "analysis/sensitivity.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
@@ -58,12 +59,8 @@ void sensin(ModelState& s, double& f, integer& m, integer& seed) {
 
 void sensmain(ModelState& s, integer param_count, integer objective_count,
               integer response_count) {
-  s.cal_input_unit = static_cast<integer>(kSensinUnit);
   s.cal_report_unit = static_cast<integer>(kReportUnit);
-  // The controls first: a missing file stops the method before the files of an earlier
-  // analysis are emptied.
-  const InputFile& controls = s.units.open_read(kSensinUnit, "sensin.dat");
-  if (controls.missing()) fatal(end_of_file_message(controls, ""));
+  open_method_controls(s, "sensin.dat");
   s.units.open_write(kReportUnit, "sensout.out");
   s.units.open_write(kObjectiveRecordUnit, "sensobjf.out");
   s.units.open_write(kParameterRecordUnit, "senspar.out");

@@ -86,7 +86,7 @@ void sunglasses(ModelState& s, integer param_count, integer objective_count,
                 integer response_count) {
   constexpr std::string_view method = "method 8 (Sunglasses)";
 
-  open_search_controls(s, "sunglasses.in");
+  open_method_controls(s, "sunglasses.in");
   s.units.open_write(kReportUnit, "sunglasses.out");
   for (const NamedUnit& f : kRunFiles) s.units.open_write(f.unit, f.name);
   s.units.open_write(kScegocUnit, "scegoc.out");
@@ -124,7 +124,7 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
   // The run files of the earlier search are read (created empty when missing); the analyses
   // write the others anew once they start, so a rerun stopped by its inputs leaves the
   // earlier selections as they were.
-  open_search_controls(s, "sunglasses.in");
+  open_method_controls(s, "sunglasses.in");
   s.units.open_write(kReportUnit, "sunglasses.out");
   for (const NamedUnit& f : kRunFiles) {
     create_if_missing(s, f.unit, f.name);

@@ -34,6 +34,33 @@ inline std::int64_t extent_of(std::int64_t n) { return n > 0 ? n : 0; }
 void* record_place(const char* name, std::int64_t last_extent, std::size_t inner_bytes,
                    std::size_t element_size, std::int64_t& stride);
 [[noreturn]] void not_one_block(const char* name);
+
+// Sets `columns` runs of `inner` elements each, `stride` elements apart (an array in the HRU
+// records: a run per HRU).
+template <class T>
+void fill_columns(T* p, std::int64_t columns, std::int64_t inner, std::int64_t stride,
+                  const T& v) {
+  for (std::int64_t j = 0; j < columns; ++j) std::fill(p + j * stride, p + j * stride + inner, v);
+}
+
+// The storage of an array of `count` elements whose last index has `columns` values of `inner`
+// elements each, every element T{}: its place in the HRU records when the allocation puts it
+// there (data emptied), else data itself. Sets stride, the elements from one last index to the
+// next.
+template <class T>
+T* place_or_own(const char* name, std::vector<T>& data, std::size_t count, std::int64_t columns,
+                std::int64_t inner, std::int64_t& stride) {
+  if (void* at = record_place(name, columns, sizeof(T) * static_cast<std::size_t>(inner),
+                              sizeof(T), stride)) {
+    std::vector<T>().swap(data);
+    T* p = static_cast<T*>(at);
+    fill_columns(p, columns, inner, stride, T{});
+    return p;
+  }
+  data.assign(count, T{});
+  stride = inner;
+  return data.data();
+}
 }  // namespace detail
 
 #if defined(VORN_CHECKED)
@@ -61,15 +88,7 @@ class Array1 {
     const std::int64_t e1 = detail::extent_of(n1);
     count_ = detail::element_count(name_, e1, 1, 1);
     n1_ = e1;
-    if (void* at = detail::record_place(name_, e1, sizeof(T), sizeof(T), stride_)) {
-      std::vector<T>().swap(data_);
-      p_ = static_cast<T*>(at);
-      fill(T{});
-      return;
-    }
-    data_.assign(count_, T{});
-    p_ = data_.data();
-    stride_ = 1;
+    p_ = detail::place_or_own(name_, data_, count_, n1_, 1, stride_);
   }
   T& operator()(std::int64_t i) {
     VORN_CHECK_INDEX(1, i, n1_);
@@ -85,7 +104,7 @@ class Array1 {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
-    for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i) = v;
+    detail::fill_columns(p_, n1_, 1, stride_, v);
   }
   std::int32_t extent(int dim = 1) const { return static_cast<std::int32_t>(dim == 1 ? n1_ : 1); }
   std::size_t size() const { return count_; }
@@ -113,9 +132,9 @@ class Array1 {
     n1_ = o.n1_;
     count_ = o.count_;
     data_.resize(count_);
-    for (std::int64_t i = 1; i <= n1_; ++i) data_[static_cast<std::size_t>(i - 1)] = o(i);
     p_ = data_.data();
     stride_ = 1;
+    copy_elements_from(o);
   }
   const char* name_;
   std::int64_t n1_ = 0;
@@ -140,16 +159,7 @@ class Array2 {
     count_ = detail::element_count(name_, e1, e2, 1);
     n1_ = e1;
     n2_ = e2;
-    if (void* at = detail::record_place(name_, e2, sizeof(T) * static_cast<std::size_t>(e1),
-                                        sizeof(T), stride_)) {
-      std::vector<T>().swap(data_);
-      p_ = static_cast<T*>(at);
-      fill(T{});
-      return;
-    }
-    data_.assign(count_, T{});
-    p_ = data_.data();
-    stride_ = n1_;
+    p_ = detail::place_or_own(name_, data_, count_, n2_, n1_, stride_);
   }
   T& operator()(std::int64_t i, std::int64_t j) {
     VORN_CHECK_INDEX(1, i, n1_);
@@ -167,8 +177,7 @@ class Array2 {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
-    for (std::int64_t j = 1; j <= n2_; ++j)
-      for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j) = v;
+    detail::fill_columns(p_, n2_, n1_, stride_, v);
   }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : 1);
@@ -207,11 +216,9 @@ class Array2 {
     n2_ = o.n2_;
     count_ = o.count_;
     data_.resize(count_);
-    for (std::int64_t j = 1; j <= n2_; ++j)
-      for (std::int64_t i = 1; i <= n1_; ++i)
-        data_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)] = o(i, j);
     p_ = data_.data();
     stride_ = n1_;
+    copy_elements_from(o);
   }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0;
@@ -238,16 +245,7 @@ class Array3 {
     n1_ = e1;
     n2_ = e2;
     n3_ = e3;
-    if (void* at = detail::record_place(name_, e3, sizeof(T) * static_cast<std::size_t>(e1 * e2),
-                                        sizeof(T), stride_)) {
-      std::vector<T>().swap(data_);
-      p_ = static_cast<T*>(at);
-      fill(T{});
-      return;
-    }
-    data_.assign(count_, T{});
-    p_ = data_.data();
-    stride_ = n1_ * n2_;
+    p_ = detail::place_or_own(name_, data_, count_, n3_, n1_ * n2_, stride_);
   }
   T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) {
     VORN_CHECK_INDEX(1, i, n1_);
@@ -267,9 +265,7 @@ class Array3 {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
-    for (std::int64_t k = 1; k <= n3_; ++k)
-      for (std::int64_t j = 1; j <= n2_; ++j)
-        for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j, k) = v;
+    detail::fill_columns(p_, n3_, n1_ * n2_, stride_, v);
   }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : dim == 3 ? n3_ : 1);
@@ -313,11 +309,9 @@ class Array3 {
     n3_ = o.n3_;
     count_ = o.count_;
     data_.resize(count_);
-    stride_ = n1_ * n2_;
     p_ = data_.data();
-    for (std::int64_t k = 1; k <= n3_; ++k)
-      for (std::int64_t j = 1; j <= n2_; ++j)
-        for (std::int64_t i = 1; i <= n1_; ++i) p_[offset(i, j, k)] = o(i, j, k);
+    stride_ = n1_ * n2_;
+    copy_elements_from(o);
   }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0, n3_ = 0;
