@@ -72,27 +72,9 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
-// The schedule tables have the HRU last, so each HRU's entries lie a whole column apart. The
-// due tests read theirs from the HRU's record (plants/schedule_due.hpp); two entries read every
-// day outside them are asked for one HRU-day ahead: the plant code of the current crop slot
-// (the day's growth, evaporation and nutrient routines) and the pothole state (whether the
-// surface processes run). Nothing is read, and an entry outside a table is not asked for.
+// The next HRU's record, line by line (the day reads most of it, the schedule entries of its
+// crop slot and pothole among them). Nothing is read.
 // Forced inline: as calls of their own, functions that only read are dropped as useless.
-template <class T>
-[[gnu::always_inline]] inline void prefetch_entry(const Array3<T>& table, integer year,
-                                                  integer slot, integer j) {
-  if (year >= 1 && year <= table.extent(1) && slot >= 1 && slot <= table.extent(2) && j >= 1 &&
-      j <= table.extent(3))
-    __builtin_prefetch(&table(year, slot, j));
-}
-
-[[gnu::always_inline]] inline void prefetch_schedule(const ModelState& s, integer j) {
-  const integer y = s.hru_rot_year(j);
-  prefetch_entry(s.sched_plant_code, y, s.hru_crop_index(j), j);
-  prefetch_entry(s.sched_pot_action, y, s.hru_pothole_index(j), j);
-}
-
-// The next HRU's record, line by line (the day reads most of it).
 [[gnu::always_inline]] inline void prefetch_record(const ModelState& s, integer j) {
   const std::byte* record = s.hru_records.record(j);
   if (record == nullptr) return;
@@ -119,11 +101,8 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
     return s.hru_plant_growing(j) != 0 ? s.hru_phu_frac(j) : s.hru_base_hu_frac(j);
   };
 
-  // The next HRU's schedule entries and record load while this HRU's day runs.
-  if (j < s.hru_count) {
-    prefetch_schedule(s, j + 1);
-    prefetch_record(s, j + 1);
-  }
+  // The next HRU's record loads while this HRU's day runs.
+  if (j < s.hru_count) prefetch_record(s, j + 1);
 
   varinit(s);
 
