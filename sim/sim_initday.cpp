@@ -5,16 +5,29 @@
 namespace vorn {
 
 void sim_initday(ModelState& s) {
-  // Weather of every HRU.
-  s.hru_precip.fill(0.0f);
-  s.hru_tmax.fill(0.0f);
-  s.hru_tmin.fill(0.0f);
-  s.hru_tmean.fill(0.0f);
-  s.hru_solar_rad.fill(0.0f);
-  s.hru_max_solar_rad.fill(0.0f);
-  s.hru_rel_humidity.fill(0.0f);
-  s.hru_wind_speed.fill(0.0f);
-  s.hru_day_length.fill(0.0f);
+  // Weather of every HRU, and the few HRU results read before the HRU's own day. The others
+  // are cleared by each HRU's own reset (varinit): only the HRU's own day writes or reads
+  // them. Runoff, lateral flow and water yield are cleared here, where the subbasin-day tests
+  // give them before the HRU's day. The water stress is read by the reach and reservoir
+  // irrigation commands too, which may run before the HRU's day: no stress until its growth
+  // says otherwise. One pass over the HRUs, not one per array: these values share a cache line
+  // of each HRU's record.
+  const integer hrus = static_cast<integer>(s.hru_precip.size());
+  for (integer j = 1; j <= hrus; ++j) {
+    s.hru_precip(j) = 0.0f;
+    s.hru_tmax(j) = 0.0f;
+    s.hru_tmin(j) = 0.0f;
+    s.hru_tmean(j) = 0.0f;
+    s.hru_solar_rad(j) = 0.0f;
+    s.hru_max_solar_rad(j) = 0.0f;
+    s.hru_rel_humidity(j) = 0.0f;
+    s.hru_wind_speed(j) = 0.0f;
+    s.hru_day_length(j) = 0.0f;
+    s.hru_surq(j) = 0.0f;
+    s.hru_latq(j) = 0.0f;
+    s.hru_wyld(j) = 0.0f;
+    s.hru_stress_water(j) = 1.0f;
+  }
   // The elevation bands' weather is not cleared here: clicon writes every band that snowmelt
   // and sublimation read each day, rain or not (HRU x 10 values in four arrays).
   // Hour and step rain serve sub-daily rain only: with daily rain (option 0) they stay 0 (or -0
@@ -26,15 +39,6 @@ void sim_initday(ModelState& s) {
     s.hru_precip_step.fill(0.0f);
   }
 
-  // The HRUs' results of the day are cleared by each HRU's own reset (varinit): only the HRU's
-  // own day writes or reads them. Runoff, lateral flow and water yield are cleared here, where
-  // the subbasin-day tests give them before the HRU's day. The water stress is read by the
-  // reach and reservoir irrigation commands too, which may run before the HRU's day: no
-  // stress until its growth says otherwise.
-  s.hru_surq.fill(0.0f);
-  s.hru_latq.fill(0.0f);
-  s.hru_wyld.fill(0.0f);
-  s.hru_stress_water.fill(1.0f);
   // out_hru_pest_day is not cleared: sumv sets every pesticide of every pesticide HRU each
   // day, whatever the HRU's day did, and nothing else writes it, so the rest stays 0.
 

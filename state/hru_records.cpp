@@ -1,6 +1,7 @@
 #include "state/hru_records.hpp"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/fatal.hpp"
@@ -40,8 +41,14 @@ void HruRecords::start(std::int64_t hrus, const std::vector<RecordEntry>& entrie
   // the same few cache sets, and a loop over the HRUs would evict itself.
   bytes_ = round_up(used, kLine);
   if ((bytes_ & (bytes_ - 1)) == 0) bytes_ += kLine;
-  block_ = std::make_unique<std::byte[]>(bytes_ * static_cast<std::size_t>(hrus_));
+  const std::size_t total = bytes_ * static_cast<std::size_t>(hrus_);
+  block_.reset(static_cast<std::byte*>(::operator new[](total, std::align_val_t{kLine})));
+  std::memset(block_.get(), 0, total);
   t_filling = this;
+}
+
+void HruRecords::LineFree::operator()(std::byte* p) const {
+  ::operator delete[](p, std::align_val_t{kLine});
 }
 
 void HruRecords::finish() {

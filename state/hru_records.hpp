@@ -44,7 +44,11 @@ class HruRecords {
     std::size_t offset;
     std::size_t hru_bytes;
   };
-  std::unique_ptr<std::byte[]> block_;
+  // Records start on a cache line: the block is aligned to one.
+  struct LineFree {
+    void operator()(std::byte* p) const;
+  };
+  std::unique_ptr<std::byte[], LineFree> block_;
   std::size_t bytes_ = 0;
   std::int64_t hrus_ = 0;
   std::vector<Slot> slots_;
