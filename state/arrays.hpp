@@ -23,6 +23,29 @@ using real = float;
 using integer = std::int32_t;
 
 namespace detail {
+// Storage of the state's arrays, 64-byte aligned. Blocks of a page or more come from large
+// regions that the kernel may back with 2 MiB pages: a state of some 100 MB is then touched
+// in a few dozen page faults, not tens of thousands (each costly on a virtual machine), and
+// the day loop's accesses spread over far fewer TLB entries.
+void* state_alloc(std::size_t bytes);
+void state_free(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct StateAllocator {
+  using value_type = T;
+  StateAllocator() = default;
+  template <class U>
+  StateAllocator(const StateAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(state_alloc(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { state_free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const StateAllocator<U>&) const {
+    return true;
+  }
+};
+template <class T>
+using StateVector = std::vector<T, StateAllocator<T>>;
+
 [[noreturn]] void index_out_of_range(const char* name, int dim, std::int64_t index,
                                      std::int64_t extent);
 // Element count of an allocation of extents n1 x n2 x n3 (each 0 or more), refusing an
@@ -48,11 +71,11 @@ void fill_columns(T* p, std::int64_t columns, std::int64_t inner, std::int64_t s
 // there (data emptied), else data itself. Sets stride, the elements from one last index to the
 // next.
 template <class T>
-T* place_or_own(const char* name, std::vector<T>& data, std::size_t count, std::int64_t columns,
+T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::int64_t columns,
                 std::int64_t inner, std::int64_t& stride) {
   if (void* at = record_place(name, columns, sizeof(T) * static_cast<std::size_t>(inner),
                               sizeof(T), stride)) {
-    std::vector<T>().swap(data);
+    StateVector<T>().swap(data);
     T* p = static_cast<T*>(at);
     fill_columns(p, columns, inner, stride, T{});
     return p;
@@ -140,7 +163,7 @@ class Array1 {
   std::int64_t n1_ = 0;
   std::int64_t stride_ = 1;  // elements from one index to the next
   std::size_t count_ = 0;
-  std::vector<T> data_;
+  detail::StateVector<T> data_;
   T* p_ = nullptr;
 };
 
@@ -224,7 +247,7 @@ class Array2 {
   std::int64_t n1_ = 0, n2_ = 0;
   std::int64_t stride_ = 0;  // elements from one last index to the next
   std::size_t count_ = 0;
-  std::vector<T> data_;
+  detail::StateVector<T> data_;
   T* p_ = nullptr;
 };
 
@@ -317,7 +340,7 @@ class Array3 {
   std::int64_t n1_ = 0, n2_ = 0, n3_ = 0;
   std::int64_t stride_ = 0;  // elements from one last index to the next
   std::size_t count_ = 0;
-  std::vector<T> data_;
+  detail::StateVector<T> data_;
   T* p_ = nullptr;
 };
 

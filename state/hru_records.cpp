@@ -1,7 +1,6 @@
 #include "state/hru_records.hpp"
 
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "platform/fatal.hpp"
@@ -42,14 +41,13 @@ void HruRecords::start(std::int64_t hrus, const std::vector<RecordEntry>& entrie
   bytes_ = round_up(used, kLine);
   if ((bytes_ & (bytes_ - 1)) == 0) bytes_ += kLine;
   const std::size_t total = bytes_ * static_cast<std::size_t>(hrus_);
-  block_.reset(static_cast<std::byte*>(::operator new[](total, std::align_val_t{kLine})));
+  block_ = std::unique_ptr<std::byte[], RecordBlockFree>(
+      static_cast<std::byte*>(detail::state_alloc(total)), RecordBlockFree{total});
   std::memset(block_.get(), 0, total);
   t_filling = this;
 }
 
-void HruRecords::LineFree::operator()(std::byte* p) const {
-  ::operator delete[](p, std::align_val_t{kLine});
-}
+void RecordBlockFree::operator()(std::byte* p) const { detail::state_free(p, bytes); }
 
 void HruRecords::finish() {
   if (t_filling == this) t_filling = nullptr;

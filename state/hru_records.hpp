@@ -19,6 +19,12 @@ struct RecordEntry {
   std::size_t element_bytes;
 };
 
+// Frees the records' block of `bytes` bytes.
+struct RecordBlockFree {
+  std::size_t bytes = 0;
+  void operator()(std::byte* p) const;
+};
+
 class HruRecords {
  public:
   // Lays the records out for the entries at `hrus` HRUs and makes them the place that the
@@ -44,11 +50,8 @@ class HruRecords {
     std::size_t offset;
     std::size_t hru_bytes;
   };
-  // Records start on a cache line: the block is aligned to one.
-  struct LineFree {
-    void operator()(std::byte* p) const;
-  };
-  std::unique_ptr<std::byte[], LineFree> block_;
+  // The block is the state's storage (detail::state_alloc): records start on a cache line.
+  std::unique_ptr<std::byte[], RecordBlockFree> block_;
   std::size_t bytes_ = 0;
   std::int64_t hrus_ = 0;
   std::vector<Slot> slots_;
