@@ -28,7 +28,8 @@ inline std::unique_ptr<ModelState> schedule_state() {
         d.max_fertilizer_db = 5;
         d.max_pesticide_db = d.max_pesticides_used = 3;
         d.max_soil_layers = 4;
-        d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 3;
+        d.max_rotation_years = d.max_crops_per_year = 3;
+        operation_slots(d, 3);
         d.max_grazings_per_year = d.max_harvests_per_year = 2;
       },
       {2, 3});
