@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/fatal_message.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn {
 namespace {
@@ -254,20 +257,22 @@ TEST(SizingPass, ManagementSlotsAndPesticideFlags) {
 Basin operation_kinds_basin(const TempBasinDir& dir, int second_fertiliser = 0) {
   write_databases(dir);
   HruFiles a = plain_hru(dir, "a");
-  dir.write(a.mgt,
-            mgt_text("2", {op_line(1, 1), op_line(2), op_line(3, 1), op_line(3, second_fertiliser), op_line(3, 2),
-                           op_line(6, 1), op_line(6, 12), op_line(10, 1), op_line(11, 0),
-                           op_line(13), op_line(13, 1), op_line(13), op_line(16), op_line(5),
-                           op_line(0), op_line(1, 1), op_line(3, 4), op_line(4, 1), op_line(4, 2),
-                           op_line(12), op_line(14, 3), op_line(14, 3), op_line(15, 1),
-                           op_line(15, 1), op_line(15, 2), op_line(11, 1), op_line(11, 1),
-                           op_line(1, 2), op_line(0)}));
+  dir.write(
+      a.mgt,
+      mgt_text("2", {op_line(1, 1),  op_line(2),     op_line(3, 1),  op_line(3, second_fertiliser),
+                     op_line(3, 2),  op_line(6, 1),  op_line(6, 12), op_line(10, 1),
+                     op_line(11, 0), op_line(13),    op_line(13, 1), op_line(13),
+                     op_line(16),    op_line(5),     op_line(0),     op_line(1, 1),
+                     op_line(3, 4),  op_line(4, 1),  op_line(4, 2),  op_line(12),
+                     op_line(14, 3), op_line(14, 3), op_line(15, 1), op_line(15, 1),
+                     op_line(15, 2), op_line(11, 1), op_line(11, 1), op_line(1, 2),
+                     op_line(0)}));
   HruFiles b = plain_hru(dir, "b");
   dir.write(b.mgt, mgt_text("1", {op_line(6, 1), op_line(6, 1), op_line(6, 12), op_line(6, 1),
                                   op_line(2), op_line(2), op_line(2), op_line(0)}));
   dir.write("s1.sub", sub_text("2", {}, {a, b}));
-  return {CioSpec{}, command_line("subbasin", 1, 1, 1) + name_line("s1.sub") +
-                         command_line("finish", 0, 0)};
+  return {CioSpec{},
+          command_line("subbasin", 1, 1, 1) + name_line("s1.sub") + command_line("finish", 0, 0)};
 }
 
 TEST(SizingPass, EachOperationKindHasSlotsForItsOwnRecords) {
@@ -308,6 +313,28 @@ TEST(SizingPass, EachOperationKindHasSlotsForItsOwnRecords) {
   }
 }
 
+// The management fixture of the reader's tests: 2 tillages and 2 auto-irrigations in its year
+// 2, at most 1 record of every other kind that fills slots, a fertilisation without a
+// fertiliser besides one with; 3 slots of those two kinds, 2 of the others.
+TEST(SizingPass, SlotsOfEachKindForTheEveryOperationFixture) {
+  TempBasinDir dir;
+  write_databases(dir);
+  HruFiles a = plain_hru(dir, "a");
+  std::filesystem::copy_file(fixture_path("mgt", "every_op.mgt"), a.mgt,
+                             std::filesystem::copy_options::overwrite_existing);
+  dir.write("s1.sub", sub_text("1", {}, {a}));
+  ModelState s;
+  size_basin(s, dir,
+             {CioSpec{}, command_line("subbasin", 1, 1, 1) + name_line("s1.sub") +
+                             command_line("finish", 0, 0)});
+  EXPECT_EQ(s.max_ops_per_year, 3);
+  for (const OperationSlotCount& c : kOperationSlotCounts) {
+    const bool two =
+        c.count == &Dimensions::max_till_slots || c.count == &Dimensions::max_auto_irr_slots;
+    EXPECT_EQ(s.*c.count, two ? 3 : 2) << c.name;
+  }
+}
+
 // The slots of one kind can outgrow their start-up extent while the operations count stays:
 // year 1 of a with a fertiliser on all three fertilisations needs 4 fertiliser slots.
 TEST(SizingPass, RerunRefusesAnOperationKindThatOutgrewItsSlots) {
@@ -316,13 +343,8 @@ TEST(SizingPass, RerunRefusesAnOperationKindThatOutgrewItsSlots) {
   ModelState s;
   size_basin(s, dir, basin);
   operation_kinds_basin(dir, 3);
-  try {
-    getallo2(s);
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("max_fert_slots = 4, beyond the 3"), std::string::npos)
-        << e.what();
-  }
+  const std::string message = fatal_message([&] { getallo2(s); });
+  EXPECT_NE(message.find("max_fert_slots = 4, beyond the 3"), std::string::npos) << message;
   EXPECT_EQ(s.max_ops_per_year, 5);
 }
 
