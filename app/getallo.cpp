@@ -162,6 +162,9 @@ void scan_management(ModelState& s, InputFile& f) {
     // Counter of each operation code 1 to 16; plantings count from 1.
     std::int64_t counter[17] = {};
     counter[1] = 1;
+    // Records of each code that fill a slot of their kind: a fertilisation or automatic
+    // fertilisation without a fertiliser number (columns 20-23) is skipped by the reader.
+    std::int64_t filling[17] = {};
     while (true) {
       FixedRecord fr(f, read_record(f,
                                     "an operation record (each rotation year ends with an "
@@ -171,6 +174,7 @@ void scan_management(ModelState& s, InputFile& f) {
       if (code == 0) break;
       if (code < 0 || code > 16) continue;
       ++counter[code];
+      if (!((code == 3 || code == 11) && number < 1)) ++filling[code];
       // Pesticide applications and continuous pesticide records name their pesticide.
       if (code == 4 || code == 15) flag_pesticide(s, number);
     }
@@ -184,6 +188,8 @@ void scan_management(ModelState& s, InputFile& f) {
         std::max<integer>(s.max_grazings_per_year, static_cast<integer>(counter[9]));
     s.max_harvests_per_year =
         std::max<integer>(s.max_harvests_per_year, static_cast<integer>(harvests));
+    for (const OperationSlotCount& c : kOperationSlotCounts)
+      s.*c.count = std::max<integer>(s.*c.count, static_cast<integer>(filling[c.code]));
   }
 }
 
@@ -348,6 +354,7 @@ void sizing_pass(ModelState& s, bool rerun) {
   s.max_soil_layers = s.max_rotation_years = s.max_crops_per_year = 0;
   s.max_ops_per_year = s.max_grazings_per_year = s.max_harvests_per_year = 0;
   s.max_pesticides_used = 0;
+  for (const OperationSlotCount& c : kOperationSlotCounts) s.*c.count = 0;
 
   // 6. Databases, in this order: plant, urban, fertiliser, pesticide, tillage.
   s.max_crop_db = scan_database(*db[0], 5, NumberField::free_format, "plant number");
@@ -474,6 +481,7 @@ void sizing_pass(ModelState& s, bool rerun) {
   s.max_ops_per_year += 1;
   s.max_grazings_per_year += 1;
   s.max_harvests_per_year += 1;
+  for (const OperationSlotCount& c : kOperationSlotCounts) s.*c.count += 1;
   s.max_rotation_years += 1;
   integer in_use = 0;
   for (integer k = 1; k <= s.pest_in_use.extent(); ++k) in_use += s.pest_in_use(k);
@@ -510,12 +518,14 @@ void sizing_pass(ModelState& s, bool rerun) {
   // now needs more room is refused rather than run past their ends.
   if (!rerun) s.startup_counts = s;
   if (rerun) {
-    for (const NamedCount& c : kCounts) {
-      if (s.*c.count > allocated.*c.count)
-        fatal("rerun: the input files now give " + std::string(c.name) + " = " +
-              std::to_string(s.*c.count) + ", beyond the " + std::to_string(allocated.*c.count) +
+    const auto refuse_growth = [&](std::string_view name, integer Dimensions::*count) {
+      if (s.*count > allocated.*count)
+        fatal("rerun: the input files now give " + std::string(name) + " = " +
+              std::to_string(s.*count) + ", beyond the " + std::to_string(allocated.*count) +
               " that the model state was sized for at start-up; a rerun cannot enlarge the basin");
-    }
+    };
+    for (const NamedCount& c : kCounts) refuse_growth(c.name, c.count);
+    for (const OperationSlotCount& c : kOperationSlotCounts) refuse_growth(c.name, c.count);
     if (s.command_table_size() > allocated.command_table_size())
       fatal("rerun: the watershed configuration file now has " +
             std::to_string(s.max_command_lines) + " command lines, beyond the " +

@@ -18,6 +18,9 @@ void read_input_files(ModelState& s, InputReading reading);
 // The input side of a run: the sizing pass, allocation, the run date, every reader and the
 // derived parameters. Fatal errors leave as FatalError.
 void read_input(ModelState& s);
+// The same with the sizing pass's counts raised by widen_counts before the allocation (null:
+// as they are), for a state with room beyond what the input files need.
+void read_input(ModelState& s, void (*widen_counts)(Dimensions&));
 
 // The whole run after the process set-up: banner, sizing, allocation, input, passes,
 // shutdown and the calibration method. Fatal errors leave as FatalError.

@@ -28,11 +28,14 @@ void read_input_files(ModelState& s, InputReading reading) {
   readfig(s);
 }
 
-void read_input(ModelState& s) {
+void read_input(ModelState& s) { read_input(s, nullptr); }
+
+void read_input(ModelState& s, void (*widen_counts)(Dimensions&)) {
   // Start-up reads each HRU's soil, chemistry and management files, shared by many HRUs,
   // from disk once.
   const KeptInputImages kept(s.units);
   getallo(s);
+  if (widen_counts != nullptr) widen_counts(s);
   allocate_parms(s);
   const auto now = local_date_time();
   for (int k : {1, 2, 3, 5, 6, 7}) s.run_date_values(k) = now[static_cast<std::size_t>(k - 1)];

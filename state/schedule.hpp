@@ -1,9 +1,10 @@
 #pragma once
 // Management schedule of every HRU: (rotation year, slot, HRU). A slot numbers the operations of
-// one kind within a rotation year, in four families sized by max_ops_per_year, max_crops_per_year,
-// max_grazings_per_year and max_harvests_per_year. Heat-unit triggers start at 300, a fraction the
-// accumulated heat units never reach, so a slot filled by date or not filled at all never falls due
-// by heat units.
+// one kind within a rotation year: each operation kind's slots are sized by its own count
+// (max_till_slots, ...), crop slots by max_crops_per_year, grazing and harvest slots by
+// max_grazings_per_year and max_harvests_per_year. Heat-unit triggers start at 300, a fraction
+// the accumulated heat units never reach, so a slot filled by date or not filled at all never
+// falls due by heat units.
 #include "state/arrays.hpp"
 #include "state/dimensions.hpp"
 #include "state/state_table.hpp"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/fatal_message.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn {
 namespace {
@@ -243,6 +246,106 @@ TEST(SizingPass, ManagementSlotsAndPesticideFlags) {
   const int expected_flags[] = {0, 1, 1, 0, 1, 0};
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(s.pest_in_use(k), expected_flags[k - 1]) << k;
   EXPECT_EQ(s.max_pesticides_used, 4);
+}
+
+// Two HRUs whose management files give every operation kind a different slot count.
+// HRU a, year 1: a planting and its harvest and kill, one irrigation, fertilisations with
+// fertiliser 1, none (0) and 2, two tillages, one auto-irrigation, an automatic fertilisation
+// without a fertiliser, three pothole records and a code 16; year 2: two plantings, a
+// fertilisation, two pesticides, a sweeping, two continuous fertilisations, three continuous
+// pesticides and two automatic fertilisations. HRU b: four tillages and three irrigations.
+Basin operation_kinds_basin(const TempBasinDir& dir, int second_fertiliser = 0) {
+  write_databases(dir);
+  HruFiles a = plain_hru(dir, "a");
+  dir.write(
+      a.mgt,
+      mgt_text("2", {op_line(1, 1),  op_line(2),     op_line(3, 1),  op_line(3, second_fertiliser),
+                     op_line(3, 2),  op_line(6, 1),  op_line(6, 12), op_line(10, 1),
+                     op_line(11, 0), op_line(13),    op_line(13, 1), op_line(13),
+                     op_line(16),    op_line(5),     op_line(0),     op_line(1, 1),
+                     op_line(3, 4),  op_line(4, 1),  op_line(4, 2),  op_line(12),
+                     op_line(14, 3), op_line(14, 3), op_line(15, 1), op_line(15, 1),
+                     op_line(15, 2), op_line(11, 1), op_line(11, 1), op_line(1, 2),
+                     op_line(0)}));
+  HruFiles b = plain_hru(dir, "b");
+  dir.write(b.mgt, mgt_text("1", {op_line(6, 1), op_line(6, 1), op_line(6, 12), op_line(6, 1),
+                                  op_line(2), op_line(2), op_line(2), op_line(0)}));
+  dir.write("s1.sub", sub_text("2", {}, {a, b}));
+  return {CioSpec{},
+          command_line("subbasin", 1, 1, 1) + name_line("s1.sub") + command_line("finish", 0, 0)};
+}
+
+TEST(SizingPass, EachOperationKindHasSlotsForItsOwnRecords) {
+  TempBasinDir dir;
+  const Basin basin = operation_kinds_basin(dir);
+  ModelState s;
+  size_basin(s, dir, basin);
+  // Largest count of one code in one rotation year, plus 1. The operations count takes every
+  // fertilisation record and the planting counter from 1: year 1 of a has 3 code-3 records,
+  // HRU b 4 tillages, so 4 + 1.
+  EXPECT_EQ(s.max_ops_per_year, 5);
+  struct Case {
+    int Dimensions::*count;
+    int expected;
+  } cases[] = {
+      {&Dimensions::max_planting_slots, 3},   // 2 plantings in year 2 of a
+      {&Dimensions::max_irr_slots, 4},        // 3 irrigations of b
+      {&Dimensions::max_fert_slots, 3},       // 2 with a fertiliser in year 1 of a
+      {&Dimensions::max_pest_slots, 3},       // 2 in year 2 of a
+      {&Dimensions::max_till_slots, 5},       // 4 of b
+      {&Dimensions::max_auto_irr_slots, 2},   // 1
+      {&Dimensions::max_auto_fert_slots, 3},  // 2 in year 2 (the one of year 1 has none)
+      {&Dimensions::max_sweep_slots, 2},      // 1
+      {&Dimensions::max_pot_slots, 4},        // 3
+      {&Dimensions::max_cfrt_slots, 3},       // 2
+      {&Dimensions::max_cpst_slots, 4},       // 3
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.*c.count, c.expected);
+    EXPECT_LE(s.*c.count, s.max_ops_per_year);
+  }
+  // The recount before a rerun starts every count afresh and comes to the same values.
+  const Dimensions first = s;
+  for (int k = 0; k < 2; ++k) {
+    getallo2(s);
+    for (const Case& c : cases) EXPECT_EQ(s.*c.count, first.*c.count);
+    EXPECT_EQ(s.max_ops_per_year, 5);
+  }
+}
+
+// The management fixture of the reader's tests: 2 tillages and 2 auto-irrigations in its year
+// 2, at most 1 record of every other kind that fills slots, a fertilisation without a
+// fertiliser besides one with; 3 slots of those two kinds, 2 of the others.
+TEST(SizingPass, SlotsOfEachKindForTheEveryOperationFixture) {
+  TempBasinDir dir;
+  write_databases(dir);
+  HruFiles a = plain_hru(dir, "a");
+  std::filesystem::copy_file(fixture_path("mgt", "every_op.mgt"), a.mgt,
+                             std::filesystem::copy_options::overwrite_existing);
+  dir.write("s1.sub", sub_text("1", {}, {a}));
+  ModelState s;
+  size_basin(s, dir,
+             {CioSpec{}, command_line("subbasin", 1, 1, 1) + name_line("s1.sub") +
+                             command_line("finish", 0, 0)});
+  EXPECT_EQ(s.max_ops_per_year, 3);
+  for (const OperationSlotCount& c : kOperationSlotCounts) {
+    const bool two =
+        c.count == &Dimensions::max_till_slots || c.count == &Dimensions::max_auto_irr_slots;
+    EXPECT_EQ(s.*c.count, two ? 3 : 2) << c.name;
+  }
+}
+
+// The slots of one kind can outgrow their start-up extent while the operations count stays:
+// year 1 of a with a fertiliser on all three fertilisations needs 4 fertiliser slots.
+TEST(SizingPass, RerunRefusesAnOperationKindThatOutgrewItsSlots) {
+  TempBasinDir dir;
+  const Basin basin = operation_kinds_basin(dir);
+  ModelState s;
+  size_basin(s, dir, basin);
+  operation_kinds_basin(dir, 3);
+  const std::string message = fatal_message([&] { getallo2(s); });
+  EXPECT_NE(message.find("max_fert_slots = 4, beyond the 3"), std::string::npos) << message;
+  EXPECT_EQ(s.max_ops_per_year, 5);
 }
 
 TEST(SizingPass, SpecialHruSlotsAndCounts) {

@@ -69,7 +69,8 @@ class ChangeparOnReadSoil : public ::testing::Test {
     s_ = testing::sized_state([](Dimensions& d) {
       d.max_subbasins = d.max_reaches = d.max_hrus = 1;
       d.max_soil_layers = 6;  // four layers of the file and room for two more
-      d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 1;
+      d.max_rotation_years = d.max_crops_per_year = 1;
+      testing::operation_slots(d, 1);
     });
     testing::open_input_std(*s_);
     dir_.write("s.sol", soil_text());

@@ -503,7 +503,7 @@ class HruWaterBalance : public ::testing::Test {
     try {
       log_->acting = acting_routines();
       auto s = std::make_unique<ModelState>();
-      read_input(*s);
+      testing::read_input_with_schedule_room(*s);
       exercise_every_kind(*s);
       // Thawed soil throughout: a layer at 0 deg C or below holds its water, and the soil
       // starts at 0 deg C until its temperature is simulated.

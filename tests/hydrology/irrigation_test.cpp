@@ -26,7 +26,7 @@ std::unique_ptr<ModelState> irrigated_basin() {
   auto s = testing::sized_state([](Dimensions& d) {
     d.max_hrus = 4;
     d.max_subbasins = 2;
-    d.max_ops_per_year = 3;
+    testing::operation_slots(d, 3);
   });
   s->subbasin_count = 2;
   s->hru_count = 4;

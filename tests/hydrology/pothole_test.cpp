@@ -21,7 +21,7 @@ std::unique_ptr<ModelState> pothole_state() {
   auto s = testing::sized_state([](Dimensions& d) {
     d.max_hrus = 2;
     d.max_soil_layers = 3;
-    d.max_ops_per_year = 3;
+    testing::operation_slots(d, 3);
   });
   ModelState& m = *s;
   m.current_hru = 1;

@@ -23,7 +23,7 @@ std::unique_ptr<ModelState> urban_state(integer method) {
     d.max_subbasins = 2;
     d.max_urban_db = 2;
     d.max_rotation_years = 2;
-    d.max_ops_per_year = 3;
+    testing::operation_slots(d, 3);
   });
   s->current_hru = 2;
   for (integer j = 1; j <= 2; ++j) {

@@ -28,7 +28,8 @@ std::unique_ptr<ModelState> hydro_state(integer subbasins, integer hrus) {
     d.max_hrus = hrus;
     d.max_hyd_storage = d.max_command_lines = 4;
     d.max_soil_layers = 4;
-    d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 2;
+    d.max_rotation_years = d.max_crops_per_year = 2;
+    testing::operation_slots(d, 2);
     d.max_grazings_per_year = d.max_harvests_per_year = 2;
   });
 }

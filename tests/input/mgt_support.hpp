@@ -18,18 +18,21 @@
 namespace vorn::testing::mgt {
 
 // Sized as the sizing pass sizes every_op.mgt: 2 rotation years (+1), 2 crops (+1), 2
-// operations (+1), 1 grazing and 1 harvest (+1); pesticides 2 and 3 in use (+1).
-inline std::unique_ptr<ModelState> schedule_state() {
+// operations (+1), 1 grazing and 1 harvest (+1); pesticides 2 and 3 in use (+1). The slots of
+// every operation kind are as many as max_ops_per_year unless `slots` sets them.
+inline std::unique_ptr<ModelState> schedule_state(void (*slots)(Dimensions&) = nullptr) {
   auto s = sized_state(
-      [](Dimensions& d) {
+      [slots](Dimensions& d) {
         d.max_subbasins = d.max_hrus = d.max_reaches = 3;
         d.max_hyd_storage = d.max_command_lines = 8;
         d.max_crop_db = d.max_tillage_db = d.max_urban_db = 2;
         d.max_fertilizer_db = 5;
         d.max_pesticide_db = d.max_pesticides_used = 3;
         d.max_soil_layers = 4;
-        d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 3;
+        d.max_rotation_years = d.max_crops_per_year = 3;
+        operation_slots(d, 3);
         d.max_grazings_per_year = d.max_harvests_per_year = 2;
+        if (slots != nullptr) slots(d);
       },
       {2, 3});
   s->crop_entry_status.allocate(2);

@@ -38,7 +38,8 @@ std::unique_ptr<ModelState> small_state(integer subbasins, integer hrus, integer
     d.max_crop_db = 3;
     d.max_pesticide_db = pest_db;
     d.max_pesticides_used = pests_used;
-    d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 2;
+    d.max_rotation_years = d.max_crops_per_year = 2;
+    testing::operation_slots(d, 2);
     d.max_grazings_per_year = d.max_harvests_per_year = 2;
   });
 }

@@ -1131,5 +1131,70 @@ TEST(ManagementFile, ExampleBasinSchedulesReadCleanly) {
   EXPECT_GT(s.sched_auto_irr_thresh(1, 2, 13), 0.0f);
 }
 
+// The slots of each operation kind that every_op.mgt needs, 1 + the most records of the kind in
+// one rotation year: 2 tillages and 2 auto-irrigations in year 2, at most 1 record of every
+// other kind (the fertilisation without a fertiliser takes no slot), 1 planting.
+void every_op_own_slots(Dimensions& d) {
+  testing::operation_slots(d, 2);
+  d.max_till_slots = d.max_auto_irr_slots = 3;
+}
+
+// The schedule read into each kind's own slots holds, slot for slot, what it holds in slots as
+// many as max_ops_per_year (3), and there every slot beyond a kind's own keeps its starting value:
+// auto-irrigation's slot k + 1 and the pothole's are within the kinds' extents.
+TEST(ManagementFile, EachKindsOwnSlotsHoldTheWholeSchedule) {
+  TempBasinDir dir;
+  copy_mgt_fixture("every_op.mgt");
+  const auto wide = read_mgt("every_op.mgt");
+  const auto fresh = schedule_state();
+  auto own = schedule_state(every_op_own_slots);
+  own->allocate_cal_perturbation(*own);
+  testing::open_input_std(*own);
+  read_mgt_file(*own, "every_op.mgt", 2);
+  EXPECT_EQ(own->sched_till_day.extent(2), 3);
+  EXPECT_EQ(own->sched_fert_day.extent(2), 2);
+
+  // Every schedule table's values, year, slot and HRU in storage order.
+  const auto values_of = [](const ModelState& s) {
+    std::map<std::string, std::vector<double>> values;
+    s.visit_schedule([&](const auto& a) {
+      auto& v = values[a.name()];
+      for (integer y = 1; y <= a.extent(1); ++y)
+        for (integer k = 1; k <= a.extent(2); ++k)
+          for (integer h = 1; h <= a.extent(3); ++h) v.push_back(static_cast<double>(a(y, k, h)));
+    });
+    return values;
+  };
+  const auto own_values = values_of(*own);
+  const auto fresh_values = values_of(*fresh);
+  std::map<std::string, integer> own_slots;
+  own->visit_schedule([&](const auto& a) { own_slots[a.name()] = a.extent(2); });
+  integer compared = 0;
+  wide->visit_schedule([&](const auto& a) {
+    const std::string name = a.name();
+    const integer slots = own_slots.at(name);
+    std::size_t at_own = 0, at_wide = 0;
+    for (integer y = 1; y <= a.extent(1); ++y)
+      for (integer k = 1; k <= a.extent(2); ++k)
+        for (integer h = 1; h <= a.extent(3); ++h, ++at_wide) {
+          const double value = static_cast<double>(a(y, k, h));
+          if (k <= slots) {
+            EXPECT_EQ(value, own_values.at(name)[at_own++])
+                << name << "(" << y << ", " << k << ", " << h << ")";
+            ++compared;
+          } else {
+            EXPECT_EQ(value, fresh_values.at(name)[at_wide])
+                << name << "(" << y << ", " << k << ", " << h << ") beyond the kind's slots";
+          }
+        }
+  });
+  EXPECT_GT(compared, 0);
+  // A few slots the file fills at the last of a kind's own: year 2's second tillage and its
+  // second auto-irrigation's stress indicator (slot k + 1), the pothole action of year 1.
+  EXPECT_EQ(own->sched_till_id(2, 2, 2), 2);
+  EXPECT_EQ(own->sched_auto_irr_trigger(2, 3, 2), 1);
+  EXPECT_EQ(own->sched_pot_action(1, 2, 2), 0);
+}
+
 }  // namespace
 }  // namespace vorn

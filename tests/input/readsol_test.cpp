@@ -49,7 +49,8 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
         d.max_pesticide_db = 7;
         d.max_pesticides_used = 3;
         d.max_soil_layers = layers;
-        d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 2;
+        d.max_rotation_years = d.max_crops_per_year = 2;
+        testing::operation_slots(d, 2);
       },
       {2, 5});
   s->crop_max_root_depth(1) = 1.3f;

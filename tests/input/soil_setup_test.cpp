@@ -45,7 +45,8 @@ std::unique_ptr<ModelState> setup_state(integer layers = 12) {
         d.max_pesticide_db = 6;
         d.max_pesticides_used = 3;
         d.max_soil_layers = layers;
-        d.max_crops_per_year = d.max_ops_per_year = 2;
+        d.max_crops_per_year = 2;
+        testing::operation_slots(d, 2);
         d.max_years = 1;
       },
       {2, 3, 5});

@@ -40,7 +40,7 @@ inline std::unique_ptr<ModelState> subhru_state(integer hrus = 5) {
     d.max_soil_layers = 8;
     d.max_rotation_years = 3;
     d.max_crops_per_year = 4;
-    d.max_ops_per_year = 9;
+    operation_slots(d, 9);
     d.max_grazings_per_year = d.max_harvests_per_year = 4;
     d.max_climate_gauges = 3;
   });

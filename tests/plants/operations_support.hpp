@@ -21,7 +21,7 @@ inline std::unique_ptr<ModelState> operations_state() {
     d.max_hrus = 2;
     d.max_rotation_years = 2;
     d.max_crops_per_year = 4;
-    d.max_ops_per_year = 4;
+    operation_slots(d, 4);
     d.max_harvests_per_year = 3;
     d.max_crop_db = 3;
     d.max_pesticide_db = 2;

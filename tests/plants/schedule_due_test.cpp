@@ -63,7 +63,8 @@ TEST(ScheduleDue, EachKindReadsItsOwnSlotOfItsOwnYear) {
   auto s = testing::sized_state([](Dimensions& d) {
     d.max_hrus = 2;
     d.max_rotation_years = 2;
-    d.max_ops_per_year = d.max_crops_per_year = 2;
+    d.max_crops_per_year = 2;
+    testing::operation_slots(d, 2);
     d.max_grazings_per_year = d.max_harvests_per_year = 2;
   });
   ModelState& m = *s;
@@ -118,7 +119,8 @@ TEST(ScheduleDue, AnHruWithoutARecordReadsTheTablesEachTime) {
     auto s = testing::sized_state([](Dimensions& d) {
       d.max_hrus = 2;
       d.max_rotation_years = 1;
-      d.max_ops_per_year = d.max_crops_per_year = 1;
+      d.max_crops_per_year = 1;
+      testing::operation_slots(d, 1);
     });
     ModelState& m = *s;
     m.hru_sched_due.allocate(c.records);

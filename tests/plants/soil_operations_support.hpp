@@ -21,7 +21,7 @@ inline std::unique_ptr<ModelState> soil_operations_state() {
     d.max_hrus = 2;
     d.max_soil_layers = 3;
     d.max_rotation_years = 2;
-    d.max_ops_per_year = 3;
+    operation_slots(d, 3);
     d.max_grazings_per_year = 3;
     d.max_crops_per_year = 2;
     d.max_fertilizer_db = 2;

@@ -444,7 +444,7 @@ RunLog run_basin(const Variant& run) {
   try {
     replace_lines("res1.res", edits);
     auto s = std::make_unique<ModelState>();
-    read_input(*s);
+    testing::read_input_with_schedule_room(*s);
     require(s->res_outflow_method(kRes) == run.method, "the outflow method set");
     require(s->res_start_month(kRes) == kStartMonth && s->res_start_year(kRes) == kFirstYear,
             "reservoir 1 starts in March 2001");

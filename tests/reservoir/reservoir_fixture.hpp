@@ -30,7 +30,7 @@ inline std::unique_ptr<ModelState> reservoir_basin() {
     d.max_reservoirs = 2;
     d.max_hyd_storage = 4;
     d.max_years = 3;
-    d.max_ops_per_year = 3;
+    operation_slots(d, 3);
   });
   s->hru_count = 3;
   s->subbasin_count = 2;

@@ -246,7 +246,7 @@ TEST_P(ReachBalanceRun, EveryReachDayClosesItsWater) {
     ::testing::internal::CaptureStdout();
     try {
       auto s = std::make_unique<ModelState>();
-      read_input(*s);
+      testing::read_input_with_schedule_room(*s);
       EXPECT_EQ(s->rain_runoff_route_opt, v.route_opt);
       EXPECT_EQ(s->routing_method, v.method);
       EXPECT_EQ(s->instream_wq_code, v.wq_code);

@@ -16,7 +16,7 @@ using testing::expect_values;
 
 // Schedules of 4 operations and 2 plants a year.
 void four_operations_two_plants(Dimensions& d) {
-  d.max_ops_per_year = 4;
+  testing::operation_slots(d, 4);
   d.max_crops_per_year = 2;
 }
 
@@ -342,7 +342,7 @@ TEST(Subbasin, PotholeHoldingWaterKeepsItsStartSoilWater) {
 // the land yields, and the record spreads the land's depth over the whole subbasin.
 TEST(Subbasin, OpenWaterBesideLandYieldsTheLandDepth) {
   auto s = testing::subbasin_day({{{200.0f, 100.0f, 100.0f}}}, 1, [](Dimensions& d) {
-    d.max_ops_per_year = 4;
+    testing::operation_slots(d, 4);
     d.max_crop_db = 2;
   });
   s->crop_rue(1) = 0.0f;

@@ -546,7 +546,7 @@ class HruNutrientBalance : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     try {
       auto s = std::make_unique<ModelState>();
-      read_input(*s);
+      testing::read_input_with_schedule_room(*s);
       exercise_every_kind(*s);
       Tracker t;
       t.log = log_;

@@ -51,7 +51,7 @@ TEST(HruRecords, EveryValueOfEveryArrayHasAPlaceOfItsOwn) {
     d.max_hrus = 5;
     d.max_soil_layers = 3;
     d.max_rotation_years = 2;
-    d.max_ops_per_year = 2;
+    testing::operation_slots(d, 2);
   });
   // Each element of each array set to a number of its own, then all read back: two arrays or
   // two HRUs sharing a place would show as a value overwritten.

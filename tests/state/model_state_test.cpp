@@ -41,7 +41,8 @@ Dimensions minimum_counts() {
   d.max_fertilizer_db = d.max_urban_db = 1;
   d.max_pesticides_used = 1;
   d.max_soil_layers = 2;
-  d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 1;
+  d.max_rotation_years = d.max_crops_per_year = 1;
+  testing::operation_slots(d, 1);
   d.max_grazings_per_year = d.max_harvests_per_year = 1;
   d.max_years = 2;
   d.max_steps_per_day = 1;
@@ -76,6 +77,17 @@ Dimensions distinct_counts() {
   d.max_rotation_years = 14;
   d.max_crops_per_year = 15;
   d.max_ops_per_year = 16;
+  d.max_planting_slots = 27;
+  d.max_irr_slots = 28;
+  d.max_fert_slots = 29;
+  d.max_pest_slots = 30;
+  d.max_till_slots = 32;
+  d.max_auto_irr_slots = 33;
+  d.max_auto_fert_slots = 34;
+  d.max_sweep_slots = 35;
+  d.max_pot_slots = 36;
+  d.max_cfrt_slots = 37;
+  d.max_cpst_slots = 38;
   d.max_grazings_per_year = 18;
   d.max_harvests_per_year = 21;
   d.max_years = 22;
@@ -141,8 +153,19 @@ std::vector<Expected> representative_extents(const Dimensions& d) {
       {"fert_min_n_frac", d.max_fertilizer_db},
       {"urb_imp_cn2", d.max_urban_db},
       {"till_depth", d.max_tillage_db},
-      // Management schedule: the four slot families.
-      {"sched_fert_day", d.max_rotation_years, d.max_ops_per_year, d.max_hrus},
+      // Management schedule: each operation kind's slots, crop, grazing and harvest slots.
+      {"sched_plant_cn2", d.max_rotation_years, d.max_planting_slots, d.max_hrus},
+      {"sched_harvkill_cn2", d.max_rotation_years, d.max_planting_slots, d.max_hrus},
+      {"sched_irr_unused", d.max_rotation_years, d.max_irr_slots, d.max_hrus},
+      {"sched_fert_day", d.max_rotation_years, d.max_fert_slots, d.max_hrus},
+      {"sched_pest_amount", d.max_rotation_years, d.max_pest_slots, d.max_hrus},
+      {"sched_till_cn2", d.max_rotation_years, d.max_till_slots, d.max_hrus},
+      {"sched_auto_irr_thresh", d.max_rotation_years, d.max_auto_irr_slots, d.max_hrus},
+      {"sched_auto_fert_hu_frac", d.max_rotation_years, d.max_auto_fert_slots, d.max_hrus},
+      {"sched_sweep_curb_frac", d.max_rotation_years, d.max_sweep_slots, d.max_hrus},
+      {"sched_pot_action", d.max_rotation_years, d.max_pot_slots, d.max_hrus},
+      {"sched_cfrt_freq", d.max_rotation_years, d.max_cfrt_slots, d.max_hrus},
+      {"sched_cpst_id", d.max_rotation_years, d.max_cpst_slots, d.max_hrus},
       {"sched_plant_code", d.max_rotation_years, d.max_crops_per_year, d.max_hrus},
       {"sched_graze_day", d.max_rotation_years, d.max_grazings_per_year, d.max_hrus},
       {"sched_harvest_day", d.max_rotation_years, d.max_harvests_per_year, d.max_hrus},
@@ -463,11 +486,12 @@ TEST(ModelState, SizeIsKnownBeforeAllocating) {
 
 TEST(ModelState, AStateBeyondTheMemoryIsRefusedNamingItsSizeAndCounts) {
   // One management file of 1,000 rotation years in a basin of 10,000 HRUs: the schedule
-  // alone holds 1,001 x 10,000 slots per operation kind and slot.
+  // alone holds 1,001 x 10,000 slots per operation kind and slot. The kinds of six arrays
+  // each, continuous fertilisation and continuous pesticide, lead.
   Dimensions d = minimum_counts();
   d.max_hrus = 10000;
   d.max_rotation_years = 1001;
-  d.max_ops_per_year = 10;
+  testing::operation_slots(d, 10);
   const double needed = state_bytes_needed(d);
   EXPECT_GT(needed, 4.0 * 1024 * 1024 * 1024);
   try {
@@ -476,7 +500,8 @@ TEST(ModelState, AStateBeyondTheMemoryIsRefusedNamingItsSizeAndCounts) {
   } catch (const FatalError& e) {
     const std::string message = e.what();
     for (const char* part : {"the model state of this basin needs ", "more than the 2.0 GiB",
-                             "arrays of max_rotation_years x max_ops_per_year x max_hrus (",
+                             "6 arrays of max_rotation_years x max_cfrt_slots x max_hrus (",
+                             "6 arrays of max_rotation_years x max_cpst_slots x max_hrus (",
                              "max_hrus = 10000", "max_rotation_years = 1001"}) {
       EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
     }

@@ -3,10 +3,12 @@
 // on it up to where the code under test takes over.
 #include <filesystem>
 
+#include "app/run.hpp"
 #include "app/sizing.hpp"
 #include "input/readers.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn::testing {
 
@@ -20,6 +22,13 @@ inline void copy_example_basin(const TempBasinDir& dir) {
   std::filesystem::copy(
       example_path(), dir.path(),
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+// The input of a run as read_input reads it, with as many slots of every operation kind as
+// max_ops_per_year: room for schedule entries that a test adds in memory to those of the files
+// (an entry needs the slot after it too: the run reads it as the next one).
+inline void read_input_with_schedule_room(ModelState& s) {
+  read_input(s, [](Dimensions& d) { operation_slots(d, d.max_ops_per_year); });
 }
 
 // How far start_up goes, each step including those before it.

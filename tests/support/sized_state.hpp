@@ -10,6 +10,13 @@
 
 namespace vorn::testing {
 
+// Slots of every operation kind in a rotation year, n each, as max_ops_per_year: the room of a
+// schedule that has n - 1 records of any one kind.
+inline void operation_slots(Dimensions& d, integer n) {
+  d.max_ops_per_year = n;
+  for (const OperationSlotCount& c : kOperationSlotCounts) d.*c.count = n;
+}
+
 // The counts of the smallest basin: one of every unit, record input, gauge and database
 // entry, no calibration point, two storage locations, one command line, two soil layers, a
 // run of one year (3 years of room) with one step a day.
@@ -25,7 +32,8 @@ inline Dimensions minimum_counts() {
   d.max_fertilizer_db = d.max_urban_db = 1;
   d.max_pesticides_used = 1;
   d.max_soil_layers = 2;
-  d.max_rotation_years = d.max_crops_per_year = d.max_ops_per_year = 1;
+  d.max_rotation_years = d.max_crops_per_year = 1;
+  operation_slots(d, 1);
   d.max_grazings_per_year = d.max_harvests_per_year = 1;
   d.max_years = 3;
   d.max_steps_per_day = 1;
