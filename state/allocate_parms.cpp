@@ -189,7 +189,8 @@ void require_state_fits(const Dimensions& counts, double memory_bytes) {
 
 void allocate_parms(ModelState& s) {
   // Refuse up front a basin whose state cannot be held, rather than run out of memory part of
-  // the way through the allocation.
+  // the way through the allocation. The size counts the pass snapshot's copies too, which the
+  // take of a run of several passes allocates later: the number of passes is not read yet.
   const double memory = physical_memory_bytes();
   if (memory > 0.0) require_state_fits(s, memory);
   set_fixed_sizes(s);
@@ -218,7 +219,8 @@ void allocate_parms(ModelState& s) {
   s.rch_step_section.allocate(4, s.subbasins_or_reaches());
   s.allocate_record_load(s);
   s.allocate_calendar_basin(s);
-  s.allocate_pass_snapshot(s);
+  // The pass snapshot's copies are left empty: only a run of several passes takes the snapshot,
+  // and storeinitial allocates them then.
   s.allocate_text_tables(s);
   // curno's once-per-HRU warning flags, cleared again by readcrop on every reading.
   s.hru_cn_fit_warned.allocate(s.max_hrus);

@@ -6,17 +6,11 @@ PassSnapshotArrays::PassSnapshotArrays() = default;
 PassSnapshotArrays::~PassSnapshotArrays() = default;
 
 // The group holds the arrays of its table and nothing else, so that none is left out of
-// the allocation or the visit.
+// the visit.
 static_assert(sizeof(PassSnapshotArrays) == 0
 #define VORN_ARRAY VORN_SIZEOF_ARRAY
 #include "state/pass_snapshot.def"
 #undef VORN_ARRAY
 );
-
-void PassSnapshotArrays::allocate_pass_snapshot(const Dimensions& d) {
-#define VORN_ARRAY VORN_ALLOCATE_ARRAY
-#include "state/pass_snapshot.def"
-#undef VORN_ARRAY
-}
 
 }  // namespace vorn

@@ -1,8 +1,8 @@
 #pragma once
-// Pass snapshot copies beyond those kept beside their state arrays in the other groups
-// (state/pass_snapshot.def).
+// The copies of the pass snapshot (state/pass_snapshot.def). They are not allocated with the
+// rest of the state: the take (storeinitial) allocates each with the shape of its state array,
+// so a run of one pass never holds them.
 #include "state/arrays.hpp"
-#include "state/dimensions.hpp"
 #include "state/state_table.hpp"
 
 namespace vorn {
@@ -17,7 +17,6 @@ struct PassSnapshotArrays {
   PassSnapshotArrays();
   ~PassSnapshotArrays();
 
-  void allocate_pass_snapshot(const Dimensions& d);
   // Calls f(array) for every array of the group, in the order of its table.
   template <class F>
   void visit_pass_snapshot(F&& f) {

@@ -7,7 +7,8 @@
 namespace vorn {
 
 // Takes the snapshot: the state that every pass must start from, after all input is read and
-// the headings are written, and before the first of several passes.
+// the headings are written, and before the first of several passes. Allocates the copies
+// (a run of one pass never holds them); a second take allocates and copies them again.
 void storeinitial(ModelState& s);
 
 // Puts back the snapshot entries of one restore group (1 to 13); rewind_init restores the
@@ -18,6 +19,7 @@ void storeinitial(ModelState& s);
 //   7 aquifers, water table and tile lag              8 potholes   9 ponds   10 wetlands
 //   11 reach bed and water temperature                12 reservoirs
 //   13 the unit-hydrograph carry-over
+// Stops the run as an internal error when no snapshot has been taken.
 void restore_snapshot(ModelState& s, int group);
 
 // Resets the state and rewinds the measured input between two passes, so that the next pass

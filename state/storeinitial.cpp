@@ -21,6 +21,30 @@ void copy_whole(const A& from, A& to) {
     std::memcpy(to.data(), from.data(), from.bytes());
 }
 
+// The copy given the extents of its state array, every element 0. A second take allocates it
+// again, at the same extents.
+template <class T>
+void shape_like(const Array1<T>& state, Array1<T>& copy) {
+  copy.allocate(state.extent());
+}
+template <class T>
+void shape_like(const Array2<T>& state, Array2<T>& copy) {
+  copy.allocate(state.extent(1), state.extent(2));
+}
+template <class T>
+void shape_like(const Array3<T>& state, Array3<T>& copy) {
+  copy.allocate(state.extent(1), state.extent(2), state.extent(3));
+}
+
+// A restore needs a take before it: until then the copies are not allocated.
+void require_taken(ModelState& s) {
+  visit_snapshot_pairs(s, [](int, const auto& state, const auto& copy) {
+    if (copy.size() == 0 && state.size() != 0)
+      fatal(std::string("internal error: the pass snapshot is restored before it was taken (") +
+            copy.name() + " holds no copy of " + state.name() + ")");
+  });
+}
+
 }  // namespace
 
 void storeinitial(ModelState& s) {
@@ -37,10 +61,15 @@ void storeinitial(ModelState& s) {
   s.bsn_storage_init(3) = s.bsn_res_vol_init;
   s.bsn_storage_init(4) = s.bsn_res_sed_init;
   s.bsn_storage_init(5) = s.bsn_pnd_sed_init;
-  visit_snapshot_pairs(s, [](int, const auto& state, auto& copy) { copy_whole(state, copy); });
+  // Each copy is allocated here, not at start-up: a run of one pass never needs it.
+  visit_snapshot_pairs(s, [](int, const auto& state, auto& copy) {
+    shape_like(state, copy);
+    copy_whole(state, copy);
+  });
 }
 
 void restore_snapshot(ModelState& s, int group) {
+  require_taken(s);
   switch (group) {
     case 1:
       s.bsn_sw_balance = s.bsn_storage_init(1);

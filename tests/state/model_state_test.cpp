@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fatal.hpp"
+#include "state/snapshot.hpp"
 #include "tests/state/state_refs.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -98,6 +99,13 @@ Dimensions distinct_counts() {
 
 std::unique_ptr<ModelState> allocated_state(const Dimensions& counts) {
   return testing::sized_state(counts);
+}
+
+// The pass snapshot's copies that the take allocates, not allocate_parms.
+std::set<std::string> copies_of_the_take(ModelState& s) {
+  std::set<std::string> names;
+  s.visit_pass_snapshot([&names](const auto& copy) { names.insert(copy.name()); });
+  return names;
 }
 
 int larger(int a, int b) { return a > b ? a : b; }
@@ -275,6 +283,13 @@ TEST(ModelState, ExtentsFollowTheCountsInEveryGroup) {
     SCOPED_TRACE(set.name);
     auto s = allocated_state(set.counts);
     s->allocate_cal_perturbation(*s);  // as the program does for calibration method 9
+    // The snapshot's copies are empty until a run of several passes takes the snapshot; they
+    // then have their tables' extents, as every other array has from the allocation.
+    const std::set<std::string> take = copies_of_the_take(*s);
+    for (const ArrayRef& a : arrays_of(*s))
+      if (take.count(a.name))
+        EXPECT_EQ(a.extents, std::vector<int>(a.extents.size(), 0)) << a.name;
+    storeinitial(*s);
     std::map<std::string, std::vector<int>> extents;
     for (const ArrayRef& a : arrays_of(*s)) extents[a.name] = a.extents;
     for (const ArrayRef& a : other_arrays_of(*s)) extents[a.name] = a.extents;
@@ -314,8 +329,12 @@ TEST(ModelState, EveryArrayIsAllocatedOnceUnderItsOwnName) {
   EXPECT_EQ(arrays.size(), 949u);
   EXPECT_EQ(names.size(), 949u);
   // With the smallest counts only the calibration points, sized by max_autocal_inputs = 0,
-  // have no element.
-  EXPECT_EQ(empty, (std::set<std::string>{"cal_point_sums", "cal_point_days"}));
+  // have no element, and the pass snapshot's copies, which only the take allocates: the 77 of
+  // the snapshot but the two that the schedule table holds.
+  std::set<std::string> none = copies_of_the_take(*s);
+  EXPECT_EQ(none.size(), 75u);
+  none.insert({"cal_point_sums", "cal_point_days"});
+  EXPECT_EQ(empty, none);
 }
 
 // Every element of the array equals v.
@@ -477,7 +496,11 @@ TEST(ModelState, StateGrowsInProportionToTheCounts) {
 TEST(ModelState, SizeIsKnownBeforeAllocating) {
   for (const Dimensions& counts : {minimum_counts(), distinct_counts()}) {
     auto s = allocated_state(counts);
-    // Everything allocate_parms allocates; pest_in_use comes from the sizing pass.
+    // Everything allocate_parms allocates and the copies that the take of a run of several
+    // passes adds; pest_in_use comes from the sizing pass.
+    const std::size_t one_pass = state_bytes(*s);
+    storeinitial(*s);
+    EXPECT_GT(state_bytes(*s), one_pass);
     EXPECT_EQ(state_bytes_needed(counts),
               static_cast<double>(state_bytes(*s) - s->pest_in_use.bytes()));
     EXPECT_NO_THROW(require_state_fits(counts, state_bytes_needed(counts)));

@@ -10,14 +10,18 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "app/run.hpp"
 #include "climate/random.hpp"
 #include "climate/weather_read.hpp"
 #include "input/channel.hpp"
 #include "input/readfig_support.hpp"
 #include "tests/state/state_refs.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
+#include "tests/support/example_basin.hpp"
 #include "tests/support/fatal_message.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -26,6 +30,7 @@ namespace {
 
 using testing::ArrayRef;
 using testing::arrays_of;
+using testing::extents_of;
 
 // Counts that differ from one another, so that an array sized by the wrong count would show.
 std::unique_ptr<ModelState> distinct_state() {
@@ -132,6 +137,7 @@ TEST(PassSnapshot, RestoresEveryTakenValueBitForBitAndNothingElse) {
 
 TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
   auto s = distinct_state();
+  storeinitial(*s);
   const PairNames names = pair_names(*s);
   // State that the next pass would otherwise start from the previous pass's end values.
   for (const char* carried :
@@ -142,14 +148,171 @@ TEST(PassSnapshot, CarriesTheDayToDayStateThatAPassWouldHandOn) {
         "res_pst_bed_conc",   "hru_shallow_aq",     "sol_pst",          "sched_phu",
         "sched_plant_code",   "sched_hi_target"})
     EXPECT_TRUE(names.states.count(carried)) << carried;
-  // Each copy has the shape of its state array, so a whole-array copy fits either way.
+  // At the take each copy has the shape of its state array, so a whole-array copy fits
+  // either way.
   visit_snapshot_pairs(*s, [](int group, const auto& state, const auto& copy) {
-    EXPECT_EQ(state.size(), copy.size()) << state.name();
+    EXPECT_EQ(extents_of(state), extents_of(copy)) << state.name();
     EXPECT_GE(group, 1);
     EXPECT_LE(group, 13);
   });
   EXPECT_TRUE(s->res_pst_water_mass_init.size() == 2u &&
               s->uh_flow_carryover_init.size() == 3u * 49u);
+}
+
+// The copies that only the take allocates: those of the snapshot's own group.
+std::set<std::string> copies_of_the_take(ModelState& s) {
+  std::set<std::string> names;
+  s.visit_pass_snapshot([&names](const auto& copy) { names.insert(copy.name()); });
+  return names;
+}
+
+// The bytes of every copy of a snapshot pair, and of those that only the take allocates.
+struct CopyBytes {
+  std::size_t all = 0, of_the_take = 0;
+};
+
+CopyBytes copy_bytes(ModelState& s) {
+  const std::set<std::string> take = copies_of_the_take(s);
+  CopyBytes bytes;
+  visit_snapshot_pairs(s, [&](int, const auto&, const auto& copy) {
+    bytes.all += copy.bytes();
+    if (take.count(copy.name())) bytes.of_the_take += copy.bytes();
+  });
+  return bytes;
+}
+
+TEST(PassSnapshot, CopiesHoldNoMemoryUntilTheTakeThenTheShapeOfTheirState) {
+  auto s = distinct_state();
+  const std::set<std::string> take = copies_of_the_take(*s);
+  // Every copy of the group is a pair's copy, so the take allocates each; a pair's copy outside
+  // the group is allocated with its own table, with the shape of its state array.
+  const PairNames names = pair_names(*s);
+  for (const std::string& copy : take) EXPECT_TRUE(names.copies.count(copy)) << copy;
+  EXPECT_GE(take.size(), 70u);
+  visit_snapshot_pairs(*s, [&take](int, const auto& state, const auto& copy) {
+    if (take.count(copy.name())) {
+      EXPECT_EQ(copy.size(), 0u) << copy.name() << " is allocated before the take";
+      EXPECT_EQ(extents_of(copy), std::vector<int>(extents_of(state).size(), 0)) << copy.name();
+    } else {
+      EXPECT_EQ(extents_of(copy), extents_of(state)) << copy.name();
+    }
+  });
+  const std::size_t before = state_bytes(*s);
+  EXPECT_EQ(copy_bytes(*s).of_the_take, 0u);
+
+  storeinitial(*s);
+
+  // 7 HRUs, 5 layers, 2 pesticides: sol_pst's copy holds 2 x 7 x 5 reals.
+  EXPECT_EQ(s->sol_pst_init.bytes(), 70u * sizeof(real));
+  EXPECT_EQ(extents_of(s->wgn_wet_prob_init), (std::vector<int>{3, 12, 3}));
+  EXPECT_EQ(extents_of(s->hru_wtab_net_30d_init), (std::vector<int>{30, 7}));
+  visit_snapshot_pairs(*s, [](int, const auto& state, const auto& copy) {
+    EXPECT_EQ(extents_of(copy), extents_of(state)) << copy.name();
+    EXPECT_FALSE(copy.in_records()) << copy.name() << " lies in the HRU records";
+  });
+  // The state grew by the copies of the take and by nothing else.
+  const CopyBytes after = copy_bytes(*s);
+  EXPECT_GT(after.of_the_take, 0u);
+  EXPECT_EQ(state_bytes(*s), before + after.of_the_take);
+}
+
+TEST(PassSnapshot, NoCopyIsListedInTheHruRecords) {
+  // A copy allocated at the take has no place in the records, which are laid out at the
+  // allocation of the state.
+  const std::set<std::string> listed = {
+#define VORN_HRU_RECORD(name) #name,
+#include "state/hru_record.def"
+#undef VORN_HRU_RECORD
+  };
+  auto s = distinct_state();
+  ASSERT_TRUE(listed.count("sol_no3"));
+  for (const std::string& copy : pair_names(*s).copies) EXPECT_FALSE(listed.count(copy)) << copy;
+}
+
+TEST(PassSnapshot, ARestoreBeforeTheTakeStopsTheRunAsAnInternalError) {
+  for (int group : {1, 6, 13}) {
+    auto s = distinct_state();
+    s->sol_no3.fill(5.0f);
+    const std::string message = testing::fatal_message([&] { restore_snapshot(*s, group); });
+    EXPECT_NE(message.find("internal error: the pass snapshot is restored before it was taken"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(s->sol_no3(1, 1), 5.0f) << "nothing restored";
+  }
+}
+
+TEST(PassSnapshot, ASecondTakeReplacesTheFirst) {
+  auto s = distinct_state();
+  s->sol_no3.fill(1.0f);
+  s->res_pst_water_mass.fill(2.0f);
+  s->calendar_year = 2001;
+  storeinitial(*s);
+  s->sol_no3.fill(3.0f);
+  s->res_pst_water_mass.fill(4.0f);
+  s->calendar_year = 2002;
+  storeinitial(*s);
+  EXPECT_EQ(extents_of(s->sol_no3_init), (std::vector<int>{5, 7}));
+  // A pass writes over them; the restore gives the second take's values.
+  s->sol_no3.fill(9.0f);
+  s->res_pst_water_mass.fill(9.0f);
+  s->calendar_year = 2009;
+  for (int group = 1; group <= 13; ++group) restore_snapshot(*s, group);
+  EXPECT_EQ(s->sol_no3(5, 7), 3.0f);
+  EXPECT_EQ(s->sol_no3(1, 1), 3.0f);
+  EXPECT_EQ(s->res_pst_water_mass(2), 4.0f);
+  EXPECT_EQ(s->calendar_year, 2002);
+}
+
+TEST(PassSnapshot, TheStartingValuesOfARerunClearTheTakenCopies) {
+  auto s = distinct_state();
+  s->sol_no3.fill(1.5f);
+  s->hru_tree_age.fill(12);
+  storeinitial(*s);
+  ASSERT_EQ(s->sol_no3_init(3, 4), 1.5f);
+  ASSERT_EQ(s->hru_tree_age_init(7), 12);
+  // A calibration rerun gives the state its starting values again: the copies stay allocated
+  // and hold 0, and nothing reads them after.
+  zero0(*s);
+  zero1(*s);
+  zero2(*s);
+  zeroini(*s);
+  visit_snapshot_pairs(*s, [](int, const auto& state, const auto& copy) {
+    EXPECT_EQ(extents_of(copy), extents_of(state)) << copy.name();
+    using T = std::remove_cvref_t<decltype(copy.element(0))>;
+    for (std::size_t n = 0; n < copy.size(); ++n)
+      ASSERT_EQ(copy.element(n), T{}) << copy.name() << " element " << n;
+  });
+}
+
+// The example basin over one year by the program's own start-up and pass loop: a run of one
+// pass never allocates the copies; a run with the second output pass takes them.
+TEST(PassSnapshot, OnlyARunOfSeveralPassesAllocatesTheCopies) {
+  struct Case {
+    integer second_output;
+    integer passes;
+    bool taken;
+  };
+  for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}}) {
+    SCOPED_TRACE(c.second_output);
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    testing::set_cio_line(8, 1);  // one year
+    testing::set_cio_line(55, c.second_output);
+    ModelState s;
+    ::testing::internal::CaptureStdout();
+    vorn_main(s);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.run_count, c.passes);
+    const CopyBytes bytes = copy_bytes(s);
+    if (c.taken) {
+      EXPECT_GT(bytes.of_the_take, 13u * 2u * sizeof(real)) << "13 HRUs, at least 2 layers";
+      visit_snapshot_pairs(s, [](int, const auto& state, const auto& copy) {
+        EXPECT_EQ(extents_of(copy), extents_of(state)) << copy.name();
+      });
+    } else {
+      EXPECT_EQ(bytes.of_the_take, 0u);
+    }
+  }
 }
 
 // The reset between passes on a state of one HRU, reach and reservoir whose measured input
@@ -216,6 +379,7 @@ TEST_F(RewindInit, PutsEveryMeasuredFileBeforeItsFirstDataRecord) {
   s->precip_file_first_read(1) = 0;
   s->solar_file_first_read = 0;
 
+  storeinitial(*s);
   rewind_init(*s);
 
   for (const Expect& e : files) {
@@ -265,6 +429,7 @@ TEST_F(RewindInit, AFileShorterThanItsHeaderStopsTheRunNamingIt) {
     write(c.name, c.lines);
     open(c.unit, c.name, c.lines);
     c.set_up(*s);
+    storeinitial(*s);
     const std::string message = testing::fatal_message([&] { rewind_init(*s); });
     EXPECT_NE(message.find(c.name), std::string::npos) << message;
   }
@@ -284,7 +449,7 @@ TEST(RewindInitState, StartsTheNextPassWhereTheFirstStarted) {
   gcycl(*s);
   const std::vector<integer> seeds(s->hru_rand_seed.data(),
                                    s->hru_rand_seed.data() + s->hru_rand_seed.size());
-  s->rand_cycle_count_init = 3;
+  storeinitial(*s);
 
   // As a pass leaves them: the forecast added its pass number to the cycle count and drew
   // seeds of its own, the plant ET retention ran down, an observation point holds half a
@@ -345,6 +510,7 @@ TEST(RewindInitChannels, RouteReachesGetTheirAsReadChannelsBackTheOthersKeepThei
   std::vector<real> as_read;
   for (integer slot = 1; slot <= 13; ++slot) as_read.push_back(s->ch_geom_table(slot, 2));
   ASSERT_GT(as_read[9], 0.0f) << "a travel time at bankfull depth";
+  storeinitial(*s);
 
   // A pass deepened, widened and flattened reach 2; reach 1, which no command read, holds a
   // table of its own; the tributary entries are the subbasins'.

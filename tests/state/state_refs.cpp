@@ -10,19 +10,6 @@ namespace vorn::testing {
 namespace {
 
 template <class T>
-std::vector<int> shape(const Array1<T>& a) {
-  return {a.extent()};
-}
-template <class T>
-std::vector<int> shape(const Array2<T>& a) {
-  return {a.extent(1), a.extent(2)};
-}
-template <class T>
-std::vector<int> shape(const Array3<T>& a) {
-  return {a.extent(1), a.extent(2), a.extent(3)};
-}
-
-template <class T>
 void scribble_value(T& value) {
   if constexpr (std::is_arithmetic_v<T>) {
     value = T(7);
@@ -43,7 +30,7 @@ struct AddArrayRef {
       return bytes;
     };
     auto taken = std::make_shared<const std::vector<unsigned char>>(read());
-    out->push_back({array.name(), shape(array), taken->data(), array.bytes(),
+    out->push_back({array.name(), extents_of(array), taken->data(), array.bytes(),
                     [&array] {
                       T value;
                       scribble_value(value);

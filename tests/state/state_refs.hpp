@@ -29,6 +29,20 @@ struct ArrayRef {
 
 // The arrays that allocate_parms sizes from the counts, in visiting order.
 std::vector<ArrayRef> arrays_of(ModelState& s);
+
+// The extents of an array, first index first.
+template <class T>
+std::vector<int> extents_of(const Array1<T>& a) {
+  return {a.extent()};
+}
+template <class T>
+std::vector<int> extents_of(const Array2<T>& a) {
+  return {a.extent(1), a.extent(2)};
+}
+template <class T>
+std::vector<int> extents_of(const Array3<T>& a) {
+  return {a.extent(1), a.extent(2), a.extent(3)};
+}
 // The name tables, and the arrays that the sizing pass and the program entry allocate.
 std::vector<ArrayRef> other_arrays_of(ModelState& s);
 // The bytes of every array of arrays_of, in the same order.
