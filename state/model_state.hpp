@@ -150,7 +150,8 @@ void zero1(ModelState& s);
 void zero2(ModelState& s);
 void zeroini(ModelState& s);
 
-// Bytes that the arrays allocate_parms sizes take for the counts (the fixed sizes aside).
+// Bytes that the state's arrays take for the counts (the fixed sizes aside), the pass
+// snapshot's copies included: whether a run takes it is not known when this is asked.
 double state_bytes_needed(const Dimensions& counts);
 // Stops the run, naming the size, the largest arrays and the counts that drive them, when the
 // arrays allocate_parms sizes for the counts would take more than memory_bytes.

@@ -329,10 +329,9 @@ TEST(ModelState, EveryArrayIsAllocatedOnceUnderItsOwnName) {
   EXPECT_EQ(arrays.size(), 949u);
   EXPECT_EQ(names.size(), 949u);
   // With the smallest counts only the calibration points, sized by max_autocal_inputs = 0,
-  // have no element, and the pass snapshot's copies, which only the take allocates: the 77 of
-  // the snapshot but the two that the schedule table holds.
+  // have no element, and the 77 copies of the pass snapshot, which only the take allocates.
   std::set<std::string> none = copies_of_the_take(*s);
-  EXPECT_EQ(none.size(), 75u);
+  EXPECT_EQ(none.size(), 77u);
   none.insert({"cal_point_sums", "cal_point_days"});
   EXPECT_EQ(empty, none);
 }
