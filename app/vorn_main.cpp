@@ -32,8 +32,10 @@ void read_input(ModelState& s) { read_input(s, nullptr); }
 
 void read_input(ModelState& s, void (*widen_counts)(Dimensions&)) {
   // Start-up reads each HRU's soil, chemistry and management files, shared by many HRUs,
-  // from disk once.
-  const KeptInputImages kept(s.units);
+  // from disk a few times, not once per HRU. The sizing pass and the reading open every file
+  // once each: kept from the third open on, the files of one HRU alone are never held (at
+  // 10,000 HRUs they would hold some 30 MB beside the state until the reading ends).
+  const KeptInputImages kept(s.units, 3);
   getallo(s);
   if (widen_counts != nullptr) widen_counts(s);
   allocate_parms(s);

@@ -79,11 +79,31 @@ const std::array<BasinCode, 30> kBasinCodes = {{
     {43, &ModelState::bsn_p_partition_coef, {100.0, 200.0}},
 }};
 
+// A state array named by its member, in the HRU records or a block of its own (the two are
+// types of their own); with(s, f) calls f on it.
+template <template <class, bool> class Array>
+class MemberArray {
+ public:
+  constexpr MemberArray(Array<real, false> ModelState::*p) : own_(p) {}
+  constexpr MemberArray(Array<real, true> ModelState::*p) : in_records_(p) {}
+  template <class F>
+  void with(ModelState& s, F&& f) const {
+    if (own_ != nullptr)
+      f(s.*own_);
+    else
+      f(s.*in_records_);
+  }
+
+ private:
+  Array<real, false> ModelState::*own_ = nullptr;
+  Array<real, true> ModelState::*in_records_ = nullptr;
+};
+
 // Values of one unit without anything derived from them: per HRU, per reach, per crop and
 // per pesticide.
 struct UnitCode {
   integer code;
-  Array1<real> ModelState::*values;
+  MemberArray<Array1> values;
   ChangeBounds bounds;
 };
 const std::array<UnitCode, 34> kUnitCodes = {{
@@ -127,7 +147,7 @@ const std::array<UnitCode, 34> kUnitCodes = {{
 // Values of every soil layer of an HRU, and the layer codes' kinds 1 to 3 of one layer.
 struct LayerCode {
   integer code;
-  Array2<real> ModelState::*values;
+  MemberArray<Array2> values;
   ChangeBounds bounds;
 };
 const std::array<LayerCode, 7> kLayerCodes = {{
@@ -179,20 +199,22 @@ void change_unit_value(ModelState& s, integer code, integer u, Changer& change) 
     const integer kind = code - 100 * layer;
     if (kind < 1 || kind > 3) return;
     const LayerCode* row = find_code(kLayerCodes, 14 + kind);
-    Array2<real>& values = s.*row->values;
-    // Layers beyond the HRU's profile are no part of its soil.
-    if (layer > s.hru_layer_count(u) || layer > values.extent(1)) return;
-    change(values(layer, u), row->bounds);
+    row->values.with(s, [&](auto& values) {
+      // Layers beyond the HRU's profile are no part of its soil.
+      if (layer > s.hru_layer_count(u) || layer > values.extent(1)) return;
+      change(values(layer, u), row->bounds);
+    });
     return;
   }
   if (const LayerCode* row = find_code(kLayerCodes, code)) {
-    Array2<real>& values = s.*row->values;
-    const integer layers = std::min(s.hru_layer_count(u), values.extent(1));
-    for (integer k = 1; k <= layers; ++k) change(values(k, u), row->bounds);
+    row->values.with(s, [&](auto& values) {
+      const integer layers = std::min(s.hru_layer_count(u), values.extent(1));
+      for (integer k = 1; k <= layers; ++k) change(values(k, u), row->bounds);
+    });
     return;
   }
   if (const UnitCode* row = find_code(kUnitCodes, code)) {
-    change((s.*row->values)(u), row->bounds);
+    row->values.with(s, [&](auto& values) { change(values(u), row->bounds); });
     return;
   }
   switch (code) {

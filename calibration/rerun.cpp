@@ -34,8 +34,8 @@ void rerun(ModelState& s, std::span<const double> set, std::span<const Parameter
 
   {
     // As at start-up, the soil, chemistry and management files many HRUs share are read
-    // from disk once per run.
-    const KeptInputImages kept(s.units);
+    // from disk a few times per run (a method's runs keep every file from its second open).
+    const KeptInputImages kept(s.units, 3);
     getallo2(s);
     // The headings keep the date of the program's start: the starting values clear it.
     const auto run_date = s.run_date_values;

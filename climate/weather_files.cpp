@@ -133,7 +133,8 @@ using Generator = void (*)(ModelState&, integer);
 
 // Each HRU takes its subbasin's gauge value; a missing one is generated for the first HRU
 // of the subbasin and shared by the HRUs after it. before_each runs for every HRU first.
-void assign_single(ModelState& s, Array1<real>& target, const Array1<integer>& sub_gauge,
+template <class Target>
+void assign_single(ModelState& s, Target& target, const Array1<integer>& sub_gauge,
                    Generator generate, Generator before_each) {
   integer remembered_sub = 0;
   real remembered = 0.0f;

@@ -23,7 +23,7 @@ void surfstor(ModelState& s) {
 
   // Slots 2 to 12 of hru_surf_lag and the day's values they replace by what they release;
   // a call each rather than a loop over pointers, so that each value stays in a register.
-  Array2<real>& lag = s.hru_surf_lag;
+  auto& lag = s.hru_surf_lag;
   lag_through(lag(2, j), s.hru_sed_yield(j), release);        // sediment, t
   lag_through(lag(3, j), s.hru_sed_orgn(j), release);         // organic N on sediment, kg N/ha
   lag_through(lag(4, j), s.hru_sed_orgp(j), release);         // organic P on sediment, kg P/ha

@@ -34,7 +34,7 @@ constexpr real kMostOnFoliage = 1000000.0f;
 // A concentration as read: what the line gives, and what the soil chemistry set-up makes of
 // a value it takes as not given.
 struct LayerLine {
-  Array2<real>* values;
+  decltype(ModelState::sol_no3)* values;  // the four concentrations all lie in the HRU records
   const char* what;
   real not_given;        // at or below this the set-up's default applies (0 or 0.0001)
   const char* fallback;  // that default

@@ -133,8 +133,8 @@ ScheduleBuilder::ScheduleBuilder(ModelState& s, const InputFile& f, integer h,
   if (initial_plant > 0) harvkill_ = 0;
 }
 
-template <class T>
-void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
+template <class Slots>
+void ScheduleBuilder::need_slot(const Slots& a, integer y, integer n, const MgtRecord& r,
                                 std::string_view what) const {
   if (y >= 1 && y <= a.extent(1) && n >= 1 && n <= a.extent(2)) return;
   fatal(at_line(f_, r.line) + ": this " + std::string(what) + " record (operation code " +
@@ -144,9 +144,9 @@ void ScheduleBuilder::need_slot(const Array3<T>& a, integer y, integer n, const 
         "); the file changed after the sizing pass read it");
 }
 
-integer ScheduleBuilder::take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs,
-                                   integer y, integer day, const MgtRecord& r,
-                                   std::string_view what) {
+template <class Days, class Fracs>
+integer ScheduleBuilder::take_slot(integer& counter, Days& days, Fracs& hu_fracs, integer y,
+                                   integer day, const MgtRecord& r, std::string_view what) {
   const integer n = ++counter;
   need_slot(days, y, n, r, what);
   days(y, n, h_) = day;

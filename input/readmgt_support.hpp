@@ -77,14 +77,15 @@ class ScheduleBuilder {
  private:
   // Slot n of rotation year y in a (the family named by what), or a stop: the counts
   // come from the same file, so only a file changed since the sizing pass gets here.
-  template <class T>
-  void need_slot(const Array3<T>& a, integer y, integer n, const MgtRecord& r,
+  template <class Slots>
+  void need_slot(const Slots& a, integer y, integer n, const MgtRecord& r,
                  std::string_view what) const;
   // The next slot of an operation family (counter advanced, slot checked), dated: day of
   // year `day` in days and, for an operation that falls due by heat units, its heat-unit
   // fraction in hu_fracs.
-  integer take_slot(integer& counter, Array3<integer>& days, Array3<real>& hu_fracs, integer y,
-                    integer day, const MgtRecord& r, std::string_view what);
+  template <class Days, class Fracs>
+  integer take_slot(integer& counter, Days& days, Fracs& hu_fracs, integer y, integer day,
+                    const MgtRecord& r, std::string_view what);
   void list_pesticide(integer number, const MgtRecord& r);
   // In analysis method 9, the amount just stored at record r times 1 + (p1 + p2) / 100, the
   // HRU's two perturbation terms.

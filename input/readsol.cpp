@@ -102,7 +102,8 @@ void warn_above(ModelState& s, const ReadValue& v, real most, std::string_view l
 
 // Required layer line with `count` values: field k goes to values(k, h); a blank field, or
 // one past the end of the line, reads as 0.
-void read_layer_line(InputFile& f, Array2<real>& values, integer h, integer count,
+template <class Values>
+void read_layer_line(InputFile& f, Values& values, integer h, integer count,
                      std::string_view what, int line) {
   const FixedRecord fr(
       f, read_record(f, std::string(what) + " of each layer (line " + std::to_string(line) + ")"));

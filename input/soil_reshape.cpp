@@ -3,7 +3,6 @@
 #include "input/soil_reshape.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -29,9 +28,19 @@ constexpr real kNoDepth = 0.001f;
 // The arrays that move together when a layer is inserted or split: the physical
 // properties of the soil file and the concentrations of the soil chemistry file, which
 // has been read for this HRU already.
-std::array<Array2<real>*, 10> layer_set(ModelState& s) {
-  return {&s.sol_depth, &s.sol_bulk_density, &s.sol_awc,         &s.sol_ksat, &s.sol_org_carbon,
-          &s.sol_clay,  &s.sol_no3,          &s.sol_orgn_stable, &s.sol_orgp, &s.sol_solp};
+// Calls f on each of them.
+template <class F>
+void for_layer_set(ModelState& s, F&& f) {
+  f(s.sol_depth);
+  f(s.sol_bulk_density);
+  f(s.sol_awc);
+  f(s.sol_ksat);
+  f(s.sol_org_carbon);
+  f(s.sol_clay);
+  f(s.sol_no3);
+  f(s.sol_orgn_stable);
+  f(s.sol_orgp);
+  f(s.sol_solp);
 }
 
 // Makes layer+1 a copy of layer, moving the layers below it down by one; the profile then
@@ -42,8 +51,9 @@ void duplicate_layer(ModelState& s, const SoilReshapeContext& at, integer h, int
     fatal(at.where + ": the soil of HRU " + std::to_string(h) + " needs " +
           std::to_string(new_count) + " layers with " + std::string(why) +
           ", but the layer arrays hold " + std::to_string(s.sol_depth.extent(1)) + at.hint);
-  for (Array2<real>* values : layer_set(s))
-    for (integer k = new_count; k > layer; --k) (*values)(k, h) = (*values)(k - 1, h);
+  for_layer_set(s, [&](auto& values) {
+    for (integer k = new_count; k > layer; --k) values(k, h) = values(k - 1, h);
+  });
 }
 
 // Maximum root depth (mm) of the plant that starts the rotation: 0 when the HRU has no

@@ -327,7 +327,7 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
 
   // Nothing is kept of a file held open for writing, and opening one for writing forgets
   // what was kept of it: a kept file is as it stood on disk.
-  if (keeping_ > 0) {
+  if (keep_from_open_ > 0) {
     const auto kept = kept_.find(path);
     if (kept != kept_.end()) {
       entry.in = std::make_unique<InputFile>(std::move(path), kept->second);
@@ -348,8 +348,9 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
   std::string contents;
   // Looked at just above: a regular file, or none at all.
   if (read_regular_file(path, contents)) {
-    // Kept from a file's second open on: most files are opened once.
-    const bool keep = keeping_ > 0 && !opened_.insert(path).second && !held_for_writing(path);
+    // Kept from a file's from_open-th open on: most files are opened once or twice.
+    const bool keep = keep_from_open_ > 0 && ++opened_[path] >= keep_from_open_ &&
+                      !held_for_writing(path);
     entry.in = std::make_unique<InputFile>(std::move(path), std::move(contents), false);
     if (keep) {
       forget_kept(entry.in->name());
@@ -454,10 +455,15 @@ void FileUnits::flush_all() {
   }
 }
 
-void FileUnits::keep_input_images(bool on) {
-  keeping_ += on ? 1 : -1;
-  if (keeping_ > 0) return;
-  keeping_ = 0;
+void FileUnits::keep_input_images(bool on, int from_open) {
+  if (on) {
+    keep_from_.push_back(std::max(from_open, 2));
+  } else if (!keep_from_.empty()) {
+    keep_from_.pop_back();
+  }
+  keep_from_open_ =
+      keep_from_.empty() ? 0 : *std::min_element(keep_from_.begin(), keep_from_.end());
+  if (keep_from_open_ > 0) return;
   kept_.clear();
   kept_bytes_ = 0;
   opened_.clear();

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -205,14 +204,15 @@ class FileUnits {
   // Units currently open, in increasing order, for callers that rewind ranges of units.
   std::vector<UnitId> open_units() const;
 
-  // While on, a file opened for reading a second time is read from disk that once more and
-  // kept, and later opens take the kept records: at start-up every HRU opens its soil,
-  // chemistry and management files, which a few hundred HRUs share; a calibration reads
-  // every input file again for each of its runs. A file written on a unit meanwhile is read
-  // again, and so is a file some unit holds open for writing (what it writes next would not
-  // be in the kept records). What is kept is held to kKeptImageBytes; beyond it files are
-  // read from disk each time. Off drops what was kept. Nested calls count.
-  void keep_input_images(bool on);
+  // While on, a file opened for reading the from_open-th time (2 or more, counted from the
+  // first call) is read from disk that once more and kept, and later opens take the kept
+  // records: at start-up every HRU opens its soil, chemistry and management files, which a
+  // few hundred HRUs share; a calibration reads every input file again for each of its runs.
+  // A file written on a unit meanwhile is read again, and so is a file some unit holds open
+  // for writing (what it writes next would not be in the kept records). What is kept is held
+  // to kKeptImageBytes; beyond it files are read from disk each time. Off drops what was
+  // kept. Nested calls count, and the lowest from_open of those on holds.
+  void keep_input_images(bool on, int from_open = 2);
   static constexpr std::size_t kKeptImageBytes = std::size_t{64} << 20;
 
  private:
@@ -226,8 +226,9 @@ class FileUnits {
   bool held_for_writing(const std::string& path) const;
   void forget_kept(const std::string& path);
   std::unordered_map<UnitId, Entry> table_;
-  int keeping_ = 0;                          // depth of keep_input_images(true)
-  std::unordered_set<std::string> opened_;   // files read once while keeping
+  std::vector<int> keep_from_;                   // from_open of each keep_input_images(true)
+  int keep_from_open_ = 0;                       // the lowest of them; 0 when not keeping
+  std::unordered_map<std::string, int> opened_;  // opens of each file while keeping
   std::unordered_map<std::string, std::shared_ptr<const InputFile::Image>> kept_;
   std::size_t kept_bytes_ = 0;               // text and record offsets of what is kept
 };
@@ -235,7 +236,9 @@ class FileUnits {
 // Keeps input images on units for its lifetime (see FileUnits::keep_input_images).
 class KeptInputImages {
  public:
-  explicit KeptInputImages(FileUnits& units) : units_(units) { units_.keep_input_images(true); }
+  explicit KeptInputImages(FileUnits& units, int from_open = 2) : units_(units) {
+    units_.keep_input_images(true, from_open);
+  }
   ~KeptInputImages() { units_.keep_input_images(false); }
   KeptInputImages(const KeptInputImages&) = delete;
   KeptInputImages& operator=(const KeptInputImages&) = delete;

@@ -7,7 +7,8 @@ namespace {
 
 // Column j of a (row, HRU) table set to 0: its first-extent values lie together. A table
 // without rows (no pesticide in the run) has no column to address.
-void clear_column(Array2<real>& table, integer j) {
+template <class Table>
+void clear_column(Table& table, integer j) {
   const integer rows = table.extent(1);
   real* const column = layer_column(table, rows, j);
   if (column == nullptr) return;

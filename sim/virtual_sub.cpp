@@ -10,7 +10,8 @@ constexpr integer kTemp = 1, kFlow = 2, kSed = 3, kOrgN = 4, kOrgP = 5, kNo3 = 6
 constexpr integer kSolPst = 11, kSorPst = 12, kChla = 13, kCbod = 16, kDo = 17;
 constexpr integer kBactP = 18, kBactLp = 19;
 
-void raise_to_floor(Array1<real>& values, integer j) {
+template <class Values>
+void raise_to_floor(Values& values, integer j) {
   if (values(j) < 0.000001f) values(j) = 0.000001f;
 }
 

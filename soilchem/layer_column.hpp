@@ -8,8 +8,8 @@ namespace vorn {
 // to layer 1, indexed [k - 1], spares a loop re-deriving the HRU's offset in every array after
 // each call the compiler must assume writes the state (expf may set errno). The checked build
 // checks the last layer's index here. Null for a profile without layers.
-template <class T>
-T* layer_column(Array2<T>& a, integer layers, integer j) {
+template <class T, bool InRecords>
+T* layer_column(Array2<T, InRecords>& a, integer layers, integer j) {
   if (layers < 1) return nullptr;
   static_cast<void>(a(layers, j));
   return &a(1, j);

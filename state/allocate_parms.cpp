@@ -100,20 +100,15 @@ void set_fixed_sizes(Dimensions& d) {
 // The arrays of the HRU records at the counts d, in the records' order: each a table array whose
 // last extent is the HRU count.
 std::vector<RecordEntry> hru_record_entries(const Dimensions& d) {
-  static constexpr const char* kNames[] = {
-#define VORN_HRU_RECORD(name) #name,
-#include "state/hru_record.def"
-#undef VORN_HRU_RECORD
-  };
   const std::vector<ArrayShape> shapes = array_shapes(d);
   std::vector<RecordEntry> entries;
-  for (const char* name : kNames) {
+  for (const std::string_view name : detail::kHruRecordArrays) {
     const auto shape = std::find_if(shapes.begin(), shapes.end(), [name](const ArrayShape& a) {
       return std::string_view(a.name) == name;
     });
     const std::string_view extents = shape == shapes.end() ? "" : shape->extents;
     if (!extents.ends_with("d.max_hrus"))
-      fatal(std::string("internal error: ") + name +
+      fatal("internal error: " + std::string(name) +
             " is listed for the HRU records but is no state array whose last extent is max_hrus");
     // The elements of one HRU: every extent but the last.
     const std::size_t dims = static_cast<std::size_t>(std::count(extents.begin(), extents.end(), ',')) + 1;
@@ -225,10 +220,18 @@ void allocate_parms(ModelState& s) {
   // curno's once-per-HRU warning flags, cleared again by readcrop on every reading.
   s.hru_cn_fit_warned.allocate(s.max_hrus);
 
-  zero0(s);
-  zero1(s);
-  zero2(s);
-  zeroini(s);
+  {
+    // The arrays were just allocated, every element 0: an array's first clear changes
+    // nothing, and left out it leaves the pages of an array the run never writes untouched.
+    struct FirstClearsFresh {
+      FirstClearsFresh() { detail::t_first_clears_fresh = true; }
+      ~FirstClearsFresh() { detail::t_first_clears_fresh = false; }
+    } fresh;
+    zero0(s);
+    zero1(s);
+    zero2(s);
+    zeroini(s);
+  }
 
   // The kept parameter-only terms of the daily soil routines, none computed yet.
   s.sol_volat_depth_term.allocate(s.max_soil_layers, s.max_hrus);

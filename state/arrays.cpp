@@ -105,6 +105,8 @@ void* state_alloc(std::size_t bytes) {
   return p;
 }
 
+bool state_alloc_zeroed(std::size_t bytes) noexcept { return kRegions && bytes >= kPage; }
+
 void state_free(void* p, std::size_t bytes) noexcept {
   if (p == nullptr) return;
   if (!kRegions || bytes < kPage) {

@@ -3,10 +3,12 @@
 // extent given as 0 or less gives an empty dimension. The checked build (VORN_CHECKED)
 // checks every index and stops the process naming the array and the index.
 //
-// An array whose last index is the HRU may live in the HRU records (state/hru_records.hpp):
-// its values for HRU j then lie in record j, beside the HRU's other values of the day, and
-// the last index steps from record to record. The accessors are the same; only data(), a
-// pointer to one block of all elements, does not exist for such an array.
+// An array of the HRU records (the second template argument true; state/hru_record.def lists
+// them) has the HRU as its last index and lives in the records (state/hru_records.hpp): its
+// values for HRU j then lie in record j, beside the HRU's other values of the day, and the last
+// index steps from record to record. The accessors are the same; only data(), a pointer to one
+// block of all elements, does not exist for such an array. Every other array is one block, and
+// its accessors index it without a stride held at run time.
 //
 // Extents are held and offsets computed in 64 bits although no extent exceeds the 32-bit
 // `integer` (allocate refuses one that does, so extent() returns an `integer`): a store of
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace vorn {
@@ -29,6 +33,10 @@ namespace detail {
 // the day loop's accesses spread over far fewer TLB entries.
 void* state_alloc(std::size_t bytes);
 void state_free(void* p, std::size_t bytes) noexcept;
+// Whether a block of `bytes` bytes that state_alloc has just returned holds zeros: one cut
+// from a region is pages the kernel has not yet handed out, which read as zero. Left so, an
+// array that a run never writes (the hourly routing store of a daily run) costs no memory.
+bool state_alloc_zeroed(std::size_t bytes) noexcept;
 
 template <class T>
 struct StateAllocator {
@@ -38,6 +46,12 @@ struct StateAllocator {
   StateAllocator(const StateAllocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(state_alloc(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { state_free(p, n * sizeof(T)); }
+  // A value made without arguments is default-initialised (a number is left as the memory
+  // holds it): the arrays set their elements themselves, or leave zero pages untouched.
+  template <class U>
+  void construct(U* p) noexcept(noexcept(U())) {
+    ::new (static_cast<void*>(p)) U;
+  }
   template <class U>
   bool operator==(const StateAllocator<U>&) const {
     return true;
@@ -66,21 +80,35 @@ void fill_columns(T* p, std::int64_t columns, std::int64_t inner, std::int64_t s
   for (std::int64_t j = 0; j < columns; ++j) std::fill(p + j * stride, p + j * stride + inner, v);
 }
 
+// While on (the starting values that the state's allocation sets at once), an array's first
+// clear() leaves its new block alone where that block is untouched zero pages: on this
+// system even reading such a page takes memory for it, and an array the run never writes
+// (the hourly routing store of a daily run) then costs none.
+inline thread_local bool t_first_clears_fresh = false;
+
 // The storage of an array of `count` elements whose last index has `columns` values of `inner`
 // elements each, every element T{}: its place in the HRU records when the allocation puts it
 // there (data emptied), else data itself. Sets stride, the elements from one last index to the
 // next.
-template <class T>
+// `fresh` tells whether the elements were left as untouched zero pages.
+template <bool InRecords, class T>
 T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::int64_t columns,
-                std::int64_t inner, std::int64_t& stride) {
-  if (void* at = record_place(name, columns, sizeof(T) * static_cast<std::size_t>(inner),
-                              sizeof(T), stride)) {
+                std::int64_t inner, std::int64_t& stride, bool& fresh) {
+  fresh = false;
+  if (void* at = InRecords ? record_place(name, columns,
+                                          sizeof(T) * static_cast<std::size_t>(inner), sizeof(T),
+                                          stride)
+                           : nullptr) {
     StateVector<T>().swap(data);
     T* p = static_cast<T*>(at);
     fill_columns(p, columns, inner, stride, T{});
     return p;
   }
-  data.assign(count, T{});
+  // A new block, every element T{}: left untouched where it is known to read as zeros.
+  StateVector<T>().swap(data);
+  data.resize(count);
+  fresh = std::is_arithmetic_v<T> && state_alloc_zeroed(count * sizeof(T));
+  if (!fresh) std::fill(data.begin(), data.end(), T{});
   stride = inner;
   return data.data();
 }
@@ -97,7 +125,7 @@ T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::
   } while (0)
 #endif
 
-template <class T>
+template <class T, bool InRecords = false>
 class Array1 {
  public:
   explicit Array1(const char* name = "array") : name_(name) {}
@@ -111,41 +139,60 @@ class Array1 {
     const std::int64_t e1 = detail::extent_of(n1);
     count_ = detail::element_count(name_, e1, 1, 1);
     n1_ = e1;
-    p_ = detail::place_or_own(name_, data_, count_, n1_, 1, stride_);
+    p_ = detail::place_or_own<InRecords>(name_, data_, count_, n1_, 1, stride_, fresh_);
   }
   T& operator()(std::int64_t i) {
     VORN_CHECK_INDEX(1, i, n1_);
-    return p_[(i - 1) * stride_];
+    return p_[(i - 1) * step()];
   }
   const T& operator()(std::int64_t i) const {
     VORN_CHECK_INDEX(1, i, n1_);
-    return p_[(i - 1) * stride_];
+    return p_[(i - 1) * step()];
   }
   // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
   void fill(const T& v) {
+    fresh_ = false;
     if (!in_records()) {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
     detail::fill_columns(p_, n1_, 1, stride_, v);
   }
+  // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
+  void clear() {
+    const bool skip = fresh_ && detail::t_first_clears_fresh;
+    fresh_ = false;
+    if (skip) return;
+    if (!in_records()) {
+      std::fill(data_.begin(), data_.end(), T{});
+      return;
+    }
+    detail::fill_columns(p_, n1_, 1, stride_, T{});
+  }
   std::int32_t extent(int dim = 1) const { return static_cast<std::int32_t>(dim == 1 ? n1_ : 1); }
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  T* data() { return one_block(); }
+  T* data() {
+    fresh_ = false;  // may be written through
+    return one_block();
+  }
   const T* data() const { return one_block(); }
   const char* name() const { return name_; }
   std::size_t bytes() const { return count_ * sizeof(T); }
-  bool in_records() const { return data_.empty() && p_ != nullptr; }
+  bool in_records() const { return InRecords && data_.empty() && p_ != nullptr; }
   // The n-th element (from 0) in the order of a block of its own, wherever it lives.
   T& element(std::size_t n) { return (*this)(static_cast<std::int64_t>(n) + 1); }
   const T& element(std::size_t n) const { return (*this)(static_cast<std::int64_t>(n) + 1); }
   // The elements of o (of the same extents) copied in, each to its place.
-  void copy_elements_from(const Array1& o) {
+  template <bool R>
+  void copy_elements_from(const Array1<T, R>& o) {
     for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i) = o(i);
   }
 
  private:
+  // Elements from one last index to the next: the record's size for an array in the records,
+  // known from the extents otherwise.
+  std::int64_t step() const { return InRecords ? stride_ : 1; }
   T* one_block() const {
     if (in_records()) detail::not_one_block(name_);
     return p_;
@@ -154,6 +201,7 @@ class Array1 {
     name_ = o.name_;
     n1_ = o.n1_;
     count_ = o.count_;
+    fresh_ = false;
     data_.resize(count_);
     p_ = data_.data();
     stride_ = 1;
@@ -165,9 +213,10 @@ class Array1 {
   std::size_t count_ = 0;
   detail::StateVector<T> data_;
   T* p_ = nullptr;
+  bool fresh_ = false;  // the block as allocated: untouched zero pages
 };
 
-template <class T>
+template <class T, bool InRecords = false>
 class Array2 {
  public:
   explicit Array2(const char* name = "array") : name_(name) {}
@@ -182,36 +231,51 @@ class Array2 {
     count_ = detail::element_count(name_, e1, e2, 1);
     n1_ = e1;
     n2_ = e2;
-    p_ = detail::place_or_own(name_, data_, count_, n2_, n1_, stride_);
+    p_ = detail::place_or_own<InRecords>(name_, data_, count_, n2_, n1_, stride_, fresh_);
   }
   T& operator()(std::int64_t i, std::int64_t j) {
     VORN_CHECK_INDEX(1, i, n1_);
     VORN_CHECK_INDEX(2, j, n2_);
-    return p_[(i - 1) + (j - 1) * stride_];
+    return p_[(i - 1) + (j - 1) * step()];
   }
   const T& operator()(std::int64_t i, std::int64_t j) const {
     VORN_CHECK_INDEX(1, i, n1_);
     VORN_CHECK_INDEX(2, j, n2_);
-    return p_[(i - 1) + (j - 1) * stride_];
+    return p_[(i - 1) + (j - 1) * step()];
   }
   // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
   void fill(const T& v) {
+    fresh_ = false;
     if (!in_records()) {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
     detail::fill_columns(p_, n2_, n1_, stride_, v);
   }
+  // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
+  void clear() {
+    const bool skip = fresh_ && detail::t_first_clears_fresh;
+    fresh_ = false;
+    if (skip) return;
+    if (!in_records()) {
+      std::fill(data_.begin(), data_.end(), T{});
+      return;
+    }
+    detail::fill_columns(p_, n2_, n1_, stride_, T{});
+  }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : 1);
   }
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  T* data() { return one_block(); }
+  T* data() {
+    fresh_ = false;  // may be written through
+    return one_block();
+  }
   const T* data() const { return one_block(); }
   const char* name() const { return name_; }
   std::size_t bytes() const { return count_ * sizeof(T); }
-  bool in_records() const { return data_.empty() && p_ != nullptr; }
+  bool in_records() const { return InRecords && data_.empty() && p_ != nullptr; }
   // The n-th element (from 0) in the order of a block of its own (first index fastest),
   // wherever it lives.
   T& element(std::size_t n) {
@@ -223,12 +287,16 @@ class Array2 {
     return (*this)(k % n1_ + 1, k / n1_ + 1);
   }
   // The elements of o (of the same extents) copied in, each to its place.
-  void copy_elements_from(const Array2& o) {
+  template <bool R>
+  void copy_elements_from(const Array2<T, R>& o) {
     for (std::int64_t j = 1; j <= n2_; ++j)
       for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j) = o(i, j);
   }
 
  private:
+  // Elements from one last index to the next: the record's size for an array in the records,
+  // known from the extents otherwise.
+  std::int64_t step() const { return InRecords ? stride_ : n1_; }
   T* one_block() const {
     if (in_records()) detail::not_one_block(name_);
     return p_;
@@ -238,6 +306,7 @@ class Array2 {
     n1_ = o.n1_;
     n2_ = o.n2_;
     count_ = o.count_;
+    fresh_ = false;
     data_.resize(count_);
     p_ = data_.data();
     stride_ = n1_;
@@ -249,9 +318,10 @@ class Array2 {
   std::size_t count_ = 0;
   detail::StateVector<T> data_;
   T* p_ = nullptr;
+  bool fresh_ = false;  // the block as allocated: untouched zero pages
 };
 
-template <class T>
+template <class T, bool InRecords = false>
 class Array3 {
  public:
   explicit Array3(const char* name = "array") : name_(name) {}
@@ -268,7 +338,7 @@ class Array3 {
     n1_ = e1;
     n2_ = e2;
     n3_ = e3;
-    p_ = detail::place_or_own(name_, data_, count_, n3_, n1_ * n2_, stride_);
+    p_ = detail::place_or_own<InRecords>(name_, data_, count_, n3_, n1_ * n2_, stride_, fresh_);
   }
   T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) {
     VORN_CHECK_INDEX(1, i, n1_);
@@ -284,22 +354,37 @@ class Array3 {
   }
   // A plain fill, not vector::assign: small enough to inline into the day's clearing loops.
   void fill(const T& v) {
+    fresh_ = false;
     if (!in_records()) {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
     detail::fill_columns(p_, n3_, n1_ * n2_, stride_, v);
   }
+  // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
+  void clear() {
+    const bool skip = fresh_ && detail::t_first_clears_fresh;
+    fresh_ = false;
+    if (skip) return;
+    if (!in_records()) {
+      std::fill(data_.begin(), data_.end(), T{});
+      return;
+    }
+    detail::fill_columns(p_, n3_, n1_ * n2_, stride_, T{});
+  }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : dim == 3 ? n3_ : 1);
   }
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  T* data() { return one_block(); }
+  T* data() {
+    fresh_ = false;  // may be written through
+    return one_block();
+  }
   const T* data() const { return one_block(); }
   const char* name() const { return name_; }
   std::size_t bytes() const { return count_ * sizeof(T); }
-  bool in_records() const { return data_.empty() && p_ != nullptr; }
+  bool in_records() const { return InRecords && data_.empty() && p_ != nullptr; }
   // The n-th element (from 0) in the order of a block of its own (first index fastest),
   // wherever it lives.
   T& element(std::size_t n) {
@@ -311,7 +396,8 @@ class Array3 {
     return (*this)(k % n1_ + 1, k / n1_ % n2_ + 1, k / n1_ / n2_ + 1);
   }
   // The elements of o (of the same extents) copied in, each to its place.
-  void copy_elements_from(const Array3& o) {
+  template <bool R>
+  void copy_elements_from(const Array3<T, R>& o) {
     for (std::int64_t k = 1; k <= n3_; ++k)
       for (std::int64_t j = 1; j <= n2_; ++j)
         for (std::int64_t i = 1; i <= n1_; ++i) (*this)(i, j, k) = o(i, j, k);
@@ -319,7 +405,10 @@ class Array3 {
 
  private:
   std::size_t offset(std::int64_t i, std::int64_t j, std::int64_t k) const {
-    return static_cast<std::size_t>((i - 1) + n1_ * (j - 1) + (k - 1) * stride_);
+    if constexpr (InRecords)
+      return static_cast<std::size_t>((i - 1) + n1_ * (j - 1) + (k - 1) * stride_);
+    else
+      return static_cast<std::size_t>((i - 1) + n1_ * ((j - 1) + (k - 1) * n2_));
   }
   T* one_block() const {
     if (in_records()) detail::not_one_block(name_);
@@ -331,6 +420,7 @@ class Array3 {
     n2_ = o.n2_;
     n3_ = o.n3_;
     count_ = o.count_;
+    fresh_ = false;
     data_.resize(count_);
     p_ = data_.data();
     stride_ = n1_ * n2_;
@@ -342,6 +432,7 @@ class Array3 {
   std::size_t count_ = 0;
   detail::StateVector<T> data_;
   T* p_ = nullptr;
+  bool fresh_ = false;  // the block as allocated: untouched zero pages
 };
 
 #undef VORN_CHECK_INDEX

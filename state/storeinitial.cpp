@@ -10,8 +10,8 @@ namespace {
 // The elements of `from` copied into `to` as they are, bit for bit, over the whole allocated
 // extent; both have the shape of the same state table. An array of the HRU records is copied
 // element by element, each to its place.
-template <class A>
-void copy_whole(const A& from, A& to) {
+template <class A, class B>
+void copy_whole(const A& from, B& to) {
   if (from.size() != to.size())
     fatal(std::string("pass snapshot: ") + from.name() + " and " + to.name() + " differ in size");
   if (from.size() == 0) return;
@@ -23,16 +23,16 @@ void copy_whole(const A& from, A& to) {
 
 // The copy given the extents of its state array, every element 0. A second take allocates it
 // again, at the same extents.
-template <class T>
-void shape_like(const Array1<T>& state, Array1<T>& copy) {
+template <class T, bool R1, bool R2>
+void shape_like(const Array1<T, R1>& state, Array1<T, R2>& copy) {
   copy.allocate(state.extent());
 }
-template <class T>
-void shape_like(const Array2<T>& state, Array2<T>& copy) {
+template <class T, bool R1, bool R2>
+void shape_like(const Array2<T, R1>& state, Array2<T, R2>& copy) {
   copy.allocate(state.extent(1), state.extent(2));
 }
-template <class T>
-void shape_like(const Array3<T>& state, Array3<T>& copy) {
+template <class T, bool R1, bool R2>
+void shape_like(const Array3<T, R1>& state, Array3<T, R2>& copy) {
   copy.allocate(state.extent(1), state.extent(2), state.extent(3));
 }
 

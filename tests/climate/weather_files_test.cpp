@@ -23,7 +23,8 @@ using Generator = void (*)(ModelState&, integer);
 
 // The reference day of a single-valued reader: before_each for every HRU, then per HRU the
 // measured value, the generator's, or the value of the HRU before.
-void reference_day(ModelState& s, const std::vector<Expect>& hrus, Array1<real>& target,
+template <class Target>
+void reference_day(ModelState& s, const std::vector<Expect>& hrus, Target& target,
                    Generator generate, Generator before_each) {
   for (integer j = 1; j <= s.hru_count; ++j) {
     if (before_each != nullptr) before_each(s, j);
@@ -37,7 +38,7 @@ void reference_day(ModelState& s, const std::vector<Expect>& hrus, Array1<real>&
 struct SingleCase {
   const char* name;
   Reader read;
-  Array1<real> ModelState::*target;
+  decltype(ModelState::hru_solar_rad) ModelState::*target;  // the three share one type
   Generator generate;
   Generator before_each;
   std::vector<std::vector<Expect>> days;

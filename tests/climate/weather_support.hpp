@@ -126,8 +126,8 @@ inline const Expect kGen{'g'};
 inline const Expect kShare{'s'};
 
 // The values of a day that the HRUs read from their gauges, exactly as written in the file.
-inline void expect_measured(const Array1<real>& values, const std::vector<Expect>& hrus,
-                            integer day) {
+template <class Values>
+void expect_measured(const Values& values, const std::vector<Expect>& hrus, integer day) {
   for (integer j = 1; j <= static_cast<integer>(hrus.size()); ++j)
     if (hrus[static_cast<std::size_t>(j - 1)].kind == 'm')
       EXPECT_EQ(values(j), hrus[static_cast<std::size_t>(j - 1)].value)

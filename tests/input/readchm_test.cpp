@@ -81,7 +81,8 @@ std::string plain_chem(const std::vector<std::string>& records) {
                    {"100.00", "50.00"}, records);
 }
 
-void expect_layers(const char* what, const Array2<real>& values, integer hru,
+template <class Values>
+void expect_layers(const char* what, const Values& values, integer hru,
                    const std::vector<real>& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_FLOAT_EQ(values(static_cast<integer>(i + 1), hru), expected[i])
@@ -378,7 +379,7 @@ TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
     auto s = chem_state(3);
     s->units.open_write(1, "input.std");
     read_chem(*s, "c.chm", 1);
-    const Array2<real>* lines[] = {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp};
+    const decltype(ModelState::sol_no3)* lines[] = {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp};
     expect_layers("the questionable line", *lines[c.line - 4], 1, c.stored);
     const std::string warning = single_warning(*s);
     EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;

@@ -132,7 +132,8 @@ std::vector<real> depths_of(const ModelState& s, integer hru) {
   return d;
 }
 
-void expect_layers(const char* what, const Array2<real>& values, integer hru,
+template <class Values>
+void expect_layers(const char* what, const Values& values, integer hru,
                    const std::vector<real>& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_FLOAT_EQ(values(static_cast<integer>(i + 1), hru), expected[i])

@@ -608,10 +608,12 @@ TEST(Plantop, StartsTheNextCropSlotFresh) {
     m.hru_dormant(j) = 1;
     m.hru_lai(j) = 0.3f;
     m.hru_biomass(j) = 150.0f;
-    for (Array1<real>* v : {&m.hru_phu_frac, &m.hru_plant_n, &m.hru_plant_p, &m.hru_et_since_plant,
-                            &m.hru_pet_since_plant, &m.hru_lai_dev_frac, &m.hru_harvest_index,
-                            &m.hru_lai_decline_start, &m.hru_root_frac})
-      (*v)(j) = 7.0f;
+    const auto each_reset = [&m](auto&& f) {
+      f(m.hru_phu_frac), f(m.hru_plant_n), f(m.hru_plant_p), f(m.hru_et_since_plant);
+      f(m.hru_pet_since_plant), f(m.hru_lai_dev_frac), f(m.hru_harvest_index);
+      f(m.hru_lai_decline_start), f(m.hru_root_frac);
+    };
+    each_reset([j](auto& v) { v(j) = 7.0f; });
     m.sched_plant_lai(2, 3, j) = c.lai;
     m.sched_plant_bio(2, 3, j) = c.bio;
     m.sched_plant_lai(2, 2, j) = 5.0f;  // the current slot's values are not the new crop's
@@ -624,11 +626,7 @@ TEST(Plantop, StartsTheNextCropSlotFresh) {
     EXPECT_EQ(m.hru_dormant(j), 0);
     EXPECT_EQ(m.hru_lai(j), c.expect_lai);
     EXPECT_EQ(m.hru_biomass(j), c.expect_bio);
-    for (const Array1<real>* v :
-         {&m.hru_phu_frac, &m.hru_plant_n, &m.hru_plant_p, &m.hru_et_since_plant,
-          &m.hru_pet_since_plant, &m.hru_lai_dev_frac, &m.hru_harvest_index,
-          &m.hru_lai_decline_start, &m.hru_root_frac})
-      EXPECT_EQ((*v)(j), 0.0f);
+    each_reset([j](const auto& v) { EXPECT_EQ(v(j), 0.0f) << v.name(); });
     EXPECT_EQ(m.hru_crop_index(1), 1);
     EXPECT_EQ(m.hru_plant_growing(1), 0);
   }

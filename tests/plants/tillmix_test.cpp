@@ -22,7 +22,7 @@ struct Pool {
   std::function<real&(ModelState&, integer layer)> at;
 };
 std::vector<Pool> pools() {
-  const auto soil = [](Array2<real> ModelState::*a) {
+  const auto soil = [](auto a) {  // a member: an array of (layer, HRU)
     return [a](ModelState& s, integer l) -> real& { return (s.*a)(l, kHru); };
   };
   return {

@@ -367,6 +367,34 @@ TEST_F(FileUnitsTest, KeptInputImagesServeRepeatedOpensAsTheFileStood) {
   EXPECT_EQ(v, 4);
 }
 
+// Kept from the third open on (start-up's sizing pass and reading open every file once each):
+// the first three opens read the disk, later ones the records as they stood at the third;
+// a scope nested inside one that keeps from the second open keeps from the second.
+TEST_F(FileUnitsTest, KeptInputImagesFromTheThirdOpen) {
+  FileUnits units;
+  std::int32_t v = 0;
+  const auto read_soil = [&] {
+    read_value(units.open_read(21, "soil.sol"), v, "a value");
+    units.close(21);
+    return v;
+  };
+  {
+    const KeptInputImages kept(units, 3);
+    for (int open = 1; open <= 5; ++open) {
+      make_file("soil.sol", std::to_string(open) + "\n");
+      EXPECT_EQ(read_soil(), open <= 3 ? open : 3) << "open " << open;
+    }
+  }
+  {
+    const KeptInputImages outer(units);
+    const KeptInputImages inner(units, 3);
+    for (int open = 1; open <= 3; ++open) {
+      make_file("soil.sol", std::to_string(10 + open) + "\n");
+      EXPECT_EQ(read_soil(), open <= 2 ? 10 + open : 12) << "nested open " << open;
+    }
+  }
+}
+
 // A file that one unit keeps writing (a scratch file rewritten and read back between the runs
 // of a calibration) is never served from kept records: each read sees what was last written.
 TEST_F(FileUnitsTest, KeptInputImagesNeverHideWhatAnOpenUnitWrites) {

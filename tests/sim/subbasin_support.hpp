@@ -65,11 +65,10 @@ inline std::unique_ptr<ModelState> subbasin_basin(
 // fertilisation, pothole, continuous fertiliser and pesticide, grazing) at its first slot, as
 // the start of a year leaves them.
 inline void schedule_pointers_at_first_slot(ModelState& s, integer j) {
-  for (Array1<integer>* pointer :
-       {&s.hru_fert_index, &s.hru_pest_index, &s.hru_irr_index, &s.hru_auto_irr_index,
-        &s.hru_auto_fert_index, &s.hru_pothole_index, &s.hru_cfrt_index, &s.hru_cpst_index,
-        &s.hru_graze_index})
-    (*pointer)(j) = 1;
+  const auto first = [j](auto&... pointer) { ((pointer(j) = 1), ...); };
+  first(s.hru_fert_index, s.hru_pest_index, s.hru_irr_index, s.hru_auto_irr_index,
+        s.hru_auto_fert_index, s.hru_pothole_index, s.hru_cfrt_index, s.hru_cpst_index,
+        s.hru_graze_index);
 }
 
 // Day 100 of subbasin `sub` of `layout`, its record written to storage location sub + 1; every

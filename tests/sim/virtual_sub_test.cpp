@@ -354,9 +354,11 @@ TEST(VirtualSub, NoRoutedPesticideAndSkipYears) {
 // each HRU's own day: one set for an HRU after its day waits for the next day.
 TEST(VirtualSub, ClearsEachHrusInflowsAtTheEndOfItsDay) {
   auto s = testing::subbasin_basin({{{100.0f, 300.0f}}});
-  for (Array1<real>* inflow : {&s->hru_irr_day, &s->hru_irr_shallow, &s->hru_irr_deep,
-                               &s->hru_runon, &s->hru_pot_inflow, &s->hru_pot_sed_in})
-    inflow->fill(3.0f);
+  const auto each_inflow = [&s](auto&& f) {
+    f(s->hru_irr_day), f(s->hru_irr_shallow), f(s->hru_irr_deep);
+    f(s->hru_runon), f(s->hru_pot_inflow), f(s->hru_pot_sed_in);
+  };
+  each_inflow([](auto& inflow) { inflow.fill(3.0f); });
   close_hru_day(*s, 1, 1, 1, HruDayResult{});
   EXPECT_EQ(s->hru_runon(1), 0.0f);
   EXPECT_EQ(s->hru_runon(2), 3.0f);
@@ -364,9 +366,7 @@ TEST(VirtualSub, ClearsEachHrusInflowsAtTheEndOfItsDay) {
   s->hru_irr_day(1) = 5.0f;
   close_hru_day(*s, 1, 2, 2, HruDayResult{});
   EXPECT_EQ(s->hru_irr_day(1), 5.0f);
-  for (Array1<real>* inflow : {&s->hru_irr_day, &s->hru_irr_shallow, &s->hru_irr_deep,
-                               &s->hru_runon, &s->hru_pot_inflow, &s->hru_pot_sed_in})
-    EXPECT_EQ((*inflow)(2), 0.0f) << inflow->name();
+  each_inflow([](const auto& inflow) { EXPECT_EQ(inflow(2), 0.0f) << inflow.name(); });
 }
 
 // A subbasin of 500 ha (half the watershed): land HRUs of 100 and 300 ha and an HRU of open

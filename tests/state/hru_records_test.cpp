@@ -62,6 +62,9 @@ TEST(HruRecords, EveryValueOfEveryArrayHasAPlaceOfItsOwn) {
     if constexpr (std::is_arithmetic_v<T>) {
       ++array_number;
       in_records += a.in_records() ? 1 : 0;
+      // Exactly the arrays listed for the records lie there (their accessors step by the record).
+      if (a.size() > 0)
+        EXPECT_EQ(a.in_records(), detail::in_hru_record(a.name())) << a.name();
       for (std::size_t n = 0; n < a.size(); ++n)
         a.element(n) = static_cast<T>(array_number * 1000 + static_cast<int>(n % 1000));
     }
@@ -87,7 +90,7 @@ TEST(HruRecords, ACopyIsABlockOfItsOwnWithTheSameValues) {
   for (integer j = 1; j <= 3; ++j)
     for (integer layer = 1; layer <= 2; ++layer)
       s->sol_water(layer, j) = static_cast<real>(10 * j + layer);
-  Array2<real> copy = s->sol_water;
+  auto copy = s->sol_water;  // a block of its own
   EXPECT_FALSE(copy.in_records());
   ASSERT_EQ(copy.extent(1), 2);
   ASSERT_EQ(copy.extent(2), 3);

@@ -351,24 +351,22 @@ template <class A, class T>
 
 void expect_starting_values(ModelState& s) {
   // Heat-unit triggers that never fall due.
-  for (const auto* trigger :
-       {&s.sched_plant_hu_frac, &s.sched_harvkill_hu_frac, &s.sched_kill_hu_frac,
-        &s.sched_harvest_hu_frac, &s.sched_till_hu_frac, &s.sched_irr_hu_frac,
-        &s.sched_auto_irr_hu_frac, &s.sched_fert_hu_frac, &s.sched_auto_fert_hu_frac,
-        &s.sched_pest_hu_frac, &s.sched_graze_hu_frac, &s.sched_sweep_hu_frac, &s.sched_pot_hu_frac,
-        &s.sched_cfrt_hu_frac, &s.sched_cpst_hu_frac}) {
-    EXPECT_TRUE(every(*trigger, 300.0f));
-  }
+  const auto all_at = [](const auto& v, const auto&... arrays) {
+    ([&] { EXPECT_TRUE(every(arrays, v)); }(), ...);
+  };
+  all_at(300.0f, s.sched_plant_hu_frac, s.sched_harvkill_hu_frac, s.sched_kill_hu_frac,
+         s.sched_harvest_hu_frac, s.sched_till_hu_frac, s.sched_irr_hu_frac,
+         s.sched_auto_irr_hu_frac, s.sched_fert_hu_frac, s.sched_auto_fert_hu_frac,
+         s.sched_pest_hu_frac, s.sched_graze_hu_frac, s.sched_sweep_hu_frac, s.sched_pot_hu_frac,
+         s.sched_cfrt_hu_frac, s.sched_cpst_hu_frac);
   EXPECT_TRUE(every(s.sched_pest_day, 400));
   EXPECT_TRUE(every(s.sched_pot_action, 1));
   EXPECT_TRUE(every(s.wgn_precip_adj, 1.0f));
   EXPECT_TRUE(every(s.hru_auto_n_stress, -1.0f));
   EXPECT_TRUE(every(s.hru_wtab_depth, 0.8f));
-  for (const auto* one : {&s.hru_crop_index, &s.hru_harv_index, &s.hru_till_index, &s.hru_rot_year,
-                          &s.hru_wet_dry_state, &s.sub_precip_region, &s.precip_file_first_read,
-                          &s.temp_file_first_read, &s.rechour_first, &s.recday_first}) {
-    EXPECT_TRUE(every(*one, 1));
-  }
+  all_at(1, s.hru_crop_index, s.hru_harv_index, s.hru_till_index, s.hru_rot_year,
+         s.hru_wet_dry_state, s.sub_precip_region, s.precip_file_first_read,
+         s.temp_file_first_read, s.rechour_first, s.recday_first);
   // A few of the arrays that start at 0, from each of the three array routines.
   EXPECT_TRUE(every(s.cmd_tab_code, 0));
   EXPECT_TRUE(every(s.print_hru_ids, 0));
@@ -468,6 +466,28 @@ TEST(ModelState, StartingValuesAfterAllocationAndAgainAfterARun) {
   EXPECT_EQ(reset, 766);
   EXPECT_EQ(kept, 949 - 766);
   EXPECT_TRUE(every(s->out_rch_day, 7.0f)) << "reset by its owner, not here";
+}
+
+// At allocation the starting-value routines leave an array's first clear out where its block is
+// untouched zero pages; the state must be what clearing everything gives. A basin of 400 HRUs
+// puts most arrays in such blocks; the routines run again as a rerun runs them then clear
+// every array, and must find the same values.
+TEST(ModelState, StartingValuesWithoutTheFirstClearsOfNewBlocks) {
+  auto s = allocated_state(with(minimum_counts(), [](Dimensions& d) {
+    d.max_hrus = 400;
+    d.max_subbasins = 40;
+    d.max_soil_layers = 5;
+  }));
+  const auto at_allocation = contents(*s);
+  zero0(*s);
+  zero1(*s);
+  zero2(*s);
+  zeroini(*s);
+  const auto cleared = contents(*s);
+  const std::vector<ArrayRef> arrays = arrays_of(*s);
+  ASSERT_EQ(cleared.size(), at_allocation.size());
+  for (std::size_t k = 0; k < arrays.size(); ++k)
+    EXPECT_TRUE(cleared[k] == at_allocation[k]) << arrays[k].name;
 }
 
 TEST(ModelState, StateGrowsInProportionToTheCounts) {

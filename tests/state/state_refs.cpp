@@ -83,12 +83,12 @@ std::vector<std::vector<unsigned char>> contents(ModelState& s) {
 
 template <class A>
 constexpr int rank_of = 0;
-template <class T>
-constexpr int rank_of<Array1<T>> = 1;
-template <class T>
-constexpr int rank_of<Array2<T>> = 2;
-template <class T>
-constexpr int rank_of<Array3<T>> = 3;
+template <class T, bool R>
+constexpr int rank_of<Array1<T, R>> = 1;
+template <class T, bool R>
+constexpr int rank_of<Array2<T, R>> = 2;
+template <class T, bool R>
+constexpr int rank_of<Array3<T, R>> = 3;
 
 std::map<std::string, std::vector<int>> table_extents(const Dimensions& d) {
   // Plain data, one entry per array: a thousand entries compile quickly even in the checked

@@ -31,16 +31,16 @@ struct ArrayRef {
 std::vector<ArrayRef> arrays_of(ModelState& s);
 
 // The extents of an array, first index first.
-template <class T>
-std::vector<int> extents_of(const Array1<T>& a) {
+template <class T, bool R>
+std::vector<int> extents_of(const Array1<T, R>& a) {
   return {a.extent()};
 }
-template <class T>
-std::vector<int> extents_of(const Array2<T>& a) {
+template <class T, bool R>
+std::vector<int> extents_of(const Array2<T, R>& a) {
   return {a.extent(1), a.extent(2)};
 }
-template <class T>
-std::vector<int> extents_of(const Array3<T>& a) {
+template <class T, bool R>
+std::vector<int> extents_of(const Array3<T, R>& a) {
   return {a.extent(1), a.extent(2), a.extent(3)};
 }
 // The name tables, and the arrays that the sizing pass and the program entry allocate.
