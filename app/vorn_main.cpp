@@ -33,8 +33,8 @@ void read_input(ModelState& s) { read_input(s, nullptr); }
 void read_input(ModelState& s, void (*widen_counts)(Dimensions&)) {
   // Start-up reads each HRU's soil, chemistry and management files, shared by many HRUs,
   // from disk a few times, not once per HRU. The sizing pass and the reading open every file
-  // once each: kept from the third open on, the files of one HRU alone are never held (at
-  // 10,000 HRUs they would hold some 30 MB beside the state until the reading ends).
+  // once each: kept from the third open on, a file read only by those two is not held beside
+  // the state until the reading ends (5 MB of peak memory at 10,000 HRUs).
   const KeptInputImages kept(s.units, 3);
   getallo(s);
   if (widen_counts != nullptr) widen_counts(s);

@@ -160,14 +160,8 @@ class Array1 {
   }
   // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
   void clear() {
-    const bool skip = fresh_ && detail::t_first_clears_fresh;
+    if (!(fresh_ && detail::t_first_clears_fresh)) fill(T{});
     fresh_ = false;
-    if (skip) return;
-    if (!in_records()) {
-      std::fill(data_.begin(), data_.end(), T{});
-      return;
-    }
-    detail::fill_columns(p_, n1_, 1, stride_, T{});
   }
   std::int32_t extent(int dim = 1) const { return static_cast<std::int32_t>(dim == 1 ? n1_ : 1); }
   std::size_t size() const { return count_; }
@@ -254,14 +248,8 @@ class Array2 {
   }
   // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
   void clear() {
-    const bool skip = fresh_ && detail::t_first_clears_fresh;
+    if (!(fresh_ && detail::t_first_clears_fresh)) fill(T{});
     fresh_ = false;
-    if (skip) return;
-    if (!in_records()) {
-      std::fill(data_.begin(), data_.end(), T{});
-      return;
-    }
-    detail::fill_columns(p_, n2_, n1_, stride_, T{});
   }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : 1);
@@ -363,14 +351,8 @@ class Array3 {
   }
   // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
   void clear() {
-    const bool skip = fresh_ && detail::t_first_clears_fresh;
+    if (!(fresh_ && detail::t_first_clears_fresh)) fill(T{});
     fresh_ = false;
-    if (skip) return;
-    if (!in_records()) {
-      std::fill(data_.begin(), data_.end(), T{});
-      return;
-    }
-    detail::fill_columns(p_, n3_, n1_ * n2_, stride_, T{});
   }
   std::int32_t extent(int dim) const {
     return static_cast<std::int32_t>(dim == 1 ? n1_ : dim == 2 ? n2_ : dim == 3 ? n3_ : 1);
