@@ -104,12 +104,18 @@ T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::
     fill_columns(p, columns, inner, stride, T{});
     return p;
   }
+  stride = inner;
+  // An array allocated again (a list rebuilt every pass) keeps its block where it fits: a
+  // block cut anew each time would leave dead space in its region until the region empties.
+  if (count <= data.capacity()) {
+    data.assign(count, T{});
+    return data.data();
+  }
   // A new block, every element T{}: left untouched where it is known to read as zeros.
   StateVector<T>().swap(data);
   data.resize(count);
   fresh = std::is_arithmetic_v<T> && state_alloc_zeroed(count * sizeof(T));
   if (!fresh) std::fill(data.begin(), data.end(), T{});
-  stride = inner;
   return data.data();
 }
 }  // namespace detail
