@@ -72,14 +72,16 @@ void require_retention_scale(const ModelState& s, integer j) {
 #endif
 }
 
-// The next HRU's record, line by line (the day reads most of it, the schedule entries of its
-// crop slot and pothole among them). Nothing is read.
+// The next HRU's line and record, cache line by cache line (the day reads most of them, the
+// schedule entries of its crop slot and pothole among them). Nothing is read.
 // Forced inline: as calls of their own, functions that only read are dropped as useless.
 [[gnu::always_inline]] inline void prefetch_record(const ModelState& s, integer j) {
-  const std::byte* record = s.hru_records.record(j);
-  if (record == nullptr) return;
-  for (std::size_t at = 0; at < s.hru_records.record_bytes(); at += 64)
-    __builtin_prefetch(record + at);
+  if (const std::byte* line = s.hru_records.line(j))
+    for (std::size_t at = 0; at < s.hru_records.line_bytes_used(); at += 64)
+      __builtin_prefetch(line + at);
+  if (const std::byte* record = s.hru_records.record(j))
+    for (std::size_t at = 0; at < s.hru_records.record_bytes(); at += 64)
+      __builtin_prefetch(record + at);
 }
 
 inline void observe(const HruDayObserver* observer, ModelState& s, HruStep step) {

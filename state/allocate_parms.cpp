@@ -115,7 +115,7 @@ std::vector<RecordEntry> hru_record_entries(const Dimensions& d) {
     std::size_t inner = shape->element_bytes;
     for (std::size_t k = 0; k + 1 < dims; ++k)
       inner *= static_cast<std::size_t>(std::max<std::int64_t>(shape->sizes[k], 0));
-    entries.push_back({shape->name, inner, shape->element_bytes});
+    entries.push_back({shape->name, inner, shape->element_bytes, dims == 1});
   }
   return entries;
 }

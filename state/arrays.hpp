@@ -6,9 +6,11 @@
 // An array of the HRU records (the second template argument true; state/hru_record.def lists
 // them) has the HRU as its last index and lives in the records (state/hru_records.hpp): its
 // values for HRU j then lie in record j, beside the HRU's other values of the day, and the last
-// index steps from record to record. The accessors are the same; only data(), a pointer to one
-// block of all elements, does not exist for such an array. Every other array is one block, and
-// its accessors index it without a stride held at run time.
+// index steps from record to record (for an array of one value per HRU, from line to line: a
+// step of kHruLineBytes, also in a block of its own, so that the step is a constant). The
+// accessors are the same; only data(), a pointer to one block of all elements, does not exist
+// for such an array. Every other array is one block, and its accessors index it without a
+// stride held at run time.
 //
 // Extents are held and offsets computed in 64 bits although no extent exceeds the 32-bit
 // `integer` (allocate refuses one that does, so extent() returns an `integer`): a store of
@@ -20,6 +22,8 @@
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include "state/hru_records.hpp"
 
 namespace vorn {
 
@@ -118,6 +122,31 @@ T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::
   if (!fresh) std::fill(data.begin(), data.end(), T{});
   return data.data();
 }
+// Elements from one HRU to the next of an array of the records with one value per HRU.
+template <class T>
+inline constexpr std::int64_t kLineStep = static_cast<std::int64_t>(kHruLineBytes / sizeof(T));
+
+[[noreturn]] void line_step_mismatch(const char* name);
+
+// The storage of such an array of n1 values: its place in the HRU lines when the allocation puts
+// it there (data emptied), else a block of its own with the same step (a copy, a test's own
+// sizes). `fresh` as place_or_own.
+template <class T>
+T* place_line_or_own(const char* name, StateVector<T>& data, std::int64_t n1, bool& fresh) {
+  static_assert(kHruLineBytes % sizeof(T) == 0, "an element size that divides the line");
+  constexpr std::int64_t step = kLineStep<T>;
+  std::int64_t stride = 0;
+  if (void* at = record_place(name, n1, sizeof(T), sizeof(T), stride)) {
+    if (stride != step) line_step_mismatch(name);
+    fresh = false;
+    StateVector<T>().swap(data);
+    T* p = static_cast<T*>(at);
+    fill_columns(p, n1, 1, step, T{});
+    return p;
+  }
+  return place_or_own<false>(name, data, element_count(name, n1, step, 1), n1, step, stride,
+                             fresh);
+}
 }  // namespace detail
 
 #if defined(VORN_CHECKED)
@@ -145,7 +174,12 @@ class Array1 {
     const std::int64_t e1 = detail::extent_of(n1);
     count_ = detail::element_count(name_, e1, 1, 1);
     n1_ = e1;
-    p_ = detail::place_or_own<InRecords>(name_, data_, count_, n1_, 1, stride_, fresh_);
+    if constexpr (InRecords)
+      p_ = detail::place_line_or_own(name_, data_, n1_, fresh_);
+    else {
+      std::int64_t stride = 1;
+      p_ = detail::place_or_own<false>(name_, data_, count_, n1_, 1, stride, fresh_);
+    }
   }
   T& operator()(std::int64_t i) {
     VORN_CHECK_INDEX(1, i, n1_);
@@ -162,7 +196,7 @@ class Array1 {
       std::fill(data_.begin(), data_.end(), v);
       return;
     }
-    detail::fill_columns(p_, n1_, 1, stride_, v);
+    detail::fill_columns(p_, n1_, 1, step(), v);
   }
   // Every element T{} (blank for text), as fill(T{}); see detail::t_first_clears_fresh.
   void clear() {
@@ -190,11 +224,12 @@ class Array1 {
   }
 
  private:
-  // Elements from one last index to the next: the record's size for an array in the records,
-  // known from the extents otherwise.
-  std::int64_t step() const { return InRecords ? stride_ : 1; }
+  // Elements from one index to the next: an HRU's line for an array of the records, wherever
+  // its block is, so that the step is a constant.
+  static constexpr std::int64_t step() { return InRecords ? detail::kLineStep<T> : 1; }
   T* one_block() const {
-    if (in_records()) detail::not_one_block(name_);
+    // Such an array's block is never one of its elements side by side.
+    if (InRecords && p_ != nullptr) detail::not_one_block(name_);
     return p_;
   }
   void copy_from(const Array1& o) {
@@ -202,14 +237,12 @@ class Array1 {
     n1_ = o.n1_;
     count_ = o.count_;
     fresh_ = false;
-    data_.resize(count_);
+    data_.assign(detail::element_count(name_, n1_, step(), 1), T{});
     p_ = data_.data();
-    stride_ = 1;
     copy_elements_from(o);
   }
   const char* name_;
   std::int64_t n1_ = 0;
-  std::int64_t stride_ = 1;  // elements from one index to the next
   std::size_t count_ = 0;
   detail::StateVector<T> data_;
   T* p_ = nullptr;

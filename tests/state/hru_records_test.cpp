@@ -37,11 +37,21 @@ TEST(HruRecords, EachHrusValuesLieInItsRecordWithTheInnerIndicesContiguous) {
       EXPECT_GE(at, record);
       EXPECT_LT(at, record + size);
     }
-    EXPECT_EQ(bytes_at(&s->hru_precip(j)) - record, bytes_at(&s->hru_precip(1)) -
-                                                         bytes_at(s->hru_records.record(1)));
+    // A one-value array in HRU j's line, at the same place in every line.
+    const unsigned char* line = bytes_at(s->hru_records.line(j));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(bytes_at(&s->hru_precip(j)) - line,
+              bytes_at(&s->hru_precip(1)) - bytes_at(s->hru_records.line(1)));
+    EXPECT_EQ(line, bytes_at(s->hru_records.line(1)) + (j - 1) * kHruLineBytes);
   }
   EXPECT_EQ(s->hru_records.record(0), nullptr);
   EXPECT_EQ(s->hru_records.record(4), nullptr);
+  EXPECT_EQ(s->hru_records.line(0), nullptr);
+  EXPECT_EQ(s->hru_records.line(4), nullptr);
+  // The line's size is fixed when the model is compiled: the listed one-value arrays fill all
+  // but the last cache line of it (a list grown or shrunk must change the size with it).
+  EXPECT_LE(s->hru_records.line_bytes_used(), kHruLineBytes);
+  EXPECT_GT(s->hru_records.line_bytes_used() + 64, kHruLineBytes);
   // A block of all elements does not exist for a record array.
   EXPECT_THROW(static_cast<void>(s->sol_water.data()), FatalError);
 }
@@ -103,6 +113,20 @@ TEST(HruRecords, ACopyIsABlockOfItsOwnWithTheSameValues) {
   EXPECT_TRUE(s->sol_water.in_records());
   EXPECT_EQ(s->sol_water(1, 1), 99.0f);
   EXPECT_EQ(s->sol_water(2, 3), -1.0f);
+
+  // A one-value array's copy keeps the line's step in its own block: values and writes apart.
+  for (integer j = 1; j <= 3; ++j) s->hru_precip(j) = static_cast<real>(j);
+  auto precip = s->hru_precip;
+  EXPECT_FALSE(precip.in_records());
+  ASSERT_EQ(precip.size(), 3u);
+  for (integer j = 1; j <= 3; ++j) EXPECT_EQ(precip(j), static_cast<real>(j));
+  precip(2) = 7.0f;
+  EXPECT_EQ(s->hru_precip(2), 2.0f);
+  EXPECT_EQ(precip(3), 3.0f);
+  EXPECT_THROW(static_cast<void>(precip.data()), FatalError);
+  precip.fill(5.0f);
+  for (integer j = 1; j <= 3; ++j) EXPECT_EQ(precip(j), 5.0f);
+  EXPECT_EQ(s->hru_precip(1), 1.0f);
 }
 
 }  // namespace
