@@ -95,6 +95,18 @@ inline thread_local bool t_first_clears_fresh = false;
 // there (data emptied), else data itself. Sets stride, the elements from one last index to the
 // next.
 // `fresh` tells whether the elements were left as untouched zero pages.
+// Takes the place `at` in the HRU records for an array whose last index has `columns` values of
+// `inner` elements, `stride` elements apart: its own block given up, every element T{}.
+template <class T>
+T* take_record_place(void* at, StateVector<T>& data, std::int64_t columns, std::int64_t inner,
+                     std::int64_t stride, bool& fresh) {
+  fresh = false;
+  StateVector<T>().swap(data);
+  T* p = static_cast<T*>(at);
+  fill_columns(p, columns, inner, stride, T{});
+  return p;
+}
+
 template <bool InRecords, class T>
 T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::int64_t columns,
                 std::int64_t inner, std::int64_t& stride, bool& fresh) {
@@ -102,12 +114,8 @@ T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::
   if (void* at = InRecords ? record_place(name, columns,
                                           sizeof(T) * static_cast<std::size_t>(inner), sizeof(T),
                                           stride)
-                           : nullptr) {
-    StateVector<T>().swap(data);
-    T* p = static_cast<T*>(at);
-    fill_columns(p, columns, inner, stride, T{});
-    return p;
-  }
+                           : nullptr)
+    return take_record_place(at, data, columns, inner, stride, fresh);
   stride = inner;
   // An array allocated again (a list rebuilt every pass) keeps its block where it fits: a
   // block cut anew each time would leave dead space in its region until the region empties.
@@ -138,11 +146,7 @@ T* place_line_or_own(const char* name, StateVector<T>& data, std::int64_t n1, bo
   std::int64_t stride = 0;
   if (void* at = record_place(name, n1, sizeof(T), sizeof(T), stride)) {
     if (stride != step) line_step_mismatch(name);
-    fresh = false;
-    StateVector<T>().swap(data);
-    T* p = static_cast<T*>(at);
-    fill_columns(p, n1, 1, step, T{});
-    return p;
+    return take_record_place(at, data, n1, 1, step, fresh);
   }
   return place_or_own<false>(name, data, element_count(name, n1, step, 1), n1, step, stride,
                              fresh);
