@@ -90,11 +90,6 @@ void fill_columns(T* p, std::int64_t columns, std::int64_t inner, std::int64_t s
 // (the hourly routing store of a daily run) then costs none.
 inline thread_local bool t_first_clears_fresh = false;
 
-// The storage of an array of `count` elements whose last index has `columns` values of `inner`
-// elements each, every element T{}: its place in the HRU records when the allocation puts it
-// there (data emptied), else data itself. Sets stride, the elements from one last index to the
-// next.
-// `fresh` tells whether the elements were left as untouched zero pages.
 // Takes the place `at` in the HRU records for an array whose last index has `columns` values of
 // `inner` elements, `stride` elements apart: its own block given up, every element T{}.
 template <class T>
@@ -107,6 +102,11 @@ T* take_record_place(void* at, StateVector<T>& data, std::int64_t columns, std::
   return p;
 }
 
+// The storage of an array of `count` elements whose last index has `columns` values of `inner`
+// elements each, every element T{}: its place in the HRU records when the allocation puts it
+// there (data emptied), else data itself. Sets stride, the elements from one last index to the
+// next.
+// `fresh` tells whether the elements were left as untouched zero pages.
 template <bool InRecords, class T>
 T* place_or_own(const char* name, StateVector<T>& data, std::size_t count, std::int64_t columns,
                 std::int64_t inner, std::int64_t& stride, bool& fresh) {

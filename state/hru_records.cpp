@@ -83,9 +83,10 @@ void* HruRecords::place(const char* name, std::int64_t last_extent, std::size_t 
     // Allocated with other extents than laid out for (a test's own sizes): a block of its own.
     if (slot.hru_bytes != inner_bytes) return nullptr;
     const std::size_t step = slot.in_line ? kHruLineBytes : bytes_;
-    if (step % element_size != 0) return nullptr;
+    std::byte* base = slot.in_line ? lines_.get() : block_.get();
+    if (base == nullptr || step % element_size != 0) return nullptr;
     stride = static_cast<std::int64_t>(step / element_size);
-    return (slot.in_line ? lines_.get() : block_.get()) + slot.offset;
+    return base + slot.offset;
   }
   return nullptr;
 }

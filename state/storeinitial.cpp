@@ -7,6 +7,13 @@
 namespace vorn {
 namespace {
 
+// An array of one value per HRU of the records steps by the HRU's line even in a block of its
+// own: its elements are never side by side.
+template <class A>
+inline constexpr bool kLineStepped = false;
+template <class T>
+inline constexpr bool kLineStepped<Array1<T, true>> = true;
+
 // The elements of `from` copied into `to` as they are, bit for bit, over the whole allocated
 // extent; both have the shape of the same state table. An array of the HRU records is copied
 // element by element, each to its place.
@@ -15,7 +22,7 @@ void copy_whole(const A& from, B& to) {
   if (from.size() != to.size())
     fatal(std::string("pass snapshot: ") + from.name() + " and " + to.name() + " differ in size");
   if (from.size() == 0) return;
-  if (from.in_records() || to.in_records())
+  if (kLineStepped<A> || kLineStepped<B> || from.in_records() || to.in_records())
     to.copy_elements_from(from);
   else
     std::memcpy(to.data(), from.data(), from.bytes());

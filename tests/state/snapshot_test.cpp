@@ -540,5 +540,20 @@ TEST(RewindInitChannels, RouteReachesGetTheirAsReadChannelsBackTheOthersKeepThei
   }
 }
 
+// A one-value array of the HRU records allocated again after the state's allocation has a block
+// of its own, stepping by the HRU's line like the records: the take and the restore copy it
+// value by value.
+TEST(PassSnapshot, AOneValueRecordArrayInABlockOfItsOwnComesBack) {
+  auto s = distinct_state();
+  s->hru_snow_water.allocate(s->max_hrus);
+  ASSERT_FALSE(s->hru_snow_water.in_records());
+  for (integer j = 1; j <= s->max_hrus; ++j) s->hru_snow_water(j) = 10.0f * static_cast<real>(j);
+  storeinitial(*s);
+  for (integer j = 1; j <= s->max_hrus; ++j) s->hru_snow_water(j) = -1.0f;
+  for (int group = 1; group <= 13; ++group) restore_snapshot(*s, group);
+  for (integer j = 1; j <= s->max_hrus; ++j)
+    EXPECT_EQ(s->hru_snow_water(j), 10.0f * static_cast<real>(j)) << "HRU " << j;
+}
+
 }  // namespace
 }  // namespace vorn
