@@ -1,0 +1,173 @@
+// The calibration example of the README, run as a user runs it: the example basin with the
+// files of examples/calibration/common and of one method's folder copied over it. Its
+// observed flows are the example basin's own, each day 5 % above or below in turn, so the
+// search must find the example's own values back, and the batch's set at those values must
+// score what the 5 % alone makes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/example_basin.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/method_records.hpp"
+#include "tests/support/run_program.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DatedValues;
+using testing::RunRecord;
+
+fs::path calibration_example(const std::string& name = "") {
+  return fs::path(VORN_SOURCE_DIR) / "examples" / "calibration" / name;
+}
+
+// The example basin with the common files and those of examples/calibration/<method>.
+void set_up(const testing::TempBasinDir& dir, const std::string& method) {
+  testing::copy_example_basin(dir);
+  for (const char* folder : {"common", method.c_str()})
+    fs::copy(calibration_example(folder), dir.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::vector<DatedValues> dated_lines(const std::string& name) {
+  std::vector<DatedValues> records;
+  for (const std::string& line : testing::file_lines(name))
+    records.push_back(testing::dated_values(line));
+  return records;
+}
+
+TEST(CalibrationExample, SensitivityRanksTheCurveNumbersFirstForFlow) {
+  testing::TempBasinDir dir;
+  set_up(dir, "method1");
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  // Five parameters over five intervals: 5 (5 + 1) runs, numbered from 1.
+  const std::vector<int> shown = testing::runs_shown(r.out);
+  ASSERT_EQ(shown.size(), 30u);
+  for (std::size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(shown[k], static_cast<int>(k + 1));
+  EXPECT_EQ(testing::run_records("sensobjf.out").size(), 30u);
+
+  // The names, then one line of ranks per objective (flow, nitrate) and response.
+  const std::vector<std::string> ranks = testing::file_lines("sensresult.out");
+  ASSERT_EQ(ranks.size(), 5u);
+  EXPECT_NE(ranks[0].find("CN2"), std::string::npos);
+  EXPECT_NE(ranks[0].find("SURLAG"), std::string::npos);
+  ASSERT_TRUE(ranks[1].starts_with("of   1|")) << ranks[1];
+  // The curve numbers move the flow most: rank 1 in the first column.
+  EXPECT_EQ(std::stoi(ranks[1].substr(7, 10)), 1) << ranks[1];
+}
+
+TEST(CalibrationExample, ParasolFindsTheExamplesOwnValuesBack) {
+  testing::TempBasinDir dir;
+  set_up(dir, "method2");
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find(" PARASOL method completed!"), std::string::npos);
+
+  // The best set: curve numbers unchanged (0 %) and the example's recession constant 0.048,
+  // within what the alternating 5 % leaves undecided.
+  const std::vector<RunRecord> best = testing::run_records("bestpar.out");
+  ASSERT_EQ(best.size(), 1u);
+  ASSERT_EQ(best[0].values.size(), 2u);
+  EXPECT_NEAR(best[0].values[0], 0.0, 2.5);
+  EXPECT_NEAR(best[0].values[1], 0.048, 0.02);
+
+  // Every good set is a set the search ran, and the best is among them.
+  const std::vector<RunRecord> tried = testing::run_records("scepar.out");
+  const std::vector<RunRecord> good = testing::run_records("goodpar.out");
+  ASSERT_FALSE(good.empty());
+  bool best_is_good = false;
+  for (const RunRecord& g : good) {
+    ASSERT_GE(g.number, 1);
+    ASSERT_LE(static_cast<std::size_t>(g.number), tried.size());
+    EXPECT_EQ(g.text, tried[static_cast<std::size_t>(g.number - 1)].text);
+    best_is_good = best_is_good || g.number == best[0].number;
+  }
+  EXPECT_TRUE(best_is_good);
+  const std::vector<std::string> report = testing::file_lines("parasolout.out");
+  EXPECT_NE(std::find(report.begin(), report.end(), " *** AUTOCALIBRATION SUCCESSFULLY ENDED ***"),
+            report.end());
+}
+
+// The flow objective a run at the example's own values scores: each observed flow is the
+// simulated one times 1.05 or 0.95, so the pair differs by o - o / factor.
+double own_values_flow_ssq() {
+  double ssq = 0.0;
+  int day = 0;
+  for (const std::string& line : testing::file_lines(calibration_example("common/obs1.dat"))) {
+    const double o = std::stod(line.substr(13, 11));
+    const double s = o / (day++ % 2 == 0 ? 1.05 : 0.95);
+    ssq += (o - s) * (o - s);
+  }
+  return ssq;
+}
+
+TEST(CalibrationExample, BatchScoresItsSetsAndRangesTheirSeries) {
+  testing::TempBasinDir dir;
+  set_up(dir, "method5");
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  const std::vector<RunRecord> sets = testing::run_records("goodpar.out");
+  const std::vector<RunRecord> objf = testing::run_records("batchobjf.out");
+  ASSERT_EQ(objf.size(), sets.size());
+  EXPECT_EQ(testing::run_records("batchrespons.out").size(), sets.size());
+  for (std::size_t k = 0; k < objf.size(); ++k) EXPECT_EQ(objf[k].number, static_cast<int>(k + 1));
+  // Set 3 holds the example's own values: its flow objective is the alternation's alone
+  // (to the rounding of the files' three digits).
+  ASSERT_GE(sets.size(), 3u);
+  ASSERT_EQ(sets[2].values, (std::vector<double>{0.0, 0.048}));
+  EXPECT_NEAR(objf[2].values.at(0), own_values_flow_ssq(), 0.02 * own_values_flow_ssq());
+
+  // Per day of the two printed years the smallest and the largest flow and nitrate.
+  const std::vector<DatedValues> low = dated_lines("minval.out");
+  const std::vector<DatedValues> high = dated_lines("maxval.out");
+  ASSERT_EQ(low.size(), 730u);
+  ASSERT_EQ(high.size(), low.size());
+  for (std::size_t k = 0; k < low.size(); ++k) {
+    ASSERT_EQ(low[k].values.size(), 2u);
+    EXPECT_EQ(high[k].day, low[k].day);
+    for (std::size_t j = 0; j < 2; ++j) EXPECT_LE(low[k].values[j], high[k].values[j]);
+  }
+}
+
+TEST(CalibrationExample, ABatchSplitOverCopiesJoinsIntoTheFilesOfOneRun) {
+  testing::TempBasinDir dir;
+  set_up(dir, "method5");
+  const testing::RunResult whole = testing::run_program();
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const char* const joined[] = {"batchobjf.out", "batchrespons.out", "minval.out",
+                                "maxval.out"};
+  std::vector<std::string> one_run;
+  for (const char* name : joined) one_run.push_back(testing::file_text(name));
+
+  // The same set-up run as three copies of two sets each, joined back into the directory.
+  const fs::path basin = dir.path() / "basin";
+  fs::create_directory(basin);
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+    if (e.is_regular_file()) fs::copy(e.path(), basin / e.path().filename());
+  for (const char* name : joined) fs::remove(basin / name);
+  const std::string cmd = "python3 '" + calibration_example("batch_parallel.py").string() +
+                          "' '" + basin.string() + "' 3 '" + VORN_BINARY + "' >split.txt 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << testing::file_text("split.txt");
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_EQ(testing::file_lines((basin.string() + ".part" + std::to_string(k)) + "/goodpar.out")
+                  .size(),
+              2u);
+  for (std::size_t k = 0; k < std::size(joined); ++k)
+    EXPECT_TRUE(testing::file_text((basin / joined[k]).string()) == one_run[k]) << joined[k];
+}
+
+}  // namespace
+}  // namespace vorn
