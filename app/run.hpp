@@ -22,6 +22,11 @@ void read_input(ModelState& s);
 // as they are), for a state with room beyond what the input files need.
 void read_input(ModelState& s, void (*widen_counts)(Dimensions&));
 
+// Resets the state and rewinds the measured input between two passes, so that the next pass
+// starts from the state that stood before the first (from the snapshot, the readers' rewinds
+// and the derived values recomputed).
+void rewind_init(ModelState& s);
+
 // The whole run after the process set-up: banner, sizing, allocation, input, passes,
 // shutdown and the calibration method. Fatal errors leave as FatalError.
 void vorn_main(ModelState& s);

@@ -22,10 +22,6 @@ void storeinitial(ModelState& s);
 // Stops the run as an internal error when no snapshot has been taken.
 void restore_snapshot(ModelState& s, int group);
 
-// Resets the state and rewinds the measured input between two passes, so that the next pass
-// starts from the state that stood before the first.
-void rewind_init(ModelState& s);
-
 // Calls f(group, state array, snapshot copy) for every array pair of the snapshot, in the
 // order of the take.
 template <class F>

@@ -3,6 +3,7 @@
 // measured input file back before its first data record.
 #include <algorithm>
 
+#include "app/run.hpp"
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
 #include "input/channel.hpp"
