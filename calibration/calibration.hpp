@@ -39,9 +39,6 @@ void functn(ModelState& s, std::span<const double> set, std::span<const Paramete
             std::span<ResponseEntry> responses, std::span<double> objective_values,
             integer mode);
 
-// Command code 16: records location cmd_hyd_out in the simulated series of point cmd_arg1.
-void autocal(ModelState& s);
-
 // Sets factor to one random draw of an input-uncertainty run in draw mode `mode`: 0 gives 0;
 // modes 1 to 4 draw from the optimisation generator; any other mode leaves factor unchanged.
 void pinuesamp(ModelState& s, double& factor, integer mode);

@@ -27,5 +27,8 @@ void reccnst(ModelState& s);
 void structure(ModelState& s);
 // Code 14: writes the concentrations of location cmd_hyd_out to file cmd_arg1.
 void saveconc(ModelState& s);
+// Code 16: records location cmd_hyd_out in the simulated series of observation point cmd_arg1,
+// which the calibration methods score.
+void autocal(ModelState& s);
 
 }  // namespace vorn

@@ -1,7 +1,6 @@
 // command: one day's walk over the watershed command table.
 #include "sim/command.hpp"
 
-#include "calibration/calibration.hpp"
 #include "reservoir/reservoir.hpp"
 #include "routing/routing.hpp"
 #include "sim/subbasin.hpp"

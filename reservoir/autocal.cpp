@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "calibration/calibration.hpp"
 #include "input/readfig_support.hpp"
 #include "output/output.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
+#include "reservoir/reservoir.hpp"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/calibration.hpp"
+#include "reservoir/reservoir.hpp"
 #include "input/readfig_support.hpp"
 #include "sim/simulate.hpp"
 #include "state/model_state.hpp"
