@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calibration/batch.hpp"
 #include "calibration/control.hpp"
 #include "platform/files.hpp"
 #include "platform/layout.hpp"
@@ -127,6 +128,10 @@ struct UncertaintyKept {
   double smallest = 0.0;
 };
 
+// The Bayesian branch keeps a count per interval of every parameter: more intervals than
+// this tell nothing more about a search's runs, and would only exhaust memory.
+inline constexpr integer kMaxBayesIntervals = 10000;
+
 // The inputs of one analysis.
 struct UncertaintyInputs {
   integer objective_count = 0;   // objective functions
@@ -147,6 +152,17 @@ struct UncertaintyInputs {
 std::vector<double> criterion_scales(std::span<const double> minima,
                                      std::span<const integer> counts, integer criterion_count,
                                      std::string_view where);
+
+// The global optimisation criterion of a run from its objective values (at least K) and the
+// K scales: the single-precision sum of F_k / (2 s_k). False when the sum leaves single
+// precision (criterion then undefined).
+bool global_criterion(std::span<const double> objectives, std::span<const double> scales,
+                      float& criterion);
+
+// The values of the run files' records, as their messages name them.
+inline constexpr SetRecordValues kObjectiveValues{"objective value", "the run"};
+inline constexpr SetRecordValues kResponseValues{"response value", "the run"};
+inline constexpr SetRecordValues kBiasValues{"percent bias", "the run"};
 
 // A run file that no unit holds for reading, as it stands on disk: the file a unit holds open
 // for writing (flushed first, and never rewound: the next record must follow those read), or

@@ -125,18 +125,11 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
       good_set_reruns ? "method 3 (ParaSol with reruns of the good parameter sets)"
                       : "method 2 (ParaSol)";
 
+  // Everything the method needs is read and checked before it opens a run file for writing:
+  // a method that stops on its input leaves the files of an earlier run as they were.
+  require_parameters(param_count, method);
   open_method_controls(s, "parasolin.dat");
   s.units.open_write(kReportUnit, "parasolout.out");
-  s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
-  s.units.open_write(kResponseRecordUnit, "sceresponse.out");
-  s.units.open_write(kParameterRecordUnit, "scepar.out");
-  s.units.open_write(kSceparobjUnit, "sceparobj.dat");
-  s.units.open_write(kScegocUnit, "scegoc.out");
-  s.units.open_write(kUncresponseUnit, "uncresponse.out");
-  s.units.open_write(kGoodparUnit, "goodpar.out");
-  s.units.open_write(kUncobjfUnit, "uncobjf.out");
-  s.units.open_write(kBestparUnit, "bestpar.out");
-  s.units.open_write(kTestOutUnit, "test.out");
   s.cal_report_unit = static_cast<integer>(kReportUnit);
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
@@ -152,6 +145,17 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
           std::string(method) + " ends without its search");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
 
+  s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
+  s.units.open_write(kResponseRecordUnit, "sceresponse.out");
+  s.units.open_write(kParameterRecordUnit, "scepar.out");
+  s.units.open_write(kSceparobjUnit, "sceparobj.dat");
+  s.units.open_write(kScegocUnit, "scegoc.out");
+  s.units.open_write(kUncresponseUnit, "uncresponse.out");
+  s.units.open_write(kGoodparUnit, "goodpar.out");
+  s.units.open_write(kUncobjfUnit, "uncobjf.out");
+  s.units.open_write(kBestparUnit, "bestpar.out");
+  s.units.open_write(kTestOutUnit, "test.out");
+
   std::vector<double> best_values;
   integer trials = 0;
   UncertaintyKept kept;
@@ -159,14 +163,19 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
 
   write_success_lines(s.units.out(kReportUnit));
 
-  parasolunc(s, kept, analysis_inputs(in, trials), best_values);
+  after_success_line(s, "parasolout.out", method, [&] {
+    parasolunc(s, kept, analysis_inputs(in, trials), best_values);
 
-  for (UnitId unit : {18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020, 19012,
-                      19013, 19014})
-    s.units.close(unit);
+    for (UnitId unit : {18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020, 19012,
+                        19013, 19014})
+      s.units.close(unit);
 
-  if (good_set_reruns) rerun_good_sets(s, in);
-  rerun_best_set(s, in);
+    if (good_set_reruns) rerun_good_sets(s, in);
+    // The notes of the best set's rerun (values set to the nearer bound) go to the report.
+    reopen_report(s, "parasolout.out");
+    rerun_best_set(s, in);
+    s.units.close(kReportUnit);
+  });
 }
 
 void rerunps(ModelState& s, integer param_count, integer objective_count,
@@ -174,7 +183,9 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
   constexpr std::string_view method = "method 6 (rerun of the ParaSol uncertainty analysis)";
 
   // The run files of the earlier search are read (created empty when missing); the analysis
-  // writes the others anew, and the search's report parasolout.out is left as it was.
+  // writes the others anew once everything it reads has been checked, and the search's report
+  // parasolout.out is left as it was.
+  require_parameters(param_count, method);
   open_method_controls(s, "parasolin.dat");
   s.units.open_write(kReportUnit, "parasolout2.out");
   for (const AnalysisFile& run_file : {AnalysisFile{kObjectiveRecordUnit, "sceobjf.out"},
@@ -202,16 +213,14 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
           std::string(method) + " ends without its analysis");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
 
-  integer runs = 0;
-  std::vector<double> minima = stored_minima(
-      s, in, runs,
+  StoredRuns stored = check_stored_runs(
+      s, in, false,
       std::string(method) + " analyses the runs an earlier ParaSol search (method 2 or 3) "
                             "left in sceobjf.out, scepar.out and sceresponse.out");
   for (const AnalysisFile& written : kAnalysisFiles)
     s.units.open_write(written.unit, written.name);
-  // With run 0 alone (no run) the analysis says so and selects nothing.
   UncertaintyKept kept;
-  parasolunc(s, kept, analysis_inputs(in, runs), minima);
+  parasolunc(s, kept, analysis_inputs(in, stored.runs), stored.minima);
 
   for (UnitId unit : {18010, 18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020,
                       19012, 19013, 19014})

@@ -95,9 +95,11 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
                    "1 to " + std::to_string(objective_count) +
                        ", the objective functions of objmet.dat, or 0 for all")});
   }
-  checks.push_back({bayes && c.cal_bayes_intervals < 1, true,
-                    not_valid("NUMBER OF BAYESIAN INTERVALS", c.cal_bayes_intervals,
-                              on_line(lines, lines.intervals), "1 or more with the Bayesian method")});
+  checks.push_back(
+      {bayes && (c.cal_bayes_intervals < 1 || c.cal_bayes_intervals > kMaxBayesIntervals), true,
+       not_valid("NUMBER OF BAYESIAN INTERVALS", c.cal_bayes_intervals,
+                 on_line(lines, lines.intervals),
+                 "1 to " + std::to_string(kMaxBayesIntervals) + " with the Bayesian method")});
   checks.push_back({param_count < 1 || param_count > kUncertaintySetValues, true,
                     not_valid("NUMBER OF PARAMETERS", param_count, "changepar.dat",
                               "1 to 99 parameter lines")});

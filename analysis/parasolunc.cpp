@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/extremes.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
@@ -25,12 +26,7 @@ namespace vorn {
 namespace {
 
 const Layout kCriterionRecord("(2I5,100E12.5)");  // sceparobj.dat and the Bayesian ranking
-const Layout kVector("(5X,100E12.5)");
-const Layout kPercentages("(5X,100F12.5)");
 
-constexpr double kNoMinimum = 1e20;        // where a minimum starts
-constexpr double kNoMaximum = -1e20;       // where a maximum starts (also for responses)
-constexpr double kNoCriterion = 1e10;      // where the smallest criterion starts
 constexpr float kSelectionFactor = 1.01f;  // a run within 1 % of the limit is selected
 
 std::string position_text(integer position) { return "run position " + std::to_string(position); }
@@ -91,9 +87,9 @@ class RunFile {
 // The next "(I5,100E12.5)" record of a run file into values (its first values.size()
 // fields); the end of the file stops the run.
 void read_run_record(InputFile& f, std::span<double> values, std::string_view kind,
-                     integer position) {
+                     integer position, SetRecordValues names) {
   integer label = 0;
-  if (!read_set_record(f, label, values))
+  if (!read_set_record(f, label, values, names))
     fatal(end_of_file_message(
         f, std::string(kind) + " of " + position_text(position) + " (I5,100E12.5)"));
 }
@@ -124,7 +120,7 @@ struct ScoredRuns {
   std::vector<double> values;   // the P parameter values of each run, run after run
   std::vector<float> criteria;  // per run
   integer best = 0;             // 1-based position of the earliest smallest criterion
-  double smallest = kNoCriterion;
+  double smallest = 0.0;        // its criterion
 };
 
 // Scores runs 1..R: the first K values of each sceobjf.out record after run 0's and the
@@ -146,20 +142,20 @@ ScoredRuns score_runs(ModelState& s, const UncertaintyInputs& in, std::span<cons
   std::vector<double> objectives(scales.size());
   for (std::size_t r = 0; r < runs; ++r) {
     const auto position = static_cast<integer>(r + 1);
-    read_run_record(objectives_in, objectives, "the objective values", position);
+    read_run_record(objectives_in, objectives, "the objective values", position,
+                    kObjectiveValues);
     const std::span<double> set(scored.values.data() + r * params, params);
-    read_run_record(parameter_file.file(), set, "the parameter values", position);
+    read_run_record(parameter_file.file(), set, "the parameter values", position, {});
     float criterion = 0.0f;
-    for (std::size_t k = 0; k < scales.size(); ++k) {
-      const double sum = static_cast<double>(criterion) + objectives[k] / (2.0 * scales[k]);
-      if (!fits_single_precision(sum))
-        fatal_beyond_single_precision(
-            objectives_in.name() + " line " + std::to_string(objectives_in.line_number()) +
-            ": the global optimisation criterion of " + position_text(position));
-      criterion = static_cast<float>(sum);
-    }
+    if (!global_criterion(objectives, scales, criterion))
+      fatal_beyond_single_precision(objectives_in.name() + " line " +
+                                    std::to_string(objectives_in.line_number()) +
+                                    ": the global optimisation criterion of " +
+                                    position_text(position));
     scored.criteria[r] = criterion;
-    if (criterion < scored.smallest) {  // of equal criteria the earliest run stays best
+    // The first run starts the search for the best, whatever its criterion; of equal
+    // criteria the earliest run stays best.
+    if (scored.best == 0 || criterion < scored.smallest) {
       scored.smallest = criterion;
       scored.best = position;
     }
@@ -185,14 +181,6 @@ void require_inputs(const UncertaintyInputs& in, std::size_t minima) {
           " parameters, but fewer minima, observation counts or bounds were given");
 }
 
-// Lowers each minimum and raises each maximum to the value at its place.
-void widen(std::span<double> minimum, std::span<double> maximum, std::span<const double> values) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    minimum[i] = std::min(minimum[i], values[i]);
-    maximum[i] = std::max(maximum[i], values[i]);
-  }
-}
-
 // The interval of [lower, upper] split into `intervals` equal parts that holds x, 1-based.
 // A value below the lower bound counts in the first interval, one at or above the upper bound
 // in the last; equal bounds (refused before a search) put every value in the first.
@@ -206,6 +194,17 @@ integer interval_of(double x, double lower, double upper, integer intervals) {
 }
 
 }  // namespace
+
+bool global_criterion(std::span<const double> objectives, std::span<const double> scales,
+                      float& criterion) {
+  criterion = 0.0f;
+  for (std::size_t k = 0; k < scales.size(); ++k) {
+    const double sum = static_cast<double>(criterion) + objectives[k] / (2.0 * scales[k]);
+    if (!fits_single_precision(sum)) return false;
+    criterion = static_cast<float>(sum);
+  }
+  return true;
+}
 
 std::vector<double> criterion_scales(std::span<const double> minima,
                                      std::span<const integer> counts, integer criterion_count,
@@ -276,9 +275,9 @@ void bayes(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs& in,
   if (in.level < 1 || in.level > 3)
     fatal_outside_range("the Bayesian uncertainty analysis", "probability level code", in.level, 3,
                         "the levels 0.90, 0.95 and 0.975");
-  if (in.intervals < 1)
+  if (in.intervals < 1 || in.intervals > kMaxBayesIntervals)
     fatal("the Bayesian uncertainty analysis: " + std::to_string(in.intervals) +
-          " intervals per parameter, expected at least 1");
+          " intervals per parameter, expected 1 to " + std::to_string(kMaxBayesIntervals));
   static constexpr std::array<float, 3> kLevels = {0.9f, 0.95f, 0.975f};
   const float probability = kLevels[static_cast<std::size_t>(in.level - 1)];
 
@@ -392,18 +391,12 @@ integer parasolunc(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs
     bayes(s, kept, in, minima);
   }
 
-  // Ranges over all runs (the objective minima go back to the caller) and over the selected.
-  const std::span<double> objective_min = minima.first(objectives);
-  std::fill(objective_min.begin(), objective_min.end(), kNoMinimum);
-  std::vector<double> objective_max(objectives, kNoMaximum);
-  std::vector<double> response_min(responses, kNoMinimum);
-  std::vector<double> response_max(responses, kNoMaximum);
-  std::vector<double> selected_objective_min(objectives, kNoMinimum);
-  std::vector<double> selected_objective_max(objectives, kNoMaximum);
-  std::vector<double> selected_response_min(responses, kNoMinimum);
-  std::vector<double> selected_response_max(responses, kNoMaximum);
-  std::vector<double> selected_min(in.upper.begin(), in.upper.begin() + std::ptrdiff_t(params));
-  std::vector<double> selected_max(in.lower.begin(), in.lower.begin() + std::ptrdiff_t(params));
+  // Ranges over all runs (the objective minima go back to the caller) and over the selected
+  // runs. A selected parameter's range starts as its bounds the wrong way round.
+  Extremes all_objectives(objectives), all_responses(responses);
+  Extremes chosen_objectives(objectives), chosen_responses(responses), chosen_parameters(params);
+  chosen_parameters.smallest.assign(in.upper.begin(), in.upper.begin() + std::ptrdiff_t(params));
+  chosen_parameters.largest.assign(in.lower.begin(), in.lower.begin() + std::ptrdiff_t(params));
   integer selections = 0;
 
   {
@@ -425,25 +418,27 @@ integer parasolunc(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs
   std::vector<double> set(params);
   std::vector<double> response(responses);
   for (integer position = 1; position <= in.run_count; ++position) {
-    read_run_record(objective_file.file(), objective, "the objective values", position);
+    read_run_record(objective_file.file(), objective, "the objective values", position,
+                    kObjectiveValues);
     const float criterion = read_criterion_record(criterion_file.file(), set, position);
     integer label = 0;
     const bool have_response =
-        responses > 0 && read_set_record(response_file->file(), label, response);
-    if (have_response) widen(response_min, response_max, response);
-    widen(objective_min, objective_max, objective);
+        responses > 0 && read_set_record(response_file->file(), label, response,
+                                         kResponseValues);
+    if (have_response) all_responses.take(response);
+    all_objectives.take(objective);
     // A limit of 0 (no limit) makes the quotient undefined: nothing is selected.
     const bool selected = kept.limit != 0.0 && static_cast<double>(criterion) / kept.limit <=
                                                    static_cast<double>(kSelectionFactor);
     if (!selected) continue;
-    widen(selected_min, selected_max, set);
-    widen(selected_objective_min, selected_objective_max, objective);
+    chosen_parameters.take(set);
+    chosen_objectives.take(objective);
     write_set_record(s.units.out(kUncobjfUnit), position, objective);
     write_set_record(s.units.out(kGoodparUnit), position, set);
     // A run past the end of the response file has no response values: no record, no range.
     if (have_response) {
       write_set_record(s.units.out(kUncresponseUnit), position, response);
-      widen(selected_response_min, selected_response_max, response);
+      chosen_responses.take(response);
     }
     ++selections;
   }
@@ -451,35 +446,19 @@ integer parasolunc(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs
   // them empty, not holding an earlier analysis's sets, which a batch would run as good ones.
   for (const UnitId unit : {kGoodparUnit, kUncresponseUnit, kUncobjfUnit})
     if (s.units.is_open(unit) && !s.units.is_open_for_read(unit)) s.units.out(unit).end_rewritten();
-
-  // Percentages of range. With no selection a parameter's is -100 (its selected minimum and
-  // maximum are still its bounds). A response whose values over all runs are equal has no
-  // range to take a share of: it prints 0, as the selected values then span nothing either.
-  std::vector<double> parameter_share(params);
-  for (std::size_t j = 0; j < params; ++j) {
-    const double width = in.upper[j] - in.lower[j];
-    parameter_share[j] = width != 0.0 ? 100.0 * (selected_max[j] - selected_min[j]) / width : 0.0;
-  }
-  std::vector<double> response_share(responses);
-  for (std::size_t i = 0; i < responses; ++i) {
-    const double width = response_max[i] - response_min[i];
-    response_share[i] =
-        width != 0.0 ? 100.0 * (selected_response_max[i] - selected_response_min[i]) / width : 0.0;
-  }
+  // The caller's minima become those of the runs read; without a run they stay as given.
+  if (all_objectives.seen)
+    std::copy(all_objectives.smallest.begin(), all_objectives.smallest.end(), minima.begin());
 
   OutputFile& report = s.units.out(s.cal_report_unit);
-  const auto write_vector = [&](const char* heading, std::span<const double> values) {
-    write_free_line(report, heading);
-    write_fmt(report, kVector, values);
-  };
   write_free_line(report, "*****statistics of the entire space*****");
   write_free_line(report, "minimum global objective function", kept.smallest);
   write_free_line(report, "total number of runs = ", in.run_count);
-  write_vector("minimum objective functions", objective_min);
-  write_vector("maximum objective function values", objective_max);
+  write_ranges(report, {"minimum objective functions", "maximum objective function values"},
+               all_objectives, "no run: no objective function values");
   write_free_line(report);
-  write_vector("minimum output values", response_min);
-  write_vector("maximum output values", response_max);
+  write_ranges(report, {"minimum output values", "maximum output values"}, all_responses,
+               "no output values: the response file holds no record of these runs");
   write_free_line(report);
   write_free_line(report, "*****statistics of selected space  *****");
   static constexpr std::array<const char*, 3> kLevelLines = {
@@ -496,18 +475,25 @@ integer parasolunc(ModelState& s, UncertaintyKept& kept, const UncertaintyInputs
     console_write(format_free(items));
   }
   write_free_line(report);
-  write_vector("minimum parameter values", selected_min);
-  write_vector("maximum parameter values", selected_max);
-  write_free_line(report, "percentage of range ");
-  write_fmt(report, kPercentages, std::span<const double>(parameter_share));
+  if (selections == 0) {
+    write_free_line(report, kNothingSelected);
+    return observations;
+  }
+  write_ranges(report, {"minimum parameter values", "maximum parameter values"},
+               chosen_parameters, "");
+  write_percentages(report, "percentage of range ",
+                    range_percentages(chosen_parameters, in.lower, in.upper));
   write_free_line(report);
-  write_vector("mimimum objective function values", selected_objective_min);
-  write_vector("maximum objective function values", selected_objective_max);
+  write_ranges(report, {"mimimum objective function values", "maximum objective function values"},
+               chosen_objectives, "");
   write_free_line(report);
-  write_vector("minimum output values", selected_response_min);
-  write_vector("maximum output values", selected_response_max);
-  write_free_line(report, "percentage of range");
-  write_fmt(report, kPercentages, std::span<const double>(response_share));
+  // A response whose values over all runs are equal has no range to take a share of: it
+  // prints 0, as the selected values then span nothing either.
+  if (write_ranges(report, {"minimum output values", "maximum output values"}, chosen_responses,
+                   "no output values: the selected runs lie past the end of the response file"))
+    write_percentages(report, "percentage of range",
+                      range_percentages(chosen_responses, all_responses.smallest,
+                                        all_responses.largest));
   return observations;
 }
 

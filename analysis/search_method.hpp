@@ -3,6 +3,7 @@
 // and 9): their definitions and controls, the search over the model's runs, and the objective
 // minima of the runs a search left on disk.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace vorn {
 
 inline integer count_of(std::size_t n) { return static_cast<integer>(n); }
+
+// The method's report (parasolout.out, parasolout2.out or sunglasses.out).
+inline constexpr UnitId kMethodReportUnit = 18011;
 
 // What a method of the family reads before its runs or its analysis.
 struct MethodInputs {
@@ -57,10 +61,37 @@ UncertaintyInputs analysis_inputs(const MethodInputs& in, integer run_count);
 void run_search(ModelState& s, MethodInputs& in, integer mode, UncertaintyKept& kept,
                 std::vector<double>& best_values, integer& trials);
 
-// The smallest value of each objective over the runs of sceobjf.out (on its unit), run 0 (the
-// model before the search) left out, and their number. A file without the record of run 0
-// stops the method; `source` tells what the method reads the file for.
-std::vector<double> stored_minima(ModelState& s, const MethodInputs& in, integer& runs,
-                                  std::string_view source);
+// A method of the family works on one parameter at least: a changepar.dat without a parameter
+// line (made empty when missing) stops it at its start, naming that file.
+void require_parameters(integer param_count, std::string_view method);
+
+// The runs an earlier search left, as methods 6 and 9 take them: the smallest value of each
+// objective over the runs of sceobjf.out, run 0 (the model before the search) left out, and
+// their number.
+struct StoredRuns {
+  std::vector<double> minima;
+  integer runs = 0;
+};
+
+// The run files of an earlier search on their units (sceobjf.out, scepar.out, the response
+// file and, with `biases`, sunglasbias.out), checked whole before the method opens any file
+// for writing: run 0 and at least one run in sceobjf.out, one scepar.out record per run and
+// one record per run in the bias file, each record holding a number for every parameter,
+// objective or response function of the control files (a shorter or blank record was written
+// for other control files), every parameter value within its changepar.dat bounds as the
+// records round them, and a criterion for every run. A response file may end early; its
+// records must be whole. `source` tells what the method reads the files for.
+StoredRuns check_stored_runs(ModelState& s, const MethodInputs& in, bool biases,
+                             std::string_view source);
+
+// Runs `steps`, which follow the report's line that the method ended successfully: when they
+// stop the run, the report (name on the report unit) gets a line saying that the method ended
+// on an error, and which, before the stop goes on.
+void after_success_line(ModelState& s, const char* report, std::string_view method,
+                        const std::function<void()>& steps);
+
+// The report `name`, closed earlier, open on the report unit again for lines after those it
+// holds.
+void reopen_report(ModelState& s, const char* name);
 
 }  // namespace vorn

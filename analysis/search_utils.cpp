@@ -99,14 +99,18 @@ void parstt2(std::span<const SearchPoint> population, std::span<const double> ra
              double& normalised_range, integer& converged) {
   double log_sum = 0.0;
   for (std::size_t j = 0; j < range.size(); ++j) {
-    double largest = -1e20;
-    double smallest = 1e20;
-    for (const SearchPoint& point : population) {
-      largest = std::max(point.values[j], largest);
-      smallest = std::min(point.values[j], smallest);
+    // The first point starts the range, whatever its values; no point spans nothing.
+    double span = 0.0;
+    if (!population.empty()) {
+      double largest = population.front().values[j];
+      double smallest = largest;
+      for (const SearchPoint& point : population) {
+        largest = std::max(point.values[j], largest);
+        smallest = std::min(point.values[j], smallest);
+      }
+      span = largest - smallest;
     }
-    if (largest < smallest) largest = smallest;  // no points
-    log_sum += std::log((largest - smallest) / range[j] + 1e-20);
+    log_sum += std::log(span / range[j] + 1e-20);
   }
   normalised_range = std::exp(log_sum / static_cast<double>(range.size()));
   converged = normalised_range <= 0.001 ? 1 : 0;

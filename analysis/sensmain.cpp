@@ -62,12 +62,6 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
   s.cal_report_unit = static_cast<integer>(kReportUnit);
   open_method_controls(s, "sensin.dat");
   s.units.open_write(kReportUnit, "sensout.out");
-  s.units.open_write(kObjectiveRecordUnit, "sensobjf.out");
-  s.units.open_write(kParameterRecordUnit, "senspar.out");
-  s.units.open_write(kResponseRecordUnit, "sensrespons.out");
-  s.units.open_write(kSensresultUnit, "sensresult.out");
-  s.units.open_write(kLathypparUnit, "lathyppar.out");
-  s.units.open_write(kOatparUnit, "oatpar.out");
 
   double f = 0.0;
   integer m = 0;
@@ -79,6 +73,14 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
   const auto n = static_cast<integer>(parameters.size());
   require_parameter_limit(n, kSetRecordValues, "method 1 (sensitivity analysis)");
   check_scoring_entries(s, metrics.objectives, metrics.responses);
+
+  // The result files of an earlier analysis are emptied only once its inputs are checked.
+  s.units.open_write(kObjectiveRecordUnit, "sensobjf.out");
+  s.units.open_write(kParameterRecordUnit, "senspar.out");
+  s.units.open_write(kResponseRecordUnit, "sensrespons.out");
+  s.units.open_write(kSensresultUnit, "sensresult.out");
+  s.units.open_write(kLathypparUnit, "lathyppar.out");
+  s.units.open_write(kOatparUnit, "oatpar.out");
 
   std::vector<FixedText<10>> names;
   std::vector<double> lower, upper;

@@ -86,13 +86,11 @@ void sunglasses(ModelState& s, integer param_count, integer objective_count,
                 integer response_count) {
   constexpr std::string_view method = "method 8 (Sunglasses)";
 
+  // Everything the method needs is read and checked before it opens a run file for writing:
+  // one mistyped control line must not empty a finished search that method 9 would reuse.
+  require_parameters(param_count, method);
   open_method_controls(s, "sunglasses.in");
   s.units.open_write(kReportUnit, "sunglasses.out");
-  for (const NamedUnit& f : kRunFiles) s.units.open_write(f.unit, f.name);
-  s.units.open_write(kScegocUnit, "scegoc.out");
-  for (const NamedUnit& f : kResultFiles) s.units.open_write(f.unit, f.name);
-  for (const NamedUnit& f : kEmptyFiles) s.units.open_write(f.unit, f.name);
-  open_limits(s);
   s.cal_report_unit = static_cast<integer>(kReportUnit);
 
   MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
@@ -104,16 +102,25 @@ void sunglasses(ModelState& s, integer param_count, integer objective_count,
           " in the search controls (the **ERROR** lines of sunglasses.out); " +
           std::string(method) + " ends without its search and selection");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
+  open_limits(s);
+  check_bias_limits(s, count_of(in.metrics.objectives.size()));
+
+  for (const NamedUnit& f : kRunFiles) s.units.open_write(f.unit, f.name);
+  s.units.open_write(kScegocUnit, "scegoc.out");
+  for (const NamedUnit& f : kResultFiles) s.units.open_write(f.unit, f.name);
+  for (const NamedUnit& f : kEmptyFiles) s.units.open_write(f.unit, f.name);
 
   write_success_lines(s.units.out(kReportUnit));
 
-  // Every evaluation, run 0 included, also records the runs' percent biases.
-  std::vector<double> best_values;
-  integer trials = 0;
-  UncertaintyKept kept;
-  run_search(s, in, kObjectivesAndBias, kept, best_values, trials);
+  after_success_line(s, "sunglasses.out", method, [&] {
+    // Every evaluation, run 0 included, also records the runs' percent biases.
+    std::vector<double> best_values;
+    integer trials = 0;
+    UncertaintyKept kept;
+    run_search(s, in, kObjectivesAndBias, kept, best_values, trials);
 
-  select_sets(s, in, trials);
+    select_sets(s, in, trials);
+  });
 }
 
 void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
@@ -122,8 +129,9 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
       "method 9 (rerun of the Sunglasses uncertainty analysis)";
 
   // The run files of the earlier search are read (created empty when missing); the analyses
-  // write the others anew once they start, so a rerun stopped by its inputs leaves the
-  // earlier selections as they were.
+  // write the others anew once everything they read has been checked, so a rerun stopped by
+  // its inputs leaves the earlier selections as they were.
+  require_parameters(param_count, method);
   open_method_controls(s, "sunglasses.in");
   s.units.open_write(kReportUnit, "sunglasses.out");
   for (const NamedUnit& f : kRunFiles) {
@@ -132,8 +140,6 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
   }
   create_if_missing(s, kScegocUnit, "scegoc.out");
   for (const NamedUnit& f : kResultFiles) create_if_missing(s, f.unit, f.name);
-  for (const NamedUnit& f : kEmptyFiles) s.units.open_write(f.unit, f.name);
-  open_limits(s);
   s.cal_report_unit = static_cast<integer>(kReportUnit);
 
   MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
@@ -147,22 +153,23 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
           "sunglasses.out); " +
           std::string(method) + " ends without its analysis and selection");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
+  open_limits(s);
+  check_bias_limits(s, objectives);
+  StoredRuns stored = check_stored_runs(
+      s, in, true,
+      std::string(method) + " selects from the runs an earlier Sunglasses search (method 8) "
+                            "left in sceobjf.out, scepar.out, respons.out and sunglasbias.out");
+
+  for (const NamedUnit& f : kEmptyFiles) s.units.open_write(f.unit, f.name);
   write_success_lines(s.units.out(kReportUnit));
 
-  const std::string source = std::string(method) +
-                             " selects from the runs an earlier Sunglasses search (method 8) "
-                             "left in sceobjf.out, scepar.out, respons.out and sunglasbias.out";
-  integer runs = 0;
-  std::vector<double> minima = stored_minima(s, in, runs, source);
-  if (runs == 0)
-    fatal("sceobjf.out: no run after the record of run 0, expected one record per run: " +
-          source);
+  after_success_line(s, "sunglasses.out", method, [&] {
+    for (const NamedUnit& f : kResultFiles) s.units.open_write(f.unit, f.name);
+    UncertaintyKept kept;
+    parasolunc(s, kept, analysis_inputs(in, stored.runs), stored.minima);
 
-  for (const NamedUnit& f : kResultFiles) s.units.open_write(f.unit, f.name);
-  UncertaintyKept kept;
-  parasolunc(s, kept, analysis_inputs(in, runs), minima);
-
-  select_sets(s, in, runs);
+    select_sets(s, in, stored.runs);
+  });
 }
 
 }  // namespace vorn

@@ -33,6 +33,11 @@ struct SunglassesInputs {
 // every run) is written as 0.
 void sunglasunc(ModelState& s, const SunglassesInputs& in);
 
+// The limits of sunglasmet.in read from its start to its end, stopping on a record the
+// selection cannot use, and the file back at its start: the drivers check them before they
+// open any file for writing.
+void check_bias_limits(ModelState& s, integer objective_count);
+
 // Stable ascending sort of x carrying idx: idx[i] ends as the 1-based position the value now
 // at i had before the sort (equal values keep their order).
 void sorteer6(std::span<double> x, std::span<integer> idx);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/extremes.hpp"
 #include "analysis/sunglasses.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/scoring.hpp"
@@ -25,11 +26,7 @@ namespace {
 constexpr UnitId kReportUnit = 18011;
 
 const Layout kValuesLine("(5X,100E12.5)");
-const Layout kPercentLine("(5X,100F12.5)");
 
-// Bias extremes start outside any bias a run can have.
-constexpr double kNoMinimum = 1.0e10;
-constexpr double kNoMaximum = -1.0e10;
 // A run within 1 % of the criterion limit is selected; the constant is single precision.
 constexpr double kSelectionFactor = static_cast<double>(1.01f);
 
@@ -127,26 +124,12 @@ void console_free(std::string_view text, double value) {
   console_write(format_free(items));
 }
 
-// 100 x the span of the selected values over the width of the whole range; a range of
-// width 0 (nothing to span) gives 0.
-std::vector<double> percentages(std::span<const double> smallest, std::span<const double> largest,
-                                std::span<const double> low, std::span<const double> high) {
-  std::vector<double> p(smallest.size(), 0.0);
-  for (std::size_t j = 0; j < p.size(); ++j) {
-    const double width = high[j] - low[j];
-    if (width != 0.0) p[j] = 100.0 * (largest[j] - smallest[j]) / width;
-  }
-  return p;
-}
-
-void take_in(std::span<const double> v, std::span<double> smallest, std::span<double> largest) {
-  for (std::size_t j = 0; j < v.size(); ++j) {
-    smallest[j] = std::min(smallest[j], v[j]);
-    largest[j] = std::max(largest[j], v[j]);
-  }
-}
-
 }  // namespace
+
+void check_bias_limits(ModelState& s, integer objective_count) {
+  (void)read_bias_limits(s, objective_count);
+  s.units.rewind(kSunglasmetUnit);
+}
 
 void sorteer6(std::span<double> x, std::span<integer> idx) {
   const std::size_t n = x.size();
@@ -205,7 +188,9 @@ void sunglasunc(ModelState& s, const SunglassesInputs& in) {
   // The walk from the best criterion up until the biases of the runs walked reach below
   // every lower and above every upper limit.
   const RunRecords bias_file(s, kBiasRecordUnit);
-  std::vector<double> bias_max(nobj, kNoMaximum), bias_min(nobj, kNoMinimum);
+  Extremes biases(nobj);
+  const std::vector<double>& bias_min = biases.smallest;
+  const std::vector<double>& bias_max = biases.largest;
   std::vector<integer> covered(nobj, 0);
   std::vector<double> bias(nobj);
   std::size_t k = 1;
@@ -213,7 +198,7 @@ void sunglasunc(ModelState& s, const SunglassesInputs& in) {
     const auto run = static_cast<std::size_t>(q[k - 1]);
     // Record 1 is run 0: run n stands at record n + 1.
     bias_file.values(run, 6, bias, "the percent biases of " + run_text(run) + " (I5,100E12.5)");
-    take_in(bias, bias_min, bias_max);
+    biases.take(bias);
     bool all = true;
     for (std::size_t i = 0; i < nobj; ++i) {
       if (bias_min[i] < limits.lower[i] && bias_max[i] > limits.upper[i]) covered[i] = 1;
@@ -240,11 +225,11 @@ void sunglasunc(ModelState& s, const SunglassesInputs& in) {
   write_free_line(report, "minimum biases");
   write_free_line(report, std::span<const double>(bias_min));
 
-  std::vector<double> par_min(in.upper.begin(), in.upper.end());
-  std::vector<double> par_max(in.lower.begin(), in.lower.end());
-  std::vector<double> obj_min(nobj, kNoMinimum), obj_max(nobj, kNoMaximum);
-  std::vector<double> resp_min(nresp, kNoMinimum), resp_max(nresp, kNoMaximum);
-  std::vector<double> all_min(nresp, kNoMinimum), all_max(nresp, kNoMaximum);
+  // A selected parameter's range starts as its bounds the wrong way round.
+  Extremes chosen_parameters(npar), chosen_objectives(nobj), chosen_responses(nresp);
+  Extremes all_responses(nresp);
+  chosen_parameters.smallest.assign(in.upper.begin(), in.upper.end());
+  chosen_parameters.largest.assign(in.lower.begin(), in.lower.end());
   integer selected = 0;
 
   const RunRecords objective_file(s, kObjectiveRecordUnit);
@@ -262,26 +247,24 @@ void sunglasunc(ModelState& s, const SunglassesInputs& in) {
     if (r - 1 < response_file.size()) {
       response_file.values(r - 1, 6, y,
                            "the response values of " + run_text(r) + " (I5,100E12.5)");
-      take_in(y, all_min, all_max);
+      all_responses.take(y);
     }
     // A limit of 0 cannot come from positive criteria; were it there, only runs at it count.
     const bool chosen = limit > 0.0 ? static_cast<double>(criterion) / limit <= kSelectionFactor
                                     : static_cast<double>(criterion) <= limit;
     if (!chosen) continue;
-    take_in(p, par_min, par_max);
-    take_in(f, obj_min, obj_max);
+    chosen_parameters.take(p);
+    chosen_objectives.take(f);
     const auto label = static_cast<integer>(r);
     write_set_record(objective_sets, label, f);
     write_set_record(parameter_sets, label, p);
-    if (nresp >= 1) {
+    // Before the first response record no run has response values: none are made up.
+    if (nresp >= 1 && all_responses.seen) {
       write_set_record(response_sets, label, y);
-      take_in(y, resp_min, resp_max);
+      chosen_responses.take(y);
     }
     ++selected;
   }
-
-  const std::vector<double> par_percent = percentages(par_min, par_max, in.lower, in.upper);
-  const std::vector<double> resp_percent = percentages(resp_min, resp_max, all_min, all_max);
 
   write_free_line(report, "*****statistics of selected space  *****");
   write_free_line(report, "       *****  SUNGLASSES *****");
@@ -294,24 +277,23 @@ void sunglasunc(ModelState& s, const SunglassesInputs& in) {
     console_write(format_free(items));
   }
   write_free_line(report);
-  write_free_line(report, "minimum parameter values");
-  write_fmt(report, kValuesLine, std::span<const double>(par_min));
-  write_free_line(report, "maximum parameter values");
-  write_fmt(report, kValuesLine, std::span<const double>(par_max));
-  write_free_line(report, "percentage of range ");
-  write_fmt(report, kPercentLine, std::span<const double>(par_percent));
+  if (selected == 0) {
+    write_free_line(report, kNothingSelected);
+    return;
+  }
+  write_ranges(report, {"minimum parameter values", "maximum parameter values"},
+               chosen_parameters, "");
+  write_percentages(report, "percentage of range ",
+                    range_percentages(chosen_parameters, in.lower, in.upper));
   write_free_line(report);
-  write_free_line(report, "mimimum objective function values");
-  write_fmt(report, kValuesLine, std::span<const double>(obj_min));
-  write_free_line(report, "maximum objective function values");
-  write_fmt(report, kValuesLine, std::span<const double>(obj_max));
+  write_ranges(report, {"mimimum objective function values", "maximum objective function values"},
+               chosen_objectives, "");
   write_free_line(report);
-  write_free_line(report, "minimum output values");
-  write_fmt(report, kValuesLine, std::span<const double>(resp_min));
-  write_free_line(report, "maximum output values");
-  write_fmt(report, kValuesLine, std::span<const double>(resp_max));
-  write_free_line(report, "percentage of range");
-  write_fmt(report, kPercentLine, std::span<const double>(resp_percent));
+  if (write_ranges(report, {"minimum output values", "maximum output values"}, chosen_responses,
+                   "no output values: the response file holds no record of the selected runs"))
+    write_percentages(report, "percentage of range",
+                      range_percentages(chosen_responses, all_responses.smallest,
+                                        all_responses.largest));
 }
 
 }  // namespace vorn

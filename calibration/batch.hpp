@@ -51,10 +51,17 @@ void require_parameter_limit(integer count, integer limit, std::string_view meth
 
 // The record "(I5,100E12.5)" of run `run` and its change values, all on one line.
 void write_set_record(OutputFile& out, integer run, std::span<const double> values);
+// What the values of such a record are, for the message of a field that is not a number:
+// "expected <value> N of <record>".
+struct SetRecordValues {
+  std::string_view value = "change value";
+  std::string_view record = "the parameter set";
+};
 // The next parameter-set record of f, "(I5,100E12.5)": the leading integer into label and
 // values.size() change values (blanks past the end of the line read as 0). False at the end
-// of the file; a field that is not a number stops the run.
-bool read_set_record(InputFile& f, integer& label, std::span<double> values);
+// of the file; a field that is not a number stops the run, naming it as `names` say.
+bool read_set_record(InputFile& f, integer& label, std::span<double> values,
+                     SetRecordValues names = {});
 
 // The extremes merge of a batch: the series mnNN and mxNN of objectives 1 to objective_count
 // (extreme_min_unit, extreme_max_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record of each per

@@ -46,18 +46,21 @@ void write_set_record(OutputFile& out, integer run, std::span<const double> valu
   out.write_line(line);
 }
 
-bool read_set_record(InputFile& f, integer& label, std::span<double> values) {
+bool read_set_record(InputFile& f, integer& label, std::span<double> values,
+                     SetRecordValues names) {
   std::string_view rec;
   if (read_record_status(f, rec) != ReadStatus::ok) return false;
   const FixedRecord fr(f, rec);
-  label = fr.int_field(1, 5, "the number of the parameter set (I5)");
+  if (!fr.try_int_field(1, 5, label))
+    fatal(at_columns(f, f.line_number(), 1, 5) + ": expected the number of " +
+          std::string(names.record) + " (I5), found \"" + std::string(fr.field(1, 5)) + "\"");
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int col = 6 + 12 * static_cast<int>(i);
     const std::string_view field = fr.field(col, 12);
     if (!parse_fixed_real(field, 5, values[i]))
-      fatal(at_columns(f, f.line_number(), col, 12) + ": expected change value " +
-            std::to_string(i + 1) + " of the parameter set (E12.5), found \"" +
-            std::string(field) + "\"");
+      fatal(at_columns(f, f.line_number(), col, 12) + ": expected " + std::string(names.value) +
+            " " + std::to_string(i + 1) + " of " + std::string(names.record) +
+            " (E12.5), found \"" + std::string(field) + "\"");
   }
   return true;
 }

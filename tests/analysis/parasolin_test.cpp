@@ -297,8 +297,26 @@ TEST_F(ParasolinTest, InputErrorsAreReportedAndCounted) {
        },
        3, 2,
        " **ERROR** NUMBER OF BAYESIAN INTERVALS 0 IS NOT A VALID CHOICE (parasolin.dat line 12: "
-       "1 or more with the Bayesian method)",
+       "1 to 10000 with the Bayesian method)",
        true},
+      {"10000 Bayesian intervals",
+       [](ControlFile& f) {
+         f.method = "2";
+         f.intervals = "10000";
+       },
+       3, 2, nullptr, true},
+      // A count per interval of every parameter: the largest integer would exhaust memory.
+      {"2147483647 Bayesian intervals",
+       [](ControlFile& f) {
+         f.method = "2";
+         f.intervals = "2147483647";
+       },
+       3, 2,
+       " **ERROR** NUMBER OF BAYESIAN INTERVALS 2147483647 IS NOT A VALID CHOICE (parasolin.dat "
+       "line 12: 1 to 10000 with the Bayesian method)",
+       true},
+      {"large counts unused by chi-square",
+       [](ControlFile& f) { f.intervals = "2147483647"; }, 3, 2, nullptr, true},
       {"intervals unused by chi-square", [](ControlFile& f) { f.intervals = "0"; }, 3, 2,
        nullptr, true},
       {"no parameter", [](ControlFile&) {}, 0, 2,

@@ -79,11 +79,15 @@ class Analysis {
   // The five runs. Run 0 is better than all of them and must be left out; the parameter
   // records carry run numbers of their own (pairing is by position). Criteria: 8, 11.53,
   // 11.54, 8, 18; responses all negative.
-  void five_runs(const std::string& fifth_first_parameter = "0.00000E+00") {
+  // The second objective value and the response of run 2 may be given as other texts.
+  void five_runs(const std::string& fifth_first_parameter = "0.00000E+00",
+                 const std::string& second_objective_of_run_2 = "0.75300E+01",
+                 const std::string& response_of_run_2 = "-0.20000E+01") {
     searched(
         kObjectiveRecordUnit, "sceobjf.out",
         {record(0, {"0.10000E+01", "0.10000E+01"}), record(1, {"0.40000E+01", "0.40000E+01"}),
-         record(2, {"0.40000E+01", "0.75300E+01"}), record(3, {"0.55400E+01", "0.60000E+01"}),
+         record(2, {"0.40000E+01", second_objective_of_run_2}),
+         record(3, {"0.55400E+01", "0.60000E+01"}),
          record(4, {"0.40000E+01", "0.40000E+01"}), record(5, {"0.90000E+01", "0.90000E+01"})});
     searched(
         kParameterRecordUnit, "scepar.out",
@@ -91,7 +95,7 @@ class Analysis {
          record(103, {"0.10000E+02", "0.10000E+01"}), record(104, {"0.70000E+01", "-0.25000E+00"}),
          record(105, {fifth_first_parameter, "-0.10000E+01"})});
     searched(kResponseRecordUnit, "sceresponse.out",
-             {record(1, {"-0.50000E+01"}), record(2, {"-0.20000E+01"}), record(3, {"-0.30000E+01"}),
+             {record(1, {"-0.50000E+01"}), record(2, {response_of_run_2}), record(3, {"-0.30000E+01"}),
               record(4, {"-0.80000E+01"}), record(5, {"-0.10000E+01"})});
   }
 
@@ -108,6 +112,22 @@ class Analysis {
     in.level = 1;
     lower.assign(static_cast<std::size_t>(params), 0.0);
     upper.assign(static_cast<std::size_t>(params), upper_bound);
+  }
+
+  // Run files an earlier program run left, of one objective function (in the criterion, of 5
+  // observations, minimum 1) and one parameter in [0, 4], analysed without a branch (method 0)
+  // against the limit kept.
+  void stored_one_of_each(const Lines& objectives, const Lines& criteria, const Lines& responses) {
+    stored(kObjectiveRecordUnit, "sceobjf.out", objectives);
+    stored(kSceparobjUnit, "sceparobj.dat", criteria);
+    stored(kResponseRecordUnit, "sceresponse.out", responses);
+    in.objective_count = in.criterion_count = in.parameter_count = 1;
+    in.run_count = static_cast<integer>(criteria.size());
+    in.method = 0;
+    lower = {0.0};
+    upper = {4.0};
+    minima = {1.0};
+    counts = {5};
   }
 
   integer analyse() {
@@ -250,32 +270,110 @@ TEST(Parasolunc, SelectionAtExactlyOnePercentAboveTheLimitAsReadBack) {
   EXPECT_EQ(a.after("percentage of range"), "          0.00000");
 }
 
-TEST(Parasolunc, NoRunSelectedReportsTheBoundsAndTheStartValues) {
+// An analysis that selects nothing says so in place of the statistics of the selected space,
+// which would otherwise show the values they start from (bounds the wrong way round).
+TEST(Parasolunc, NoRunSelectedSaysSoInPlaceOfTheSelectedStatistics) {
   Analysis a;
-  a.stored(kObjectiveRecordUnit, "sceobjf.out",
-           {record(0, {"0.50000E+00"}), record(1, {"0.10000E+01"}), record(2, {"0.20000E+01"})});
-  a.stored(kSceparobjUnit, "sceparobj.dat",
-           {criterion_record(1, {"0.10000E+01", "0.12928E+03"}),
-            criterion_record(2, {"0.20000E+01", "0.12929E+03"})});
-  a.stored(kResponseRecordUnit, "sceresponse.out",
-           {record(1, {"0.30000E+01"}), record(2, {"0.50000E+01"})});
-  a.in.objective_count = a.in.criterion_count = a.in.parameter_count = 1;
-  a.in.run_count = 2;
-  a.in.method = 0;  // and no limit yet
-  a.lower = {0.0};
-  a.upper = {4.0};
-  a.minima = {1.0};
-  a.counts = {5};
-  a.analyse();
+  a.stored_one_of_each(
+      {record(0, {"0.50000E+00"}), record(1, {"0.10000E+01"}), record(2, {"0.20000E+01"})},
+      {criterion_record(1, {"0.10000E+01", "0.12928E+03"}),
+       criterion_record(2, {"0.20000E+01", "0.12929E+03"})},
+      {record(1, {"0.30000E+01"}), record(2, {"0.50000E+01"})});
+  a.analyse();  // no limit yet
 
   EXPECT_TRUE(a.lines("goodpar.out").empty());
-  EXPECT_TRUE(a.reported("  number of selections 0"));
-  EXPECT_EQ(a.after("minimum parameter values"), "      0.40000E+01");
-  EXPECT_EQ(a.after("maximum parameter values"), "      0.00000E+00");
-  EXPECT_EQ(a.after("percentage of range "), "       -100.00000");
-  EXPECT_EQ(a.after("mimimum objective function values"), "      0.10000E+21");
-  EXPECT_EQ(a.after("maximum objective function values", 2), "     -0.10000E+21");
-  EXPECT_EQ(a.after("maximum output values", 2), "     -0.10000E+21");
+  const Lines report = a.lines("parasolout.out");
+  ASSERT_GE(report.size(), 3u);
+  EXPECT_EQ(Lines(report.end() - 3, report.end()),
+            (Lines{"  number of selections 0", "",
+                   " no run was selected: the selected space has no statistics"}));
+  // The entire space keeps its statistics: objective values 1 and 2, responses 3 and 5.
+  EXPECT_EQ(a.after("minimum objective functions"), "      0.10000E+01");
+  EXPECT_EQ(a.after("maximum objective function values"), "      0.20000E+01");
+  EXPECT_EQ(a.after("maximum output values"), "      0.50000E+01");
+}
+
+// Criteria of 1e10 and more (run 0 fitting far better than the runs, whose minima the caller
+// hands in) are criteria like any other: the smallest is a run's, and that run is the best.
+// Minima of 4e-10 make each term F x 8 / (2 x 4e-10) = F x 1e10: the criteria of the five
+// runs are 8e10, 11.53e10, 11.54e10, 8e10 and 18e10.
+TEST(Parasolunc, CriteriaOfTenToTheTenAndMoreHaveABestRun) {
+  const Lines run_1 = {record(1, {"0.50000E+01", "0.00000E+00"})};
+  for (const integer method : {1, 2}) {
+    SCOPED_TRACE(method);
+    Analysis a;
+    a.five_runs();
+    a.in.method = method;  // at 95 %
+    a.minima = {4e-10, 4e-10};
+    a.analyse();
+
+    EXPECT_EQ(a.kept.smallest, 8e10);
+    // Runs 1 and 4 share the smallest criterion: the earlier is best.
+    EXPECT_EQ(a.lines("bestpar.out"), run_1);
+    if (method == 1) {
+      // L = 8e10 (1 + Q / 14), Q = 5.991: 1.01 L = 11.5377e10, runs 1, 2, 4 within it.
+      EXPECT_NEAR(a.kept.limit, 8e10 * (1.0 + 5.99100017547607421875 / 14.0), 1e-4 * 8e10);
+      EXPECT_EQ(a.lines("goodpar.out"), (Lines{record(1, {"0.50000E+01", "0.00000E+00"}),
+                                               record(2, {"0.20000E+01", "0.50000E+00"}),
+                                               record(4, {"0.70000E+01", "-0.25000E+00"})}));
+    } else {
+      // E = exp(Cmin - C): 1 for runs 1 and 4, 0 for the others; D 5/6 and 1.02062 (as in the
+      // test of two intervals). Runs 1 then 4 carry the whole probability: L = 8e10.
+      EXPECT_EQ(a.kept.limit, 8e10);
+      EXPECT_EQ(a.lines("goodpar.out"), (Lines{record(1, {"0.50000E+01", "0.00000E+00"}),
+                                               record(4, {"0.70000E+01", "-0.25000E+00"})}));
+    }
+  }
+}
+
+// Objective values beyond 1e20 (sums of squares of loads can be) are the minima and maxima
+// over the runs, and the minima go back to the caller as they are.
+TEST(Parasolunc, ObjectiveValuesBeyondTenToTheTwentyAreTheirOwnMinima) {
+  Analysis a;
+  a.stored_one_of_each(
+      {record(0, {"0.10000E+01"}), record(1, {"0.30000E+21"}), record(2, {"0.20000E+21"})},
+      {criterion_record(1, {"0.10000E+01", "0.15000E+01"}),
+       criterion_record(2, {"0.20000E+01", "0.10000E+01"})},
+      {record(1, {"-0.30000E+21"}), record(2, {"-0.50000E+21"})});
+  a.kept = {1.0, 1.0};  // selects run 2 (criterion 1)
+  a.analyse();
+
+  EXPECT_EQ(a.minima, (std::vector<double>{2e20}));
+  EXPECT_EQ(a.after("minimum objective functions"), "      0.20000E+21");
+  EXPECT_EQ(a.after("maximum objective function values"), "      0.30000E+21");
+  EXPECT_EQ(a.after("minimum output values"), "     -0.50000E+21");
+  EXPECT_EQ(a.after("maximum output values"), "     -0.30000E+21");
+  EXPECT_EQ(a.after("mimimum objective function values"), "      0.20000E+21");
+  EXPECT_EQ(a.after("maximum objective function values", 2), "      0.20000E+21");
+  EXPECT_EQ(a.after("minimum output values", 2), "     -0.50000E+21");
+  EXPECT_EQ(a.after("maximum output values", 2), "     -0.50000E+21");
+  // Selected -5e20 of all runs' -5e20 to -3e20: a span of 0.
+  EXPECT_EQ(a.after("percentage of range"), "          0.00000");
+}
+
+// A field of the run files that is no number is named as the value it is.
+TEST(Parasolunc, AFieldThatIsNoNumberIsNamedAsItsValue) {
+  struct Case {
+    const char* file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"sceobjf.out",
+       "sceobjf.out line 3, columns 18-29: expected objective value 2 of the run (E12.5), "
+       "found \"  0.4000x+01\""},
+      {"sceresponse.out",
+       "sceresponse.out line 2, columns 6-17: expected response value 1 of the run (E12.5), "
+       "found \"  0.2000x+01\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Analysis a;
+    const bool objectives = std::string(c.file) == "sceobjf.out";
+    a.five_runs("0.00000E+00", objectives ? "0.4000x+01" : "0.75300E+01",
+                objectives ? "-0.20000E+01" : "0.2000x+01");
+    const std::string message = testing::fatal_message([&] { a.analyse(); });
+    EXPECT_EQ(message, c.message);
+  }
 }
 
 // Intervals of B = 2 per parameter. First parameter: runs 2, 5 in the lower half, 1, 3, 4 in
@@ -509,7 +607,9 @@ TEST(Parasolunc, CriterionScalesNeedObservationsAndPositiveMinima) {
 }
 
 TEST(Parasolunc, BayesianBranchRefusesLevelsAndIntervalsItHasNoMeaningFor) {
-  const std::array<std::array<integer, 2>, 3> cases = {{{4, 2}, {0, 2}, {1, 0}}};  // level, B
+  // level, B
+  const std::array<std::array<integer, 2>, 5> cases = {
+      {{4, 2}, {0, 2}, {1, 0}, {1, 10001}, {1, 2147483647}}};
   for (const auto& [level, intervals] : cases) {
     Analysis a;
     a.five_runs();
@@ -518,9 +618,10 @@ TEST(Parasolunc, BayesianBranchRefusesLevelsAndIntervalsItHasNoMeaningFor) {
     a.point_inputs();
     const std::string message =
         testing::fatal_message([&] { bayes(a.state(), a.kept, a.in, a.minima); });
-    EXPECT_NE(message.find(intervals < 1 ? "0 intervals per parameter, expected at least 1"
-                                         : "probability level code " + std::to_string(level) +
-                                               " is outside 1 to 3"),
+    EXPECT_NE(message.find(level == 1 ? std::to_string(intervals) +
+                                            " intervals per parameter, expected 1 to 10000"
+                                      : "probability level code " + std::to_string(level) +
+                                            " is outside 1 to 3"),
               std::string::npos)
         << message;
   }

@@ -125,6 +125,13 @@ TEST_F(SearchUtils, Parstt2GeometricMeanOfRelativeRanges) {
        0},
       {"spreads 0.0009", {{0.5, 3.0}, {0.5009, 3.009}}, {1.0, 10.0}, 0.0009, 1},
       {"spreads 0.0011", {{0.5, 3.0}, {0.5011, 3.011}}, {1.0, 10.0}, 0.0011, 0},
+      // Values beyond 1e20 span what they span: 2e21 of 1e22, and 2e-21 of 1e-20.
+      {"spreads beyond 1e20 and below -1e20",
+       {{1e21, -3e-21}, {3e21, -1e-21}},
+       {1e22, 1e-20},
+       0.2,
+       0},
+      {"all beyond -1e20", {{-3e21}, {-1e21}}, {1e22}, 0.2, 0},
   };
   for (const Case& c : cases) {
     double normalised = -1.0;

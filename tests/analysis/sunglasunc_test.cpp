@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -108,6 +109,15 @@ class Selection {
     s_->units.flush_all();
   }
 
+  // The seven runs, each changed by `edit`, selected with the limits -10 and 10.
+  void select_seven(const std::function<void(SearchRun&)>& edit) {
+    std::vector<SearchRun> changed = kSevenRuns;
+    for (SearchRun& r : changed) edit(r);
+    runs(changed);
+    limits(kLimitsTen);
+    select();
+  }
+
   // Keeps the first `keep` records of a run file the search wrote.
   void truncate(UnitId unit, const char* name, std::size_t keep) {
     s_->units.flush_all();
@@ -198,6 +208,29 @@ TEST(Sunglasunc, WalkCoversAtTheFourthRunAndSelectsWithinOnePercentOfItsCriterio
             std::vector<double>{181.0});
 }
 
+// Objective values beyond 1e10 are the ranges of the selected runs as they are: those of the
+// seven runs times 1e12, of which runs 1 to 4 and 6 are selected (0.1e12 to 0.6e12).
+TEST(Sunglasunc, ObjectiveValuesBeyondTenToTheTenAreTheirOwnRange) {
+  Selection a;
+  a.select_seven([](SearchRun& r) { r.objective *= 1e12; });
+  EXPECT_EQ(a.after("mimimum objective function values"), "     " + e12(0.1e12));
+  EXPECT_EQ(a.after("maximum objective function values"), "     " + e12(0.6e12));
+}
+
+// Criteria beyond single precision, as a hand-made sceparobj.dat may hold: the walk ends at
+// one, but compared in single precision none lies within 1 % of it. The report says that
+// nothing was selected instead of the ranges' starting values.
+TEST(Sunglasunc, NoRunSelectedSaysSoInPlaceOfTheSelectedStatistics) {
+  Selection a;
+  a.select_seven([](SearchRun& r) { r.criterion = 1e39; });
+  EXPECT_TRUE(a.lines("SGgoodpar.out").empty());
+  const Lines report = a.lines("sunglasses.out");
+  ASSERT_GE(report.size(), 3u);
+  EXPECT_EQ(Lines(report.end() - 3, report.end()),
+            (Lines{"  number of selections 0", "",
+                   " no run was selected: the selected space has no statistics"}));
+}
+
 TEST(Sunglasunc, LimitsFileDecidesWhereTheWalkEnds) {
   struct Case {
     const char* what;
@@ -238,6 +271,8 @@ TEST(Sunglasunc, CoverageOnlyAtTheLastRunOrASingleRunSelectsNothing) {
        {14.0},
        {-12.0}},
       {"a single run", {{1.0, 20.0, 4.0, 0.1, 2.0}}, {20.0}, {20.0}},
+      // A bias beyond 1e10 (observed sums near 0) is the smallest and largest bias walked.
+      {"a single run biased beyond 1e10", {{1.0, 2e10, 4.0, 0.1, 2.0}}, {2e10}, {2e10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -325,12 +360,8 @@ TEST(Sunglasunc, ResponseRecordsEndingEarlyKeepTheLastValues) {
 }
 
 TEST(Sunglasunc, ResponseWithOneValueInEveryRunSpansZeroPercent) {
-  std::vector<SearchRun> runs = kSevenRuns;
-  for (SearchRun& r : runs) r.response = 7.0;
   Selection a;
-  a.runs(runs);
-  a.limits(kLimitsTen);
-  a.select();
+  a.select_seven([](SearchRun& r) { r.response = 7.0; });
   EXPECT_EQ(a.after("percentage of range"), "     " "     0.00000");
 }
 

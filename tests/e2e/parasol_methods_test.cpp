@@ -424,14 +424,15 @@ TEST(ParasolMethods, NoComplexEndsTheMethodBeforeItsSearch) {
                                "DATA ERROR ***"));
   EXPECT_FALSE(has_line(report, " *** AUTOCALIBRATION SUCCESSFULLY ENDED ***"));
   EXPECT_FALSE(has_line(report, " *** UNCERTAINTY ANALYSIS RESULT ***"));
+  // It stops before it opens any run file.
   for (const char* name : {"sceobjf.out", "scepar.out", "goodpar.out", "bestpar.out"})
-    EXPECT_EQ(fs::file_size(name), 0u) << name;
+    EXPECT_FALSE(fs::exists(name)) << name;
 }
 
 // What a method refuses at its start, after the normal run and before any of its own. The
-// files of an earlier run stand in the directory: a missing control file stops a method
-// before it empties any of them, and method 6, which only rewrites the selection once its
-// analysis starts, leaves the earlier selection as it was whatever stops it.
+// files of an earlier run stand in the directory: whatever a method stops on at its start
+// (its control files, bounds, observations, batchin.dat, the stored runs of method 6), it
+// stops before it opens any of them for writing, and they stay as they were.
 TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
   std::string many_objectives;
   for (int i = 0; i < 41; ++i) many_objectives += "  1  1  0  1   1.000\n";
@@ -442,59 +443,52 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     std::map<std::string, std::string> files;  // written over the twin basin's
     std::vector<std::string> absent;
     std::string message;
-    bool keeps_earlier;  // the earlier run's goodpar.out and bestpar.out stay as they were
   };
   const Case cases[] = {
       {"no control file", 2, kObjectives, {}, {"parasolin.dat"},
-       "parasolin.dat: cannot open file (No such file or directory)", true},
+       "parasolin.dat: cannot open file (No such file or directory)"},
       {"method 6 without a control file", 6, kObjectives,
        {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"}}, {"parasolin.dat"},
-       "parasolin.dat: cannot open file (No such file or directory)", true},
+       "parasolin.dat: cannot open file (No such file or directory)"},
       {"a short control file", 2, kObjectives, {{"parasolin.dat", "100\n3\n0.01\n2\n"}}, {},
        "parasolin.dat line 5: expected the random seed (an integer), found the end of the "
-       "file",
-       false},
+       "file"},
       {"equal bounds", 2, kObjectives,
        {{"changepar.dat", "title\n   0.30000   0.30000    1    1 9999ALPHA_BF\n"}}, {},
        "changepar.dat line 2: expected a lower bound below the upper bound, found 0.3 and 0.3: "
-       "method 2 (ParaSol) draws the parameter's values between them", false},
+       "method 2 (ParaSol) draws the parameter's values between them"},
       {"no observation in the criterion", 2, kObjectives,
        {{"obs1.dat", " 2002    1  0  0.100E+01\n"}}, {},
        "objmet.dat line 1: objective function 1 has no observation (no observed value of 0 or "
        "more on a date of the series of observation point 1); expected 1 or more: the "
        "criterion of method 2 (ParaSol) divides by the observation count of each of its first "
-       "1 objective functions",
-       false},
+       "1 objective functions"},
       {"method 3 without batchin.dat", 3, kObjectives, {}, {"batchin.dat"},
        "batchin.dat: cannot open file (No such file or directory): method 3 (ParaSol with "
        "reruns of the good parameter sets) opens it for the reruns of the good parameter sets "
-       "after the search",
-       false},
+       "after the search"},
       {"method 3 with 41 objectives", 3, many_objectives, {{"batchin.dat", ""}}, {},
        "objmet.dat line 41: expected at most 40 objective functions, found 41: method 3 "
        "(ParaSol with reruns of the good parameter sets) merges the extremes series of 40 at "
-       "most (mn01 to mn40, mx01 to mx40)", false},
+       "most (mn01 to mn40, mx01 to mx40)"},
       // The run files are created empty when missing, so the first record is not there.
       {"method 6 without stored runs", 6, kObjectives, {}, {},
        "sceobjf.out line 1: expected the record of run 0 (I5,100E12.5), found the end of the "
        "file: method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an "
        "earlier ParaSol search (method 2 or 3) left in sceobjf.out, scepar.out and "
-       "sceresponse.out",
-       true},
+       "sceresponse.out"},
       {"method 6 over an empty run file", 6, kObjectives, {{"sceobjf.out", ""}}, {},
        "sceobjf.out line 1: expected the record of run 0 (I5,100E12.5), found the end of the "
        "file: method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an "
        "earlier ParaSol search (method 2 or 3) left in sceobjf.out, scepar.out and "
-       "sceresponse.out",
-       true},
+       "sceresponse.out"},
       {"method 6 on a Bayesian level of 4", 6, kObjectives,
        {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"},
         {"parasolin.dat", "0\n0\n0\n0\n0\n\n\n0\n2\n4\n0\n5\n"}},
        {},
        "parasolin.dat: 1 input error in the controls of the uncertainty analysis (the "
        "**ERROR** lines of parasolout2.out); method 6 (rerun of the ParaSol uncertainty "
-       "analysis) ends without its analysis",
-       true},
+       "analysis) ends without its analysis"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -505,67 +499,207 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     for (const auto& [name, text] : c.files) dir.write(name, text);
     for (const std::string& name : c.absent) fs::remove(name);
     const std::string earlier = set_line(7, kTruth);
-    for (const char* name : {"goodpar.out", "bestpar.out"}) dir.write(name, earlier);
+    // The earlier results, and for a search the earlier search's run files (method 6 reads
+    // them: they are its input).
+    std::vector<std::string> kept = {"goodpar.out", "bestpar.out", "sceparobj.dat",
+                                     "uncobjf.out", "uncresponse.out", "test.out"};
+    if (c.method != 6) kept.insert(kept.end(), {"sceobjf.out", "scepar.out", "sceresponse.out",
+                                                "scegoc.out"});
+    std::map<std::string, std::string> before;
+    for (const std::string& name : kept) {
+      dir.write(name, earlier);
+      before[name] = earlier;
+    }
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vorn2003: " + c.message + "\n");
     EXPECT_NE(r.out.find(" Execution successfully completed "), std::string::npos);
     EXPECT_TRUE(runs_shown(r.out).empty());
-    for (const char* name : {"goodpar.out", "bestpar.out"})
-      EXPECT_EQ(testing::file_text(name), c.keeps_earlier ? earlier : "") << name;
+    for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
     if (c.method == 6 && c.absent.empty())
       for (const char* name : {"scepar.out", "sceresponse.out"})
         EXPECT_TRUE(fs::exists(name)) << name;  // created when missing
   }
 }
 
+// The run files an earlier search left, of the twin basin's two parameters and two objective
+// functions: run 0 and three runs.
+const char* const kStoredObjectives =
+    "    0 0.10000E+01 0.10000E+01\n"
+    "    1 0.40000E+01 0.20000E+01\n"
+    "    2 0.20000E+01 0.50000E+01\n"
+    "    3 0.80000E+01 0.30000E+01\n";
+const char* const kStoredParameters =
+    "    1-0.20000E+02 0.50000E+00\n"
+    "    2-0.10000E+02 0.30000E+00\n"
+    "    3 0.50000E+01 0.90000E+00\n";
+const char* const kStoredResponses = "    1 0.10000E+01\n    2 0.20000E+01\n    3 0.30000E+01\n";
+const char* const kMethodSix = "method 6 (rerun of the ParaSol uncertainty analysis)";
+const std::string kStoredSource =
+    std::string(kMethodSix) +
+    " analyses the runs an earlier ParaSol search (method 2 or 3) left in sceobjf.out, "
+    "scepar.out and sceresponse.out";
+
 // Method 6 over run 0 and three stored runs: the run count is 3 and the flow's minimum is
 // that of the three runs (2), not run 0's smaller 1. With the flow alone in the criterion,
 // C_r = F_r n / (2 Fmin), n = 181 observed days: 181, 90.5 and 362 (with run 0's minimum they
-// would double). Run 2 alone is within 1 % of the limit, and it is the best.
+// would double). Run 2 alone is within 1 % of the limit, and it is the best. The criterion
+// does not change with the objective values' scale: values 1e11 times as large (sums of
+// squares of loads reach such values) give the same criteria and the same selection.
 TEST(ParasolMethods, MethodSixTakesTheMinimaOfTheStoredRunsAfterRunZero) {
-  testing::TempBasinDir dir;
-  twin_basin(dir, 6);
-  dir.write("obs1.dat", observed_series());
-  dir.write("sceobjf.out",
-            "    0 0.10000E+01 0.10000E+01\n"
-            "    1 0.40000E+01 0.20000E+01\n"
-            "    2 0.20000E+01 0.50000E+01\n"
-            "    3 0.80000E+01 0.30000E+01\n");
-  // The parameter records as the search writes them, "(I5,100E12.5)".
-  const std::string second = "    2-0.10000E+02 0.30000E+00\n";
-  dir.write("scepar.out", "    1-0.20000E+02 0.50000E+00\n" + second +
-                              "    3 0.50000E+01 0.90000E+00\n");
-  dir.write("sceresponse.out", "    1 0.10000E+01\n    2 0.20000E+01\n    3 0.30000E+01\n");
-  const RerunOfAnalysis r = method6(dir, Controls{});
-  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  for (const char* exponent : {"+01", "+12"}) {
+    SCOPED_TRACE(exponent);
+    testing::TempBasinDir dir;
+    twin_basin(dir, 6);
+    dir.write("obs1.dat", observed_series());
+    std::string objectives = kStoredObjectives;
+    for (std::size_t at = 0; (at = objectives.find("E+01", at)) != std::string::npos; at += 4)
+      objectives.replace(at, 4, std::string("E") + exponent);
+    dir.write("sceobjf.out", objectives);
+    // The parameter records as the search writes them, "(I5,100E12.5)".
+    const std::string second = "    2-0.10000E+02 0.30000E+00\n";
+    dir.write("scepar.out", kStoredParameters);
+    dir.write("sceresponse.out", kStoredResponses);
+    const RerunOfAnalysis r = method6(dir, Controls{});
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
 
-  const std::vector<RunRecord> criteria = run_records("sceparobj.dat", 2);
-  ASSERT_EQ(criteria.size(), 3u);
-  const double expected[] = {181.0, 90.5, 362.0};
-  for (std::size_t k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(criteria[k].number, static_cast<int>(k + 1));
-    ASSERT_EQ(criteria[k].values.size(), 3u);  // two parameters, the criterion
-    EXPECT_EQ(criteria[k].values.back(), expected[k]);
+    const std::vector<RunRecord> criteria = run_records("sceparobj.dat", 2);
+    ASSERT_EQ(criteria.size(), 3u);
+    const double expected[] = {181.0, 90.5, 362.0};
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(criteria[k].number, static_cast<int>(k + 1));
+      ASSERT_EQ(criteria[k].values.size(), 3u);  // two parameters, the criterion
+      EXPECT_EQ(criteria[k].values.back(), expected[k]);
+    }
+    EXPECT_EQ(testing::file_text("goodpar.out"), second);
+    EXPECT_EQ(testing::file_text("bestpar.out"), second);
   }
-  EXPECT_EQ(testing::file_text("goodpar.out"), second);
-  EXPECT_EQ(testing::file_text("bestpar.out"), second);
 }
 
-// Method 6 over the record of run 0 alone: no run to select from, and no stop.
-TEST(ParasolMethods, MethodSixWithoutRunsSelectsNothing) {
+// Stored runs that do not hold what the control files need (they were made with other control
+// files, or cut short) stop method 6 naming the file, the line and what was expected, before
+// it rewrites any file of the earlier analysis: nothing is read as 0 and selected.
+TEST(ParasolMethods, MethodSixStopsOnStoredRunsOfOtherControls) {
+  const std::string three_parameters = std::string(kChangepar) +
+                                       "   0.01000   1.00000    4    1 9999GWQMN\n";
+  const std::string three_objectives = std::string(kObjectives) + "  5  1  1  1   1.000\n";
+  struct Case {
+    const char* what;
+    std::string changepar, objectives;
+    std::map<std::string, std::string> files;  // over the stored runs
+    std::string message;
+  };
+  const Case cases[] = {
+      {"three parameters over runs of two", three_parameters, kObjectives, {},
+       "scepar.out line 1: expected 3 change values after the run number (E12.5 each, from "
+       "column 6), one per parameter line of changepar.dat, found 2: " + kStoredSource},
+      {"three objective functions over records of two", kChangepar, three_objectives, {},
+       "sceobjf.out line 2: expected 3 objective values after the run number (E12.5 each, from "
+       "column 6), one per objective function of objmet.dat, found 2: " + kStoredSource},
+      {"a parameter record cut short", kChangepar, kObjectives,
+       {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2-0.10000E+02\n"
+                       "    3 0.50000E+01 0.90000E+00\n"}},
+       "scepar.out line 2: expected 2 change values after the run number (E12.5 each, from "
+       "column 6), one per parameter line of changepar.dat, found 1: " + kStoredSource},
+      {"a blank line among the objective records", kChangepar, kObjectives,
+       {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01\n\n"
+                        "    3 0.80000E+01 0.30000E+01\n"}},
+       "sceobjf.out line 3: expected 2 objective values after the run number (E12.5 each, from "
+       "column 6), one per objective function of objmet.dat, found 0: " + kStoredSource},
+      {"a response record cut short", kChangepar, kObjectives,
+       {{"sceresponse.out", "    1 0.10000E+01\n    2\n"}},
+       "sceresponse.out line 2: expected 1 response values after the run number (E12.5 each, "
+       "from column 6), one per response function of responsmet.dat, found 0: " + kStoredSource},
+      {"a parameter value far outside its bounds", kChangepar, kObjectives,
+       {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2 0.99999E+38 0.30000E+00\n"
+                       "    3 0.50000E+01 0.90000E+00\n"}},
+       "scepar.out line 2, columns 6-17: change value 1 is 9.9999e+37, outside the bounds -25 "
+       "to 25 of changepar.dat line 2: the runs were made with other control files; " +
+       kStoredSource},
+      {"fewer parameter records than runs", kChangepar, kObjectives,
+       {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2-0.10000E+02 0.30000E+00\n"}},
+       "scepar.out line 3: expected the parameter values of run position 3 (I5,100E12.5), one "
+       "record per run of sceobjf.out, found the end of the file: " + kStoredSource},
+      {"run 0 alone", kChangepar, kObjectives,
+       {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"}, {"scepar.out", ""},
+        {"sceresponse.out", ""}},
+       "sceobjf.out: no run after the record of run 0, expected one record per run: " +
+       kStoredSource},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    testing::write_twin_basin(dir, 6, c.changepar, c.objectives, kResponses);
+    dir.write("obs1.dat", observed_series());
+    dir.write("parasolin.dat", Controls{}.text());
+    dir.write("sceobjf.out", kStoredObjectives);
+    dir.write("scepar.out", kStoredParameters);
+    dir.write("sceresponse.out", kStoredResponses);
+    for (const auto& [name, text] : c.files) dir.write(name, text);
+    const std::string earlier = set_line(7, kTruth);
+    for (const char* name : {"goodpar.out", "bestpar.out", "sceparobj.dat", "uncobjf.out",
+                             "uncresponse.out"})
+      dir.write(name, earlier);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vorn2003: " + c.message + "\n");
+    for (const char* name : {"goodpar.out", "bestpar.out", "sceparobj.dat", "uncobjf.out",
+                             "uncresponse.out"})
+      EXPECT_EQ(testing::file_text(name), earlier) << name;
+    EXPECT_FALSE(fs::exists("fort.11111"));
+  }
+}
+
+// A Bayesian interval count beyond 10,000 (an interval table per parameter) stops the method
+// naming the control file's line, before any table is made.
+TEST(ParasolMethods, BayesianIntervalsBeyondTenThousandStopTheMethod) {
   testing::TempBasinDir dir;
   twin_basin(dir, 6);
   dir.write("obs1.dat", observed_series());
-  dir.write("sceobjf.out", "    0 0.10000E+01 0.10000E+01\n");
-  dir.write("scepar.out", "");
-  dir.write("sceresponse.out", "");
-  const RerunOfAnalysis r = method6(dir, Controls{});
-  ASSERT_EQ(r.result.status, 0) << r.result.err;
-  EXPECT_EQ(fs::file_size("goodpar.out"), 0u);
-  EXPECT_EQ(fs::file_size("uncobjf.out"), 0u);
-  EXPECT_TRUE(fs::exists("scegoc.out"));  // made when missing
+  dir.write("sceobjf.out", kStoredObjectives);
+  dir.write("scepar.out", kStoredParameters);
+  dir.write("sceresponse.out", kStoredResponses);
+  Controls controls;
+  controls.method = 2;
+  controls.intervals = 2147483647;
+  const RerunOfAnalysis r = method6(dir, controls);
+  EXPECT_EQ(r.result.status, 1);
+  EXPECT_NE(r.result.err.find("parasolin.dat: 1 input error in the controls of the uncertainty "
+                              "analysis"),
+            std::string::npos)
+      << r.result.err;
+  EXPECT_TRUE(has_line(r.report, " **ERROR** NUMBER OF BAYESIAN INTERVALS 2147483647 IS NOT A "
+                                 "VALID CHOICE (parasolin.dat line 12: 1 to 10000 with the "
+                                 "Bayesian method)"));
+}
+
+// The note of a value set to its nearer bound in the best set's rerun goes to the report, like
+// those of the search's runs, not to a stray fort.18011. The recession constant of the
+// groundwater revap (code 3) is replaced by 0.3 to 0.5 in every HRU, above its bound 0.2:
+// every run sets it to 0.2 and says so.
+TEST(ParasolMethods, BoundNotesOfTheBestSetsRerunGoToTheReport) {
+  testing::TempBasinDir dir;
+  testing::write_twin_basin(dir, 2, "Revap above its bound\n   0.30000   0.50000    3    1 9999REVAP\n",
+                            "  1  1  0  1   1.000\n", kResponses);
+  dir.write("obs1.dat", observed_series());
+  Controls controls;  // one parameter: complexes of 3 points; one complex, 3 runs
+  controls.max_trials = 3;
+  controls.complexes = 1;
+  dir.write("parasolin.dat", controls.text());
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(runs_shown(r.out).size(), 4u);  // three runs and the best set's
+  EXPECT_FALSE(fs::exists("fort.18011"));
+  const std::vector<std::string> report = testing::file_lines("parasolout.out");
+  int notes = 0;
+  for (const std::string& line : report)
+    notes += line.find("changepar.dat line 2: ") != std::string::npos &&
+             line.find("values changed by parameter REVAP (code 3) lay outside 0.02 to 0.2 and "
+                       "were set to the nearer bound") != std::string::npos;
+  EXPECT_EQ(notes, 4);
+  ASSERT_FALSE(report.empty());
+  EXPECT_NE(report.back().find("REVAP (code 3)"), std::string::npos) << report.back();
 }
 
 }  // namespace

@@ -133,10 +133,16 @@ TEST(SensitivityMethod, BadControlsStopBeforeAnyRun) {
     twin_basin(dir, 1);
     if (!c.changepar.empty()) dir.write("changepar.dat", c.changepar);
     dir.write("sensin.dat", c.sensin);
+    // The results of an earlier analysis stay as they were.
+    const char* const results[] = {"sensobjf.out", "senspar.out", "sensrespons.out",
+                                   "sensresult.out", "lathyppar.out", "oatpar.out"};
+    for (const char* name : results) dir.write(name, std::string("earlier ") + name + "\n");
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(runs_shown(r.out).empty());
+    for (const char* name : results)
+      EXPECT_EQ(testing::file_text(name), std::string("earlier ") + name + "\n") << name;
   }
 
   testing::TempBasinDir dir;

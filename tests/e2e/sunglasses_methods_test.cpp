@@ -293,5 +293,118 @@ TEST(SunglassesMethods, BadInputStopsNamingTheFile) {
   }
 }
 
+// The files a finished Sunglasses search and its selections leave.
+const char* const kEarlierFiles[] = {
+    "sceobjf.out",    "scepar.out",    "respons.out",    "sunglasbias.out", "sceparobj.dat",
+    "scegoc.out",     "bestpar.out",   "pargoodpar.out", "SGgoodpar.out",   "paruncobjf.out",
+    "paruncbias.out"};
+
+// A method that stops on its input leaves every file of an earlier run as it was: a mistyped
+// control line must not empty a finished search that method 9 would select from again.
+TEST(SunglassesMethods, AMethodStoppedOnItsInputKeepsTheEarlierRunsFiles) {
+  const std::string bad_method = std::string(kControls).replace(
+      std::string(kControls).find("1  | method"), 1, "7");
+  // Run files of one objective function and two parameters: run 0 and two runs.
+  const std::map<std::string, std::string> stored = {
+      {"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n    2 0.30000E+01\n"},
+      {"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n    2-0.50000E+01\n"},
+      {"scepar.out", "    1-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+00\n"},
+      {"respons.out", "    1 0.10000E+01\n    2 0.20000E+01\n"}};
+  const std::string source =
+      "method 9 (rerun of the Sunglasses uncertainty analysis) selects from the runs an earlier "
+      "Sunglasses search (method 8) left in sceobjf.out, scepar.out, respons.out and "
+      "sunglasbias.out";
+  struct Case {
+    const char* what;
+    int method;
+    const char* controls;
+    const char* limits;
+    std::map<std::string, std::string> files;  // over the stored runs
+    bool changepar;                            // changepar.dat present
+    std::string expected;                      // on the error stream
+  };
+  const Case cases[] = {
+      {"method 8, a control line mistyped", 8, bad_method.c_str(), kLimitsTen, {}, true,
+       "sunglasses.in: 1 input error in the search controls"},
+      {"method 8, an objective function of none in sunglasmet.in", 8, kControls,
+       "    2   -10.000    10.000\n", {}, true,
+       "sunglasmet.in line 1, columns 1-5: objective function number 2, expected 1 to 1"},
+      {"method 8 without changepar.dat", 8, kControls, kLimitsTen, {}, false, "changepar.dat"},
+      {"method 9, two objective functions over records of one", 9, kControls, kLimitsTen,
+       {{"objmet.dat", "  1  1  0  1   1.000\n  1  2  0  1   1.000\n"}}, true,
+       "sceobjf.out line 2: expected 2 objective values after the run number (E12.5 each, from "
+       "column 6), one per objective function of objmet.dat, found 1: " + source},
+      {"method 9, no bias record of run 2", 9, kControls, kLimitsTen,
+       {{"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n"}}, true,
+       "sunglasbias.out line 3: expected the percent biases of run position 2 (I5,100E12.5), "
+       "one record per run of sceobjf.out, found the end of the file: " + source},
+      {"method 9, a parameter value outside its bounds", 9, kControls, kLimitsTen,
+       {{"scepar.out", "    1-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+01\n"}},
+       true,
+       "scepar.out line 2, columns 18-29: change value 2 is 5, outside the bounds 0.01 to 1 of "
+       "changepar.dat line 3: the runs were made with other control files; " + source},
+      {"method 9, an objective function of none in sunglasmet.in", 9, kControls,
+       "    2   -10.000    10.000\n", {}, true,
+       "sunglasmet.in line 1, columns 1-5: objective function number 2, expected 1 to 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    twin_basin(dir, c.method);
+    if (!c.changepar) fs::remove("changepar.dat");
+    dir.write("obs1.dat", observed_series());
+    dir.write("sunglasses.in", c.controls);
+    dir.write("sunglasmet.in", c.limits);
+    std::map<std::string, std::string> before;
+    for (const char* name : kEarlierFiles)
+      before[name] = stored.count(name) > 0 ? stored.at(name) : std::string("earlier ") + name + "\n";
+    for (const auto& [name, text] : c.files) before[name] = text;
+    for (const auto& [name, text] : before) dir.write(name, text);
+    for (const auto& [name, text] : c.files) dir.write(name, text);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
+    // Nothing was searched or selected: the report does not say the method ended well.
+    if (fs::exists("sunglasses.out"))
+      EXPECT_EQ(testing::file_text("sunglasses.out").find("SUCCESSFULLY"), std::string::npos);
+  }
+}
+
+// A method that stops after its report says "*** AUTOCALIBRATION SUCCESSFULLY ENDED ***"
+// (methods 8 and 9 write it before the search or the selection) adds that it ended on an
+// error, and why. Observed values that are the normal run's own flows fit run 0 exactly: its
+// sum of squares is 0, and the criterion, which divides by the smallest value, has no meaning.
+TEST(SunglassesMethods, AStopAfterTheSuccessLineIsReportedBelowIt) {
+  std::string own_flows;
+  {
+    testing::TempBasinDir dir;
+    twin_basin(dir, 0);
+    const testing::RunResult r = testing::run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    own_flows = testing::file_text("autocal1.out");
+  }
+  testing::TempBasinDir dir;
+  twin_basin(dir, 8);
+  dir.write("obs1.dat", own_flows);
+  dir.write("sunglasses.in", kControls);
+  dir.write("sunglasmet.in", kLimitsTen);
+  const testing::RunResult r = testing::run_program();
+  EXPECT_EQ(r.status, 1);
+  const std::string expected =
+      "objective function 1 has the smallest value 0, expected above 0";
+  EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+  const std::vector<std::string> report = testing::file_lines("sunglasses.out");
+  const std::size_t success = line_index(report, " *** AUTOCALIBRATION SUCCESSFULLY ENDED ***");
+  ASSERT_LT(success, report.size());
+  ASSERT_FALSE(report.empty());
+  const std::string& last = report.back();
+  EXPECT_EQ(last.rfind(" *** NOT SUCCESSFULLY ENDED: method 8 (Sunglasses) stopped on an error: ",
+                       0),
+            0u)
+      << last;
+  EXPECT_NE(last.find(expected), std::string::npos) << last;
+}
+
 }  // namespace
 }  // namespace vorn
