@@ -46,6 +46,8 @@ VARIANCES = [5.0, 2.0]   # of the observed values
 RUN0 = [60.0, 0.3]       # objective values of run 0
 FUNCTION_TYPE = [1, 1]   # both sums of squares: both get efficiency lines
 
+# The search ends on the stall test after six loops, far below the trial limit: the script does
+# not model the trial-limit end, and asserts that it is not reached.
 CONTROLS = dict(
     max_trials=400,
     stop_loops=2,
@@ -218,6 +220,13 @@ def subcomplex_position(q, u):
 
 
 # ---- uncertainty analysis (chi-square branch) -------------------------------------------
+def widen(low, high, values):
+    """The smallest and largest values so far, value by value."""
+    for i, v in enumerate(values):
+        low[i] = min(low[i], v)
+        high[i] = max(high[i], v)
+
+
 class Analysis:
     def __init__(self, files, report, n_params, n_objectives, n_responses, c):
         self.files = files
@@ -275,28 +284,18 @@ class Analysis:
         one_percent = f32(1.01)
         for r in range(1, runs + 1):
             _, f = read_record(objf[r - 1])
-            (pos, _), v = read_record(self.files["sceparobj.dat"][r - 1], leading=2)
+            _, v = read_record(self.files["sceparobj.dat"][r - 1], leading=2)
             x, cr = v[:-1], v[-1]
             _, rv = read_record(resp[r - 1])
-            for i in range(nresp):
-                resp_min[i] = min(resp_min[i], rv[i])
-                resp_max[i] = max(resp_max[i], rv[i])
-            for i in range(no):
-                all_min[i] = min(all_min[i], f[i])
-                all_max[i] = max(all_max[i], f[i])
+            widen(resp_min, resp_max, rv)
+            widen(all_min, all_max, f)
             if cr / self.limit <= one_percent:
-                for j in range(npar):
-                    par_min[j] = min(par_min[j], x[j])
-                    par_max[j] = max(par_max[j], x[j])
-                for i in range(no):
-                    sel_min[i] = min(sel_min[i], f[i])
-                    sel_max[i] = max(sel_max[i], f[i])
+                widen(par_min, par_max, x)
+                widen(sel_min, sel_max, f)
                 unc_objf.append(record(r, f))
                 good.append(record(r, x))
                 unc_resp.append(record(r, rv))
-                for i in range(nresp):
-                    sel_rmin[i] = min(sel_rmin[i], rv[i])
-                    sel_rmax[i] = max(sel_rmax[i], rv[i])
+                widen(sel_rmin, sel_rmax, rv)
                 selected += 1
         self.files["goodpar.out"] = good
         self.files["uncobjf.out"] = unc_objf
@@ -411,6 +410,8 @@ class Search:
         self.files["bestpar.out"] = [record(best["run"], best["x"])]
 
     def cce(self, sub, ck, fmin):
+        """Evolution step of a sub-complex sorted best first: two reflections of its worst point
+        through the centroid of the others, a contraction, and the contraction once more."""
         r = len(sub)
         worst = sub[r - 1]
         centroid = []
