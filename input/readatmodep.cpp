@@ -7,6 +7,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -31,6 +32,14 @@ void warn_unreadable(ModelState& s, const InputFile& f, int col, std::string_vie
   text += "\"; ";
   text += replacement;
   input_warning(s, text);
+}
+
+// Stops the run naming the line and the columns of the concentration c (mg N/l), unless it
+// lies between 0 and 1e5.
+void refuse_outside_rain_range(const InputFile& f, int col, float c, const char* what) {
+  if (c >= 0.0f && c <= 1e5f) return;
+  fatal(at_columns(f, f.line_number(), col, 10) + ": " + what + " is " + real_text(c) +
+        ", outside 0 to 100000 mg N/l");
 }
 
 }  // namespace
@@ -87,6 +96,11 @@ void readatmodep(ModelState& s) {
                       "the basin's concentration is used");
     }
     if (no3 < 0.000001f) no3 = s.bsn_rain_no3_conc;
+    // Rain carries some mg N/l; 100 g/l, a tenth of the water's own mass, is beyond any (and
+    // what the basin file allows its nitrate). Far beyond it the N that every rain adds to
+    // the soil overflowed; a negative ammonium would take N from the soil.
+    refuse_outside_rain_range(f, 9, nh4, "the ammonium concentration of rainfall");
+    refuse_outside_rain_range(f, 19, no3, "the nitrate concentration of rainfall");
     s.sub_rain_nh4_conc(i) = nh4;
     s.sub_rain_no3_conc(i) = no3;
   }

@@ -266,7 +266,7 @@ void readbsn(ModelState& s) {
     // The least bound applies above 0 only: 0 or less takes the value's default.
     bool least_above_zero = false;
   };
-  const std::array<UpperBound, 25> upper_bounds = {{
+  const std::array<UpperBound, 26> upper_bounds = {{
       // The soil evaporation compensation factor (every HRU's until its HRU file gives one) is
       // the share of a layer's demand left to the layers below: above 1 the upper layers would
       // take more than the demand of their depth; 0 or less takes the HRUs' default.
@@ -293,6 +293,12 @@ void readbsn(ModelState& s) {
       // mm of melt per deg C and day (usually 1.4 to 6.9): a metre per degree is beyond any snow.
       {&s.bsn_melt_factor_max, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
       {&s.bsn_melt_factor_min, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
+      // The starting soil water as a share of the water a layer holds at field capacity
+      // (above wilting point); 0 or less leaves it to the climate. A soil holds at most its
+      // saturation, usually 2 to 5 times that water: ten times it is beyond any soil, and far
+      // beyond (1e10) the first days' runoff passed what any channel carries.
+      {&s.bsn_init_sw_fraction,
+       "a starting soil water of 10 or less (times the water at field capacity)", 10.0f},
       // The channel's peak over its mean flow of the day: at 86400 the day's water passes in a
       // second.
       {&s.bsn_ch_peak_rate_adj, "a channel peak rate adjustment factor of 86400 or less", 86400.0f},
@@ -304,9 +310,16 @@ void readbsn(ModelState& s) {
        1e5f},
       // The share of the active organic N that turns mineral in a day at best.
       {&s.bsn_humus_min_rate, "a humus mineralisation rate factor of 1 or less", 1.0f},
-      // At 1000 a root zone takes all its nutrients from the top millimetre of its depth.
-      {&s.bsn_n_uptake_dist, "a nitrogen uptake distribution parameter of 1000 or less", 1000.0f},
-      {&s.bsn_p_uptake_dist, "a phosphorus uptake distribution parameter of 1000 or less", 1000.0f},
+      // The share of the demand a root zone offers down to depth d is (1 - exp(-k d/R)) /
+      // (1 - exp(-k)). At k = 1000 the roots take all of it from the top millimetre of their
+      // depth; at k = 0.001 the share is already within k/8 (0.0125 %) of the even d/R, and
+      // below some 3e-8 single precision rounds 1 - exp(-k) to 0, the share to 0/0.
+      {&s.bsn_n_uptake_dist,
+       "a nitrogen uptake distribution parameter of 0.001 to 1000 (0 or less: 20)", 1000.0f,
+       0.001f, true},
+      {&s.bsn_p_uptake_dist,
+       "a phosphorus uptake distribution parameter of 0.001 to 1000 (0 or less: 20)", 1000.0f,
+       0.001f, true},
       // The shares of the layer's mobile nitrate and pesticide concentration that runoff and the
       // top layer's lateral flow carry: above 1 they would carry more than the water holds.
       {&s.bsn_nitrate_perc_coef, "a nitrate percolation coefficient of 1 or less", 1.0f},

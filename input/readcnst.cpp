@@ -52,11 +52,14 @@ void perturb(ModelState& s, const InputFile& f, integer n, int k, real& value) {
   }
   const double perturbed = static_cast<double>(value) * (1.0 + (factor * term2 + term1) / 100.0);
   // The perturbed load keeps to the range of a load read.
-  if (to_real(perturbed, value) && record_file::load_in_range(value)) return;
+  const auto load = static_cast<std::size_t>(k - 1);
+  if (to_real(perturbed, value) && record_file::load_in_range(load, value, record_file::Period::day))
+    return;
   char text[32];  // seven digits, as a real holds; the double may lie beyond a real
   char* end = std::to_chars(text, text + sizeof text, perturbed, std::chars_format::general, 7).ptr;
   fatal(file_label(f) + ": the perturbed value of " + record_file::kLoadNames[k - 1] + " is " +
-        std::string(text, end) + "; a load lies " + record_file::kLoadRange);
+        std::string(text, end) + "; a load lies " +
+        record_file::load_range(load, record_file::Period::day));
 }
 
 }  // namespace
@@ -71,7 +74,8 @@ void readcnst(ModelState& s) {
     fatal(end_of_file_message(f, "the 18 daily loads of the constant record file"));
   record_file::Field fields[18];
   for (int k = 0; k < 18; ++k)
-    fields[k] = {nullptr, &(s.*kConstantTables[k])(n), record_file::kLoadNames[k]};
+    fields[k] = record_file::load_field((s.*kConstantTables[k])(n), k, record_file::kLoadNames[k],
+                                        record_file::Period::day);
   record_file::read_fields(f, fields);
 
   if (s.cal_method == 9) {

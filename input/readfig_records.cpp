@@ -33,11 +33,6 @@ const char* const kLoadNames[18] = {
 
 namespace {
 
-// The largest record load (m3, t, kg, mg or a count, per day or per hour): more than the
-// earth holds of any of them, and 24 hours of it summed into a day, or a run of days summed
-// into the output, stay far inside a real.
-constexpr float kMostLoad = 1.0e30f;
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Item number index (0-based) of a free-format record, as far as plain items go: blanks
@@ -67,9 +62,46 @@ void skip_titles(InputFile& f) {
     skip_record(f, "the six title lines of the record file");
 }
 
+// The largest record load (m3, t, kg, mg or a count, per day or per hour), kMostLoad: more
+// than the earth holds of any of them, and 24 hours of it summed into a day, or a run of days
+// summed into the output, stay far inside a real.
 const char* const kLoadRange = "between 0 and 1e30";
 
 bool load_in_range(float v) { return v >= 0.0f && v <= kMostLoad; }
+
+// The water, though, is routed. Daily routing takes the day's volume V (m3) as the flow
+// V / 86400 s and searches the depth that carries it, up to 1000 m above bankfull; hourly
+// routing spreads the hour's volume over the reach and moves the sediment out in the share
+// outflow x sediment / V, a product of two amounts that both grow with the water (up to
+// 2.65 t of sediment a m3): at a water of 1e30 m3 it passed the range of a real (a trap), and
+// the daily depth search stopped at 1e25 m3/s. A reach carries at most some 1e8 m3/s: about
+// what a channel of usual slope and roughness carries 1000 m deep in its floodplain, and six
+// times the largest flood known. At that flow the hour's product stays near 3e23, the sums
+// of a run of days far inside a real.
+namespace {
+
+const char* const kWaterPerDayRange = "between 0 and 8.64e12 m3 (1e8 m3/s over the day)";
+const char* const kWaterPerHourRange = "between 0 and 3.6e11 m3 (1e8 m3/s over the hour)";
+
+float most_load(std::size_t k, Period period) {
+  if (k != 0) return kMostLoad;
+  return period == Period::day ? kMostWaterPerDay : kMostWaterPerHour;
+}
+
+}  // namespace
+
+bool load_in_range(std::size_t k, float v, Period period) {
+  return v >= 0.0f && v <= most_load(k, period);
+}
+
+const char* load_range(std::size_t k, Period period) {
+  if (k != 0) return kLoadRange;
+  return period == Period::day ? kWaterPerDayRange : kWaterPerHourRange;
+}
+
+Field load_field(float& v, std::size_t k, std::string_view name, Period period) {
+  return {nullptr, &v, name, most_load(k, period), load_range(k, period)};
+}
 
 void read_fields(InputFile& f, std::span<const Field> fields) {
   FreeRead read(f, {}, true);
@@ -90,9 +122,9 @@ void read_fields(InputFile& f, std::span<const Field> fields) {
     if (read.status() == ReadStatus::ok) {
       // A load is an amount the source brings; a negative one would take from the location
       // mass or water it does not hold.
-      if (field.r == nullptr || load_in_range(*field.r)) continue;
+      if (field.r == nullptr || (*field.r >= 0.0f && *field.r <= field.most)) continue;
       fatal(read_error_message(f, line,
-                               "a value " + std::string(kLoadRange) + " for " +
+                               "a value " + std::string(field.range) + " for " +
                                    std::string(field.name) + " (value " + std::to_string(k + 1) +
                                    " of the record)",
                                item_of(f.reread(), item)));

@@ -96,19 +96,43 @@ void check_number(const InputFile& f, std::int32_t n, std::int32_t count, std::s
 // The six title lines (required).
 void skip_titles(InputFile& f);
 
+// Every real value of a record file is a load, and lies between 0 and 1e30 (kLoadRange);
+// the water, the first load, lies within what a reach can carry (kMostWaterPerDay or
+// kMostWaterPerHour, told as the water's range).
+inline constexpr float kMostLoad = 1.0e30f;
+extern const char* const kLoadRange;
+bool load_in_range(float v);
+
+// The time a record's loads cover: a day (daily, monthly, yearly and constant records, which
+// give daily amounts) or an hour (the hourly records).
+enum class Period { day, hour };
+
+// The largest water of a record, m3: 1e8 m3/s (some six times the largest flood known,
+// 500 times the Amazon's mean flow) over the day or the hour.
+inline constexpr float kMostWaterPerDay = 8.64e12f;
+inline constexpr float kMostWaterPerHour = 3.6e11f;
+
+// Whether value v fits load k (0-based, file order) of a record of that period, and the
+// range messages give for it.
+bool load_in_range(std::size_t k, float v, Period period);
+const char* load_range(std::size_t k, Period period);
+
 // One value of a data record: an integer or a real target, and the name messages give it.
+// A real value lies between 0 and `most` (a load's range unless load_field sets another),
+// told in messages as `range`.
 struct Field {
   std::int32_t* i = nullptr;
   float* r = nullptr;
   std::string_view name;
+  float most = kMostLoad;
+  const char* range = kLoadRange;
 };
 
-// Every real value of a record file is a load, and lies between 0 and 1e30 (kLoadRange).
-extern const char* const kLoadRange;
-bool load_in_range(float v);
+// The field of load k (0-based, file order) of a record of that period, read into v.
+Field load_field(float& v, std::size_t k, std::string_view name, Period period);
 
 // Reads one data record, free format over as many lines as its values need. A value that is
-// not a number of its kind, a real value outside kLoadRange, or the end of the file inside
+// not a number of its kind, a real value outside its range, or the end of the file inside
 // the record stops the run naming the file, the line and the value. A slash ends the record
 // and leaves the rest unchanged. The daily and hourly files are read through it every day:
 // it allocates nothing and formats no text unless it stops the run.

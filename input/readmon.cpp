@@ -50,7 +50,8 @@ void readmon(ModelState& s) {
     fields[0] = {&month, nullptr, "the month"};
     fields[1] = {&year, nullptr, "the year"};
     for (int k = 0; k < 18; ++k)
-      fields[k + 2] = {nullptr, &(s.*kMonthlyTables[k])(n, y, m), record_file::kLoadNames[k]};
+      fields[k + 2] = record_file::load_field((s.*kMonthlyTables[k])(n, y, m), k,
+                                              record_file::kLoadNames[k], record_file::Period::day);
     record_file::read_fields(f, fields);
     return start;
   };

@@ -44,7 +44,8 @@ void readyr(ModelState& s) {
     record_file::Field fields[19];
     fields[0] = {&year, nullptr, "the year"};
     for (int k = 0; k < 18; ++k)
-      fields[k + 1] = {nullptr, &(s.*kYearlyTables[k])(n, y), record_file::kLoadNames[k]};
+      fields[k + 1] = record_file::load_field((s.*kYearlyTables[k])(n, y), k,
+                                              record_file::kLoadNames[k], record_file::Period::day);
     record_file::read_fields(f, fields);
     return start;
   };

@@ -84,7 +84,10 @@ Record read_record(InputFile& f, const Wanted& wanted) {
   fields[n++] = {&r.day, nullptr, "the day of year"};
   fields[n++] = {&r.year, nullptr, "the year"};
   if (wanted.hour > 0) fields[n++] = {&hour, nullptr, "the hour"};
-  for (std::size_t v = 0; v < kCount; ++v) fields[n++] = {nullptr, &r.loads[v], kLoadNames[v]};
+  // An hourly record's amounts are the hour's, a daily record's the day's.
+  const auto period = wanted.hour > 0 ? record_file::Period::hour : record_file::Period::day;
+  for (std::size_t v = 0; v < kCount; ++v)
+    fields[n++] = record_file::load_field(r.loads[v], v, kLoadNames[v], period);
   record_file::read_fields(f, std::span<const record_file::Field>(fields, n));
   return r;
 }

@@ -1,14 +1,18 @@
 // A value a reader accepts must not trap the run days later: the example basin given elevation
 // bands whose second fraction is 99999999 (99999.999 with three implied decimals) ran until
 // the routing overflowed (exit 3, naming no file). The subbasin reader now stops at once with
-// exit 1, naming the file, the line, the band's columns, the value and the range.
+// exit 1, naming the file, the line, the band's columns, the value and the range. So do the
+// point-source records for a water beyond what a reach carries, and the basin file for an
+// uptake distribution parameter that the plant uptake would divide by 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/output_tables.hpp"
 #include "tests/support/run_program.hpp"
@@ -48,6 +52,125 @@ TEST(InputBounds, BandFractionBeyondTheSubbasinStopsTheRunNamingTheFile) {
     // Subbasin 1 in two bands at 250 and 350 m.
     replace_line("s0001.sub", 16, " 250.000 350.000");
     replace_line("s0001.sub", 18, c.fractions);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (*c.message == '\0') {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+}
+
+// The reference basin "measured" (hourly routing) for 2001, with a constant point source of
+// `water` m3 a day (its other loads 3 to 27) joining subbasin 1 above reach 1.
+void hourly_basin_with_point_source(const testing::TempBasinDir& dir, const std::string& water) {
+  std::filesystem::copy(
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "reference" / "measured" / "input",
+      dir.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  testing::set_cio_line(8, 1);
+  std::FILE* fig = std::fopen("basin.fig", "wb");
+  ASSERT_NE(fig, nullptr);
+  std::fputs(
+      "* Reference basin measured with a constant point source above reach 1\n"
+      "subbasin       1     1     1                          1\n"
+      "          s0001.sub\n"
+      "subbasin       1     2     2                          2\n"
+      "          s0003.sub\n"
+      "reccnst       11     6     1     0     0              0\n"
+      "          dairy.cst\n"
+      "add            5     7     1     6\n"
+      "route          2     3     1     7       0.000\n"
+      "          r0001.rte    r0001.swq\n"
+      "add            5     4     2     3\n"
+      "route          2     5     2     4       0.000\n"
+      "          r0003.rte    r0003.swq\n"
+      "finish         0\n",
+      fig);
+  std::fclose(fig);
+  const std::string cst = " t\n t\n t\n t\n t\n t\n" + water +
+                          " 3 4.5 6 7.5 9 10.5\n12, 13.5, 15, 16.5, 18, 19.5\n21 22.5 24 25.5 27\n";
+  std::FILE* out = std::fopen("dairy.cst", "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(cst.data(), 1, cst.size(), out);
+  std::fclose(out);
+}
+
+// A point source of 1e30 m3 of water a day passed the record reader (a load lies between 0
+// and 1e30) and trapped the hourly routing (exit 3, naming no file); with daily routing it
+// stopped naming the channel file of the first reach that could not carry it. Every record
+// kind now holds its water to 1e8 m3/s and stops naming the record's file and line; a water
+// at the bound runs to the end with finite output.
+TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRecord) {
+  const std::string range =
+      "expected a value between 0 and 8.64e12 m3 (1e8 m3/s over the day) for the water, m3 per "
+      "day (value ";
+  struct Case {
+    const char* about;
+    bool hourly;  // the measured basin's constant source, else the example's monthly one
+    const char* water;
+    int status;
+    std::string message;  // on the error stream; empty: none
+  };
+  const Case cases[] = {
+      {"hourly routing, 1e30", true, "1e30", 1,
+       "vorn2003: dairy.cst line 7, named on basin.fig line 7: " + range +
+           "1 of the record), found \"1e30\""},
+      {"hourly routing, at the bound", true, "8.64e12", 0, ""},
+      {"daily routing, 1e30", false, "1e30", 1,
+       "vorn2003: town3.mon line 7, named on basin.fig line 20: " + range +
+           "3 of the record), found \"1e30\""},
+      {"daily routing, at the bound", false, "8.64e12", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    testing::TempBasinDir dir;
+    if (c.hourly) {
+      hourly_basin_with_point_source(dir, c.water);
+    } else {
+      testing::copy_example_basin(dir);
+      testing::set_cio_line(8, 1);
+      // The town's water of January 2001, columns 10-17.
+      std::string line = testing::read_lines("town3.mon").at(6);
+      line = line.substr(0, 9) + testing::right(c.water, 8) + line.substr(17);
+      replace_line("town3.mon", 7, line);
+    }
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.message.empty()) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(testing::nonfinite_tokens(dir.path(), {"output.std", "output.rch", "output.sub"}),
+                std::vector<std::string>{});
+    } else {
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+}
+
+// basin.bsn line 28, the nitrogen uptake distribution parameter k: the plant uptake divides
+// by 1 - exp(-k), which single precision rounds to 0 below some 3e-8; 1e-30 trapped the run
+// (exit 3, naming no file). The basin reader now refuses below 0.001; 0.001 runs to the end.
+TEST(InputBounds, TinyNitrogenUptakeDistributionStopsTheRunNamingTheBasinFile) {
+  struct Case {
+    const char* value;
+    int status;
+    const char* message;  // empty: none
+  };
+  const Case cases[] = {
+      {"1e-30", 1,
+       "vorn2003: basin.bsn line 28, named on file.cio line 47: expected a nitrogen uptake "
+       "distribution parameter of 0.001 to 1000 (0 or less: 20) for bsn_n_uptake_dist, found "
+       "\"1e-30\""},
+      {"0.001", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    testing::set_cio_line(8, 1);
+    const std::string line = testing::read_lines("basin.bsn").at(27);
+    replace_line("basin.bsn", 28, testing::right(c.value, 16) + line.substr(16));
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, c.status) << r.err;
     if (*c.message == '\0') {

@@ -83,6 +83,49 @@ TEST_F(DepositionFile, NitrateBelowOneMillionthTakesTheBasinValue) {
   }
 }
 
+// Rain carries a few mg N/l; beyond 1e5 mg N/l (a tenth of the water's own mass, the basin
+// file's bound of its nitrate) the N that every rain adds to the soil overflowed the run
+// (exit 3 at 3.4e38) or filled the HRU and basin tables with asterisks (1e10), and a negative
+// ammonium took N from the soil. Such a line stops the run naming its columns and the value;
+// 1e5 and 0 are kept (a nitrate below 0.000001 still takes the basin's). A field without a
+// point has three implied decimals ("1e10" reads as 1e7).
+TEST_F(DepositionFile, ConcentrationsBeyondAnyRainStopTheRunNamingTheColumns) {
+  struct Case {
+    const char* nh4;
+    const char* no3;
+    std::string message;  // empty: kept
+    double nh4_kept;
+    double no3_kept;
+  };
+  const std::vector<Case> cases = {
+      {"3.4e38", "2.0",
+       "atmodep.dat line 6, columns 9-18: the ammonium concentration of rainfall is 3.4e+38, "
+       "outside 0 to 100000 mg N/l"},
+      {"-1.0", "2.0",
+       "atmodep.dat line 6, columns 9-18: the ammonium concentration of rainfall is -1, "
+       "outside 0 to 100000 mg N/l"},
+      {"100000.1", "2.0",
+       "atmodep.dat line 6, columns 9-18: the ammonium concentration of rainfall is 100000.1, "
+       "outside 0 to 100000 mg N/l"},
+      {"0.5", "1.0e10",
+       "atmodep.dat line 6, columns 19-28: the nitrate concentration of rainfall is 1e+10, "
+       "outside 0 to 100000 mg N/l"},
+      {"100000.0", "100000.0", "", 100000.0, 100000.0},
+      {"0.0", "-3.4e38", "", 0.0, 1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.nh4) + " " + c.no3);
+    std::vector<std::string> l(lines.begin(), lines.begin() + 5);
+    l.push_back(testing::pad("first", 8) + testing::right(c.nh4, 10) + testing::right(c.no3, 10));
+    if (c.message.empty()) {
+      read(testing::join_lines(l));
+      expect_subbasin(1, c.nh4_kept, c.no3_kept);
+    } else {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
+    }
+  }
+}
+
 TEST_F(DepositionFile, UnreadableFieldsTakeTheirFallbacksAndAreReported) {
   std::vector<std::string> l(lines.begin(), lines.begin() + 5);
   l.push_back(testing::pad("sub1", 8) + testing::right("abc", 10) + testing::right("3.0", 10));

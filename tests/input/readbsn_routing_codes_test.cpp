@@ -230,6 +230,14 @@ TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
        "bsn_melt_factor_max, found \"3.4e+38\"",
        &ModelState::bsn_melt_factor_max, 0.0f},
       {7, "1000", "", &ModelState::bsn_melt_factor_min, 1000.0f},
+      // The starting soil water as a share of field capacity: 1e10 times it ran off past what
+      // the first reach could carry (the run stopped naming the reach file).
+      {16, "1e10",
+       "basin.bsn line 16: expected a starting soil water of 10 or less (times the water at "
+       "field capacity) for bsn_init_sw_fraction, found \"1e+10\"",
+       &ModelState::bsn_init_sw_fraction, 0.0f},
+      {16, "10", "", &ModelState::bsn_init_sw_fraction, 10.0f},
+      {16, "-1", "", &ModelState::bsn_init_sw_fraction, -1.0f},
       {22, "1e38",
        "basin.bsn line 22: expected a channel peak rate adjustment factor of 86400 or less for "
        "bsn_ch_peak_rate_adj, found \"1e+38\"",
@@ -244,8 +252,8 @@ TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
        "bsn_humus_min_rate, found \"1.5\"",
        &ModelState::bsn_humus_min_rate, 0.0f},
       {28, "1001",
-       "basin.bsn line 28: expected a nitrogen uptake distribution parameter of 1000 or less "
-       "for bsn_n_uptake_dist, found \"1001\"",
+       "basin.bsn line 28: expected a nitrogen uptake distribution parameter of 0.001 to 1000 "
+       "(0 or less: 20) for bsn_n_uptake_dist, found \"1001\"",
        &ModelState::bsn_n_uptake_dist, 0.0f},
       {29, "1000", "", &ModelState::bsn_p_uptake_dist, 1000.0f},
       {36, "3.4e38",
@@ -282,6 +290,39 @@ TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
       {85, "1", "", &ModelState::bsn_cn_frozen_coef, 1.0f},
   };
   expect_value_cases(cases);
+}
+
+// Lines 28 and 29: the share of a plant's N or P demand that the soil down to depth d
+// offers is (1 - exp(-k d/R)) / (1 - exp(-k)). A k of 1e-30 made that 0/0 in the plant
+// uptake (a floating-point trap, no file named): single precision rounds 1 - exp(-k) to 0
+// below some 3e-8. From 0.001 up the share is kept (within 0.0125 % of the even share d/R);
+// below it the run stops at the line, and 0 or less still takes 20.
+TEST(BasinRoutingCodes, UptakeDistributionBelowAThousandthStopsTheRun) {
+  const std::string n_message =
+      "basin.bsn line 28: expected a nitrogen uptake distribution parameter of 0.001 to 1000 "
+      "(0 or less: 20) for bsn_n_uptake_dist, found ";
+  const std::string p_message =
+      "basin.bsn line 29: expected a phosphorus uptake distribution parameter of 0.001 to 1000 "
+      "(0 or less: 20) for bsn_p_uptake_dist, found ";
+  const std::vector<ValueCase> cases = {
+      {28, "1e-30", n_message + "\"1e-30\"", &ModelState::bsn_n_uptake_dist, 0.0f},
+      {28, "0.00099", n_message + "\"0.00099\"", &ModelState::bsn_n_uptake_dist, 0.0f},
+      {29, "1e-30", p_message + "\"1e-30\"", &ModelState::bsn_p_uptake_dist, 0.0f},
+      {29, "1e-45", p_message + "\"1e-45\"", &ModelState::bsn_p_uptake_dist, 0.0f},
+      {28, "0.001", "", &ModelState::bsn_n_uptake_dist, 0.001f},
+      {29, "0.001", "", &ModelState::bsn_p_uptake_dist, 0.001f},
+      {28, "0", "", &ModelState::bsn_n_uptake_dist, 20.0f},
+      {29, "-1e-30", "", &ModelState::bsn_p_uptake_dist, 20.0f},
+  };
+  expect_value_cases(cases);
+  // At the bound the normalisers stay clear of 0: 1 - exp(-0.001) = 0.0009995.
+  TempBasinDir dir;
+  auto s = hourly_state();
+  dir.write("basin.bsn", basin_with({{28, "0.001"}, {29, "0.001"}}));
+  s->units.open_read(103, "basin.bsn");
+  readbsn(*s);
+  EXPECT_NEAR(s->bsn_n_uptake_norm, 0.0009995, 1e-7);
+  EXPECT_NEAR(s->bsn_p_uptake_norm, 0.0009995, 1e-7);
 }
 
 // Variable-storage routing never uses the Muskingum factor.

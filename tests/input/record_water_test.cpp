@@ -1,0 +1,162 @@
+// The water of a point-source record, of every kind, lies within what a reach can carry:
+// 1e8 m3/s, 8.64e12 m3 over a day (constant, monthly, yearly and daily records give daily
+// amounts) and 3.6e11 m3 over an hour (hourly records). A water of 1e30 m3, which the
+// load range of 1e30 let through, trapped the hourly routing (the hour's sediment outflow,
+// outflow x sediment / volume, is a product of two amounts that grow with the water); it now
+// stops the run where the record is read, naming the file, the line, the value and the range.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/readers.hpp"
+#include "reservoir/reservoir.hpp"
+#include "tests/reservoir/record_fixture.hpp"
+#include "tests/support/fp_flags.hpp"
+
+namespace vorn {
+namespace {
+
+enum class Kind { constant, monthly, yearly, daily, hourly };
+
+// Loads `first` to 18 of a record: 1.5 k for load k.
+std::string other_loads(int first = 2) {
+  std::string text;
+  for (int k = first; k <= 18; ++k) text += " " + std::to_string(1.5 * k);
+  return text;
+}
+
+class RecordWater : public testing::RecordCommandTest {
+ protected:
+  // A file of `kind` whose record on line 8 carries `water`; the record before it, on line
+  // 7, carries 100 m3. The constant file's one record starts on line 8. Read as its reader
+  // or its command reads it: the daily and hourly files over two simulated days (2003), the
+  // second of which starts on line 8 (daily) or line 31 (hourly; all 24 hours of day 2 carry
+  // the water).
+  void read(Kind kind, const std::string& water) {
+    const std::string good = " 100" + other_loads();
+    const std::string other = " " + water + other_loads();
+    switch (kind) {
+      case Kind::constant:
+        load_reader_file(109, "dairy.cst", "\n" + other + "\n");
+        readcnst(*s);
+        break;
+      case Kind::monthly:
+        load_reader_file(107, "town.mon", "  1 2003" + good + "\n  2 2003" + other + "\n");
+        readmon(*s);
+        break;
+      case Kind::yearly:
+        load_reader_file(108, "creek.yr", "2003" + good + "\n2004" + other + "\n");
+        readyr(*s);
+        break;
+      case Kind::daily:
+        open_record_file(recday_unit(1), "day1.rec",
+                         testing::kSixTitles + " 1 2003" + good + "\n 2 2003" + other + "\n");
+        for (integer day = 1; day <= 2; ++day) {
+          s->day_of_year = day;
+          set_command(10, 2, 1);
+          recday(*s);
+        }
+        break;
+      case Kind::hourly: {
+        std::string text = testing::kSixTitles;
+        for (integer h = 0; h < 24; ++h) text += " 1 2003 " + std::to_string(h) + good + "\n";
+        for (integer h = 0; h < 24; ++h) text += " 2 2003 " + std::to_string(h) + other + "\n";
+        open_record_file(rechour_unit(1), "hour1.rec", text);
+        for (integer day = 1; day <= 2; ++day) {
+          s->day_of_year = day;
+          set_command(6, 3, 1);
+          rechour(*s);
+        }
+        break;
+      }
+    }
+  }
+
+  // The water the second record gave: the table entry, or the location's hour 24 (the
+  // hourly file) or day (the daily file).
+  real water_read(Kind kind) {
+    switch (kind) {
+      case Kind::constant: return s->reccnst_flow(1);
+      case Kind::monthly: return s->recmon_flow(1, 1, 2);
+      case Kind::yearly: return s->recyear_flow(1, 2);
+      case Kind::daily: return s->hyd_day(2, 2);
+      case Kind::hourly: return s->hyd_hour(2, 3, 24);
+    }
+    return -1.0f;
+  }
+
+ private:
+  void load_reader_file(UnitId unit, const std::string& name, const std::string& text) {
+    dir.write(name, testing::kSixTitles + text);
+    s->units.open_read(unit, name);
+    s->sim_day = 1;
+  }
+};
+
+TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead) {
+  const std::string per_day = "between 0 and 8.64e12 m3 (1e8 m3/s over the day)";
+  const std::string per_hour = "between 0 and 3.6e11 m3 (1e8 m3/s over the hour)";
+  struct Where {
+    Kind kind;
+    const char* about;
+    const char* at;     // the file and the line of the water
+    std::string name;   // of the water in the messages of this kind
+    int value;          // the water's place in the record
+    std::string range;  // of the water in the messages
+    const char* most;   // the largest water kept
+    const char* beyond; // the next real above it, refused
+  };
+  const Where wheres[] = {
+      {Kind::constant, "constant", "dairy.cst line 8", "the water, m3 per day", 1, per_day,
+       "8.64e12", "8.6400005e12"},
+      {Kind::monthly, "monthly", "town.mon line 8", "the water, m3 per day", 3, per_day,
+       "8.64e12", "8.6400005e12"},
+      {Kind::yearly, "yearly", "creek.yr line 8", "the water, m3 per day", 2, per_day, "8.64e12",
+       "8.6400005e12"},
+      {Kind::daily, "daily", "day1.rec line 8", "the water, m3", 3, per_day, "8.64e12",
+       "8.6400005e12"},
+      {Kind::hourly, "hourly", "hour1.rec line 31", "the water, m3", 4, per_hour, "3.6e11",
+       "3.6000002e11"},
+  };
+  for (const Where& w : wheres) {
+    // Refused: the water of 1e30 that trapped the hourly routing, the next real above the
+    // bound, an hourly record's water of a whole day at the bound, and a negative water.
+    std::vector<std::string> refused = {"1e30", w.beyond, "-1"};
+    if (w.kind == Kind::hourly) refused.push_back("8.64e12");
+    for (const std::string& water : refused) {
+      SCOPED_TRACE(std::string(w.about) + " record, water " + water);
+      fresh_state();
+      testing::open_input_std(*s);
+      const testing::TrappedFlags flags;
+      EXPECT_EQ(testing::fatal_message([&] { read(w.kind, water); }),
+                std::string(w.at) + ": expected a value " + w.range + " for " + w.name +
+                    " (value " + std::to_string(w.value) + " of the record), found \"" + water +
+                    "\"");
+      EXPECT_STREQ(flags.raised(), "");
+    }
+    // Kept: the bound itself and no water at all.
+    for (const char* water : {w.most, "0"}) {
+      SCOPED_TRACE(std::string(w.about) + " record, water " + water);
+      fresh_state();
+      testing::open_input_std(*s);
+      read(w.kind, water);
+      EXPECT_EQ(water_read(w.kind), std::stof(water));
+    }
+  }
+}
+
+// The other loads keep their range of 1e30: only the water is routed as a volume.
+TEST_F(RecordWater, OtherLoadsKeepTheirRange) {
+  fresh_state();
+  testing::open_input_std(*s);
+  dir.write("dairy.cst", testing::kSixTitles + " 100 1e30" + other_loads(3) + "\n");
+  s->units.open_read(109, "dairy.cst");
+  s->sim_day = 1;
+  readcnst(*s);
+  EXPECT_EQ(s->reccnst_flow(1), 100.0f);
+  EXPECT_EQ(s->reccnst_sed(1), 1.0e30f);
+}
+
+}  // namespace
+}  // namespace vorn
