@@ -1,6 +1,7 @@
 #include "app/run.hpp"
 #include "app/sizing.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "climate/climate.hpp"
 #include "input/readers.hpp"
 #include "output/output.hpp"
@@ -52,6 +53,8 @@ void vorn_main(ModelState& s) {
   console_write(kBanner);
 
   read_input(s);
+  // The method starts after the normal run: what it cannot do without is looked for first.
+  check_method_inputs(s);
   std1(s);
   std2(s);
   openwth(s);

@@ -30,6 +30,7 @@ BatchControls batchin(ModelState& s) {
   c.metrics.responses = read_response_entries(s, s.units.in(kResponsmetUnit), kBatchMaxResponses);
   write_free_line(report, " output codes are : ");
   for (const ResponseEntry& r : c.metrics.responses) echo(report, r, r.threshold);
+  warn_inert_responses(report, c.metrics.responses);
 
   c.metrics.objectives = read_objective_entries(s, s.units.in(kObjmetUnit), kBatchMaxObjectives);
   write_free_line(report, " objective codes are : ");
@@ -42,6 +43,7 @@ BatchControls batchin(ModelState& s) {
            read_parameter_entry(s, changepar, false, e))
       c.parameters.push_back(std::move(e));
   }
+  warn_inert_parameters(report, c.parameters);
   return c;
 }
 

@@ -4,6 +4,7 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -19,16 +20,16 @@ const Layout kExtremesLine("(1X,I4,2X,I3,1X,I2,40E11.3)");
 void batchmain(ModelState& s, integer& param_count) {
   s.cal_input_unit = static_cast<integer>(kChangeparUnit);
   s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
+  // The sets first: without them the method stops before it empties any result file.
+  InputFile& sets = s.units.open_read(kParameterSetUnit, "goodpar.out");
+  if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(5, "goodpar.out")));
   s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
   s.units.open_write(kParameterRecordUnit, "batchpar.out");
   s.units.open_write(kResponseRecordUnit, "batchrespons.out");
-  InputFile& sets = s.units.open_read(kParameterSetUnit, "goodpar.out");
   s.units.open_read(kObjmetUnit, "objmet.dat");
   s.units.open_read(kResponsmetUnit, "responsmet.dat");
   s.units.open_write(kMinvalUnit, "minval.out");
   s.units.open_write(kMaxvalUnit, "maxval.out");
-  if (sets.missing())
-    fatal(end_of_file_message(sets, "the good parameter sets of an uncertainty analysis"));
 
   BatchControls c = batchin(s);
   param_count = static_cast<integer>(c.parameters.size());

@@ -72,14 +72,21 @@ ChangeUnit change_unit(integer code) {
   }
 }
 
+bool basin_code(integer code) {
+  return (code >= 1 && code <= 17) || code == 30 || code == 31 || (code >= 33 && code <= 43);
+}
+
 integer change_unit_limit(const ModelState& s, ChangeUnit unit) {
+  // The sizing pass counts one subbasin more than the subbasin commands, and the
+  // configuration reader numbers subbasins and reaches below that count, as here.
+  const integer subbasins = s.max_subbasins - 1;
   switch (unit) {
     case ChangeUnit::hru:
     case ChangeUnit::soil_layer: return s.max_hrus;
     // The stream water-quality values are held by reach, the main channel's Manning's n and
     // bed conductivity by subbasin number: a reach number must fit both.
-    case ChangeUnit::reach: return std::min(s.max_subbasins, s.max_reaches);
-    case ChangeUnit::subbasin: return s.max_subbasins;
+    case ChangeUnit::reach: return std::min(subbasins, s.max_reaches);
+    case ChangeUnit::subbasin: return subbasins;
     case ChangeUnit::crop: return s.max_crop_db;
     case ChangeUnit::pesticide: return s.max_pesticide_db;
     case ChangeUnit::none: break;
@@ -90,6 +97,12 @@ integer change_unit_limit(const ModelState& s, ChangeUnit unit) {
 std::string parameter_place(const ParameterEntry& entry, std::size_t index) {
   if (!entry.file.empty()) return entry.file + " line " + std::to_string(entry.line);
   return "parameter entry " + std::to_string(index + 1);
+}
+
+std::string parameter_text(const ParameterEntry& entry) {
+  const std::string_view name = entry.name.trimmed();
+  if (name.empty()) return "parameter code " + std::to_string(entry.code);
+  return "parameter " + std::string(name) + " (code " + std::to_string(entry.code) + ")";
 }
 
 integer change_all_units_count(const ModelState& s, integer code) {

@@ -267,9 +267,9 @@ void report_moved(ModelState& s, const ParameterEntry& entry, std::size_t index,
   const ChangeBounds& b = change.bounds();
   write_free_line(s.units.out(s.cal_report_unit),
                   parameter_place(entry, index) + ": " + std::to_string(change.moved()) + " of " +
-                      std::to_string(change.changed()) + " values changed by parameter " +
-                      std::string(entry.name.trimmed()) + " (code " + std::to_string(entry.code) +
-                      ") lay outside " + real_text(static_cast<float>(b.lower)) + " to " +
+                      std::to_string(change.changed()) + " values changed by " +
+                      parameter_text(entry) + " lay outside " +
+                      real_text(static_cast<float>(b.lower)) + " to " +
                       real_text(static_cast<float>(b.upper)) + " and were set to the nearer bound");
 }
 

@@ -27,11 +27,6 @@ struct FlatLayers {
   real depth = 0.0f;
 };
 
-std::string parameter_text(const ParameterEntry& entry) {
-  return "parameter " + std::string(entry.name.trimmed()) + " (code " + std::to_string(entry.code) +
-         ")";
-}
-
 }  // namespace
 
 void check_changed_layers(ModelState& s, std::span<const ParameterEntry> entries) {

@@ -65,6 +65,9 @@ struct MetricEntries {
 // How messages name entry number index (from 0) of a set: "<file> line <n>" of its parameter
 // line, or "parameter entry <index + 1>" for an entry not read from a file.
 std::string parameter_place(const ParameterEntry& entry, std::size_t index);
+// How messages name the parameter of an entry: "parameter <name> (code <code>)", or
+// "parameter code <code>" for an entry without a name (the batch methods read none).
+std::string parameter_text(const ParameterEntry& entry);
 
 // The columns of a point-file record that objective and response entries may name.
 inline constexpr integer kPointVariables = 22;
@@ -75,10 +78,14 @@ enum class ChangeUnit : std::uint8_t { none, hru, soil_layer, reach, subbasin, c
 
 // The kind of unit of parameter code `code` given with a unit count other than 0.
 ChangeUnit change_unit(integer code);
+// True when code names a basin-wide value, given with a unit count of 0: 1 to 17, 30, 31,
+// 33 to 43.
+bool basin_code(integer code);
 // The soil layer of a layer code (100 and above): code / 100.
 inline integer change_layer(integer code) { return code / 100; }
-// The highest unit number of that kind the state holds values for: a unit list may name 1 to
-// this, and the all-units mode passes over numbers above it.
+// The highest unit number of that kind the basin has: a unit list may name 1 to this, and the
+// all-units mode passes over numbers above it (the subbasin count of the sizing pass, and
+// the reach tables sized by it, hold one number more than the basin's subbasins).
 integer change_unit_limit(const ModelState& s, ChangeUnit unit);
 // The count of the code's kind at which the all-units mode ends: max_hrus for codes below 30
 // and the layer codes, max_subbasins for 30 to 59, max_crop_db for 60 and 61,

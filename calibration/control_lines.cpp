@@ -1,9 +1,12 @@
 // Lines of the calibration control files, read field by field and checked against the basin.
 #include "calibration/control_lines.hpp"
 
+#include <cfloat>
+#include <cstdio>
 #include <string>
 
 #include "platform/fatal.hpp"
+#include "platform/layout.hpp"
 
 namespace vorn {
 
@@ -59,6 +62,59 @@ bool point_recorded(const ModelState& s, integer point) {
     if (s.cmd_tab_code(c) == 16 && s.cmd_tab_arg1(c) == point) return true;
   }
   return false;
+}
+
+// How the warnings call the units of each kind.
+const char* unit_kind_name(ChangeUnit unit) {
+  switch (unit) {
+    case ChangeUnit::hru: return "HRU";
+    case ChangeUnit::soil_layer: return "soil layer of an HRU";
+    case ChangeUnit::reach: return "reach";
+    case ChangeUnit::subbasin: return "subbasin";
+    case ChangeUnit::crop: return "plant database entry";
+    case ChangeUnit::pesticide: return "pesticide database entry";
+    case ChangeUnit::none: break;
+  }
+  return "unit";
+}
+
+// Why parameter entry e changes no model value ("" when it changes one): its code has no
+// row in the table of its unit count, or its change method changes nothing.
+std::string why_inert(const ParameterEntry& e) {
+  const std::string code = std::to_string(e.code);
+  if (e.unit_count == 0 && !basin_code(e.code)) {
+    const ChangeUnit unit = change_unit(e.code);
+    if (unit != ChangeUnit::none)
+      return "code " + code + " changes a value per " + unit_kind_name(unit) +
+             ", but its unit count is 0 (a basin-wide value); expected the units to change (a "
+             "unit count of 1 to 2000 with its list, or above 2000 for all)";
+    return "code " + code +
+           " names no basin-wide value (the basin codes are 1 to 17, 30, 31 and 33 to 43)";
+  }
+  if (e.unit_count > 0 && change_unit(e.code) == ChangeUnit::none) {
+    if (basin_code(e.code))
+      return "code " + code + " changes a basin-wide value, but its unit count is " +
+             std::to_string(e.unit_count) + "; expected 0";
+    return "code " + code + " names no value per unit";
+  }
+  if (e.unit_count >= 0 && (e.method < 1 || e.method > 3))
+    return "change method " + std::to_string(e.method) +
+           " is none of 1 (replace), 2 (add) and 3 (percent change): the values are only kept "
+           "within the bounds of code " + code;
+  return {};
+}
+
+// A warning of a method's input: on the error stream, and as a line of the method's report.
+void method_warning(OutputFile& report, const std::string& text) {
+  std::fprintf(stderr, "vorn2003: warning: %s\n", text.c_str());
+  write_free_line(report, "WARNING: " + text);
+}
+
+// A number for a message, whatever its size.
+std::string value_text(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
 }
 
 // How messages name the unit list of parameter line e.
@@ -173,9 +229,14 @@ std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFil
                                                    integer limit) {
   std::vector<ObjectiveEntry> entries;
   MetricLine m;
-  while (static_cast<integer>(entries.size()) < limit && read_metric_entry(s, f, "the weight", m))
+  while (static_cast<integer>(entries.size()) < limit && read_metric_entry(s, f, "the weight", m)) {
+    if (m.function_type < 1 || m.function_type > kObjectiveTypes)
+      fatal(at_columns(f, m.line, 4, 3) + ": expected an objective function type of 1 to " +
+            std::to_string(kObjectiveTypes) + ", found \"" + std::to_string(m.function_type) +
+            "\": a function of another type would score 0, a perfect fit, in every run");
     // A weight not given weighs the function as one.
     entries.push_back({m, m.value <= 0.0 ? 1.0 : m.value});
+  }
   return entries;
 }
 
@@ -183,9 +244,38 @@ std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile&
   std::vector<ResponseEntry> entries;
   MetricLine m;
   while (static_cast<integer>(entries.size()) < limit &&
-         read_metric_entry(s, f, "the threshold", m))
+         read_metric_entry(s, f, "the threshold", m)) {
+    // Records are counted below the threshold in single precision (a NaN fails too). One
+    // below 0.000001 counts as 0, however far below.
+    if (!(m.value <= FLT_MAX))
+      fatal(at_columns(f, m.line, 13, 8) + ": expected a threshold of at most " +
+            value_text(FLT_MAX) + " (the largest single-precision number), found " +
+            value_text(m.value));
     entries.push_back({m, m.value});
+  }
   return entries;
+}
+
+void warn_inert_parameters(OutputFile& report, std::span<const ParameterEntry> entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string why = why_inert(entries[i]);
+    if (!why.empty())
+      method_warning(report, parameter_place(entries[i], i) + ": " + parameter_text(entries[i]) +
+                                 " changes nothing: " + why);
+  }
+}
+
+void warn_inert_responses(OutputFile& report, std::span<const ResponseEntry> entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ResponseEntry& e = entries[i];
+    if (e.function_type == 1 || e.function_type == 2) continue;
+    const std::string place = e.line > 0 ? "responsmet.dat line " + std::to_string(e.line)
+                                         : "response function " + std::to_string(i + 1) +
+                                               " (responsmet.dat)";
+    method_warning(report, place + ": response type " + std::to_string(e.function_type) +
+                               " is neither 1 (mean) nor 2 (share below the threshold): the "
+                               "response reports 0 in every run");
+  }
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 // its unit list, an objective or response line of "objmet.dat" or "responsmet.dat". The
 // counting of the files reads the fields alone; the readers of the methods also check them
 // against the basin, so that no entry can index past the model's arrays.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -55,13 +56,24 @@ void check_metric_line(const ModelState& s, const InputFile& f, const MetricLine
 bool read_metric_entry(const ModelState& s, InputFile& f, std::string_view value_name,
                        MetricLine& m);
 
+// Objective function types; an objective line of another type stops the run naming it.
+inline constexpr integer kObjectiveTypes = 9;
+
 // Objective lines read from f where it stands: at most `limit`, to the end of the file or a
-// line whose variable code is below 1, each checked as above. A weight of 0 or less becomes
-// 1.0.
+// line whose variable code is below 1, each checked as above and for its function type. A
+// weight of 0 or less becomes 1.0.
 std::vector<ObjectiveEntry> read_objective_entries(const ModelState& s, InputFile& f,
                                                    integer limit);
 
-// The same for response lines; the threshold is kept as read.
+// The same for response lines; the threshold is kept as read. A threshold beyond single
+// precision (above the largest real, or not a number) stops the run naming its line.
 std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile& f, integer limit);
+
+// Warnings, each on the error stream and as a line of the method's report: a parameter entry
+// that changes no model value (a code without a row in the table of its unit count, or a
+// change method outside 1 to 3), and a response entry of a type other than 1 and 2, which
+// reports 0. The readers of the methods give them once per method, after reading the file.
+void warn_inert_parameters(OutputFile& report, std::span<const ParameterEntry> entries);
+void warn_inert_responses(OutputFile& report, std::span<const ResponseEntry> entries);
 
 }  // namespace vorn

@@ -177,6 +177,23 @@ double final_value(ModelState& s, integer type, integer pairs, double sum,
   return 0.0;
 }
 
+// An objective without a pair would score 0 and pass for a perfect fit, which a method would
+// rank, merge or search on: the run stops at the first run that finds none.
+std::string no_pair_message(ModelState& s, const ObjectiveEntry& e, std::size_t index,
+                            const std::string& place, integer run, bool point_empty) {
+  const std::string observed = file_label(observed_file(s, e.point, place));
+  const std::string point = point_file(s, e.point, place).name();
+  std::string why =
+      point_empty ? "the point file " + point +
+                        " holds no record (its autocal command wrote nothing in the run)"
+                  : "the observed file " + observed + " holds no value of 0 or more on a date " +
+                        "on which the point file " + point + " holds one";
+  return place + ": objective function " + std::to_string(index + 1) +
+         " finds no pair of an observed and a simulated value in run " + std::to_string(run) +
+         ": " + why + "; expected observations on dates of the simulated period, as a function " +
+         "without pairs would score 0, a perfect fit";
+}
+
 }  // namespace
 
 void objfunctn(ModelState& s, std::span<double> values, std::span<const ObjectiveEntry> entries,
@@ -223,10 +240,7 @@ void objfunctn(ModelState& s, std::span<double> values, std::span<const Objectiv
         default: break;
       }
     });
-    if (pairs < 0) {
-      warn_empty_point_file(s, e.point, place, "has no pair and is 0");
-      continue;
-    }
+    if (pairs <= 0) fatal(no_pair_message(s, e, i, place, run, pairs < 0));
     values[i] = final_value(s, type, pairs, sum, place);
   }
   write_run_record(s.units.out(kObjectiveRecordUnit), run, values.first(count));

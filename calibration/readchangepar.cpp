@@ -46,6 +46,7 @@ std::vector<ParameterEntry> readchangepar(ModelState& s, integer count) {
     write_fmt(report, kEcho, i, e.lower, e.upper, e.code, e.method, e.unit_count, e.name);
     entries.push_back(std::move(e));
   }
+  warn_inert_parameters(report, entries);
   return entries;
 }
 

@@ -82,7 +82,9 @@ MetricEntries readmetfiles(ModelState& s, integer objective_count, integer respo
     write_description(report, type_name(kObjectiveNames, m.function_type), m);
   }
 
-  console_write(" READING RESPONSE CONTROL PARAMETERS\n");
+  // A free-format line's blank before a text that begins with one, as the other lines of
+  // the dispatch.
+  console_write("  READING RESPONSE CONTROL PARAMETERS\n");
   entries.responses = read_response_entries(s, s.units.in(kResponsmetUnit), response_count);
   write_free_line(report, "Response functions are (responsmet.dat): ");
   for (std::size_t i = 0; i < entries.responses.size(); ++i) {
@@ -90,6 +92,7 @@ MetricEntries readmetfiles(ModelState& s, integer objective_count, integer respo
     write_fmt(report, kResponseLine, static_cast<integer>(i + 1));
     write_description(report, type_name(kResponseNames, m.function_type), m);
   }
+  warn_inert_responses(report, entries.responses);
   return entries;
 }
 

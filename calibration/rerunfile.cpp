@@ -4,6 +4,7 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -18,7 +19,7 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
   s.units.open_write(kObjectiveRecordUnit, "objf.out");
   InputFile& sets = s.units.open_read(kParameterSetUnit, "bestpar.out");
   s.units.open_write(kResponseRecordUnit, "respons.out");
-  if (sets.missing()) fatal(end_of_file_message(sets, "the parameter sets of a search"));
+  if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(4, "bestpar.out")));
 
   BatchControls c = batchin(s);
   param_count = static_cast<integer>(c.parameters.size());

@@ -356,7 +356,7 @@ void Reader::check_names(const Command& c) {
             ", found blanks");
     }
     if (writes_file(c.code)) continue;  // checked with the other written names
-    const std::string_view written = method_written_file(name.trimmed());
+    const std::string_view written = method_written_file(s_.cal_method, name.trimmed());
     if (!written.empty())
       fatal(at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" +
             std::string(name.trimmed()) + "\" of the " + kind.name + " command on line " +

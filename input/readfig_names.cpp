@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "calibration/method_files.hpp"
 #include "input/readfig_support.hpp"
 
 namespace vorn {
@@ -23,35 +24,13 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// Files the output step creates, and the control files of the calibration drivers.
+// Files the output step creates.
 constexpr std::string_view kStandardOutputs[] = {
     "input.std",   "output.std",  "output.hru",  "output.wtr",  "output.pst", "output.sub",
     "output.rch",  "output.rsv",  "watqual.out", "rch.dat",     "hru.dat",    "sub.dat",
     "rsv.dat",     "hyd.out",     "chan.deg",    "temp",        "vorn.qst",   "tempvel",
     "output2.std", "output2.rch", "output2.hru", "output2.rsv",
 };
-constexpr std::string_view kCalibrationInputs[] = {
-    "changepar.dat", "objmet.dat",    "responsmet.dat", "parasolin.dat",
-    "sensin.dat",    "sunglasses.in", "sunglasmet.in",
-};
-
-// Files the calibration and analysis methods write in the working directory, whatever their
-// name held before: scratch files of the scoring functions, and the methods' result files.
-constexpr std::string_view kScoringScratch[] = {"help", "helprank", "helpmin", "helpmax"};
-constexpr std::string_view kMethodResults[] = {
-    "minval.out",      "maxval.out",         "fort.18011",         "batchobjf.out",
-    "batchpar.out",    "batchrespons.out",   "batchout.dat",       "objf.out",
-    "respons.out",     "goodpar.out",        "bestpar.out",        "parasolout.out",
-    "parasolout2.out", "sceobjf.out",        "scepar.out",         "sceresponse.out",
-    "scegoc.out",      "sceparobj.dat",      "uncobjf.out",        "uncresponse.out",
-    "test.out",        "fort.11111",         "sunglasses.out",     "sunglasbias.out",
-    "paruncobjf.out",  "pargoodpar.out",     "paruncbias.out",     "sggoodpar.out",
-    "sunglasuncbias.out", "sunglasuncobjf.out", "sensout.out",     "sensobjf.out",
-    "sensrespons.out", "senspar.out",        "sensresult.out",     "lathyppar.out",
-    "oatpar.out",
-};
-// The extremes series of objectives 1 to 40 of a batch: "mn01" ... "mn40", "mx01" ... "mx40".
-constexpr int kExtremeSeries = 40;
 
 bool is_regular_file(const std::string& name) {
   std::error_code ec;
@@ -72,18 +51,10 @@ void each_name_field(std::string_view rec, F&& take) {
 
 }  // namespace
 
-std::string_view method_written_file(std::string_view name) {
-  const std::string key = lowered(trimmed(name));
-  for (std::string_view scratch : kScoringScratch)
-    if (key == scratch) return "a scratch file of the objective functions";
-  for (std::string_view result : kMethodResults)
-    if (key == result) return "a result file of the calibration methods";
-  if (key.size() == 4 && (key.starts_with("mn") || key.starts_with("mx")) &&
-      key[2] >= '0' && key[2] <= '9' && key[3] >= '0' && key[3] <= '9') {
-    const int k = (key[2] - '0') * 10 + (key[3] - '0');
-    if (k >= 1 && k <= kExtremeSeries) return "an extremes series of the batch runs";
-  }
-  return {};
+std::string_view method_written_file(integer method, std::string_view name) {
+  const MethodFile* row = method_file(name);
+  if (row == nullptr || !row->writes.has(method)) return {};
+  return row->kind;
 }
 
 void ProtectedNames::add(std::string_view name, std::string_view why) {
@@ -111,16 +82,14 @@ void ProtectedNames::add_fields_of(const std::string& file) {
 ProtectedNames::ProtectedNames(ModelState& s, const std::vector<std::string>& fig_inputs,
                                const std::vector<std::string>& naming_files) {
   for (std::string_view name : kStandardOutputs) add(name, "a standard output file of the run");
-  for (std::string_view name : kCalibrationInputs)
-    add(name, "a control file of the calibration drivers");
   add("file.cio", "the master file of the run");
-  for (std::string_view name : kScoringScratch) add(name, method_written_file(name));
-  for (std::string_view name : kMethodResults) add(name, method_written_file(name));
-  for (const char* prefix : {"mn", "mx"})
-    for (int k = 1; k <= kExtremeSeries; ++k) {
-      const std::string name = prefix + std::string(k < 10 ? "0" : "") + std::to_string(k);
-      add(name, method_written_file(name));
-    }
+  // The control files of every method (no method writes them), and the files the configured
+  // method writes or reads from an earlier method.
+  for (const MethodFile& row : method_files()) {
+    const bool control = row.writes.empty();
+    if (!control && !row.writes.has(s.cal_method) && !row.reads.has(s.cal_method)) continue;
+    each_file_name(row, [&](const std::string& name) { add(name, row.kind); });
+  }
   for (const std::string& name : fig_inputs)
     add(name, "an input file of the run (named in the watershed configuration file)");
 

@@ -78,10 +78,11 @@ class ProtectedNames {
   std::vector<std::string> order_;                        // names in the order added
 };
 
-// What a file of this name is to the calibration methods, which write it whatever it held (a
-// scratch file of the scoring functions, an extremes series "mn01".."mx40", a result file such
-// as "sceobjf.out"); empty for a name no method writes. Case is ignored.
-std::string_view method_written_file(std::string_view name);
+// What a file of this name is to calibration method `method` (file.cio's cal_method), which
+// writes it whatever it held (a scratch file of the scoring functions, an extremes series
+// "mn01".."mx40", a result file such as "sceobjf.out"); empty for a name that method does not
+// write (a plain run writes none). Case is ignored.
+std::string_view method_written_file(integer method, std::string_view name);
 
 // Shared by the monthly, yearly and constant record readers and the reading of the daily and
 // hourly records.

@@ -285,14 +285,18 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
   return message;
 }
 
+std::string cannot_open_message(const InputFile& f, std::string_view what) {
+  // A blank name field gives an empty name: say so rather than print nothing.
+  std::string message = (f.name().empty() ? std::string("(blank file name)") : f.name()) +
+                        named_on_suffix(f) + ": cannot open file";
+  if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
+  if (!what.empty()) message += ": expected " + std::string(what);
+  return message;
+}
+
 std::string end_of_file_message(const InputFile& f, std::string_view what) {
-  if (f.missing()) {
-    // A blank name field gives an empty name: say so rather than print nothing.
-    std::string message = (f.name().empty() ? std::string("(blank file name)") : f.name()) +
-                          named_on_suffix(f) + ": cannot open file";
-    if (!f.open_error().empty()) message += " (" + f.open_error() + ")";
-    return message;
-  }
+  // What a record holds says little of the file: the missing file is named alone.
+  if (f.missing()) return cannot_open_message(f, {});
   std::string message = at_line(f, f.record_count() + 1) + ": expected ";
   message += what;
   message += ", found the end of the file";

@@ -152,6 +152,9 @@ std::string read_error_message(const InputFile& f, int line, std::string_view wh
 // "<file>: cannot open file (<reason>)", otherwise
 // "<file> line <n>: expected <what>, found the end of the file", n the line after the last.
 std::string end_of_file_message(const InputFile& f, std::string_view what);
+// The message for missing file f: "<file>: cannot open file (<reason>): expected <what>", what
+// saying what the file holds and who needs it (nothing added when empty).
+std::string cannot_open_message(const InputFile& f, std::string_view what);
 
 // Where a message about an input record starts: "<file> line <n>", and for a fixed-column
 // field "<file> line <n>, columns <col>-<col + width - 1>". A file whose name was read on a

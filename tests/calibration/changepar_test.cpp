@@ -66,7 +66,7 @@ class ChangeparTest : public ::testing::Test {
   void SetUp() override {
     s_ = testing::sized_state([](Dimensions& d) {
       d.max_hrus = 3;
-      d.max_subbasins = 3;
+      d.max_subbasins = 4;  // three subbasins: the sizing pass counts one more
       d.max_reaches = 2;
       d.max_crop_db = 2;
       d.max_pesticide_db = 2;

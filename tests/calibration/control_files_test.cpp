@@ -12,7 +12,9 @@
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/calibration_state.hpp"
+#include "tests/support/fatal_message.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -137,6 +139,9 @@ TEST_F(ControlFilesTest, UnitsOutsideTheirKindStopTheRun) {
       {"   0.00000   1.00000   60    1    1USLE_C", "    2\n",
        "changepar.dat line 3, columns 1-5: expected a plant database number of 1 to 1 (the "
        "entries of the plant database) for parameter code 60 of line 2, found \"2\""},
+      {"   0.00000   1.00000   52    1    1TLAPS", "    4\n",
+       "changepar.dat line 3, columns 1-5: expected a subbasin number of 1 to 3 (the subbasins "
+       "of the basin) for parameter code 52 of line 2, found \"4\""},
       {"   0.00000   1.00000  501    1    1SOL_K5", "    1\n",
        "changepar.dat line 2, columns 21-25: expected a parameter code whose layer (code / 100) "
        "is 1 to 4, the soil layers the layer arrays hold, found \"501\" (layer 5)"},
@@ -271,6 +276,8 @@ TEST_F(ControlFilesTest, ObjectivesAndResponsesWithTheirEcho) {
       "      for perc bact  conc. (ct/L ) at location  1",
       "OUTPUT   3 =",
       "      for see manual load  (*****) at location  3",
+      " WARNING: responsmet.dat line 3: response type 6 is neither 1 (mean) nor 2 (share below "
+      "the threshold): the response reports 0 in every run",
   };
   EXPECT_EQ(report_lines(), expected);
 }
@@ -307,6 +314,125 @@ TEST_F(ControlFilesTest, EntriesThatNameNoColumnOrNoPointStopTheRun) {
         testing::fatal_message([&] { read_met(c.objmet, c.responsmet, 5, 5); });
     EXPECT_EQ(message, c.message) << c.objmet << c.responsmet;
   }
+}
+
+// The sizing pass counts one subbasin more than the subbasin commands, and sizes the reach
+// tables by one more than the route commands: a basin of two subbasins and two reaches has
+// the counts 3 and 3. Its unit lists may name subbasins and reaches 1 and 2 only, and the
+// all-units mode passes over number 3.
+TEST(ChangeUnits, SubbasinsAndReachesOfTheBasinOnly) {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_subbasins = 3;
+    d.max_reaches = 3;
+    d.max_hrus = 4;
+  });
+  EXPECT_EQ(change_unit_limit(*s, ChangeUnit::subbasin), 2);
+  EXPECT_EQ(change_unit_limit(*s, ChangeUnit::reach), 2);
+  EXPECT_EQ(change_unit_limit(*s, ChangeUnit::hru), 4);
+  for (integer code : {36, 52}) {
+    ParameterEntry e;
+    e.code = code;
+    e.unit_count = 9999;
+    std::vector<integer> units;
+    for_each_changed_unit(*s, e, [&](integer u) { units.push_back(u); });
+    EXPECT_EQ(units, (std::vector<integer>{1, 2})) << code;
+  }
+}
+
+TEST_F(ControlFilesTest, ObjectiveTypesOutsideOneToNineStopTheRun) {
+  for (const char* type : {"  0", " 10", " -1"}) {
+    const std::string line = std::string("  1") + type + "  0  3   1.000\n";
+    EXPECT_EQ(testing::fatal_message([&] { read_met("  5  9  0  1   1.000\n" + line, "", 5, 0); }),
+              std::string("objmet.dat line 2, columns 4-6: expected an objective function type "
+                          "of 1 to 9, found \"") +
+                  std::to_string(std::stoi(type)) +
+                  "\": a function of another type would score 0, a perfect fit, in every run")
+        << type;
+  }
+}
+
+// A threshold is compared in single precision: one beyond it stops the run at its line; the
+// largest single-precision number itself, and any negative one (which counts as 0), are read.
+TEST_F(ControlFilesTest, ThresholdsBeyondSinglePrecisionStopTheRun) {
+  for (const char* field : {"1.00E+39", "  1e300", "3.5E+38"}) {
+    const std::string line = "  1  2  0  3" + testing::right(field, 8) + "\n";
+    const std::string message =
+        testing::fatal_message([&] { read_met("", "  1  1  0  3   0.000\n" + line, 0, 5); });
+    EXPECT_EQ(message.rfind("responsmet.dat line 2, columns 13-20: expected a threshold of at "
+                            "most 3.40282e+38 (the largest single-precision number), found ",
+                            0),
+              0u)
+        << message;
+  }
+  const MetricEntries m =
+      read_met("", "  1  2  0  3 3.4E+38\n  1  2  0  3-1.0E+39\n", 0, 5);
+  ASSERT_EQ(m.responses.size(), 2u);
+  EXPECT_EQ(m.responses[0].threshold, 3.4e38);
+  EXPECT_EQ(m.responses[1].threshold, -1e39);
+}
+
+// A parameter that changes nothing is told once, on the error stream and in the report, with
+// its line: a code without a row in the table of its unit count, a per-unit code with unit
+// count 0, a change method outside 1 to 3. A response type other than 1 and 2 likewise.
+TEST_F(ControlFilesTest, ParametersThatChangeNothingAreWarnedOf) {
+  const std::string text =
+      "title\n"
+      "   0.00000   1.00000   29    1    0NOROW\n"
+      "   0.00000   1.00000   23    1    0SLOPE\n"
+      "   0.00000   1.00000   30    1    1SPCON\n"
+      "    2\n"
+      "   0.00000   1.00000   99    1 9999NONE\n"
+      "   0.00000   1.00000   33    0    0SURLAG\n"
+      "   0.00000   1.00000   10    4    2CN2\n"
+      "    1    2\n"
+      "   0.00000   1.00000   10    3    2CN2\n"
+      "    1    2\n"
+      "   0.00000   1.00000   40    1    0SNO50COV\n"
+      "   0.00000   1.00000   12    5    0\n";
+  ::testing::internal::CaptureStderr();
+  read_changepar(text, 9);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> warnings = {
+      "changepar.dat line 2: parameter NOROW (code 29) changes nothing: code 29 names no "
+      "basin-wide value (the basin codes are 1 to 17, 30, 31 and 33 to 43)",
+      "changepar.dat line 3: parameter SLOPE (code 23) changes nothing: code 23 changes a value "
+      "per HRU, but its unit count is 0 (a basin-wide value); expected the units to change (a "
+      "unit count of 1 to 2000 with its list, or above 2000 for all)",
+      "changepar.dat line 4: parameter SPCON (code 30) changes nothing: code 30 changes a "
+      "basin-wide value, but its unit count is 1; expected 0",
+      "changepar.dat line 6: parameter NONE (code 99) changes nothing: code 99 names no value "
+      "per unit",
+      "changepar.dat line 7: parameter SURLAG (code 33) changes nothing: change method 0 is "
+      "none of 1 (replace), 2 (add) and 3 (percent change): the values are only kept within "
+      "the bounds of code 33",
+      "changepar.dat line 8: parameter CN2 (code 10) changes nothing: change method 4 is none "
+      "of 1 (replace), 2 (add) and 3 (percent change): the values are only kept within the "
+      "bounds of code 10",
+      // A line without a name (the batch methods read none) is named by its code.
+      "changepar.dat line 13: parameter code 12 changes nothing: change method 5 is none of 1 "
+      "(replace), 2 (add) and 3 (percent change): the values are only kept within the bounds "
+      "of code 12"};
+  std::string expected_err;
+  for (const std::string& w : warnings) expected_err += "vorn2003: warning: " + w + "\n";
+  EXPECT_EQ(err, expected_err);
+  const std::vector<std::string> report = report_lines();
+  ASSERT_EQ(report.size(), 10u + 9u + warnings.size());
+  for (std::size_t k = 0; k < warnings.size(); ++k)
+    EXPECT_EQ(report[19 + k], " WARNING: " + warnings[k]);
+}
+
+// The batch methods read no names: their messages name the line and the code alone.
+TEST_F(ControlFilesTest, AParameterWithoutANameIsNamedByItsCode) {
+  dir_.write("changepar.dat", "   0.00000   1.00000   33    1    0SURLAG\n");
+  ParameterEntry e;
+  ASSERT_TRUE(read_parameter_entry(*s_, s_->units.open_read(kChangeparUnit, "changepar.dat"),
+                                   false, e));
+  const double set[] = {5000.0};  // above the surface runoff lag's bound of 4000
+  changepar(*s_, set, std::span<const ParameterEntry>(&e, 1));
+  EXPECT_EQ(report_lines(),
+            (std::vector<std::string>{
+                " changepar.dat line 1: 1 of 1 values changed by parameter code 33 lay outside "
+                "0 to 4000 and were set to the nearer bound"}));
 }
 
 }  // namespace

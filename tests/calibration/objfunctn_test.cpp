@@ -148,19 +148,21 @@ TEST_F(Objectives, PairsOnlyOnEqualDates) {
   EXPECT_DOUBLE_EQ(value[0], 2.0);
 }
 
-// The point file of a run that recorded nothing: 0 with one warning; an observed file without
-// records stops the run naming it.
+// The point file of a run that recorded nothing stops the run, as any objective without a
+// pair does; an observed file without records stops the run naming it.
 TEST_F(Objectives, EmptySeries) {
   point(kDailyPoint, {});
   observed(kDailyPoint, {daily(1, 1, 1)});
   std::vector<double> value(1, -1.0);
-  objfunctn(*s, value, std::vector<ObjectiveEntry>{objective(5, 5, 0, 1, 3)}, 2, kObjectivesOnly);
-  EXPECT_EQ(value[0], 0.0);
-  EXPECT_EQ(warnings(), (std::vector<std::string>{
-                            " WARNING: autocal1.out: the point file holds no record (its autocal "
-                            "command wrote nothing in this run); objmet.dat line 3 has no pair and "
-                            "is 0"}));
-  EXPECT_EQ(lines("objf.out"), (std::vector<std::string>{"    2 0.00000E+00"}));
+  EXPECT_EQ(testing::fatal_message([&] {
+              objfunctn(*s, value, std::vector<ObjectiveEntry>{objective(5, 5, 0, 1, 3)}, 2,
+                        kObjectivesOnly);
+            }),
+            "objmet.dat line 3: objective function 1 finds no pair of an observed and a "
+            "simulated value in run 2: the point file autocal1.out holds no record (its autocal "
+            "command wrote nothing in the run); expected observations on dates of the simulated "
+            "period, as a function without pairs would score 0, a perfect fit");
+  EXPECT_TRUE(lines("objf.out").empty());
 
   point(kDailyPoint, {daily(1, 1, 1)});
   observed(kDailyPoint, {});
@@ -172,6 +174,41 @@ TEST_F(Objectives, EmptySeries) {
                           0),
             0u)
       << message;
+}
+
+// An objective that pairs nothing would score 0, a perfect fit: the run stops at the first
+// run that finds no pair, naming the objmet.dat line and the observed file, and writes no
+// record for it. The simulated series holds days 1-3 of 2003 at 2 m3/s, nitrate 1.
+TEST_F(Objectives, AnObjectiveWithoutPairsStopsTheRun) {
+  point(kDailyPoint, {daily(1, 2, 1), daily(2, 2, 1), daily(3, 2, 1)});
+  struct Case {
+    const char* about;
+    std::vector<std::string> observed;
+    ObjectiveEntry entry;
+  };
+  const Case cases[] = {
+      {"observed dates after the simulated ones", {daily(4, 1, 1, 0), daily(9, 1, 1, 0)},
+       objective(5, 1, 0, 1, 4)},
+      {"an observed year outside the run", {series_record(2004, 2, 0, {{1, 1.0}, {5, 1.0}})},
+       objective(1, 5, 0, 1, 4)},
+      {"every observation on a common date missing", {daily(1, 1, -1, 0), daily(2, 1, -2, 0)},
+       objective(5, 8, 0, 1, 4)},
+      {"a load without an observed flow", {daily(2, -1, 3, 0)}, objective(5, 2, 1, 1, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    observed(kDailyPoint, c.observed);
+    std::vector<double> values(1);
+    EXPECT_EQ(testing::fatal_message([&] {
+                objfunctn(*s, values, std::vector<ObjectiveEntry>{c.entry}, 1, kObjectivesOnly);
+              }),
+              "objmet.dat line 4: objective function 1 finds no pair of an observed and a "
+              "simulated value in run 1: the observed file obs1.dat holds no value of 0 or more "
+              "on a date on which the point file autocal1.out holds one; expected observations "
+              "on dates of the simulated period, as a function without pairs would score 0, a "
+              "perfect fit");
+  }
+  EXPECT_TRUE(lines("objf.out").empty());
 }
 
 // Objective 1 the flow, 2 the nitrate load per day at the daily point, 3 the nitrate load per

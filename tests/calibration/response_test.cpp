@@ -62,6 +62,20 @@ TEST_F(Responses, ShareOfOneInThree) {
   EXPECT_EQ(lines("respons.out"), (std::vector<std::string>{"    1 0.33333E+02"}));
 }
 
+// The share below a threshold compares in single precision: the recorder's 0.100E+00 reads as
+// the double 0.1, below the threshold 0.1 as a real (0.100000001490116...), so that every
+// record counts (in double precision none would).
+TEST_F(Responses, ThresholdComparedInSinglePrecision) {
+  std::vector<std::string> records;
+  for (int day = 1; day <= 3; ++day)
+    records.push_back(series_record(2003, day, -1, {}) + "  0.200E+01" + std::string(33, ' ') +
+                      "  0.100E+00");
+  point(kDailyPoint, records);
+  std::vector<ResponseEntry> entries = {response_entry(5, 2, 0, 1, 0.1)};
+  response(*s, entries, 1);
+  EXPECT_EQ(lines("respons.out"), (std::vector<std::string>{"    1 0.10000E+03"}));
+}
+
 // Period records hold loads per day: a load entry takes them without the flow product, and
 // code 21 reads total N, value 15.
 TEST_F(Responses, PeriodRecordsAreLoadsAlready) {

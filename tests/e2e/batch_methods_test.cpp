@@ -68,9 +68,10 @@ struct Method4Run {
 // Flow (SSQ) and the nitrate load (SSQ) at the outlet.
 const char* const kTwinObjectives = "  1  1  0  1   1.000\n  5  1  1  1   1.000\n";
 
-Method4Run method4(const std::vector<std::pair<int, Set>>& sets, const std::string& observed) {
+Method4Run method4(const std::vector<std::pair<int, Set>>& sets, const std::string& observed,
+                   const std::string& objectives = kTwinObjectives) {
   testing::TempBasinDir dir;
-  twin_basin(dir, 4, kTwinObjectives);
+  twin_basin(dir, 4, objectives);
   if (!observed.empty()) dir.write("obs1.dat", observed);
   std::string bestpar;
   for (const auto& [number, set] : sets) bestpar += set_line(number, set);
@@ -85,12 +86,13 @@ Method4Run method4(const std::vector<std::pair<int, Set>>& sets, const std::stri
   return r;
 }
 
-// The point file of a single set, from its own method-4 run, once per process.
+// The point file of a single set, from its own method-4 run without objective functions (no
+// observed series yet), once per process.
 const std::string& point_file_of(const Set& set) {
   static std::map<Set, std::string> files;
   auto it = files.find(set);
   if (it == files.end()) {
-    const Method4Run r = method4({{1, set}}, "");
+    const Method4Run r = method4({{1, set}}, "", "");
     EXPECT_EQ(r.result.status, 0) << r.result.err;
     it = files.emplace(set, r.point_file).first;
   }
@@ -247,6 +249,66 @@ TEST(BatchMethods, AUnitListOutsideTheBasinStopsMethodFour) {
     EXPECT_TRUE(runs_shown(r.out).empty());
     EXPECT_EQ(fs::file_size("autocal1.out"), 0u);
   }
+}
+
+// An objective whose observed dates all lie outside the simulated period (the observation
+// point's series is of 2002, the twin basin runs in 2001) would score 0, a perfect fit, in
+// every run: the method stops after its first run, naming the objmet.dat line and the
+// observed file, and writes no record of that run.
+TEST(BatchMethods, AnObjectiveWithoutObservationsStopsAfterTheFirstRun) {
+  struct Case {
+    int method;
+    const char* set_file;
+    const char* objective_file;
+  };
+  for (const Case& c : {Case{4, "bestpar.out", "objf.out"}, Case{5, "goodpar.out",
+                                                              "batchobjf.out"}}) {
+    SCOPED_TRACE(c.method);
+    testing::TempBasinDir dir;
+    twin_basin(dir, c.method, "  1  1  0  1   1.000\n  1  8  0  1   1.000\n");
+    dir.write(c.set_file, set_line(1, kKnown) + set_line(2, kOther));
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(runs_shown(r.out), (std::vector<int>{1}));
+    EXPECT_EQ(r.err.rfind("vorn2003: objmet.dat line 1: objective function 1 finds no pair of an "
+                          "observed and a simulated value in run 1: the observed file obs1.dat, "
+                          "named on basin.fig line ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(" holds no value of 0 or more on a date on which the point file "
+                         "autocal1.out holds one; expected observations on dates of the "
+                         "simulated period, as a function without pairs would score 0, a "
+                         "perfect fit\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fs::file_size(c.objective_file), 0u);
+  }
+}
+
+// A changepar.dat line that changes nothing (a code without a basin-wide row, a change method
+// of 0) is told on the error stream and in the report of the batch methods, by its line and
+// code (the batch methods read no names), and the runs go on.
+TEST(BatchMethods, ParametersThatChangeNothingAreWarnedOfOnce) {
+  testing::TempBasinDir dir;
+  twin_basin(dir, 5, "",
+             "title\n"
+             "   0.00000  10.00000   29    1    0NOROW\n"
+             "   0.00000  10.00000   33    0    0SURLAG\n");
+  dir.write("goodpar.out", set_line(1, {1.0, 2.0}) + set_line(2, {3.0, 4.0}));
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(runs_shown(r.out), (std::vector<int>{1, 2}));
+  const std::string first = "changepar.dat line 2: parameter code 29 changes nothing: code 29 "
+                            "names no basin-wide value (the basin codes are 1 to 17, 30, 31 and "
+                            "33 to 43)";
+  const std::string second = "changepar.dat line 3: parameter code 33 changes nothing: change "
+                             "method 0 is none of 1 (replace), 2 (add) and 3 (percent change): "
+                             "the values are only kept within the bounds of code 33";
+  EXPECT_EQ(r.err, "vorn2003: warning: " + first + "\nvorn2003: warning: " + second + "\n");
+  const std::vector<std::string> report = testing::file_lines("fort.18011");
+  EXPECT_EQ(std::count(report.begin(), report.end(), " WARNING: " + first), 1);
+  EXPECT_EQ(std::count(report.begin(), report.end(), " WARNING: " + second), 1);
 }
 
 }  // namespace

@@ -86,10 +86,10 @@ void twin_basin(const testing::TempBasinDir& dir, int method,
 }
 
 // The point file that a method-4 run of `bestpar` (its records as given) leaves: the series
-// of its last set.
+// of its last set (unscored: the observed series may not be there yet).
 std::string point_file_of_sets(const std::string& bestpar) {
   testing::TempBasinDir dir;
-  twin_basin(dir, 4);
+  twin_basin(dir, 4, "");
   dir.write("bestpar.out", bestpar);
   const testing::RunResult r = testing::run_program();
   EXPECT_EQ(r.status, 0) << r.err;
@@ -436,6 +436,9 @@ TEST(ParasolMethods, NoComplexEndsTheMethodBeforeItsSearch) {
 TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
   std::string many_objectives;
   for (int i = 0; i < 41; ++i) many_objectives += "  1  1  0  1   1.000\n";
+  // The files a method cannot start without are looked for before the normal run.
+  const std::string kEarly =
+      "; the run stops before its simulation, after which the method would stop on it";
   struct Case {
     const char* what;
     int method;
@@ -446,10 +449,13 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
   };
   const Case cases[] = {
       {"no control file", 2, kObjectives, {}, {"parasolin.dat"},
-       "parasolin.dat: cannot open file (No such file or directory)"},
+       "parasolin.dat: cannot open file (No such file or directory): expected the search and "
+       "uncertainty controls of ParaSol, which method 2 (ParaSol) needs" + kEarly},
       {"method 6 without a control file", 6, kObjectives,
        {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"}}, {"parasolin.dat"},
-       "parasolin.dat: cannot open file (No such file or directory)"},
+       "parasolin.dat: cannot open file (No such file or directory): expected the search and "
+       "uncertainty controls of ParaSol, which method 6 (rerun of the ParaSol uncertainty "
+       "analysis) needs" + kEarly},
       {"a short control file", 2, kObjectives, {{"parasolin.dat", "100\n3\n0.01\n2\n"}}, {},
        "parasolin.dat line 5: expected the random seed (an integer), found the end of the "
        "file"},
@@ -464,19 +470,18 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
        "criterion of method 2 (ParaSol) divides by the observation count of each of its first "
        "1 objective functions"},
       {"method 3 without batchin.dat", 3, kObjectives, {}, {"batchin.dat"},
-       "batchin.dat: cannot open file (No such file or directory): method 3 (ParaSol with "
-       "reruns of the good parameter sets) opens it for the reruns of the good parameter sets "
-       "after the search"},
+       "batchin.dat: cannot open file (No such file or directory): expected the parameters of "
+       "the reruns of the good parameter sets, which method 3 (ParaSol with reruns of the good "
+       "parameter sets) needs" + kEarly},
       {"method 3 with 41 objectives", 3, many_objectives, {{"batchin.dat", ""}}, {},
        "objmet.dat line 41: expected at most 40 objective functions, found 41: method 3 "
        "(ParaSol with reruns of the good parameter sets) merges the extremes series of 40 at "
        "most (mn01 to mn40, mx01 to mx40)"},
       // The run files are created empty when missing, so the first record is not there.
       {"method 6 without stored runs", 6, kObjectives, {}, {},
-       "sceobjf.out line 1: expected the record of run 0 (I5,100E12.5), found the end of the "
-       "file: method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an "
-       "earlier ParaSol search (method 2 or 3) left in sceobjf.out, scepar.out and "
-       "sceresponse.out"},
+       "sceobjf.out: cannot open file (No such file or directory): expected the objective "
+       "values of the runs of an earlier search, which method 6 (rerun of the ParaSol "
+       "uncertainty analysis) needs" + kEarly},
       {"method 6 over an empty run file", 6, kObjectives, {{"sceobjf.out", ""}}, {},
        "sceobjf.out line 1: expected the record of run 0 (I5,100E12.5), found the end of the "
        "file: method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an "
@@ -513,10 +518,11 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vorn2003: " + c.message + "\n");
-    EXPECT_NE(r.out.find(" Execution successfully completed "), std::string::npos);
+    const bool early = c.message.ends_with(kEarly);
+    EXPECT_EQ(r.out.find(" Execution successfully completed ") != std::string::npos, !early);
     EXPECT_TRUE(runs_shown(r.out).empty());
     for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
-    if (c.method == 6 && c.absent.empty())
+    if (c.method == 6 && c.absent.empty() && !early)
       for (const char* name : {"scepar.out", "sceresponse.out"})
         EXPECT_TRUE(fs::exists(name)) << name;  // created when missing
   }

@@ -55,6 +55,7 @@ const std::string& observed_series() {
     {
       testing::TempBasinDir dir;
       twin_basin(dir, 4);
+      dir.write("objmet.dat", "");  // no observed series yet: nothing to score
       dir.write("bestpar.out", set_line(1, kTruth));
       const testing::RunResult r = testing::run_program();
       EXPECT_EQ(r.status, 0) << r.err;

@@ -123,6 +123,7 @@ class WatershedConfiguration : public ::testing::Test {
     s->sim_start_day = 1;
     const std::string title = pad("Test basin", 240);
     for (std::size_t k = 0; k < 60; ++k) s->run_title[k].assign(title.substr(4 * k, 4));
+    s->cal_method = cal_method;
     s->units.open_write(1, "input.std");
     if (!fig.empty()) dir.write("basin.fig", fig);
     s->units.open_read(102, "basin.fig");
@@ -144,6 +145,7 @@ class WatershedConfiguration : public ::testing::Test {
 
   TempBasinDir dir;
   std::unique_ptr<ModelState> s;
+  integer cal_method = 0;  // the calibration method file.cio gives
 };
 
 // Every command code once, in the order a basin could have them.
@@ -665,27 +667,30 @@ TEST_F(WatershedConfiguration, SaveFilesTakeOnlyPlainNamesThatNoOtherFileOfTheRu
 }
 
 // The calibration methods write their scratch, extremes and result files whatever they held:
-// no input of the configuration and no save file may take such a name.
+// no input of the configuration and no save file may take such a name when the configured
+// method writes it.
 TEST_F(WatershedConfiguration, NoFileOfTheConfigurationTakesANameTheMethodsWrite) {
   const std::string sub1 = cmd("subbasin", 1, 1, 1) + names("s1.sub");
   struct Case {
     std::string name;  // as written
     const char* what;
+    integer method;  // one that writes it
   };
   const Case cases[] = {
-      {"help", "a scratch file of the objective functions"},
-      {"HelpRank", "a scratch file of the objective functions"},
-      {"helpmax", "a scratch file of the objective functions"},
-      {"mn07", "an extremes series of the batch runs"},
-      {"MX40", "an extremes series of the batch runs"},
-      {"sceobjf.out", "a result file of the calibration methods"},
-      {"minval.out", "a result file of the calibration methods"},
-      {"maxval.out", "a result file of the calibration methods"},
-      {"SGgoodpar.out", "a result file of the calibration methods"},
-      {"fort.18011", "a result file of the calibration methods"},
+      {"help", "a scratch file of the objective functions", 2},
+      {"HelpRank", "a scratch file of the objective functions", 1},
+      {"helpmax", "a scratch file of the objective functions", 5},
+      {"mn07", "an extremes series of the batch runs", 5},
+      {"MX40", "an extremes series of the batch runs", 3},
+      {"sceobjf.out", "a result file of the calibration methods", 2},
+      {"minval.out", "a result file of the calibration methods", 5},
+      {"maxval.out", "a result file of the calibration methods", 3},
+      {"SGgoodpar.out", "a result file of the calibration methods", 8},
+      {"fort.18011", "a result file of the calibration methods", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    cal_method = c.method;
     std::string lower = c.name;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     fs::copy_file("obs.dat", lower, fs::copy_options::overwrite_existing);
@@ -709,6 +714,7 @@ TEST_F(WatershedConfiguration, NoFileOfTheConfigurationTakesANameTheMethodsWrite
     EXPECT_EQ(text_of(lower), kept);
   }
   // Names beside them are inputs like any other.
+  cal_method = 5;
   for (const char* name : {"mn41", "mx00", "helper", "mn1"}) {
     SCOPED_TRACE(name);
     fs::copy_file("obs.dat", name, fs::copy_options::overwrite_existing);

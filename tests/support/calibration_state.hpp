@@ -12,7 +12,7 @@ namespace vorn::testing {
 inline std::unique_ptr<ModelState> calibration_state() {
   auto s = sized_state([](Dimensions& d) {
     d.max_hrus = 51;
-    d.max_subbasins = 3;
+    d.max_subbasins = 4;  // the sizing pass counts one more than the subbasin commands
     d.max_reaches = 2;
     d.max_soil_layers = 4;
     d.max_command_lines = 4;
