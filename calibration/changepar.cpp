@@ -39,12 +39,84 @@ class Changer {
   ChangeBounds bounds_;
 };
 
+// A value that the state keeps otherwise than its input file gives it (in other units, or with
+// something the reader derives from it): the file's value of a kept one (close to it where the
+// conversion rounds), and the kept value of a file's one. A change applies to the file's value,
+// within bounds in the file's units, so that it acts as the same value written into the file.
+struct FileUnits {
+  real (*in_file)(const ModelState& s, integer u, real kept);
+  real (*as_kept)(const ModelState& s, integer u, real in_file);
+};
+
+const FileUnits kReachRate = {
+    [](const ModelState& s, integer, real kept) {
+      return rate_per_day(kept, reach_rates_per_hour(s));
+    },
+    [](const ModelState& s, integer, real per_day) {
+      return rate_as_kept(per_day, reach_rates_per_hour(s));
+    }};
+const FileUnits kAlgaeRate = {
+    [](const ModelState& s, integer, real kept) {
+      return rate_per_day(kept, algae_rates_per_hour(s));
+    },
+    [](const ModelState& s, integer, real per_day) {
+      return rate_as_kept(per_day, algae_rates_per_hour(s));
+    }};
+const FileUnits kLightHalfSat = {
+    [](const ModelState&, integer, real kept) { return light_half_sat_in_file(kept); },
+    [](const ModelState&, integer, real in_file) { return light_half_sat_as_kept(in_file); }};
+const FileUnits kCurveNumber = {curve_number_in_file, curve_number_as_kept};
+// The groundwater file gives the aquifer's nitrate as a concentration (mg/l); the reader
+// keeps its mass in the aquifer's water (kg/ha).
+const FileUnits kAquiferNitrate = {
+    [](const ModelState& s, integer u, real kept) {
+      const real storage = s.hru_shallow_aq(u);
+      return storage > 0.0f ? kept * 100.0f / storage : 0.0f;
+    },
+    [](const ModelState& s, integer u, real concentration) {
+      return shallow_aquifer_no3(concentration, s.hru_shallow_aq(u));
+    }};
+const FileUnits kSoilAlbedo = {[](const ModelState&, integer, real kept) { return kept; },
+                               [](const ModelState&, integer, real in_file) {
+                                 return soil_albedo_as_kept(in_file);
+                               }};
+
+// The file's value whose kept form is `kept` exactly, where the conversion's rounding lets
+// the approximate inverse miss it by a step or two of single precision.
+real value_in_file(const ModelState& s, integer u, real kept, const FileUnits& units) {
+  const real approx = units.in_file(s, u, kept);
+  if (units.as_kept(s, u, approx) == kept) return approx;
+  real down = approx;
+  real up = approx;
+  for (int step = 0; step < 4; ++step) {
+    down = std::nextafter(down, -HUGE_VALF);
+    up = std::nextafter(up, HUGE_VALF);
+    if (units.as_kept(s, u, up) == kept) return up;
+    if (units.as_kept(s, u, down) == kept) return down;
+  }
+  return approx;
+}
+
+// The change of a kept value of unit u (any u for a basin value) made on its file's value.
+void change_in_file(const ModelState& s, integer u, real& kept, const ChangeBounds& bounds,
+                    const FileUnits* units, Changer& change) {
+  if (units == nullptr) {
+    change(kept, bounds);
+    return;
+  }
+  const real before = value_in_file(s, u, kept, *units);
+  real in_file = before;
+  change(in_file, bounds);
+  if (in_file != before) kept = units->as_kept(s, u, in_file);
+}
+
 // Basin-wide values: the watershed water-quality file's values of lines 4 to 20 (code k on
 // line k + 3), then the basin file's.
 struct BasinCode {
   integer code;
   real ModelState::*value;
   ChangeBounds bounds;
+  const FileUnits* units = nullptr;
 };
 const std::array<BasinCode, 30> kBasinCodes = {{
     {1, &ModelState::wq_chla_algae_ratio, {0.001, 1.0}},
@@ -54,10 +126,10 @@ const std::array<BasinCode, 30> kBasinCodes = {{
     {5, &ModelState::wq_o2_resp_rate, {0.001, 1.0}},
     {6, &ModelState::wq_o2_nh4_ox_rate, {0.001, 1.0}},
     {7, &ModelState::wq_o2_no2_ox_rate, {0.001, 1.0}},
-    {8, &ModelState::wq_algae_max_growth, {0.001, 1.0}},
-    {9, &ModelState::wq_algae_resp_rate, {0.001, 1.0}},
+    {8, &ModelState::wq_algae_max_growth, {0.001, 1.0}, &kAlgaeRate},
+    {9, &ModelState::wq_algae_resp_rate, {0.001, 1.0}, &kAlgaeRate},
     {10, &ModelState::wq_par_fraction, {0.001, 1.0}},
-    {11, &ModelState::wq_light_half_sat, {0.001, 1.0}},
+    {11, &ModelState::wq_light_half_sat, {0.001, 1.0}, &kLightHalfSat},
     {12, &ModelState::wq_n_half_sat, {0.001, 1.0}},
     {13, &ModelState::wq_p_half_sat, {0.001, 1.0}},
     {14, &ModelState::wq_light_ext_base, {0.001, 1.0}},
@@ -99,42 +171,42 @@ class MemberArray {
   Array<real, true> ModelState::*in_records_ = nullptr;
 };
 
-// Values of one unit without anything derived from them: per HRU, per reach, per crop and
-// per pesticide.
+// Values of one unit that nothing else is derived from at once, kept as their files give
+// them or converted by `units`: per HRU, per reach, per crop and per pesticide.
 struct UnitCode {
   integer code;
   MemberArray<Array1> values;
   ChangeBounds bounds;
+  const FileUnits* units = nullptr;
 };
-const std::array<UnitCode, 34> kUnitCodes = {{
-    {3, &ModelState::hru_revap_coef, {0.02, 0.2}},
+const std::array<UnitCode, 33> kUnitCodes = {{
     {4, &ModelState::hru_deep_perc_frac, {0.001, 1.0}},
     {5, &ModelState::hru_revap_min, {0.001, 500.0}},
     {6, &ModelState::hru_gwq_min, {0.001, 5000.0}},
     {7, &ModelState::hru_canopy_max, {0.001, 10.0}},
-    {8, &ModelState::hru_gw_no3_conc, {0.001, 100.0}},
-    {10, &ModelState::hru_cn2, {30.0, 98.0}},
-    {22, &ModelState::hru_soil_albedo, {0.0, 1.0}},
+    {8, &ModelState::hru_shallow_aq_no3, {0.001, 100.0}, &kAquiferNitrate},
+    {10, &ModelState::hru_cn2, {30.0, 98.0}, &kCurveNumber},
+    {22, &ModelState::hru_soil_albedo, {0.0, 1.0}, &kSoilAlbedo},
     {25, &ModelState::hru_biomix_eff, {0.0, 1.0}},
     {26, &ModelState::hru_usle_p, {0.1, 1.0}},
     {27, &ModelState::hru_soil_evap_comp, {0.0, 1.0}},
     {28, &ModelState::hru_plant_uptake_comp, {0.1, 1.0}},
-    {31, &ModelState::ch_algae_settling, {0.001, 1.0}},
-    {32, &ModelState::ch_benthic_p_source, {0.001, 1.0}},
-    {33, &ModelState::ch_benthic_nh4_source, {0.001, 1.0}},
-    {34, &ModelState::ch_orgn_settling, {0.001, 1.0}},
-    {35, &ModelState::ch_orgp_settling, {0.001, 1.0}},
-    {36, &ModelState::ch_cbod_deox_rate, {0.001, 1.0}},
-    {37, &ModelState::ch_reaeration_rate, {0.001, 1.0}},
-    {38, &ModelState::ch_cbod_settling, {0.001, 1.0}},
-    {39, &ModelState::ch_sed_o2_demand, {0.001, 1.0}},
+    {31, &ModelState::ch_algae_settling, {0.001, 1.0}, &kReachRate},
+    {32, &ModelState::ch_benthic_p_source, {0.001, 1.0}, &kReachRate},
+    {33, &ModelState::ch_benthic_nh4_source, {0.001, 1.0}, &kReachRate},
+    {34, &ModelState::ch_orgn_settling, {0.001, 1.0}, &kReachRate},
+    {35, &ModelState::ch_orgp_settling, {0.001, 1.0}, &kReachRate},
+    {36, &ModelState::ch_cbod_deox_rate, {0.001, 1.0}, &kReachRate},
+    {37, &ModelState::ch_reaeration_rate, {0.001, 1.0}, &kReachRate},
+    {38, &ModelState::ch_cbod_settling, {0.001, 1.0}, &kReachRate},
+    {39, &ModelState::ch_sed_o2_demand, {0.001, 1.0}, &kReachRate},
     // Lines 14 and 15 of the stream water-quality file, which no process reads.
     {40, &ModelState::ch_swq_spare12, {0.001, 1.0}},
     {41, &ModelState::ch_swq_spare13, {0.001, 1.0}},
-    {43, &ModelState::ch_nh4_oxid_rate, {0.001, 1.0}},
-    {44, &ModelState::ch_no2_oxid_rate, {0.001, 1.0}},
-    {45, &ModelState::ch_orgn_hydrol_rate, {0.001, 1.0}},
-    {46, &ModelState::ch_orgp_mineral_rate, {0.001, 1.0}},
+    {43, &ModelState::ch_nh4_oxid_rate, {0.001, 1.0}, &kReachRate},
+    {44, &ModelState::ch_no2_oxid_rate, {0.001, 1.0}, &kReachRate},
+    {45, &ModelState::ch_orgn_hydrol_rate, {0.001, 1.0}, &kReachRate},
+    {46, &ModelState::ch_orgp_mineral_rate, {0.001, 1.0}, &kReachRate},
     {50, &ModelState::ch_erodibility, {-0.05, 1.0}},
     {52, &ModelState::sub_temp_lapse, {0.0, 50.0}},
     {53, &ModelState::ch_cover, {-0.001, 1.0}},
@@ -171,7 +243,7 @@ void change_basin_value(ModelState& s, const ParameterEntry& entry, std::size_t 
                         Changer& change) {
   const BasinCode* row = find_code(kBasinCodes, entry.code);
   if (row == nullptr) return;
-  change(s.*row->value, row->bounds);
+  change_in_file(s, 0, s.*row->value, row->bounds, row->units, change);
   if (entry.code == 40) {
     // Snow cover through 50 % at the new half-cover point and 95 % at 0.95, as the basin
     // reader fits it.
@@ -214,10 +286,19 @@ void change_unit_value(ModelState& s, integer code, integer u, Changer& change) 
     return;
   }
   if (const UnitCode* row = find_code(kUnitCodes, code)) {
-    row->values.with(s, [&](auto& values) { change(values(u), row->bounds); });
+    row->values.with(
+        s, [&](auto& values) { change_in_file(s, u, values(u), row->bounds, row->units, change); });
     return;
   }
   switch (code) {
+    case 3: {
+      change(s.hru_revap_coef(u), {0.02, 0.2});
+      // The reach of the HRU's subbasin has the coefficient of the subbasin's last HRU.
+      const integer i = s.hru_subbasin(u);
+      if (i >= 1 && i <= s.ch_bank_revap_coef.extent() && bank_revap_hru(s, i) == u)
+        s.ch_bank_revap_coef(i) = s.hru_revap_coef(u);
+      break;
+    }
     case 1:
       change(s.hru_gw_alpha(u), {0.001, 1.0});
       s.hru_gw_alpha_exp(u) = std::exp(-s.hru_gw_alpha(u));
@@ -230,7 +311,7 @@ void change_unit_value(ModelState& s, integer code, integer u, Changer& change) 
     case 24:
       change(code == 23 ? s.hru_slope(u) : s.hru_slope_length(u),
              code == 23 ? ChangeBounds{0.00001, 0.6} : ChangeBounds{10.0, 150.0});
-      s.hru_usle_ls(u) = usle_ls(s.hru_slope(u), s.hru_slope_length(u));
+      derive_from_slope(s, u);
       break;
     // The main channel's values are the second of the two per number.
     case 51: change(s.ch_manning_n(2, u), {0.001, 0.5}); break;

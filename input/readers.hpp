@@ -80,5 +80,31 @@ real usle_ls(real slope, real slope_length);
 // half-life is not given. 0.693 stands for ln 2. Below 1e-30 days the share is 0 as well,
 // and the quotient is never formed where it would overflow.
 float daily_decay(float half_life);
+// What the HRU reader derives from the slope and slope length of HRU h: the USLE topographic
+// factor, and the lateral slope length where the HRU file leaves it to the slope length.
+void derive_from_slope(ModelState& s, integer h);
+// The reach of subbasin i takes the revap coefficient of the subbasin's last HRU (the last
+// groundwater file read) for its bank storage: the number of that HRU, 0 without HRUs.
+integer bank_revap_hru(const ModelState& s, integer i);
+// Nitrate of the shallow aquifer, kg N/ha, from its concentration (mg/l) in storage_mm of
+// water: 1 mg/l over 1 mm is 0.01 kg/ha.
+real shallow_aquifer_no3(real concentration, real storage_mm);
+// The in-stream rates that the water-quality files give per day, as the state keeps them: per
+// hour where the routing is hourly (route option 3 or more for the reach rates, exactly 3 for
+// the basin's algal growth and respiration), and back.
+bool reach_rates_per_hour(const ModelState& s);
+bool algae_rates_per_hour(const ModelState& s);
+real rate_as_kept(real per_day, bool per_hour);
+real rate_per_day(real kept, bool per_hour);
+// The light half-saturation coefficient of the watershed water-quality file, kJ/(m2 min), as
+// the state keeps it, MJ/(m2 h), and back.
+real light_half_sat_as_kept(real in_file);
+real light_half_sat_in_file(real kept);
+// The curve number of HRU h that its management file gives, as the state keeps it: blended
+// with that of the impervious share in an urban HRU; and the file's value of a kept one.
+real curve_number_as_kept(const ModelState& s, integer h, real in_file);
+real curve_number_in_file(const ModelState& s, integer h, real kept);
+// The moist soil albedo of the soil file as the state keeps it: at least 0.1.
+real soil_albedo_as_kept(real in_file);
 
 }  // namespace vorn

@@ -24,6 +24,15 @@ constexpr real kMostAquiferWater = 1.0e6f;
 
 }  // namespace
 
+real shallow_aquifer_no3(real concentration, real storage_mm) {
+  return concentration * storage_mm / 100.0f;
+}
+
+integer bank_revap_hru(const ModelState& s, integer i) {
+  // The HRUs of a subbasin are numbered in the order of their lines.
+  return s.sub_hru_count(i) > 0 ? s.sub_first_hru(i) + s.sub_hru_count(i) - 1 : 0;
+}
+
 void readgw(ModelState& s) {
   InputFile& f = s.units.in(kGroundwaterUnit);
   const HruTarget target = hru_target(s, f);
@@ -135,12 +144,11 @@ void readgw(ModelState& s) {
   s.hru_gw_alpha_exp(h) = std::exp(-s.hru_gw_alpha(h));
   s.hru_gw_delay_exp(h) = std::exp(-1.0f / (s.hru_gw_delay(h) + 1e-6f));
 
-  // mg/l in the aquifer's water depth (mm) to kg/ha: 1 mg/l over 1 mm is 0.01 kg/ha.
-  s.hru_shallow_aq_no3(h) =
-      real_product(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h), f,
-                   nitrate_line > 0 ? nitrate_line : storage_line,
-                   "the nitrate of the shallow aquifer (concentration x storage)") /
-      100.0f;
+  // The concentration in the aquifer's water as a mass, once the product is known to fit.
+  (void)real_product(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h), f,
+                     nitrate_line > 0 ? nitrate_line : storage_line,
+                     "the nitrate of the shallow aquifer (concentration x storage)");
+  s.hru_shallow_aq_no3(h) = shallow_aquifer_no3(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h));
   // A half-life so short that 0.693 / half-life is no float retains nothing, as exp of
   // minus that quotient is 0 in single precision.
   real rate = 0.0f;
@@ -148,7 +156,8 @@ void readgw(ModelState& s) {
       to_real(static_cast<double>(0.693f) / static_cast<double>(half_life), rate) ? std::exp(-rate)
                                                                                   : 0.0f;
 
-  // The reach of the subbasin's number keeps the revap coefficient of its last HRU line.
+  // The reach of the subbasin's number keeps the revap coefficient of its last HRU line
+  // (bank_revap_hru).
   s.ch_bank_revap_coef(i) = s.hru_revap_coef(h);
 
   s.units.close(kGroundwaterUnit);

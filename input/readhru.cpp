@@ -34,6 +34,11 @@ real usle_ls(real slope, real slope_length) {
   return std::pow(slope_length / 22.128f, exponent) * steepness;
 }
 
+void derive_from_slope(ModelState& s, integer h) {
+  if (s.hru_lat_slope_follows(h) == 1) s.hru_lat_slope_length(h) = s.hru_slope_length(h);
+  s.hru_usle_ls(h) = usle_ls(s.hru_slope(h), s.hru_slope_length(h));
+}
+
 void readhru(ModelState& s) {
   InputFile& f = s.units.in(kHruGeneralUnit);
   const HruTarget target = hru_target(s, f);
@@ -217,12 +222,12 @@ void readhru(ModelState& s) {
   if (s.hru_sub_area_frac(h) <= 0.0f) s.hru_sub_area_frac(h) = 1e-7f;
   if (s.hru_slope_length(h) <= 0.0f) s.hru_slope_length(h) = 50.0f;
   if (s.hru_slope(h) <= 0.0f) s.hru_slope(h) = 0.0002f;
-  if (s.hru_lat_slope_length(h) <= 0.0f) s.hru_lat_slope_length(h) = s.hru_slope_length(h);
+  s.hru_lat_slope_follows(h) = s.hru_lat_slope_length(h) <= 0.0f ? 1 : 0;
   if (s.hru_soil_evap_comp(h) <= 0.0f) s.hru_soil_evap_comp(h) = 0.95f;
   if (s.hru_plant_uptake_comp(h) <= 0.0f || s.hru_plant_uptake_comp(h) > 1.0f)
     s.hru_plant_uptake_comp(h) = 1.0f;
 
-  s.hru_usle_ls(h) = usle_ls(s.hru_slope(h), s.hru_slope_length(h));
+  derive_from_slope(s, h);
 
   // Area: the HRU's share of the subbasin, in km2 and ha.
   s.hru_area_km2(h) = real_product(s.sub_area_km2(i), s.hru_sub_area_frac(h), f, fraction_line,

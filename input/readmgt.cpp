@@ -147,6 +147,48 @@ void filter_strip(ModelState& s, integer h) {
 
 }  // namespace
 
+namespace {
+
+// The impervious share of urban HRU h: its fraction, its curve number, and the factor on the
+// fraction where little of the HRU is impervious (the unconnected part counts half).
+struct ImperviousShare {
+  real fraction = 0.0f;
+  real cn2 = 0.0f;
+  real connected_factor = 1.0f;
+};
+
+ImperviousShare impervious_share(const ModelState& s, integer h) {
+  const integer t = s.hru_urban_type(h);
+  const real imp = s.urb_imp_frac(t);
+  ImperviousShare share{imp, s.urb_imp_cn2(t), 1.0f};
+  if (imp < 0.3f && imp > 0.0f) {
+    const real unconnected = imp - s.urb_conn_imp_frac(t);
+    share.connected_factor = 1.0f - unconnected / (2.0f * imp);
+  }
+  return share;
+}
+
+}  // namespace
+
+real curve_number_as_kept(const ModelState& s, integer h, real in_file) {
+  if (s.hru_urban_method(h) < 1) return in_file;
+  const ImperviousShare i = impervious_share(s, h);
+  if (i.fraction < 0.3f && i.fraction > 0.0f)
+    return in_file + i.fraction * (i.cn2 - in_file) * i.connected_factor;
+  return in_file + i.fraction * (i.cn2 - in_file);
+}
+
+real curve_number_in_file(const ModelState& s, integer h, real kept) {
+  if (s.hru_urban_method(h) < 1) return kept;
+  // kept = cn + w (cn2 of the impervious share - cn); all impervious (w = 1), the file's
+  // value leaves no trace.
+  const ImperviousShare i = impervious_share(s, h);
+  const double w = static_cast<double>(i.fraction) * static_cast<double>(i.connected_factor);
+  if (w == 0.0 || w == 1.0) return kept;
+  return static_cast<real>((static_cast<double>(kept) - w * static_cast<double>(i.cn2)) /
+                           (1.0 - w));
+}
+
 void readmgt(ModelState& s) {
   InputFile& f = s.units.in(subhru_input::kManagementUnit);
   const integer h = s.current_hru;
@@ -285,17 +327,7 @@ void readmgt(ModelState& s) {
   }
 
   // 9. Urban HRU: the curve number blended with that of the impervious share.
-  if (urban >= 1) {
-    const integer t = s.hru_urban_type(h);
-    const real imp = s.urb_imp_frac(t);
-    const real unconnected = imp - s.urb_conn_imp_frac(t);
-    const real cn_imp = s.urb_imp_cn2(t);
-    real& cn = s.hru_cn2(h);
-    if (imp < 0.3f && imp > 0.0f)
-      cn = cn + imp * (cn_imp - cn) * (1.0f - unconnected / (2.0f * imp));
-    else
-      cn = cn + imp * (cn_imp - cn);
-  }
+  s.hru_cn2(h) = curve_number_as_kept(s, h, s.hru_cn2(h));
 
   // 10.
   filter_strip(s, h);

@@ -123,6 +123,12 @@ void read_lines(ModelState& s, InputFile& f, std::array<real, kValues.size()>& r
 
 }  // namespace
 
+bool reach_rates_per_hour(const ModelState& s) { return s.rain_runoff_route_opt >= 3; }
+
+real rate_as_kept(real per_day, bool per_hour) { return per_hour ? per_day / 24.0f : per_day; }
+
+real rate_per_day(real kept, bool per_hour) { return per_hour ? kept * 24.0f : kept; }
+
 void readswq(ModelState& s) {
   // Every reading starts from the starting values (0), not from what an earlier file of the
   // same reach left: those rates may already be per hour, and must not be divided again.
@@ -148,7 +154,7 @@ void readswq(ModelState& s) {
   }
 
   const integer k = s.sim_day;
-  const bool hourly = s.rain_runoff_route_opt >= 3;
+  const bool hourly = reach_rates_per_hour(s);
   for (std::size_t i = 0; i < kValues.size(); ++i) {
     const SwqValue& v = kValues[i];
     real value = values[i];
@@ -165,7 +171,7 @@ void readswq(ModelState& s) {
         (v.floor == Floor::pesticide && value <= kPesticideFloor)) {
       value = v.fallback;
     }
-    if (hourly && v.per_hour) value /= 24.0f;
+    if (v.per_hour) value = rate_as_kept(value, hourly);
     (s.*v.array)(k) = value;
   }
 

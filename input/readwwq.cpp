@@ -78,7 +78,7 @@ void read_lines(ModelState& s, InputFile& f) {
   // The kinetics respire rate x step of the algae in one step (a day, or an hour with hourly
   // routing): above 1 per step they would respire more algae than there is, and give the
   // water more nitrogen, phosphorus and oxygen demand than the algae held.
-  const bool hourly = s.rain_runoff_route_opt == 3;
+  const bool hourly = algae_rates_per_hour(s);
   if (s.wq_algae_resp_rate > (hourly ? 24.0f : 1.0f)) {
     int line = 0;
     for (const OptionalLine& l : reals)
@@ -126,6 +126,14 @@ void read_lines(ModelState& s, InputFile& f) {
 
 }  // namespace
 
+bool algae_rates_per_hour(const ModelState& s) { return s.rain_runoff_route_opt == 3; }
+
+real light_half_sat_as_kept(real in_file) { return in_file * 0.001f * 60.0f; }
+
+real light_half_sat_in_file(real kept) {
+  return static_cast<real>(static_cast<double>(kept) / 60.0 / static_cast<double>(0.001f));
+}
+
 void readwwq(ModelState& s) {
   // 1. Whatever the file gives. readbsn leaves the unit closed when the basin file names no
   // water-quality file; a named file that cannot be opened is reported, as a misspelt name
@@ -172,11 +180,10 @@ void readwwq(ModelState& s) {
 
   // 3. Light half-saturation from kJ/(m2 min) to MJ/(m2 h); hourly routing takes the two
   // algal rates per hour.
-  s.wq_light_half_sat = s.wq_light_half_sat * 0.001f * 60.0f;
-  if (s.rain_runoff_route_opt == 3) {
-    s.wq_algae_max_growth /= 24.0f;
-    s.wq_algae_resp_rate /= 24.0f;
-  }
+  s.wq_light_half_sat = light_half_sat_as_kept(s.wq_light_half_sat);
+  const bool hourly = algae_rates_per_hour(s);
+  s.wq_algae_max_growth = rate_as_kept(s.wq_algae_max_growth, hourly);
+  s.wq_algae_resp_rate = rate_as_kept(s.wq_algae_resp_rate, hourly);
 
   // 4.
   s.units.close(kWaterQualityUnit);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "input/origins.hpp"
+#include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -79,6 +80,8 @@ void ensure_stage_table(ModelState& s) {
 
 }  // namespace
 
+real soil_albedo_as_kept(real in_file) { return in_file < 0.1f ? 0.1f : in_file; }
+
 integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilReshapeContext& at) {
   auto depth = [&s, h](integer layer) -> real& { return s.sol_depth(layer, h); };
 
@@ -125,7 +128,7 @@ integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilResh
   s.hru_layer_count(h) = n;
 
   // Defaults.
-  if (s.hru_soil_albedo(h) < 0.1f) s.hru_soil_albedo(h) = 0.1f;
+  s.hru_soil_albedo(h) = soil_albedo_as_kept(s.hru_soil_albedo(h));
   if (s.hru_anion_excl(h) <= 0.0f) s.hru_anion_excl(h) = 0.5f;
   if (s.hru_anion_excl(h) >= 1.0f) s.hru_anion_excl(h) = 0.99f;
   if (s.hru_residue_init(h) > 0.0f) s.sol_residue(1, h) = s.hru_residue_init(h);

@@ -12,7 +12,8 @@ void zero1(ModelState& s) {
   // HRU parameters and state.
   clear_arrays(s.hru_crack_vol_potential, s.hru_deep_perc_frac, s.hru_drain_time,
                s.hru_filter_trap_eff, s.hru_ga_suction, s.hru_ga_wet_flag, s.hru_gw_recharge,
-               s.hru_lat_slope_length, s.hru_layer_count, s.hru_phu_frac, s.hru_pot_frac,
+               s.hru_lat_slope_length, s.hru_lat_slope_follows, s.hru_layer_count,
+               s.hru_phu_frac, s.hru_pot_frac,
                s.hru_residue_init, s.hru_revap_min, s.hru_rock_top, s.hru_root_depth_max,
                s.hru_shallow_aq, s.hru_shallow_aq_no3, s.hru_silt_top, s.hru_slope,
                s.hru_slope_length, s.hru_snow_water, s.hru_soil_albedo, s.hru_soil_wp,

@@ -71,6 +71,7 @@ class ChangeparTest : public ::testing::Test {
       d.max_crop_db = 2;
       d.max_pesticide_db = 2;
       d.max_soil_layers = 4;
+      d.max_urban_db = 2;
     });
     ModelState& s = *s_;
     const float depth[3] = {10.0f, 300.0f, 800.0f};
@@ -84,6 +85,7 @@ class ChangeparTest : public ::testing::Test {
       s.hru_slope(h) = 0.05f;
       s.hru_slope_length(h) = 50.0f;
       s.hru_revap_coef(h) = 0.1f;
+      s.hru_shallow_aq(h) = 100.0f;
     }
   }
 
@@ -191,7 +193,8 @@ const UnitRow kUnitRows[] = {
     {5, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_min(u); }, 2, 0.001, 500.0, false},
     {6, [](ModelState& s, integer u, integer) -> real& { return s.hru_gwq_min(u); }, 2, 0.001, 5000.0, false},
     {7, [](ModelState& s, integer u, integer) -> real& { return s.hru_canopy_max(u); }, 2, 0.001, 10.0, false},
-    {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_no3_conc(u); }, 2, 0.001, 100.0,
+    // The aquifer's nitrate, kept as a mass: in the fixture's 100 mm of water 1 mg/l is 1 kg/ha.
+    {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_shallow_aq_no3(u); }, 2, 0.001, 100.0,
      false},
     {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, 30.0, 98.0, false},
     {15, [](ModelState& s, integer u, integer k) -> real& { return s.sol_ksat(k, u); }, 2, 0.001, 500.0, true},
@@ -202,7 +205,8 @@ const UnitRow kUnitRows[] = {
      true},
     {20, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgp(k, u); }, 2, 0.0, 4000.0, true},
     {21, [](ModelState& s, integer u, integer k) -> real& { return s.sol_no3(k, u); }, 2, 0.0, 5.0, true},
-    {22, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_albedo(u); }, 2, 0.0, 1.0, false},
+    // The row's lower bound 0 lies below the soil's own floor of 0.1.
+    {22, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_albedo(u); }, 2, 0.1, 1.0, false},
     {23, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope(u); }, 2, 0.00001, 0.6, false},
     {24, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope_length(u); }, 2, 10.0, 150.0,
      false},
@@ -312,7 +316,8 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
       {8, &ModelState::wq_algae_max_growth, 0.001, 1.0},
       {9, &ModelState::wq_algae_resp_rate, 0.001, 1.0},
       {10, &ModelState::wq_par_fraction, 0.001, 1.0},
-      {11, &ModelState::wq_light_half_sat, 0.001, 1.0},
+      // Kept x 0.06 (MJ/(m2 h)) of the file's kJ/(m2 min), whose bounds are 0.001 and 1.
+      {11, &ModelState::wq_light_half_sat, 0.001 * 0.06, 1.0 * 0.06},
       {12, &ModelState::wq_n_half_sat, 0.001, 1.0},
       {13, &ModelState::wq_p_half_sat, 0.001, 1.0},
       {14, &ModelState::wq_light_ext_base, 0.001, 1.0},
@@ -422,6 +427,137 @@ TEST_F(ChangeparTest, HruCodesAndWhatTheyDerive) {
       {"hru_usle_ls(2)", s.hru_usle_ls(2), 0.8391982384},
       {"unlisted HRU 3 keeps its alpha", s.hru_gw_alpha(3), 0.0},
   });
+}
+
+// With hourly routing the water-quality readers keep the rates that their files give per day
+// per hour (the reach's from route option 3 on, the basin's algal rates at option 3 only): a
+// change acts on the rate per day, within bounds per day, and is kept per hour again. The
+// light half-saturation coefficient is kept x 0.06 (kJ/(m2 min) to MJ/(m2 h)) at any routing.
+TEST_F(ChangeparTest, WaterQualityRatesChangePerDayAsTheirFilesGiveThem) {
+  ModelState& s = *s_;
+  struct Case {
+    const char* what;
+    integer route_opt;
+    integer code;
+    real* value;
+    float before;  // as the reader keeps it
+    integer method;
+    double change;
+    double after;
+  };
+  const Case cases[] = {
+      // 0.5 per day is 0.5 / 24 = 0.0208333 per hour, not 0.5 per hour (12 per day).
+      {"reaeration = 0.5", 3, 37, &s.ch_reaeration_rate(2), 50.0f / 24.0f, 1, 0.5, 0.5 / 24.0},
+      // 0.05 + 0.1 = 0.15 per day, 0.00625 per hour.
+      {"organic N settling + 0.1", 3, 34, &s.ch_orgn_settling(2), 0.05f / 24.0f, 2, 0.1,
+       0.00625},
+      // 0.6 x 1.5 = 0.9 per day.
+      {"algae settling + 50 %", 3, 31, &s.ch_algae_settling(2), 0.6f / 24.0f, 3, 50.0,
+       0.9 / 24.0},
+      // 1.71 + 10 per day is above the bound 1 per day: 1 / 24 per hour.
+      {"CBOD deoxygenation + 10", 3, 36, &s.ch_cbod_deox_rate(2), 1.71f / 24.0f, 2, 10.0,
+       1.0 / 24.0},
+      {"reaeration, route option 4", 4, 37, &s.ch_reaeration_rate(2), 50.0f / 24.0f, 1, 0.5,
+       0.5 / 24.0},
+      {"reaeration, daily routing", 0, 37, &s.ch_reaeration_rate(2), 50.0f, 1, 0.5, 0.5},
+      {"algal growth = 0.9", 3, 8, &s.wq_algae_max_growth, 2.0f / 24.0f, 1, 0.9, 0.0375},
+      // 0.15 x 2 = 0.3 per day, 0.0125 per hour.
+      {"algal respiration + 100 %", 3, 9, &s.wq_algae_resp_rate, 0.15f / 24.0f, 3, 100.0,
+       0.0125},
+      {"algal growth, route option 4", 4, 8, &s.wq_algae_max_growth, 2.0f, 1, 0.9, 0.9},
+      // 0.5 kJ/(m2 min) x 0.06 = 0.03.
+      {"light half-saturation = 0.5", 0, 11, &s.wq_light_half_sat, 0.045f, 1, 0.5, 0.03},
+      // 0.75 x 2 = 1.5, above the bound 1: 1 x 0.06.
+      {"light half-saturation + 100 %", 3, 11, &s.wq_light_half_sat, 0.045f, 3, 100.0, 0.06},
+  };
+  for (const Case& c : cases) {
+    s.rain_runoff_route_opt = c.route_opt;
+    *c.value = c.before;
+    if (c.code < 30)
+      apply(c.code, c.method, c.change);
+    else
+      apply(c.code, c.method, c.change, 1, {2});
+    testing::ValueCheck{1e-6, 0.0}({{c.what, *c.value, c.after}});
+  }
+  // Method 0 only clamps: 0.21 per day lies inside the bounds, and the rate kept per hour
+  // stays as it is to the last bit (0.21 / 24 x 24 is not 0.21 in single precision).
+  s.rain_runoff_route_opt = 3;
+  s.ch_orgn_hydrol_rate(2) = 0.21f / 24.0f;
+  apply(45, 0, 5.0, 1, {2});
+  EXPECT_EQ(s.ch_orgn_hydrol_rate(2), 0.21f / 24.0f);
+}
+
+// Values that a reader derives from the changed one follow it as they would the file's value.
+TEST_F(ChangeparTest, ValuesTheReadersDeriveFollowTheChange) {
+  ModelState& s = *s_;
+  // Subbasin 1 holds HRUs 1 and 2, subbasin 2 HRU 3: the reach of each keeps the revap
+  // coefficient of the subbasin's last HRU for its bank storage.
+  s.sub_first_hru(1) = 1;
+  s.sub_hru_count(1) = 2;
+  s.sub_first_hru(2) = 3;
+  s.sub_hru_count(2) = 1;
+  s.hru_subbasin(1) = s.hru_subbasin(2) = 1;
+  s.hru_subbasin(3) = 2;
+  s.ch_bank_revap_coef(1) = s.ch_bank_revap_coef(2) = 0.1f;
+  apply(3, 1, 0.15, 1, {2});
+  EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(1), 0.15f) << "HRU 2 is subbasin 1's last";
+  apply(3, 1, 0.05, 1, {1});
+  EXPECT_FLOAT_EQ(s.hru_revap_coef(1), 0.05f);
+  EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(1), 0.15f) << "HRU 1 is not";
+  apply(3, 3, 50.0, 9999);  // 0.05, 0.15 and 0.1 by half again: 0.075, 0.2 (kept), 0.15
+  EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(1), 0.2f);
+  EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(2), 0.15f);
+
+  // HRU 1's file leaves the lateral slope length to the slope length; HRU 2's gives 30 m.
+  s.hru_lat_slope_follows(1) = 1;
+  s.hru_lat_slope_length(1) = 50.0f;
+  s.hru_lat_slope_length(2) = 30.0f;
+  apply(24, 1, 80.0, 2, {1, 2});
+  EXPECT_FLOAT_EQ(s.hru_lat_slope_length(1), 80.0f);
+  EXPECT_FLOAT_EQ(s.hru_lat_slope_length(2), 30.0f);
+  apply(23, 1, 0.1, 1, {1});  // the slope leaves the lengths alone
+  EXPECT_FLOAT_EQ(s.hru_lat_slope_length(1), 80.0f);
+
+  // The groundwater file's nitrate concentration (mg/l), kept as its mass in the aquifer's
+  // water: 5 mg/l in 800 mm is 40 kg/ha; 1 mg/l + 50 % is 1.5 mg/l, 12 kg/ha. The
+  // concentration the input summary prints is not the file's and stays.
+  s.hru_shallow_aq(2) = 800.0f;
+  s.hru_shallow_aq_no3(2) = 8.0f;
+  apply(8, 1, 5.0, 1, {2});
+  EXPECT_FLOAT_EQ(s.hru_shallow_aq_no3(2), 40.0f);
+  s.hru_shallow_aq_no3(2) = 8.0f;
+  apply(8, 3, 50.0, 1, {2});
+  EXPECT_FLOAT_EQ(s.hru_shallow_aq_no3(2), 12.0f);
+  EXPECT_EQ(s.hru_gw_no3_conc(2), 0.0f);
+
+  // An urban HRU blends the management file's curve number with the impervious share's 98:
+  // half impervious, the file's 70 is kept as 70 + 0.5 (98 - 70) = 84. +10 % acts on the
+  // file's 70: 77, kept as 87.5 (84 + 10 % would be 92.4). A fifth impervious, half of it
+  // unconnected, weighs 0.2 (1 - 0.1 / 0.4) = 0.15: 70 becomes 74.2.
+  s.hru_urban_method(1) = 1;
+  s.hru_urban_type(1) = 1;
+  s.urb_imp_frac(1) = 0.5f;
+  s.urb_conn_imp_frac(1) = 0.5f;
+  s.urb_imp_cn2(1) = 98.0f;
+  apply(10, 1, 70.0, 1, {1});
+  EXPECT_FLOAT_EQ(s.hru_cn2(1), 84.0f);
+  apply(10, 3, 10.0, 1, {1});
+  EXPECT_FLOAT_EQ(s.hru_cn2(1), 87.5f);
+  s.hru_urban_type(1) = 2;
+  s.urb_imp_frac(2) = 0.2f;
+  s.urb_conn_imp_frac(2) = 0.1f;
+  s.urb_imp_cn2(2) = 98.0f;
+  apply(10, 1, 70.0, 1, {1});
+  EXPECT_FLOAT_EQ(s.hru_cn2(1), 74.2f);
+  s.hru_cn2(2) = 70.0f;  // not urban: as given
+  apply(10, 3, 10.0, 1, {2});
+  EXPECT_FLOAT_EQ(s.hru_cn2(2), 77.0f);
+
+  // The soil reader keeps a moist albedo of at least 0.1.
+  apply(22, 1, 0.05, 1, {1});
+  EXPECT_FLOAT_EQ(s.hru_soil_albedo(1), 0.1f);
+  apply(22, 1, 0.3, 1, {1});
+  EXPECT_FLOAT_EQ(s.hru_soil_albedo(1), 0.3f);
 }
 
 // Code 55 starts from the half-life each HRU's retention factor was made from
