@@ -48,38 +48,34 @@ struct FileUnits {
   real (*as_kept)(const ModelState& s, integer u, real in_file);
 };
 
-const FileUnits kReachRate = {
-    [](const ModelState& s, integer, real kept) {
-      return rate_per_day(kept, reach_rates_per_hour(s));
-    },
-    [](const ModelState& s, integer, real per_day) {
-      return rate_as_kept(per_day, reach_rates_per_hour(s));
-    }};
-const FileUnits kAlgaeRate = {
-    [](const ModelState& s, integer, real kept) {
-      return rate_per_day(kept, algae_rates_per_hour(s));
-    },
-    [](const ModelState& s, integer, real per_day) {
-      return rate_as_kept(per_day, algae_rates_per_hour(s));
-    }};
+const FileUnits kReachRate = {[](const ModelState& s, integer, real kept) {
+                                return rate_per_day(kept, reach_rates_per_hour(s));
+                              },
+                              [](const ModelState& s, integer, real per_day) {
+                                return rate_as_kept(per_day, reach_rates_per_hour(s));
+                              }};
+const FileUnits kAlgaeRate = {[](const ModelState& s, integer, real kept) {
+                                return rate_per_day(kept, algae_rates_per_hour(s));
+                              },
+                              [](const ModelState& s, integer, real per_day) {
+                                return rate_as_kept(per_day, algae_rates_per_hour(s));
+                              }};
 const FileUnits kLightHalfSat = {
     [](const ModelState&, integer, real kept) { return light_half_sat_in_file(kept); },
     [](const ModelState&, integer, real in_file) { return light_half_sat_as_kept(in_file); }};
 const FileUnits kCurveNumber = {curve_number_in_file, curve_number_as_kept};
 // The groundwater file gives the aquifer's nitrate as a concentration (mg/l); the reader
 // keeps its mass in the aquifer's water (kg/ha).
-const FileUnits kAquiferNitrate = {
-    [](const ModelState& s, integer u, real kept) {
-      const real storage = s.hru_shallow_aq(u);
-      return storage > 0.0f ? kept * 100.0f / storage : 0.0f;
-    },
-    [](const ModelState& s, integer u, real concentration) {
-      return shallow_aquifer_no3(concentration, s.hru_shallow_aq(u));
-    }};
-const FileUnits kSoilAlbedo = {[](const ModelState&, integer, real kept) { return kept; },
-                               [](const ModelState&, integer, real in_file) {
-                                 return soil_albedo_as_kept(in_file);
-                               }};
+const FileUnits kAquiferNitrate = {[](const ModelState& s, integer u, real kept) {
+                                     const real storage = s.hru_shallow_aq(u);
+                                     return storage > 0.0f ? kept * 100.0f / storage : 0.0f;
+                                   },
+                                   [](const ModelState& s, integer u, real concentration) {
+                                     return shallow_aquifer_no3(concentration, s.hru_shallow_aq(u));
+                                   }};
+const FileUnits kSoilAlbedo = {
+    [](const ModelState&, integer, real kept) { return kept; },
+    [](const ModelState&, integer, real in_file) { return soil_albedo_as_kept(in_file); }};
 
 // The file's value whose kept form is `kept` exactly, where the conversion's rounding lets
 // the approximate inverse miss it by a step or two of single precision.

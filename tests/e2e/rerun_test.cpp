@@ -193,7 +193,7 @@ struct CodeEdit {
   integer unit;  // 0: a basin code
   const char* file;
   int line;
-  std::vector<int> fields;  // the fields of the line that hold the value (soil: every layer)
+  std::vector<int> fields;         // the fields of the line that hold the value (soil: every layer)
   std::vector<std::string> texts;  // one per field, or one for them all
 };
 
@@ -229,22 +229,22 @@ const std::vector<std::vector<CodeEdit>> kCodeGroups = {
         {5, 1, 0.9, 0, "basin.wwq", 8, {1}, {"0.900"}},
         {6, 1, 0.7, 0, "basin.wwq", 9, {1}, {"0.700"}},
         {7, 1, 0.5, 0, "basin.wwq", 10, {1}, {"0.500"}},
-        {8, 1, 0.9, 0, "basin.wwq", 11, {1}, {"0.900"}},     // per day
-        {9, 3, 100.0, 0, "basin.wwq", 12, {1}, {"0.300"}},   // 0.15 per day doubled
+        {8, 1, 0.9, 0, "basin.wwq", 11, {1}, {"0.900"}},    // per day
+        {9, 3, 100.0, 0, "basin.wwq", 12, {1}, {"0.300"}},  // 0.15 per day doubled
         {10, 1, 0.45, 0, "basin.wwq", 13, {1}, {"0.450"}},
-        {11, 1, 0.5, 0, "basin.wwq", 14, {1}, {"0.500"}},    // kJ/(m2 min)
+        {11, 1, 0.5, 0, "basin.wwq", 14, {1}, {"0.500"}},  // kJ/(m2 min)
         {12, 1, 0.05, 0, "basin.wwq", 15, {1}, {"0.050"}},
         {13, 1, 0.05, 0, "basin.wwq", 16, {1}, {"0.050"}},
         {14, 1, 0.5, 0, "basin.wwq", 17, {1}, {"0.500"}},
         {15, 1, 0.05, 0, "basin.wwq", 18, {1}, {"0.050"}},
         {16, 1, 0.1, 0, "basin.wwq", 19, {1}, {"0.100"}},
-        {17, 1, 5.0, 0, "basin.wwq", 20, {1}, {"1.000"}},    // kept at its upper bound
+        {17, 1, 5.0, 0, "basin.wwq", 20, {1}, {"1.000"}},  // kept at its upper bound
         {30, 1, 0.0005, 0, "basin.bsn", 23, {1}, {"0.0005"}},
         {31, 1, 1.2, 0, "basin.bsn", 24, {1}, {"1.200"}},
-        {33, 3, 50.0, 0, "basin.bsn", 20, {1}, {"6.000"}},   // 4 + 50 %
+        {33, 3, 50.0, 0, "basin.bsn", 20, {1}, {"6.000"}},  // 4 + 50 %
         {34, 1, 3.0, 0, "basin.bsn", 7, {1}, {"3.000"}},
         {35, 1, 6.0, 0, "basin.bsn", 6, {1}, {"6.000"}},
-        {36, 2, 1.0, 0, "basin.bsn", 4, {1}, {"2.000"}},     // 1 + 1
+        {36, 2, 1.0, 0, "basin.bsn", 4, {1}, {"2.000"}},  // 1 + 1
         {37, 1, 1.5, 0, "basin.bsn", 5, {1}, {"1.500"}},
         {38, 1, 0.5, 0, "basin.bsn", 8, {1}, {"0.500"}},
         {39, 1, 0.8, 0, "basin.bsn", 9, {1}, {"0.800"}},
@@ -256,7 +256,7 @@ const std::vector<std::vector<CodeEdit>> kCodeGroups = {
     {
         {1, 1, 0.5, 6, "s0002h03.gw", 5, {1}, {"0.500"}},
         {2, 1, 45.0, 6, "s0002h03.gw", 4, {1}, {"45.0"}},
-        {3, 1, 0.2, 7, "s0002h04.gw", 7, {1}, {"0.200"}},   // the reach's bank revap
+        {3, 1, 0.2, 7, "s0002h04.gw", 7, {1}, {"0.200"}},  // the reach's bank revap
         {4, 1, 0.2, 6, "s0002h03.gw", 9, {1}, {"0.200"}},
         {5, 1, 100.0, 6, "s0002h03.gw", 8, {1}, {"100.0"}},
         {6, 1, 100.0, 6, "s0002h03.gw", 6, {1}, {"100.0"}},
@@ -367,8 +367,7 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
       EXPECT_NE(edited.at("output.rch"), unedited.at("output.rch"));
 
       dir.write("changepar.dat", changepar_text(group));
-      for (const UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit})
-        s.units.close(unit);
+      for (const UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit}) s.units.close(unit);
       s.units.open_read(kChangeparUnit, "changepar.dat");
       s.units.open_read(kObjmetUnit, "objmet.dat");
       s.units.open_read(kResponsmetUnit, "responsmet.dat");
