@@ -23,18 +23,20 @@ void batchmain(ModelState& s, integer& param_count) {
   // The sets first: without them the method stops before it empties any result file.
   InputFile& sets = s.units.open_read(kParameterSetUnit, "goodpar.out");
   if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(5, "goodpar.out")));
-  s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
-  s.units.open_write(kParameterRecordUnit, "batchpar.out");
-  s.units.open_write(kResponseRecordUnit, "batchrespons.out");
   s.units.open_read(kObjmetUnit, "objmet.dat");
   s.units.open_read(kResponsmetUnit, "responsmet.dat");
-  s.units.open_write(kMinvalUnit, "minval.out");
-  s.units.open_write(kMaxvalUnit, "maxval.out");
 
   BatchControls c = batchin(s);
   param_count = static_cast<integer>(c.parameters.size());
   require_parameter_limit(param_count, kSetRecordValues, "method 5 (batch runs)");
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
+  // The result files only after the controls hold, so that a stop on them leaves an earlier
+  // batch's (or method 3's) files whole.
+  s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
+  s.units.open_write(kParameterRecordUnit, "batchpar.out");
+  s.units.open_write(kResponseRecordUnit, "batchrespons.out");
+  s.units.open_write(kMinvalUnit, "minval.out");
+  s.units.open_write(kMaxvalUnit, "maxval.out");
 
   std::vector<double> set(c.parameters.size());
   std::vector<double> objective_values(c.metrics.objectives.size());

@@ -16,9 +16,7 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
   s.cal_input_unit = static_cast<integer>(kChangeparUnit);
   s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
   s.units.open_read(kChangeparUnit, "changepar.dat");
-  s.units.open_write(kObjectiveRecordUnit, "objf.out");
   InputFile& sets = s.units.open_read(kParameterSetUnit, "bestpar.out");
-  s.units.open_write(kResponseRecordUnit, "respons.out");
   if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(4, "bestpar.out")));
 
   BatchControls c = batchin(s);
@@ -28,6 +26,10 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
   require_parameter_limit(param_count, kSetRecordValues,
                           "method 4 (rerun of the best parameter file)");
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
+  // The result files only after the controls hold: respons.out may be a finished Sunglasses
+  // search's, which a stop on a mistyped control line must leave whole.
+  s.units.open_write(kObjectiveRecordUnit, "objf.out");
+  s.units.open_write(kResponseRecordUnit, "respons.out");
 
   std::vector<double> set(c.parameters.size());
   std::vector<double> objective_values(c.metrics.objectives.size());

@@ -286,6 +286,35 @@ TEST(BatchMethods, AnObjectiveWithoutObservationsStopsAfterTheFirstRun) {
   }
 }
 
+// A control file that stops methods 4 and 5 at their start (here an objective type beyond 9)
+// leaves the result files of an earlier method as they were: respons.out may hold a finished
+// Sunglasses search, batchobjf.out and minval.out method 3's reruns.
+TEST(BatchMethods, AControlThatStopsTheMethodLeavesEarlierResultsWhole) {
+  struct Case {
+    int method;
+    const char* set_file;
+    std::vector<const char*> results;
+  };
+  const Case cases[] = {
+      {4, "bestpar.out", {"objf.out", "respons.out"}},
+      {5, "goodpar.out",
+       {"batchobjf.out", "batchpar.out", "batchrespons.out", "minval.out", "maxval.out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    testing::TempBasinDir dir;
+    twin_basin(dir, c.method, "  1  1  0  1   1.000\n  1 12  0  1   1.000\n");
+    dir.write(c.set_file, set_line(1, kKnown));
+    const std::string earlier = set_line(7, kOther);
+    for (const char* name : c.results) dir.write(name, earlier);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("objmet.dat line 2"), std::string::npos) << r.err;
+    EXPECT_TRUE(runs_shown(r.out).empty());
+    for (const char* name : c.results) EXPECT_EQ(testing::file_text(name), earlier) << name;
+  }
+}
+
 // A changepar.dat line that changes nothing (a code without a basin-wide row, a change method
 // of 0) is told on the error stream and in the report of the batch methods, by its line and
 // code (the batch methods read no names), and the runs go on.
