@@ -17,7 +17,7 @@
 namespace vorn {
 namespace {
 
-enum class Kind { constant, monthly, yearly, daily, hourly };
+using Kind = testing::RecordKind;
 
 // Loads `first` to 18 of a record: 1.5 k for load k.
 std::string other_loads(int first = 2) {
@@ -36,41 +36,7 @@ class RecordWater : public testing::RecordCommandTest {
   void read(Kind kind, const std::string& water) {
     const std::string good = " 100" + other_loads();
     const std::string other = " " + water + other_loads();
-    switch (kind) {
-      case Kind::constant:
-        load_reader_file(109, "dairy.cst", "\n" + other + "\n");
-        readcnst(*s);
-        break;
-      case Kind::monthly:
-        load_reader_file(107, "town.mon", "  1 2003" + good + "\n  2 2003" + other + "\n");
-        readmon(*s);
-        break;
-      case Kind::yearly:
-        load_reader_file(108, "creek.yr", "2003" + good + "\n2004" + other + "\n");
-        readyr(*s);
-        break;
-      case Kind::daily:
-        open_record_file(recday_unit(1), "day1.rec",
-                         testing::kSixTitles + " 1 2003" + good + "\n 2 2003" + other + "\n");
-        for (integer day = 1; day <= 2; ++day) {
-          s->day_of_year = day;
-          set_command(10, 2, 1);
-          recday(*s);
-        }
-        break;
-      case Kind::hourly: {
-        std::string text = testing::kSixTitles;
-        for (integer h = 0; h < 24; ++h) text += " 1 2003 " + std::to_string(h) + good + "\n";
-        for (integer h = 0; h < 24; ++h) text += " 2 2003 " + std::to_string(h) + other + "\n";
-        open_record_file(rechour_unit(1), "hour1.rec", text);
-        for (integer day = 1; day <= 2; ++day) {
-          s->day_of_year = day;
-          set_command(6, 3, 1);
-          rechour(*s);
-        }
-        break;
-      }
-    }
+    read_two_records(kind, good, other, "\n" + other + "\n");
   }
 
   // The water the second record gave: the table entry, or the location's hour 24 (the
@@ -86,12 +52,6 @@ class RecordWater : public testing::RecordCommandTest {
     return -1.0f;
   }
 
- private:
-  void load_reader_file(UnitId unit, const std::string& name, const std::string& text) {
-    dir.write(name, testing::kSixTitles + text);
-    s->units.open_read(unit, name);
-    s->sim_day = 1;
-  }
 };
 
 TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead) {

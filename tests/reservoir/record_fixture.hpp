@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/read.hpp"
+#include "reservoir/reservoir.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/cio_line.hpp"
@@ -26,6 +28,9 @@ inline constexpr std::array<integer, 18> kRecordSlots = {2,  3,  4,  5,  6,  14,
 
 // Six title lines, as every record file starts.
 inline const std::string kSixTitles = "title 1\ntitle 2\ntitle 3\n\n\n DAY YEAR  WATER ...\n";
+
+// The kinds of point-source record file.
+enum class RecordKind { constant, monthly, yearly, daily, hourly };
 
 // A state with four storage locations and two record files of each kind, in a temporary
 // directory, on day 1 of 2003 (the first simulated day), daily routing.
@@ -67,6 +72,57 @@ class RecordCommandTest : public ::testing::Test {
     dir.write(name, text);
     InputFile& f = s->units.open_read(unit, name);
     for (int k = 0; k < kRecordTitleLines; ++k) skip_record(f, "a title line");
+  }
+
+  // Writes a start-up record file (six title lines, then text) and opens it on the reader's
+  // unit, as the configuration reader does, for record file 1.
+  void load_reader_file(UnitId unit, const std::string& name, const std::string& text) {
+    dir.write(name, kSixTitles + text);
+    s->units.open_read(unit, name);
+    s->sim_day = 1;
+  }
+
+  // Reads record file 1 of `kind` as its reader or command reads it, its record on line 7
+  // holding the loads `good` and on line 8 `other` (the constant file holds constant_text
+  // after its titles): the daily and hourly files over two simulated days (2003), the second
+  // of which starts on line 8 (daily) or line 31 (hourly; all 24 hours of day 2 hold `other`).
+  void read_two_records(RecordKind kind, const std::string& good, const std::string& other,
+                        const std::string& constant_text) {
+    switch (kind) {
+      case RecordKind::constant:
+        load_reader_file(109, "dairy.cst", constant_text);
+        readcnst(*s);
+        break;
+      case RecordKind::monthly:
+        load_reader_file(107, "town.mon", "  1 2003" + good + "\n  2 2003" + other + "\n");
+        readmon(*s);
+        break;
+      case RecordKind::yearly:
+        load_reader_file(108, "creek.yr", "2003" + good + "\n2004" + other + "\n");
+        readyr(*s);
+        break;
+      case RecordKind::daily:
+        open_record_file(recday_unit(1), "day1.rec",
+                         kSixTitles + " 1 2003" + good + "\n 2 2003" + other + "\n");
+        for (integer day = 1; day <= 2; ++day) {
+          s->day_of_year = day;
+          set_command(10, 2, 1);
+          recday(*s);
+        }
+        break;
+      case RecordKind::hourly: {
+        std::string text = kSixTitles;
+        for (integer h = 0; h < 24; ++h) text += " 1 2003 " + std::to_string(h) + good + "\n";
+        for (integer h = 0; h < 24; ++h) text += " 2 2003 " + std::to_string(h) + other + "\n";
+        open_record_file(rechour_unit(1), "hour1.rec", text);
+        for (integer day = 1; day <= 2; ++day) {
+          s->day_of_year = day;
+          set_command(6, 3, 1);
+          rechour(*s);
+        }
+        break;
+      }
+    }
   }
 
   // Every slot of the location's daily and hourly records set to v.

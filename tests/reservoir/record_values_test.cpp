@@ -19,7 +19,7 @@
 namespace vorn {
 namespace {
 
-enum class Kind { constant, monthly, yearly, daily, hourly };
+using Kind = testing::RecordKind;
 
 // The loads 6 to 18 of a record: 1.25 k for load k.
 std::string later_loads() {
@@ -42,41 +42,7 @@ class RecordValues : public testing::RecordCommandTest {
   void read(Kind kind, const std::string& nitrate) {
     const std::string good = loads("6.25");
     const std::string other = loads(nitrate);
-    switch (kind) {
-      case Kind::constant:
-        load_reader_file(109, "dairy.cst", " 1.25 2.5 3.75 5\n " + nitrate + later_loads() + "\n");
-        readcnst(*s);
-        break;
-      case Kind::monthly:
-        load_reader_file(107, "town.mon", "  1 2003" + good + "\n  2 2003" + other + "\n");
-        readmon(*s);
-        break;
-      case Kind::yearly:
-        load_reader_file(108, "creek.yr", "2003" + good + "\n2004" + other + "\n");
-        readyr(*s);
-        break;
-      case Kind::daily:
-        open_record_file(recday_unit(1), "day1.rec",
-                         testing::kSixTitles + " 1 2003" + good + "\n 2 2003" + other + "\n");
-        for (integer day = 1; day <= 2; ++day) {
-          s->day_of_year = day;
-          set_command(10, 2, 1);
-          recday(*s);
-        }
-        break;
-      case Kind::hourly: {
-        std::string text = testing::kSixTitles;
-        for (integer h = 0; h < 24; ++h) text += " 1 2003 " + std::to_string(h) + good + "\n";
-        for (integer h = 0; h < 24; ++h) text += " 2 2003 " + std::to_string(h) + other + "\n";
-        open_record_file(rechour_unit(1), "hour1.rec", text);
-        for (integer day = 1; day <= 2; ++day) {
-          s->day_of_year = day;
-          set_command(6, 3, 1);
-          rechour(*s);
-        }
-        break;
-      }
-    }
+    read_two_records(kind, good, other, " 1.25 2.5 3.75 5\n " + nitrate + later_loads() + "\n");
   }
 
   // The nitrate the second record gave: the table entry or the location's daily record.
@@ -91,14 +57,6 @@ class RecordValues : public testing::RecordCommandTest {
     return -1.0f;
   }
 
- private:
-  // Writes a start-up record file (six title lines, then text) and opens it on the reader's
-  // unit, as the configuration reader does, for record file 1.
-  void load_reader_file(UnitId unit, const std::string& name, const std::string& text) {
-    dir.write(name, testing::kSixTitles + text);
-    s->units.open_read(unit, name);
-    s->sim_day = 1;
-  }
 };
 
 TEST_F(RecordValues, ALoadOutsideZeroTo1e30StopsTheRunWhereTheRecordIsRead) {
