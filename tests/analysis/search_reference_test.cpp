@@ -23,6 +23,7 @@
 #include "calibration/batch.hpp"
 #include "calibration/scoring.hpp"
 #include "state/model_state.hpp"
+#include "tests/analysis/search_controls.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
@@ -158,19 +159,11 @@ TEST(SearchReference, WritesTheRunFilesWorkedOutAfresh) {
   in.variances = variances;
   in.response_count = 1;
 
-  SearchControls c;
+  // A short search: it stalls within a few loops.
+  SearchControls c = testing::two_complex_controls();
   c.cal_max_trials = 400;
   c.cal_stop_loops = 2;
   c.cal_stop_fraction = 0.05;
-  c.cal_complex_count = 2;
-  c.cal_random_seed = 1969;
-  c.cal_complex_points = 5;
-  c.cal_subcomplex_points = 3;
-  c.cal_evolution_steps = 5;
-  c.cal_unc_method = 1;
-  c.cal_unc_level = 1;
-  c.cal_goc_objective_count = 2;
-  c.cal_bayes_intervals = 10;
 
   // An evaluation writes what a model run writes: the parameter record (runs above 0), the
   // objective record, the response record (runs above 0).

@@ -14,6 +14,7 @@
 #include "calibration/batch.hpp"
 #include "calibration/scoring.hpp"
 #include "state/model_state.hpp"
+#include "tests/analysis/search_controls.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/fatal_message.hpp"
 #include "tests/support/fp_flags.hpp"
@@ -149,24 +150,7 @@ struct SearchBench {
   std::string raised;
 };
 
-// Two complexes of five points (two parameters), sub-complexes of three, the first two
-// objectives in the criterion, chi-square selection at 90 %.
-SearchControls search_controls() {
-  SearchControls c;
-  c.cal_max_trials = 4000;
-  c.cal_stop_loops = 5;
-  c.cal_stop_fraction = 0.0001;
-  c.cal_complex_count = 2;
-  c.cal_random_seed = 1969;
-  c.cal_complex_points = 5;
-  c.cal_subcomplex_points = 3;
-  c.cal_evolution_steps = 5;
-  c.cal_unc_method = 1;
-  c.cal_unc_level = 1;
-  c.cal_goc_objective_count = 2;
-  c.cal_bayes_intervals = 10;
-  return c;
-}
+SearchControls search_controls() { return testing::two_complex_controls(); }
 
 const std::vector<double> kRun0 = {60.0, 150.0, 40.0};
 
