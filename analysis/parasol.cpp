@@ -70,16 +70,9 @@ void rerun_good_sets(ModelState& s, MethodInputs& in) {
   s.units.open_write(kMinvalUnit, "minval.out");
   s.units.open_write(kMaxvalUnit, "maxval.out");
 
-  std::vector<double> set(in.parameters.size());
-  std::vector<double> values(in.metrics.objectives.size());
-  integer count = 0;
-  integer label = 0;  // the run position the analysis gave the set: not used
-  while (read_set_record(s.units.in(kParameterSetUnit), label, set)) {
-    ++count;
-    rerun(s, set, in.parameters, count, 0);
-    objfunctn(s, values, in.metrics.objectives, count, kObjectivesAndExtremes);
-    response(s, in.metrics.responses, count);
-  }
+  // The run position the analysis gave each set is not used: the runs count from 1.
+  const integer count = rerun_sets(s, s.units.in(kParameterSetUnit), in.parameters, in.metrics,
+                                   {.objective_mode = kObjectivesAndExtremes});
   // Without a good set the series on disk are an earlier batch's, or none: no merge, and
   // minval.out and maxval.out stay empty.
   if (count > 0)

@@ -100,16 +100,9 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
 
   // Reading the sets flushes and closes senspar.out and reads it from its start.
   InputFile& sets = s.units.open_read(kParameterRecordUnit, "senspar.out");
-  std::vector<double> set(parameters.size());
-  std::vector<double> values(metrics.objectives.size());
-  integer run = 0;
-  integer label = 0;  // the set number the sampler wrote: equal to the run's
-  while (read_set_record(sets, label, set)) {
-    ++run;
-    rerun(s, set, parameters, run, 0);
-    objfunctn(s, values, metrics.objectives, run, kObjectivesOnly);
-    if (!metrics.responses.empty()) response(s, metrics.responses, run);
-  }
+  // The set number the sampler wrote equals the run's; no response record without responses.
+  (void)rerun_sets(s, sets, parameters, metrics,
+                   {.objective_mode = kObjectivesOnly, .responses_always = false});
 
   analyse(s, m, n, static_cast<integer>(metrics.objectives.size()),
           static_cast<integer>(metrics.responses.size()), names);

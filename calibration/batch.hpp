@@ -3,6 +3,7 @@
 // parameter-set records, the merge of the objectives' extremes series, and the drivers of
 // method 5 (the good parameter sets of an uncertainty analysis) and method 4 (the sets a
 // search stored as its best).
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +71,27 @@ bool read_set_record(InputFile& f, integer& label, std::span<double> values,
 // to max_unit. The series are closed at the end; min_unit and max_unit stay as they are.
 void merge_extremes(ModelState& s, integer objective_count, const Layout& line, UnitId min_unit,
                     UnitId max_unit);
+
+// How rerun_sets runs and scores the sets of a list.
+struct SetRuns {
+  integer objective_mode = 0;  // of objfunctn: 0 the values, 2 also the extremes series
+  integer end_of_run = 0;      // of rerun: 1 with the end-of-run output
+  bool numbered_by_sets = false;  // each run takes its set's own number, else 1, 2, ...
+  bool responses_always = true;   // the response record also when there is no response entry
+  // The model run of a set when it is not a plain rerun (the input-uncertainty runs).
+  std::function<void(ModelState&, std::span<const double>, std::span<const ParameterEntry>,
+                     integer)>
+      model_run = {};
+  // Called with the run number before each run and after it is scored.
+  std::function<void(integer)> before_run = {};
+  std::function<void(integer)> after_run = {};
+};
+
+// Reruns the model once per parameter-set record of `sets` ("(I5,100E12.5)", in file order
+// to its end), each run scored by the objective functions and the response functions as
+// `how` says. The number of runs made.
+integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntry> parameters,
+                   MetricEntries& metrics, const SetRuns& how);
 
 // Method 5: one run (without end-of-run output) per set of "goodpar.out", each scored with
 // objective mode 2 and the response functions; then "minval.out" and "maxval.out".

@@ -38,19 +38,11 @@ void batchmain(ModelState& s, integer& param_count) {
   s.units.open_write(kMinvalUnit, "minval.out");
   s.units.open_write(kMaxvalUnit, "maxval.out");
 
-  std::vector<double> set(c.parameters.size());
-  std::vector<double> objective_values(c.metrics.objectives.size());
-  integer run = 0;
-  integer label = 0;
-  while (read_set_record(s.units.in(kParameterSetUnit), label, set)) {
-    ++run;
-    rerun(s, set, c.parameters, run, 0);
-    objfunctn(s, objective_values, c.metrics.objectives, run, kObjectivesAndExtremes);
-    response(s, c.metrics.responses, run);
-  }
+  const integer runs = rerun_sets(s, s.units.in(kParameterSetUnit), c.parameters, c.metrics,
+                                 {.objective_mode = kObjectivesAndExtremes});
 
   // Without a run the series are those of an earlier batch, or none: nothing to merge.
-  if (run > 0)
+  if (runs > 0)
     merge_extremes(s, static_cast<integer>(c.metrics.objectives.size()), kExtremesLine,
                    kMinvalUnit, kMaxvalUnit);
   for (UnitId unit = 18010; unit <= 18017; ++unit) s.units.close(unit);

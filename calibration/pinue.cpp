@@ -150,21 +150,22 @@ integer good_set_runs(ModelState& s, const PinueModelRun& model_run, MetricEntri
                           "the input-uncertainty runs");
   check_scoring_entries(s, m.objectives, m.responses);
 
-  std::vector<double> set(c.parameters.size());
-  integer run = 0;
-  integer label = 0;
-  while (read_set_record(s.units.in(kParameterSetUnit), label, set)) {
-    ++run;
-    s.units.rewind(kSampleSignUnit);
-    scored_run(s, model_run, set, c.parameters, m, run);
-    for (integer k = 1; k <= kPerturbedInputKinds; ++k) {
-      integer& mode = s.cal_pert_mode(k);
-      if (mode == 1)
-        mode = 2;
-      else if (mode == 2)
-        mode = 1;
-    }
-  }
+  // Each run reads back the signs the run before it drew; modes 1 and 2 swap after it.
+  const integer run = rerun_sets(
+      s, s.units.in(kParameterSetUnit), c.parameters, m,
+      {.objective_mode = kObjectivesAndExtremes,
+       .model_run = model_run,
+       .before_run = [&](integer) { s.units.rewind(kSampleSignUnit); },
+       .after_run =
+           [&](integer) {
+             for (integer k = 1; k <= kPerturbedInputKinds; ++k) {
+               integer& mode = s.cal_pert_mode(k);
+               if (mode == 1)
+                 mode = 2;
+               else if (mode == 2)
+                 mode = 1;
+             }
+           }});
   for (UnitId unit : {kResponseRecordUnit, kParameterSetUnit, kChangeparUnit}) s.units.close(unit);
   return run;
 }

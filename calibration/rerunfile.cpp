@@ -31,14 +31,9 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
   s.units.open_write(kObjectiveRecordUnit, "objf.out");
   s.units.open_write(kResponseRecordUnit, "respons.out");
 
-  std::vector<double> set(c.parameters.size());
-  std::vector<double> objective_values(c.metrics.objectives.size());
-  integer run = 0;
-  while (read_set_record(s.units.in(kParameterSetUnit), run, set)) {
-    rerun(s, set, c.parameters, run, 1);
-    objfunctn(s, objective_values, c.metrics.objectives, run, kObjectivesOnly);
-    response(s, c.metrics.responses, run);
-  }
+  // Each run under its set's number, with the full end-of-run output.
+  (void)rerun_sets(s, s.units.in(kParameterSetUnit), c.parameters, c.metrics,
+                   {.objective_mode = kObjectivesOnly, .end_of_run = 1, .numbered_by_sets = true});
 
   for (UnitId unit : {18010, 18011, 18014, 18015, 18016, 18017}) s.units.close(unit);
 }
