@@ -253,6 +253,10 @@ double parasolopt(ModelState& s, SearchControls& c, const SearchInputs& in,
 // deviate of 1 or a little above (ran1's largest values) gives q.
 integer subcomplex_position(integer q, double u);
 
+// The run and result files of a ParaSol search and its analysis (sceobjf.out to test.out),
+// opened anew on their units.
+void open_parasol_run_files(ModelState& s);
+
 // Methods 2 and 3, and 6.
 void parasol(ModelState& s, integer param_count, integer objective_count,
              integer response_count);

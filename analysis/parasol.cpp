@@ -63,24 +63,10 @@ void rerun_good_sets(ModelState& s, MethodInputs& in) {
   console_line("start rerunning goodpar.out parameter sets....");
   s.units.open_read(kChangeparUnit, "batchin.dat");
   s.units.open_write(kReportUnit, "batchout.dat");
-  s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
-  s.units.open_write(kParameterRecordUnit, "batchpar.out");
-  s.units.open_read(kParameterSetUnit, "goodpar.out");
-  s.units.open_write(kResponseRecordUnit, "batchrespons.out");
-  s.units.open_write(kMinvalUnit, "minval.out");
-  s.units.open_write(kMaxvalUnit, "maxval.out");
-
   // The run position the analysis gave each set is not used: the runs count from 1.
-  const integer count = rerun_sets(s, s.units.in(kParameterSetUnit), in.parameters, in.metrics,
-                                   {.objective_mode = kObjectivesAndExtremes});
-  // Without a good set the series on disk are an earlier batch's, or none: no merge, and
-  // minval.out and maxval.out stay empty.
-  if (count > 0)
-    merge_extremes(s, count_of(in.metrics.objectives.size()), kExtremesLine, kMinvalUnit,
-                   kMaxvalUnit);
+  s.units.open_read(kParameterSetUnit, "goodpar.out");
+  (void)rerun_batch(s, in.parameters, in.metrics, kExtremesLine);
   for (UnitId unit = 18010; unit <= 18015; ++unit) s.units.close(unit);
-  s.units.close(kMinvalUnit);
-  s.units.close(kMaxvalUnit);
 }
 
 // The best set the search left as the first record of bestpar.out, rerun with the full
@@ -111,6 +97,19 @@ constexpr AnalysisFile kAnalysisFiles[] = {{kSceparobjUnit, "sceparobj.dat"},
 
 }  // namespace
 
+void open_parasol_run_files(ModelState& s) {
+  s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
+  s.units.open_write(kResponseRecordUnit, "sceresponse.out");
+  s.units.open_write(kParameterRecordUnit, "scepar.out");
+  s.units.open_write(kSceparobjUnit, "sceparobj.dat");
+  s.units.open_write(kScegocUnit, "scegoc.out");
+  s.units.open_write(kUncresponseUnit, "uncresponse.out");
+  s.units.open_write(kGoodparUnit, "goodpar.out");
+  s.units.open_write(kUncobjfUnit, "uncobjf.out");
+  s.units.open_write(kBestparUnit, "bestpar.out");
+  s.units.open_write(kTestOutUnit, "test.out");
+}
+
 void parasol(ModelState& s, integer param_count, integer objective_count,
              integer response_count) {
   const bool good_set_reruns = s.cal_method == 3;
@@ -138,16 +137,7 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
           std::string(method) + " ends without its search");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
 
-  s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
-  s.units.open_write(kResponseRecordUnit, "sceresponse.out");
-  s.units.open_write(kParameterRecordUnit, "scepar.out");
-  s.units.open_write(kSceparobjUnit, "sceparobj.dat");
-  s.units.open_write(kScegocUnit, "scegoc.out");
-  s.units.open_write(kUncresponseUnit, "uncresponse.out");
-  s.units.open_write(kGoodparUnit, "goodpar.out");
-  s.units.open_write(kUncobjfUnit, "uncobjf.out");
-  s.units.open_write(kBestparUnit, "bestpar.out");
-  s.units.open_write(kTestOutUnit, "test.out");
+  open_parasol_run_files(s);
 
   std::vector<double> best_values;
   integer trials = 0;

@@ -93,6 +93,13 @@ struct SetRuns {
 integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntry> parameters,
                    MetricEntries& metrics, const SetRuns& how);
 
+// The reruns of the good parameter sets of methods 3 and 5: "batchobjf.out", "batchpar.out"
+// (left empty), "batchrespons.out", "minval.out" and "maxval.out" opened anew, one run per set
+// of kParameterSetUnit scored with the extremes series, then per date the extremes of the
+// runs through `extremes_line` (nothing without a run). The number of runs made.
+integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
+                    MetricEntries& metrics, const Layout& extremes_line);
+
 // Method 5: one run (without end-of-run output) per set of "goodpar.out", each scored with
 // objective mode 2 and the response functions; then "minval.out" and "maxval.out".
 void batchmain(ModelState& s, integer& param_count);

@@ -32,22 +32,27 @@ void batchmain(ModelState& s, integer& param_count) {
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
   // The result files only after the controls hold, so that a stop on them leaves an earlier
   // batch's (or method 3's) files whole.
+  (void)rerun_batch(s, c.parameters, c.metrics, kExtremesLine);
+  for (UnitId unit = 18010; unit <= 18017; ++unit) s.units.close(unit);
+}
+
+integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
+                    MetricEntries& metrics, const Layout& extremes_line) {
   s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
   s.units.open_write(kParameterRecordUnit, "batchpar.out");
   s.units.open_write(kResponseRecordUnit, "batchrespons.out");
   s.units.open_write(kMinvalUnit, "minval.out");
   s.units.open_write(kMaxvalUnit, "maxval.out");
-
-  const integer runs = rerun_sets(s, s.units.in(kParameterSetUnit), c.parameters, c.metrics,
-                                 {.objective_mode = kObjectivesAndExtremes});
-
-  // Without a run the series are those of an earlier batch, or none: nothing to merge.
+  const integer runs = rerun_sets(s, s.units.in(kParameterSetUnit), parameters, metrics,
+                                  {.objective_mode = kObjectivesAndExtremes});
+  // Without a run the series on disk are an earlier batch's, or none: no merge, and
+  // minval.out and maxval.out stay empty.
   if (runs > 0)
-    merge_extremes(s, static_cast<integer>(c.metrics.objectives.size()), kExtremesLine,
+    merge_extremes(s, static_cast<integer>(metrics.objectives.size()), extremes_line,
                    kMinvalUnit, kMaxvalUnit);
-  for (UnitId unit = 18010; unit <= 18017; ++unit) s.units.close(unit);
   s.units.close(kMinvalUnit);
   s.units.close(kMaxvalUnit);
+  return runs;
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
-// The search controls the search tests start from.
+// The search controls and files the search tests start from.
 #include "analysis/analysis.hpp"
+#include "state/model_state.hpp"
 
 namespace vorn::testing {
 
@@ -21,6 +22,14 @@ inline SearchControls two_complex_controls() {
   c.cal_goc_objective_count = 2;
   c.cal_bayes_intervals = 10;
   return c;
+}
+
+// The files a search and its analysis write, opened on their units as the method opens them,
+// with parasolout.out as the report.
+inline void open_search_files(ModelState& s) {
+  s.cal_report_unit = 18011;
+  s.units.open_write(18011, "parasolout.out");
+  open_parasol_run_files(s);
 }
 
 }  // namespace vorn::testing

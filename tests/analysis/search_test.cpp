@@ -80,17 +80,7 @@ std::vector<double> bowls(double x, double y) {
 // record.
 struct SearchBench {
   SearchBench() : s(testing::sized_state([](Dimensions&) {})) {
-    s->cal_report_unit = 18011;
-    s->units.open_write(18011, "parasolout.out");
-    s->units.open_write(kObjectiveRecordUnit, "sceobjf.out");
-    s->units.open_write(kResponseRecordUnit, "sceresponse.out");
-    s->units.open_write(kParameterRecordUnit, "scepar.out");
-    s->units.open_write(kSceparobjUnit, "sceparobj.dat");
-    s->units.open_write(kScegocUnit, "scegoc.out");
-    s->units.open_write(kUncresponseUnit, "uncresponse.out");
-    s->units.open_write(kGoodparUnit, "goodpar.out");
-    s->units.open_write(kUncobjfUnit, "uncobjf.out");
-    s->units.open_write(kBestparUnit, "bestpar.out");
+    testing::open_search_files(*s);
     parameters.resize(2);
     parameters[0].lower = 0.0;
     parameters[0].upper = 10.0;
