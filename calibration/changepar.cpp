@@ -67,8 +67,8 @@ const FileUnits kCurveNumber = {curve_number_in_file, curve_number_as_kept};
 // The groundwater file gives the aquifer's nitrate as a concentration (mg/l); the reader
 // keeps its mass in the aquifer's water (kg/ha).
 const FileUnits kAquiferNitrate = {[](const ModelState& s, integer u, real kept) {
-                                     const real storage = s.hru_shallow_aq(u);
-                                     return storage > 0.0f ? kept * 100.0f / storage : 0.0f;
+                                     return shallow_aquifer_no3_concentration(kept,
+                                                                              s.hru_shallow_aq(u));
                                    },
                                    [](const ModelState& s, integer u, real concentration) {
                                      return shallow_aquifer_no3(concentration, s.hru_shallow_aq(u));

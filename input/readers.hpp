@@ -89,6 +89,8 @@ integer bank_revap_hru(const ModelState& s, integer i);
 // Nitrate of the shallow aquifer, kg N/ha, from its concentration (mg/l) in storage_mm of
 // water: 1 mg/l over 1 mm is 0.01 kg/ha.
 real shallow_aquifer_no3(real concentration, real storage_mm);
+// And back: the concentration (mg/l) of no3_kg_ha in storage_mm of water, 0 without water.
+real shallow_aquifer_no3_concentration(real no3_kg_ha, real storage_mm);
 // The in-stream rates that the water-quality files give per day, as the state keeps them: per
 // hour where the routing is hourly (route option 3 or more for the reach rates, exactly 3 for
 // the basin's algal growth and respiration), and back.

@@ -28,6 +28,10 @@ real shallow_aquifer_no3(real concentration, real storage_mm) {
   return concentration * storage_mm / 100.0f;
 }
 
+real shallow_aquifer_no3_concentration(real no3_kg_ha, real storage_mm) {
+  return storage_mm > 0.0f ? no3_kg_ha * 100.0f / storage_mm : 0.0f;
+}
+
 integer bank_revap_hru(const ModelState& s, integer i) {
   // The HRUs of a subbasin are numbered in the order of their lines.
   return s.sub_hru_count(i) > 0 ? s.sub_first_hru(i) + s.sub_hru_count(i) - 1 : 0;
