@@ -72,10 +72,6 @@ ChangeUnit change_unit(integer code) {
   }
 }
 
-bool basin_code(integer code) {
-  return (code >= 1 && code <= 17) || code == 30 || code == 31 || (code >= 33 && code <= 43);
-}
-
 integer change_unit_limit(const ModelState& s, ChangeUnit unit) {
   // The sizing pass counts one subbasin more than the subbasin commands, and the
   // configuration reader numbers subbasins and reaches below that count, as here.

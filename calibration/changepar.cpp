@@ -352,6 +352,8 @@ void report_moved(ModelState& s, const ParameterEntry& entry, std::size_t index,
 
 }  // namespace
 
+bool basin_code(integer code) { return find_code(kBasinCodes, code) != nullptr; }
+
 void changepar(ModelState& s, std::span<const double> set,
                std::span<const ParameterEntry> entries) {
   if (set.size() < entries.size())
