@@ -1,5 +1,5 @@
-// The kinds of unit that the per-unit parameter codes change, and how many of each the
-// state holds.
+// How many units of each kind the per-unit parameter codes change the state holds, and how
+// messages name parameters and their kinds of unit.
 #include <algorithm>
 #include <string>
 
@@ -7,69 +7,17 @@
 
 namespace vorn {
 
-ChangeUnit change_unit(integer code) {
-  if (code >= 100) {
-    // Layer codes: 1 the conductivity, 2 the bottom depth, 3 the available water capacity
-    // of the layer code / 100.
-    const integer kind = code - 100 * change_layer(code);
-    return kind >= 1 && kind <= 3 ? ChangeUnit::soil_layer : ChangeUnit::none;
+const char* change_unit_name(ChangeUnit unit) {
+  switch (unit) {
+    case ChangeUnit::hru: return "HRU";
+    case ChangeUnit::soil_layer: return "soil layer of an HRU";
+    case ChangeUnit::reach: return "reach";
+    case ChangeUnit::subbasin: return "subbasin";
+    case ChangeUnit::crop: return "plant database entry";
+    case ChangeUnit::pesticide: return "pesticide database entry";
+    case ChangeUnit::none: break;
   }
-  switch (code) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 55:  // the aquifer nitrate of an HRU
-      return ChangeUnit::hru;
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 50:
-    case 51:
-    case 53:
-    case 54: return ChangeUnit::reach;
-    case 52: return ChangeUnit::subbasin;
-    case 60:
-    case 61: return ChangeUnit::crop;
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67: return ChangeUnit::pesticide;
-    default: return ChangeUnit::none;
-  }
+  return "unit";
 }
 
 integer change_unit_limit(const ModelState& s, ChangeUnit unit) {

@@ -76,11 +76,13 @@ inline constexpr integer kPointVariables = 22;
 // the code itself gives; none is a code that changes nothing.
 enum class ChangeUnit : std::uint8_t { none, hru, soil_layer, reach, subbasin, crop, pesticide };
 
-// The kind of unit of parameter code `code` given with a unit count other than 0.
+// The kind of unit of parameter code `code` given with a unit count other than 0, and whether
+// code names a basin-wide value, given with a unit count of 0: both from the table of
+// parameter codes (calibration/parameter_codes.hpp).
 ChangeUnit change_unit(integer code);
-// True when code names a basin-wide value, given with a unit count of 0: 1 to 17, 30, 31,
-// 33 to 43.
 bool basin_code(integer code);
+// How messages name a unit of the kind: "HRU", "reach", "plant database entry".
+const char* change_unit_name(ChangeUnit unit);
 // The soil layer of a layer code (100 and above): code / 100.
 inline integer change_layer(integer code) { return code / 100; }
 // The highest unit number of that kind the basin has: a unit list may name 1 to this, and the

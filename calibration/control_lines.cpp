@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "calibration/parameter_codes.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 
@@ -64,20 +65,6 @@ bool point_recorded(const ModelState& s, integer point) {
   return false;
 }
 
-// How the warnings call the units of each kind.
-const char* unit_kind_name(ChangeUnit unit) {
-  switch (unit) {
-    case ChangeUnit::hru: return "HRU";
-    case ChangeUnit::soil_layer: return "soil layer of an HRU";
-    case ChangeUnit::reach: return "reach";
-    case ChangeUnit::subbasin: return "subbasin";
-    case ChangeUnit::crop: return "plant database entry";
-    case ChangeUnit::pesticide: return "pesticide database entry";
-    case ChangeUnit::none: break;
-  }
-  return "unit";
-}
-
 // Why parameter entry e changes no model value ("" when it changes one): its code has no
 // row in the table of its unit count, or its change method changes nothing.
 std::string why_inert(const ParameterEntry& e) {
@@ -85,11 +72,11 @@ std::string why_inert(const ParameterEntry& e) {
   if (e.unit_count == 0 && !basin_code(e.code)) {
     const ChangeUnit unit = change_unit(e.code);
     if (unit != ChangeUnit::none)
-      return "code " + code + " changes a value per " + unit_kind_name(unit) +
+      return "code " + code + " changes a value per " + change_unit_name(unit) +
              ", but its unit count is 0 (a basin-wide value); expected the units to change (a "
              "unit count of 1 to 2000 with its list, or above 2000 for all)";
-    return "code " + code +
-           " names no basin-wide value (the basin codes are 1 to 17, 30, 31 and 33 to 43)";
+    return "code " + code + " names no basin-wide value (the basin codes are " +
+           basin_codes_text() + ")";
   }
   if (e.unit_count > 0 && change_unit(e.code) == ChangeUnit::none) {
     if (basin_code(e.code))
