@@ -15,6 +15,7 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/control.hpp"
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/layout.hpp"
 #include "platform/system.hpp"
@@ -35,19 +36,6 @@ inline void console_line(std::span<const LayoutItem> items) { console_write(form
 
 // A double in its shortest text that reads back exactly, for messages.
 std::string number_text(double v);
-
-// ---------------------------------------------------------------------------------------
-// Units of the analysis files (each driver binds its names to them; the report is
-// cal_report_unit, 18011).
-inline constexpr UnitId kSearchControlUnit = 18009;  // parasolin.dat / sunglasses.in
-inline constexpr UnitId kSceparobjUnit = 18018;      // sceparobj.dat
-inline constexpr UnitId kScegocUnit = 18019;         // scegoc.out
-inline constexpr UnitId kBestparUnit = 18020;        // bestpar.out
-inline constexpr UnitId kUncobjfUnit = 19012;        // uncobjf.out
-inline constexpr UnitId kGoodparUnit = 19013;        // goodpar.out
-inline constexpr UnitId kUncresponseUnit = 19014;    // uncresponse.out
-inline constexpr UnitId kTestOutUnit = 19020;        // test.out (created, never written)
-inline constexpr UnitId kBayesRankUnit = 11111;      // fort.11111, never opened by name
 
 // ---------------------------------------------------------------------------------------
 // Random deviates (analysis/random.cpp): one uniform stream and one normal cache for the

@@ -6,16 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-inline constexpr UnitId kCalmetUnit = 9997;    // calmet.dat
-inline constexpr UnitId kSceinUnit = 9998;     // scein.dat
-inline constexpr UnitId kSceoutUnit = 9999;    // sceout.dat, the report
-inline constexpr UnitId kSceBoundsUnit = 8014;  // "help": the parameter bounds
-inline constexpr UnitId kCalstatUnit = 18015;  // calstat.out
 
 inline constexpr integer kSceinMaxParameters = 100;
 inline constexpr integer kSceinMaxObjectives = 40;

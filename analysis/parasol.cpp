@@ -11,6 +11,7 @@
 #include "analysis/search_method.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "platform/fatal.hpp"
@@ -22,17 +23,13 @@ namespace vorn {
 
 namespace {
 
-// The report of the search and its analysis; in method 3 the unit holds "batchout.dat"
-// during the reruns of the good sets.
-constexpr UnitId kReportUnit = 18011;
-
 const Layout kStatisticsLine("(I5,I5,2E11.3)");
 // One line per date of the extremes of the good sets' runs.
 const Layout kExtremesLine("(1X,I4,2X,I3,1X,I2,100E10.3)");
 
 // The observations each objective function scores against, as a table in the report.
 void write_observation_table(ModelState& s, const MethodInputs& in) {
-  OutputFile& report = s.units.out(kReportUnit);
+  OutputFile& report = s.units.out(kMethodReportUnit);
   write_free_line(report, "OF   # obs| average |variance    ");
   for (std::size_t i = 0; i < in.metrics.objectives.size(); ++i)
     write_fmt(report, kStatisticsLine, count_of(i + 1), in.counts[i], in.means[i],
@@ -50,64 +47,51 @@ void require_rerun_inputs(ModelState& s, const MethodInputs& in, std::string_vie
           std::to_string(objectives.size()) + ": " + std::string(method) +
           " merges the extremes series of 40 at most (mn01 to mn40, mx01 to mx40)");
   }
-  const InputFile& batchin = s.units.open_read(kParameterSetUnit, "batchin.dat");
+  const InputFile& batchin = open_method_read(s, FileGroup::search, "batchin.dat");
   if (batchin.missing())
     fatal(end_of_file_message(batchin, "") + ": " + std::string(method) +
           " opens it for the reruns of the good parameter sets after the search");
-  s.units.close(kParameterSetUnit);
+  close_method_file(s, FileGroup::search, "batchin.dat");
 }
 
 // Method 3 after the analysis: each good set of goodpar.out rerun and scored, then per date
 // the smallest and largest simulated value each objective saw over them.
 void rerun_good_sets(ModelState& s, MethodInputs& in) {
   console_line("start rerunning goodpar.out parameter sets....");
-  s.units.open_read(kChangeparUnit, "batchin.dat");
-  s.units.open_write(kReportUnit, "batchout.dat");
+  constexpr FileGroup kGroup = FileGroup::good_set_reruns;
+  open_method_read(s, kGroup, "batchin.dat");
+  open_method_write(s, kGroup, "batchout.dat");
   // The run position the analysis gave each set is not used: the runs count from 1.
-  s.units.open_read(kParameterSetUnit, "goodpar.out");
+  open_method_read(s, kGroup, "goodpar.out");
   (void)rerun_batch(s, in.parameters, in.metrics, kExtremesLine);
-  for (UnitId unit = 18010; unit <= 18015; ++unit) s.units.close(unit);
+  close_method_files(s, kGroup);
 }
 
 // The best set the search left as the first record of bestpar.out, rerun with the full
 // end-of-run output: the program's output files then describe it.
 void rerun_best_set(ModelState& s, const MethodInputs& in) {
   console_line("ParaSol is rerunning the best parameter set");
-  InputFile& best = s.units.open_read(kBestparUnit, "bestpar.out");
+  InputFile& best = open_method_read(s, FileGroup::search, "bestpar.out");
   std::vector<double> set(in.parameters.size());
   integer run = 0;
   if (!read_set_record(best, run, set))
     fatal(end_of_file_message(best, "the best parameter set of the search (I5,100E12.5)"));
   rerun(s, set, in.parameters, run, 1);
-  s.units.close(kBestparUnit);
+  close_method_file(s, FileGroup::search, "bestpar.out");
 }
 
-// A file of the analysis and its unit.
-struct AnalysisFile {
-  UnitId unit;
-  const char* name;
-};
 // What the analysis writes. A rerun of the analysis empties them only when its analysis
 // starts: a rerun stopped by its inputs leaves the earlier selection as it was.
-constexpr AnalysisFile kAnalysisFiles[] = {{kSceparobjUnit, "sceparobj.dat"},
-                                           {kUncresponseUnit, "uncresponse.out"},
-                                           {kGoodparUnit, "goodpar.out"},
-                                           {kUncobjfUnit, "uncobjf.out"},
-                                           {kBestparUnit, "bestpar.out"}};
+constexpr const char* kAnalysisFiles[] = {"sceparobj.dat", "uncresponse.out", "goodpar.out",
+                                          "uncobjf.out", "bestpar.out"};
 
 }  // namespace
 
 void open_parasol_run_files(ModelState& s) {
-  s.units.open_write(kObjectiveRecordUnit, "sceobjf.out");
-  s.units.open_write(kResponseRecordUnit, "sceresponse.out");
-  s.units.open_write(kParameterRecordUnit, "scepar.out");
-  s.units.open_write(kSceparobjUnit, "sceparobj.dat");
-  s.units.open_write(kScegocUnit, "scegoc.out");
-  s.units.open_write(kUncresponseUnit, "uncresponse.out");
-  s.units.open_write(kGoodparUnit, "goodpar.out");
-  s.units.open_write(kUncobjfUnit, "uncobjf.out");
-  s.units.open_write(kBestparUnit, "bestpar.out");
-  s.units.open_write(kTestOutUnit, "test.out");
+  for (std::string_view name :
+       {"sceobjf.out", "sceresponse.out", "scepar.out", "sceparobj.dat", "scegoc.out",
+        "uncresponse.out", "goodpar.out", "uncobjf.out", "bestpar.out", "test.out"})
+    open_method_write(s, FileGroup::search, name);
 }
 
 void parasol(ModelState& s, integer param_count, integer objective_count,
@@ -121,8 +105,8 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
   // a method that stops on its input leaves the files of an earlier run as they were.
   require_parameters(param_count, method);
   open_method_controls(s, "parasolin.dat");
-  s.units.open_write(kReportUnit, "parasolout.out");
-  s.cal_report_unit = static_cast<integer>(kReportUnit);
+  open_method_write(s, FileGroup::search, "parasolout.out");
+  s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
   if (good_set_reruns) require_rerun_inputs(s, in, method);
@@ -144,20 +128,18 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
   UncertaintyKept kept;
   run_search(s, in, kObjectivesOnly, kept, best_values, trials);
 
-  write_success_lines(s.units.out(kReportUnit));
+  write_success_lines(s.units.out(kMethodReportUnit));
 
   after_success_line(s, "parasolout.out", method, [&] {
     parasolunc(s, kept, analysis_inputs(in, trials), best_values);
 
-    for (UnitId unit : {18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020, 19012,
-                        19013, 19014})
-      s.units.close(unit);
+    close_method_files(s, FileGroup::search);
 
     if (good_set_reruns) rerun_good_sets(s, in);
     // The notes of the best set's rerun (values set to the nearer bound) go to the report.
     reopen_report(s, "parasolout.out");
     rerun_best_set(s, in);
-    s.units.close(kReportUnit);
+    close_method_file(s, FileGroup::search, "parasolout.out");
   });
 }
 
@@ -170,17 +152,15 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
   // parasolout.out is left as it was.
   require_parameters(param_count, method);
   open_method_controls(s, "parasolin.dat");
-  s.units.open_write(kReportUnit, "parasolout2.out");
-  for (const AnalysisFile& run_file : {AnalysisFile{kObjectiveRecordUnit, "sceobjf.out"},
-                                       AnalysisFile{kResponseRecordUnit, "sceresponse.out"},
-                                       AnalysisFile{kParameterRecordUnit, "scepar.out"}}) {
-    create_if_missing(s, run_file.unit, run_file.name);
-    s.units.open_read(run_file.unit, run_file.name);
+  constexpr FileGroup kGroup = FileGroup::analysis_rerun;
+  open_method_write(s, kGroup, "parasolout2.out");
+  for (const char* run_file : {"sceobjf.out", "sceresponse.out", "scepar.out"}) {
+    create_if_missing(s, kGroup, run_file);
+    open_method_read(s, kGroup, run_file);
   }
-  create_if_missing(s, kScegocUnit, "scegoc.out");
-  for (const AnalysisFile& written : kAnalysisFiles)
-    create_if_missing(s, written.unit, written.name);
-  s.cal_report_unit = static_cast<integer>(kReportUnit);
+  create_if_missing(s, kGroup, "scegoc.out");
+  for (const char* written : kAnalysisFiles) create_if_missing(s, kGroup, written);
+  s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
   read_controls(s, in);
@@ -200,14 +180,11 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
       s, in, false,
       std::string(method) + " analyses the runs an earlier ParaSol search (method 2 or 3) "
                             "left in sceobjf.out, scepar.out and sceresponse.out");
-  for (const AnalysisFile& written : kAnalysisFiles)
-    s.units.open_write(written.unit, written.name);
+  for (const char* written : kAnalysisFiles) open_method_write(s, kGroup, written);
   UncertaintyKept kept;
   parasolunc(s, kept, analysis_inputs(in, stored.runs), stored.minima);
 
-  for (UnitId unit : {18010, 18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020,
-                      19012, 19013, 19014})
-    s.units.close(unit);
+  close_method_files(s, kGroup);
 }
 
 }  // namespace vorn

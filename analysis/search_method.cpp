@@ -8,6 +8,7 @@
 
 #include "analysis/extremes.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
@@ -76,11 +77,11 @@ void open_method_controls(ModelState& s, const char* name) {
   if (f.missing()) fatal(end_of_file_message(f, ""));
 }
 
-void create_if_missing(ModelState& s, UnitId unit, const char* name) {
+void create_if_missing(ModelState& s, FileGroup group, const char* name) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return;
-  s.units.open_write(unit, name);
-  s.units.close(unit);
+  open_method_write(s, group, name);
+  close_method_file(s, group, name);
 }
 
 MethodInputs read_definitions(ModelState& s, integer param_count, integer objective_count,

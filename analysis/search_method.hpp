@@ -10,14 +10,12 @@
 
 #include "analysis/analysis.hpp"
 #include "calibration/batch.hpp"
+#include "calibration/method_files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
 
 inline integer count_of(std::size_t n) { return static_cast<integer>(n); }
-
-// The method's report (parasolout.out, parasolout2.out or sunglasses.out).
-inline constexpr UnitId kMethodReportUnit = 18011;
 
 // What a method of the family reads before its runs or its analysis.
 struct MethodInputs {
@@ -35,8 +33,9 @@ struct MethodInputs {
 // stops the method before the files of an earlier run are emptied.
 void open_method_controls(ModelState& s, const char* name);
 
-// Creates name empty when it does not exist; an existing file is left as it is.
-void create_if_missing(ModelState& s, UnitId unit, const char* name);
+// Creates the file `name` of stretch `group` empty when it does not exist; an existing file is
+// left as it is.
+void create_if_missing(ModelState& s, FileGroup group, const char* name);
 
 // The changeable parameters and the objective and response functions, echoed to the report
 // and checked: the bounds must leave room to draw values between them.

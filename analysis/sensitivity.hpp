@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-// Units of the analysis's own files (the report is 18011, the objective, parameter-set and
-// response records 18012, 18013 and 18014).
-inline constexpr UnitId kSensinUnit = kSearchControlUnit;  // sensin.dat
-inline constexpr UnitId kSensresultUnit = 18015;  // sensresult.out
-inline constexpr UnitId kLathypparUnit = 18018;   // lathyppar.out
-inline constexpr UnitId kOatparUnit = 18019;      // oatpar.out
 
 // The sampler's generator state: 32 bits that wrap.
 using LcgState = std::uint32_t;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/sensitivity.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "input/messages.hpp"
 #include "platform/fatal.hpp"
@@ -25,7 +26,6 @@ const Layout kParameterLine("(A10,I5,E12.3)");
 
 // One section of the ranking: a run file and the functions it records.
 struct Section {
-  UnitId unit;
   const char* file;
   integer functions;
   bool objectives;
@@ -76,8 +76,8 @@ void run_section(ModelState& s, const Section& sec, integer m, integer n,
   std::vector<std::vector<std::vector<double>>> effect(
       functions, std::vector<std::vector<double>>(loops, std::vector<double>(params, 0.0)));
 
-  InputFile& oatpar = s.units.open_read(kOatparUnit, "oatpar.out");
-  InputFile& runs = s.units.open_read(sec.unit, sec.file);
+  InputFile& oatpar = open_method_read(s, FileGroup::sensitivity, "oatpar.out");
+  InputFile& runs = open_method_read(s, FileGroup::sensitivity, sec.file);
   oatpar.rewind();
   runs.rewind();
   std::vector<double> now(functions), before(functions);
@@ -180,10 +180,9 @@ void analyse(ModelState& s, integer m, integer n, integer objective_count,
   if (objective_count > 0) {
     write_free_line(s.units.out(static_cast<UnitId>(s.cal_report_unit)),
                     "AOT sensitivity analyses on objective functions ");
-    run_section(s, {kObjectiveRecordUnit, "sensobjf.out", objective_count, true}, m, n, names);
+    run_section(s, {"sensobjf.out", objective_count, true}, m, n, names);
   }
-  if (response_count > 0)
-    run_section(s, {kResponseRecordUnit, "sensrespons.out", response_count, false}, m, n, names);
+  if (response_count > 0) run_section(s, {"sensrespons.out", response_count, false}, m, n, names);
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 // written to senspar.out, one model run per set scored by the objective and response
 // functions, and the ranking of the parameters from those records.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis.hpp"
@@ -9,6 +10,7 @@
 #include "analysis/sensitivity.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
@@ -19,7 +21,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kReportUnit = 18011;
 constexpr integer kDefaultSeed = 1969;
 
 const Layout kRule49("(49('='))");
@@ -59,9 +60,10 @@ void sensin(ModelState& s, double& f, integer& m, integer& seed) {
 
 void sensmain(ModelState& s, integer param_count, integer objective_count,
               integer response_count) {
-  s.cal_report_unit = static_cast<integer>(kReportUnit);
+  constexpr FileGroup kGroup = FileGroup::sensitivity;
+  s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
   open_method_controls(s, "sensin.dat");
-  s.units.open_write(kReportUnit, "sensout.out");
+  open_method_write(s, kGroup, "sensout.out");
 
   double f = 0.0;
   integer m = 0;
@@ -75,12 +77,9 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
   check_scoring_entries(s, metrics.objectives, metrics.responses);
 
   // The result files of an earlier analysis are emptied only once its inputs are checked.
-  s.units.open_write(kObjectiveRecordUnit, "sensobjf.out");
-  s.units.open_write(kParameterRecordUnit, "senspar.out");
-  s.units.open_write(kResponseRecordUnit, "sensrespons.out");
-  s.units.open_write(kSensresultUnit, "sensresult.out");
-  s.units.open_write(kLathypparUnit, "lathyppar.out");
-  s.units.open_write(kOatparUnit, "oatpar.out");
+  for (std::string_view name : {"sensobjf.out", "senspar.out", "sensrespons.out", "sensresult.out",
+                                "lathyppar.out", "oatpar.out"})
+    open_method_write(s, kGroup, name);
 
   std::vector<FixedText<10>> names;
   std::vector<double> lower, upper;
@@ -99,15 +98,14 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
   console_write(format_free({}));
 
   // Reading the sets flushes and closes senspar.out and reads it from its start.
-  InputFile& sets = s.units.open_read(kParameterRecordUnit, "senspar.out");
+  InputFile& sets = open_method_read(s, kGroup, "senspar.out");
   // The set number the sampler wrote equals the run's; no response record without responses.
   (void)rerun_sets(s, sets, parameters, metrics,
                    {.objective_mode = kObjectivesOnly, .responses_always = false});
 
   analyse(s, m, n, static_cast<integer>(metrics.objectives.size()),
           static_cast<integer>(metrics.responses.size()), names);
-  for (UnitId unit : {18009, 18011, 18012, 18013, 18014, 18015, 18016, 18017, 18018, 18019})
-    s.units.close(unit);
+  close_method_files(s, kGroup);
 }
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "analysis/sunglasses.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
@@ -21,12 +22,12 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kReportUnit = 18011;
+constexpr FileGroup kGroup = FileGroup::sunglasses;
 
 // The bias limits: read from the start, created empty when missing.
 void open_limits(ModelState& s) {
-  create_if_missing(s, kSunglasmetUnit, "sunglasmet.in");
-  s.units.open_read(kSunglasmetUnit, "sunglasmet.in");
+  create_if_missing(s, kGroup, "sunglasmet.in");
+  open_method_read(s, kGroup, "sunglasmet.in");
 }
 
 // The parameter table and the objective and response functions echoed to the report, the
@@ -36,7 +37,7 @@ MethodInputs read_inputs(ModelState& s, integer param_count, integer objective_c
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
   read_controls(s, in);
   const std::size_t objectives = in.metrics.objectives.size();
-  OutputFile& report = s.units.out(kReportUnit);
+  OutputFile& report = s.units.out(kMethodReportUnit);
   write_free_line(report, "# observations |average   |variance    ");
   for (std::size_t i = 0; i < objectives; ++i)
     write_free_line(report, count_of(i + 1), in.counts[i], in.means[i], in.variances[i]);
@@ -46,8 +47,8 @@ MethodInputs read_inputs(ModelState& s, integer param_count, integer objective_c
 // The ParaSol sets stay in pargoodpar.out; the Sunglasses sets go to SGgoodpar.out on the
 // same unit, after which the selection runs over the N runs.
 void select_sets(ModelState& s, const MethodInputs& in, integer runs) {
-  s.units.close(kGoodparUnit);
-  s.units.open_write(kGoodparUnit, "SGgoodpar.out");
+  close_method_file(s, kGroup, "pargoodpar.out");
+  open_method_write(s, kGroup, "SGgoodpar.out");
   SunglassesInputs sg;
   sg.objective_count = count_of(in.metrics.objectives.size());
   sg.parameter_count = count_of(in.parameters.size());
@@ -57,28 +58,15 @@ void select_sets(ModelState& s, const MethodInputs& in, integer runs) {
   sg.upper = in.upper;
   sg.observation_counts = in.counts;
   sunglasunc(s, sg);
-  for (UnitId unit : {18011, 18012, 18013, 18014, 18016, 18017, 18018, 18019, 18020, 19012,
-                      19013, 19014, 19022, 19023})
-    s.units.close(unit);
+  close_method_files(s, kGroup);
 }
 
-// The result files of the analyses (the search's scegoc.out apart), bound to the Sunglasses names.
-struct NamedUnit {
-  UnitId unit;
-  const char* name;
-};
-constexpr NamedUnit kResultFiles[] = {{kSceparobjUnit, "sceparobj.dat"},
-                                      {kBestparUnit, "bestpar.out"},
-                                      {kUncresponseUnit, "paruncbias.out"},
-                                      {kGoodparUnit, "pargoodpar.out"},
-                                      {kUncobjfUnit, "paruncobjf.out"}};
+// The result files of the analyses (the search's scegoc.out apart), under the Sunglasses names.
+constexpr const char* kResultFiles[] = {"sceparobj.dat", "bestpar.out", "paruncbias.out",
+                                        "pargoodpar.out", "paruncobjf.out"};
 // The run files a search writes and method 9 reads.
-constexpr NamedUnit kRunFiles[] = {{kObjectiveRecordUnit, "sceobjf.out"},
-                                   {kResponseRecordUnit, "respons.out"},
-                                   {kParameterRecordUnit, "scepar.out"},
-                                   {kBiasRecordUnit, "sunglasbias.out"}};
-constexpr NamedUnit kEmptyFiles[] = {{kSunglasuncbiasUnit, "sunglasuncbias.out"},
-                                     {kSunglasuncobjfUnit, "sunglasuncobjf.out"}};
+constexpr const char* kRunFiles[] = {"sceobjf.out", "respons.out", "scepar.out", "sunglasbias.out"};
+constexpr const char* kEmptyFiles[] = {"sunglasuncbias.out", "sunglasuncobjf.out"};
 
 }  // namespace
 
@@ -90,8 +78,8 @@ void sunglasses(ModelState& s, integer param_count, integer objective_count,
   // one mistyped control line must not empty a finished search that method 9 would reuse.
   require_parameters(param_count, method);
   open_method_controls(s, "sunglasses.in");
-  s.units.open_write(kReportUnit, "sunglasses.out");
-  s.cal_report_unit = static_cast<integer>(kReportUnit);
+  open_method_write(s, kGroup, "sunglasses.out");
+  s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
   SearchControls& c = in.controls;
@@ -105,12 +93,12 @@ void sunglasses(ModelState& s, integer param_count, integer objective_count,
   open_limits(s);
   check_bias_limits(s, count_of(in.metrics.objectives.size()));
 
-  for (const NamedUnit& f : kRunFiles) s.units.open_write(f.unit, f.name);
-  s.units.open_write(kScegocUnit, "scegoc.out");
-  for (const NamedUnit& f : kResultFiles) s.units.open_write(f.unit, f.name);
-  for (const NamedUnit& f : kEmptyFiles) s.units.open_write(f.unit, f.name);
+  for (const char* name : kRunFiles) open_method_write(s, kGroup, name);
+  open_method_write(s, kGroup, "scegoc.out");
+  for (const char* name : kResultFiles) open_method_write(s, kGroup, name);
+  for (const char* name : kEmptyFiles) open_method_write(s, kGroup, name);
 
-  write_success_lines(s.units.out(kReportUnit));
+  write_success_lines(s.units.out(kMethodReportUnit));
 
   after_success_line(s, "sunglasses.out", method, [&] {
     // Every evaluation, run 0 included, also records the runs' percent biases.
@@ -133,14 +121,14 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
   // its inputs leaves the earlier selections as they were.
   require_parameters(param_count, method);
   open_method_controls(s, "sunglasses.in");
-  s.units.open_write(kReportUnit, "sunglasses.out");
-  for (const NamedUnit& f : kRunFiles) {
-    create_if_missing(s, f.unit, f.name);
-    s.units.open_read(f.unit, f.name);
+  open_method_write(s, kGroup, "sunglasses.out");
+  for (const char* name : kRunFiles) {
+    create_if_missing(s, kGroup, name);
+    open_method_read(s, kGroup, name);
   }
-  create_if_missing(s, kScegocUnit, "scegoc.out");
-  for (const NamedUnit& f : kResultFiles) create_if_missing(s, f.unit, f.name);
-  s.cal_report_unit = static_cast<integer>(kReportUnit);
+  create_if_missing(s, kGroup, "scegoc.out");
+  for (const char* name : kResultFiles) create_if_missing(s, kGroup, name);
+  s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
   const SearchControls& c = in.controls;
@@ -160,11 +148,11 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
       std::string(method) + " selects from the runs an earlier Sunglasses search (method 8) "
                             "left in sceobjf.out, scepar.out, respons.out and sunglasbias.out");
 
-  for (const NamedUnit& f : kEmptyFiles) s.units.open_write(f.unit, f.name);
-  write_success_lines(s.units.out(kReportUnit));
+  for (const char* name : kEmptyFiles) open_method_write(s, kGroup, name);
+  write_success_lines(s.units.out(kMethodReportUnit));
 
   after_success_line(s, "sunglasses.out", method, [&] {
-    for (const NamedUnit& f : kResultFiles) s.units.open_write(f.unit, f.name);
+    for (const char* name : kResultFiles) open_method_write(s, kGroup, name);
     UncertaintyKept kept;
     parasolunc(s, kept, analysis_inputs(in, stored.runs), stored.minima);
 

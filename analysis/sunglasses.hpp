@@ -4,15 +4,11 @@
 // limits; the criterion reached there bounds the selected sets.
 #include <span>
 
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-// Units the Sunglasses method adds to those of the ParaSol family.
-inline constexpr UnitId kSunglasmetUnit = 19023;      // sunglasmet.in, the bias limits
-inline constexpr UnitId kSunglasuncbiasUnit = 18024;  // sunglasuncbias.out (created, empty)
-inline constexpr UnitId kSunglasuncobjfUnit = 19022;  // sunglasuncobjf.out (created, empty)
 
 // The inputs of one selection.
 struct SunglassesInputs {

@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "calibration/control.hpp"
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/layout.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-// The report of methods 4 and 5: no file name is opened for it, so it is "fort.18011".
-inline constexpr UnitId kBatchReportUnit = 18011;
-// The parameter sets a batch method runs ("goodpar.out" or "bestpar.out").
-inline constexpr UnitId kParameterSetUnit = 18015;
-// The lines of the smallest and of the largest simulated values per date.
-inline constexpr UnitId kMinvalUnit = 18118;
-inline constexpr UnitId kMaxvalUnit = 18119;
 
 // Limits of the batch control reader.
 inline constexpr integer kBatchMaxResponses = 100;
@@ -32,7 +25,6 @@ inline constexpr integer kBatchMaxParameters = 200;
 // keep one place for their criterion.
 inline constexpr integer kSetRecordValues = 100;
 inline constexpr integer kUncertaintySetValues = 99;
-
 
 struct BatchControls {
   std::vector<ParameterEntry> parameters;

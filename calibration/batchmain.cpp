@@ -1,5 +1,6 @@
 // batchmain (method 5): the good parameter sets of an uncertainty analysis rerun one by one,
 // scored, and the range of the simulated values per date over all of them.
+#include <string_view>
 #include <vector>
 
 #include "calibration/batch.hpp"
@@ -21,10 +22,10 @@ void batchmain(ModelState& s, integer& param_count) {
   s.cal_input_unit = static_cast<integer>(kChangeparUnit);
   s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
   // The sets first: without them the method stops before it empties any result file.
-  InputFile& sets = s.units.open_read(kParameterSetUnit, "goodpar.out");
+  InputFile& sets = open_method_read(s, FileGroup::batch, "goodpar.out");
   if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(5, "goodpar.out")));
-  s.units.open_read(kObjmetUnit, "objmet.dat");
-  s.units.open_read(kResponsmetUnit, "responsmet.dat");
+  open_method_read(s, FileGroup::batch, "objmet.dat");
+  open_method_read(s, FileGroup::batch, "responsmet.dat");
 
   BatchControls c = batchin(s);
   param_count = static_cast<integer>(c.parameters.size());
@@ -33,16 +34,14 @@ void batchmain(ModelState& s, integer& param_count) {
   // The result files only after the controls hold, so that a stop on them leaves an earlier
   // batch's (or method 3's) files whole.
   (void)rerun_batch(s, c.parameters, c.metrics, kExtremesLine);
-  for (UnitId unit = 18010; unit <= 18017; ++unit) s.units.close(unit);
+  close_method_files(s, FileGroup::batch);
 }
 
 integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
                     MetricEntries& metrics, const Layout& extremes_line) {
-  s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
-  s.units.open_write(kParameterRecordUnit, "batchpar.out");
-  s.units.open_write(kResponseRecordUnit, "batchrespons.out");
-  s.units.open_write(kMinvalUnit, "minval.out");
-  s.units.open_write(kMaxvalUnit, "maxval.out");
+  for (std::string_view name :
+       {"batchobjf.out", "batchpar.out", "batchrespons.out", "minval.out", "maxval.out"})
+    open_method_write(s, FileGroup::batch_reruns, name);
   const integer runs = rerun_sets(s, s.units.in(kParameterSetUnit), parameters, metrics,
                                   {.objective_mode = kObjectivesAndExtremes});
   // Without a run the series on disk are an earlier batch's, or none: no merge, and
@@ -50,8 +49,7 @@ integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
   if (runs > 0)
     merge_extremes(s, static_cast<integer>(metrics.objectives.size()), extremes_line,
                    kMinvalUnit, kMaxvalUnit);
-  s.units.close(kMinvalUnit);
-  s.units.close(kMaxvalUnit);
+  close_method_files(s, FileGroup::batch_reruns);
   return runs;
 }
 

@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-// The control files stay open under these units for the whole method; the method's report
-// is the unit in cal_report_unit.
-inline constexpr UnitId kChangeparUnit = 18010;
-inline constexpr UnitId kObjmetUnit = 18016;
-inline constexpr UnitId kResponsmetUnit = 18017;
 
 // A unit count of 1 to this is followed by its unit list; above it every unit of the code's
 // kind from 1 up to the count changes, below 0 none.

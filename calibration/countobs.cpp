@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "platform/layout.hpp"
@@ -17,11 +18,11 @@ void countobs(ModelState& s, std::span<const ObjectiveEntry> entries, std::span<
   std::fill(variances.begin(), variances.end(), 0.0);
   const std::size_t n = std::min({entries.size(), counts.size(), means.size(), variances.size()});
   static const Layout kValue("(E12.5)");
-  s.units.open_write(kHelpUnit, "help").rewind();
+  open_method_write(s, FileGroup::scoring, "help").rewind();
   for (std::size_t i = 0; i < n; ++i) {
     const ObjectiveEntry& e = entries[i];
     const std::string place = entry_place(e, "objmet.dat", i, "objective function");
-    OutputFile& help = s.units.open_write(kHelpUnit, "help");
+    OutputFile& help = open_method_write(s, FileGroup::scoring, "help");
     help.rewind();
     double sum = 0.0;
     const integer pairs = walk_pairs(s, e, entry_column(s, e, place), place, [&](double o, double) {
@@ -36,12 +37,12 @@ void countobs(ModelState& s, std::span<const ObjectiveEntry> entries, std::span<
     if (pairs > 0) means[i] = sum / pairs;
     variances[i] = vrval(s, pairs, means[i]);
   }
-  s.units.close(kHelpUnit);
+  close_method_file(s, FileGroup::scoring, "help");
 }
 
 double vrval(ModelState& s, integer n, double mean) {
   if (n <= 0) return 0.0;
-  InputFile& help = s.units.open_read(kHelpUnit, "help");
+  InputFile& help = open_method_read(s, FileGroup::scoring, "help");
   help.rewind();
   double sum = 0.0;
   for (integer k = 0; k < n; ++k) {

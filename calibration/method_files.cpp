@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "calibration/pinue.hpp"
 #include "platform/fatal.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"
@@ -91,6 +92,150 @@ constexpr std::array<MethodFile, 51> kFiles = {{
     {"oatpar.out", kResult, "", {}, {}, {1}},
 }};
 
+using G = FileGroup;
+constexpr bool kClosed = true;  // closed when the stretch ends
+constexpr bool kKept = false;   // closed by its reader, or left open
+
+constexpr MethodUnit kUnits[] = {
+    // Method 1. changepar.dat stays open.
+    {G::sensitivity, "sensin.dat", kSensinUnit, kClosed},
+    {G::sensitivity, "changepar.dat", kChangeparUnit, kKept},
+    {G::sensitivity, "sensout.out", kMethodReportUnit, kClosed},
+    {G::sensitivity, "sensobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::sensitivity, "senspar.out", kParameterRecordUnit, kClosed},
+    {G::sensitivity, "sensrespons.out", kResponseRecordUnit, kClosed},
+    {G::sensitivity, "sensresult.out", kSensresultUnit, kClosed},
+    {G::sensitivity, "objmet.dat", kObjmetUnit, kClosed},
+    {G::sensitivity, "responsmet.dat", kResponsmetUnit, kClosed},
+    {G::sensitivity, "lathyppar.out", kLathypparUnit, kClosed},
+    {G::sensitivity, "oatpar.out", kOatparUnit, kClosed},
+    // Methods 2 and 3. The controls, test.out and the Bayesian ranking stay open; method 3
+    // looks for batchin.dat at the start and closes it again. The best set's rerun reads
+    // bestpar.out anew and ends the report.
+    {G::search, "parasolin.dat", kSearchControlUnit, kKept},
+    {G::search, "changepar.dat", kChangeparUnit, kKept},
+    {G::search, "parasolout.out", kMethodReportUnit, kClosed},
+    {G::search, "sceobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::search, "scepar.out", kParameterRecordUnit, kClosed},
+    {G::search, "sceresponse.out", kResponseRecordUnit, kClosed},
+    {G::search, "batchin.dat", kParameterSetUnit, kKept},
+    {G::search, "objmet.dat", kObjmetUnit, kClosed},
+    {G::search, "responsmet.dat", kResponsmetUnit, kClosed},
+    {G::search, "sceparobj.dat", kSceparobjUnit, kClosed},
+    {G::search, "scegoc.out", kScegocUnit, kClosed},
+    {G::search, "bestpar.out", kBestparUnit, kClosed},
+    {G::search, "uncobjf.out", kUncobjfUnit, kClosed},
+    {G::search, "goodpar.out", kGoodparUnit, kClosed},
+    {G::search, "uncresponse.out", kUncresponseUnit, kClosed},
+    {G::search, "test.out", kTestOutUnit, kKept},
+    {G::search, "fort.11111", kBayesRankUnit, kKept},
+    // Method 3 after its analysis: batchin.dat takes the unit of changepar.dat, batchout.dat
+    // that of the report.
+    {G::good_set_reruns, "batchin.dat", kChangeparUnit, kClosed},
+    {G::good_set_reruns, "batchout.dat", kMethodReportUnit, kClosed},
+    {G::good_set_reruns, "batchobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::good_set_reruns, "batchpar.out", kParameterRecordUnit, kClosed},
+    {G::good_set_reruns, "batchrespons.out", kResponseRecordUnit, kClosed},
+    {G::good_set_reruns, "goodpar.out", kParameterSetUnit, kClosed},
+    // The reruns of the good sets close only the extremes; the callers close the records.
+    {G::batch_reruns, "batchobjf.out", kObjectiveRecordUnit, kKept},
+    {G::batch_reruns, "batchpar.out", kParameterRecordUnit, kKept},
+    {G::batch_reruns, "batchrespons.out", kResponseRecordUnit, kKept},
+    {G::batch_reruns, "minval.out", kMinvalUnit, kClosed},
+    {G::batch_reruns, "maxval.out", kMaxvalUnit, kClosed},
+    // Method 4. objf.out stays open.
+    {G::best_file_reruns, "changepar.dat", kChangeparUnit, kClosed},
+    {G::best_file_reruns, "fort.18011", kBatchReportUnit, kClosed},
+    {G::best_file_reruns, "objf.out", kObjectiveRecordUnit, kKept},
+    {G::best_file_reruns, "respons.out", kResponseRecordUnit, kClosed},
+    {G::best_file_reruns, "bestpar.out", kParameterSetUnit, kClosed},
+    {G::best_file_reruns, "objmet.dat", kObjmetUnit, kClosed},
+    {G::best_file_reruns, "responsmet.dat", kResponsmetUnit, kClosed},
+    // Method 5.
+    {G::batch, "changepar.dat", kChangeparUnit, kClosed},
+    {G::batch, "fort.18011", kBatchReportUnit, kClosed},
+    {G::batch, "batchobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::batch, "batchpar.out", kParameterRecordUnit, kClosed},
+    {G::batch, "batchrespons.out", kResponseRecordUnit, kClosed},
+    {G::batch, "goodpar.out", kParameterSetUnit, kClosed},
+    {G::batch, "objmet.dat", kObjmetUnit, kClosed},
+    {G::batch, "responsmet.dat", kResponsmetUnit, kClosed},
+    // Method 6: the search's run files read, the analysis's written. parasolin.dat and the
+    // Bayesian ranking stay open.
+    {G::analysis_rerun, "parasolin.dat", kSearchControlUnit, kKept},
+    {G::analysis_rerun, "changepar.dat", kChangeparUnit, kClosed},
+    {G::analysis_rerun, "parasolout2.out", kMethodReportUnit, kClosed},
+    {G::analysis_rerun, "sceobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::analysis_rerun, "scepar.out", kParameterRecordUnit, kClosed},
+    {G::analysis_rerun, "sceresponse.out", kResponseRecordUnit, kClosed},
+    {G::analysis_rerun, "objmet.dat", kObjmetUnit, kClosed},
+    {G::analysis_rerun, "responsmet.dat", kResponsmetUnit, kClosed},
+    {G::analysis_rerun, "sceparobj.dat", kSceparobjUnit, kClosed},
+    {G::analysis_rerun, "scegoc.out", kScegocUnit, kClosed},
+    {G::analysis_rerun, "bestpar.out", kBestparUnit, kClosed},
+    {G::analysis_rerun, "uncobjf.out", kUncobjfUnit, kClosed},
+    {G::analysis_rerun, "goodpar.out", kGoodparUnit, kClosed},
+    {G::analysis_rerun, "uncresponse.out", kUncresponseUnit, kClosed},
+    {G::analysis_rerun, "fort.11111", kBayesRankUnit, kKept},
+    // Methods 8 and 9: the ParaSol analysis's files under the Sunglasses names; the selection
+    // writes SGgoodpar.out on the unit of pargoodpar.out. The controls, the bias records,
+    // sunglasuncbias.out and the Bayesian ranking stay open.
+    {G::sunglasses, "sunglasses.in", kSearchControlUnit, kKept},
+    {G::sunglasses, "changepar.dat", kChangeparUnit, kKept},
+    {G::sunglasses, "sunglasses.out", kMethodReportUnit, kClosed},
+    {G::sunglasses, "sceobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::sunglasses, "scepar.out", kParameterRecordUnit, kClosed},
+    {G::sunglasses, "respons.out", kResponseRecordUnit, kClosed},
+    {G::sunglasses, "objmet.dat", kObjmetUnit, kClosed},
+    {G::sunglasses, "responsmet.dat", kResponsmetUnit, kClosed},
+    {G::sunglasses, "sceparobj.dat", kSceparobjUnit, kClosed},
+    {G::sunglasses, "scegoc.out", kScegocUnit, kClosed},
+    {G::sunglasses, "bestpar.out", kBestparUnit, kClosed},
+    {G::sunglasses, "paruncobjf.out", kUncobjfUnit, kClosed},
+    {G::sunglasses, "pargoodpar.out", kGoodparUnit, kClosed},
+    {G::sunglasses, "SGgoodpar.out", kGoodparUnit, kClosed, true},
+    {G::sunglasses, "paruncbias.out", kUncresponseUnit, kClosed},
+    {G::sunglasses, "sunglasbias.out", kBiasRecordUnit, kKept},
+    {G::sunglasses, "sunglasuncbias.out", kSunglasuncbiasUnit, kKept},
+    {G::sunglasses, "sunglasuncobjf.out", kSunglasuncobjfUnit, kClosed},
+    {G::sunglasses, "sunglasmet.in", kSunglasmetUnit, kClosed},
+    {G::sunglasses, "fort.11111", kBayesRankUnit, kKept},
+    // The objective functions' scratch files, each closed by the function that reads it.
+    {G::scoring, "helprank", kHelprankUnit, kKept},
+    {G::scoring, "help", kHelpUnit, kKept},
+    {G::scoring, "helpmin", kHelpMinUnit, kKept},
+    {G::scoring, "helpmax", kHelpMaxUnit, kKept},
+    // The input-uncertainty runs: pinue.in takes the unit of changepar.dat and its reader
+    // closes it; samples.tmp that of the report.
+    {G::input_uncertainty, "pinue.in", kPinueControlUnit, kKept},
+    {G::input_uncertainty, "samples.tmp", kSampleSignUnit, kClosed},
+    {G::input_uncertainty, "pinueobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::input_uncertainty, "pinuerespons.out", kResponseRecordUnit, kClosed},
+    {G::input_uncertainty, "objmet.dat", kObjmetUnit, kClosed},
+    {G::input_uncertainty, "responsmet.dat", kResponsmetUnit, kClosed},
+    {G::input_uncertainty, "minval.out", kMinvalUnit, kClosed},
+    {G::input_uncertainty, "maxval.out", kMaxvalUnit, kClosed},
+    // Their runs of the good sets, batchin.dat on the unit pinue.in left. batchpar.out stays
+    // open (nothing is written to it), pinuerespons.out closes early.
+    {G::input_uncertainty_sets, "batchin.dat", kChangeparUnit, kClosed},
+    {G::input_uncertainty_sets, "samples.tmp", kSampleSignUnit, kKept},
+    {G::input_uncertainty_sets, "batchpar.out", kParameterRecordUnit, kKept},
+    {G::input_uncertainty_sets, "pinuerespons.out", kResponseRecordUnit, kClosed},
+    {G::input_uncertainty_sets, "goodpar.out", kParameterSetUnit, kClosed},
+    // The rewriting batch: mcin.dat is closed once read, and its unit then takes each run's
+    // series file.
+    {G::rewriting_batch, "batchin.dat", kChangeparUnit, kClosed},
+    {G::rewriting_batch, "batchout.dat", kBatchReportUnit, kClosed},
+    {G::rewriting_batch, "batchobjf.out", kObjectiveRecordUnit, kClosed},
+    {G::rewriting_batch, "senspar.out", kParameterRecordUnit, kClosed},
+    {G::rewriting_batch, "batchrespons.out", kResponseRecordUnit, kClosed},
+    {G::rewriting_batch, "batchpar.dat", kBatchSetUnit, kClosed},
+    {G::rewriting_batch, "objmet.dat", kObjmetUnit, kClosed},
+    {G::rewriting_batch, "responsmet.dat", kResponsmetUnit, kClosed},
+    {G::rewriting_batch, "vornfilenames.prn", kSeriesNamesUnit, kClosed},
+    {G::rewriting_batch, "mcin.dat", kMonteCarloUnit, kKept},
+};
+
 std::string lowered(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
@@ -117,6 +262,32 @@ const MethodFile* method_file(std::string_view name) {
     if (row.series == 0 ? key == row.name : series_name(row, key)) return &row;
   }
   return nullptr;
+}
+
+std::span<const MethodUnit> method_units() { return kUnits; }
+
+UnitId method_unit(FileGroup group, std::string_view name) {
+  for (const MethodUnit& row : kUnits)
+    if (row.group == group && row.name == name) return row.unit;
+  fatal("no unit is given for the file " + std::string(name) + " of its method's stretch " +
+        std::to_string(static_cast<int>(group)));
+}
+
+InputFile& open_method_read(ModelState& s, FileGroup group, std::string_view name) {
+  return s.units.open_read(method_unit(group, name), name);
+}
+
+OutputFile& open_method_write(ModelState& s, FileGroup group, std::string_view name) {
+  return s.units.open_write(method_unit(group, name), name);
+}
+
+void close_method_file(ModelState& s, FileGroup group, std::string_view name) {
+  s.units.close(method_unit(group, name));
+}
+
+void close_method_files(ModelState& s, FileGroup group) {
+  for (const MethodUnit& row : kUnits)
+    if (row.group == group && row.closed_with_group) s.units.close(row.unit);
 }
 
 std::string method_title(integer method) {

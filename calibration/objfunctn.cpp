@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "platform/layout.hpp"
@@ -31,7 +32,7 @@ class PairFile {
   void rewind() { fresh_ = true; }
   void write(double o, double sim) {
     if (fresh_) {
-      OutputFile& out = s_.units.open_write(kHelprankUnit, "helprank");
+      OutputFile& out = open_method_write(s_, FileGroup::scoring, "helprank");
       out.rewind();
       fresh_ = false;
     }
@@ -48,7 +49,7 @@ void read_pairs(ModelState& s, integer count, std::vector<double>& obs, std::vec
   obs.clear();
   sim.clear();
   if (count <= 0) return;
-  InputFile& f = s.units.open_read(kHelprankUnit, "helprank");
+  InputFile& f = open_method_read(s, FileGroup::scoring, "helprank");
   f.rewind();
   for (integer k = 0; k < count; ++k) {
     std::string_view rec;
@@ -116,15 +117,14 @@ void update_extremes(ModelState& s, const ObjectiveEntry& e, std::size_t k, inte
       const std::string& name;
       UnitId unit;
       const char* copy;
-      UnitId copy_unit;
       bool smaller;  // keeps the smaller value
     };
-    const Series series[2] = {{min_name, min_unit, "helpmin", kHelpMinUnit, true},
-                              {max_name, max_unit, "helpmax", kHelpMaxUnit, false}};
+    const Series series[2] = {{min_name, min_unit, "helpmin", true},
+                              {max_name, max_unit, "helpmax", false}};
     copyfile(s, min_name, "helpmin");
     copyfile(s, max_name, "helpmax");
     for (const Series& kept : series) {
-      InputFile& before = s.units.open_read(kept.copy_unit, kept.copy);
+      InputFile& before = open_method_read(s, FileGroup::scoring, kept.copy);
       before.rewind();
       OutputFile& out = s.units.open_write(kept.unit, kept.name);
       point.rewind();
@@ -140,7 +140,7 @@ void update_extremes(ModelState& s, const ObjectiveEntry& e, std::size_t k, inte
             kept.smaller ? (v < prev.value ? v : prev.value) : (v > prev.value ? v : prev.value);
         write_fmt(out, kExtremeLine, prev.year, prev.day, prev.hour, keep);
       }
-      s.units.close(kept.copy_unit);
+      close_method_file(s, FileGroup::scoring, kept.copy);
     }
   }
   point.rewind();
@@ -205,7 +205,7 @@ void objfunctn(ModelState& s, std::span<double> values, std::span<const Objectiv
   const std::size_t count = std::min(values.size(), entries.size());
   std::fill(values.begin(), values.end(), 0.0);
   // "helprank" exists after every call, even one that pairs nothing.
-  if (!std::filesystem::exists("helprank")) s.units.open_write(kHelprankUnit, "helprank");
+  if (!std::filesystem::exists("helprank")) open_method_write(s, FileGroup::scoring, "helprank");
 
   PairFile helprank(s);
   for (std::size_t i = 0; i < count; ++i) {
@@ -261,7 +261,7 @@ void objfunctn(ModelState& s, std::span<double> values, std::span<const Objectiv
     }
     write_run_record(s.units.out(kBiasRecordUnit), run, biases);
   }
-  s.units.close(kHelprankUnit);
+  close_method_file(s, FileGroup::scoring, "helprank");
 }
 
 std::array<double, 3> ranked(ModelState& s, integer count) {

@@ -7,6 +7,7 @@
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/control_lines.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/pinue.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
@@ -123,7 +124,7 @@ integer paired_runs(ModelState& s, const PinueModelRun& model_run, MetricEntries
   m.objectives = read_objective_entries(s, s.units.in(kObjmetUnit), kBatchMaxObjectives);
   m.responses = read_response_entries(s, s.units.in(kResponsmetUnit), kBatchMaxResponses);
   check_scoring_entries(s, m.objectives, m.responses);
-  s.units.open_write(kSampleSignUnit, "samples.tmp");
+  open_method_write(s, FileGroup::input_uncertainty, "samples.tmp");
   scored_run(s, model_run, {}, {}, m, 1);
   for (integer k = 1; k <= kPerturbedInputKinds; ++k)
     if (s.cal_pert_mode(k) == 1) s.cal_pert_mode(k) = 2;
@@ -136,14 +137,15 @@ integer paired_runs(ModelState& s, const PinueModelRun& model_run, MetricEntries
 // each run reads back the signs of the run before, as modes 1 and 2 swap after each. The
 // number of runs made.
 integer good_set_runs(ModelState& s, const PinueModelRun& model_run, MetricEntries& m) {
-  InputFile& batch = s.units.open_read(kChangeparUnit, "batchin.dat");
+  constexpr FileGroup kGroup = FileGroup::input_uncertainty_sets;
+  InputFile& batch = open_method_read(s, kGroup, "batchin.dat");
   if (batch.missing())
     fatal(end_of_file_message(batch, "the parameter lines of the input-uncertainty runs"));
-  s.units.open_write(kParameterRecordUnit, "batchpar.out");
-  InputFile& sets = s.units.open_read(kParameterSetUnit, "goodpar.out");
+  open_method_write(s, kGroup, "batchpar.out");
+  InputFile& sets = open_method_read(s, kGroup, "goodpar.out");
   if (sets.missing())
     fatal(end_of_file_message(sets, "the good parameter sets of an uncertainty analysis"));
-  s.units.open_write(kSampleSignUnit, "samples.tmp");
+  open_method_write(s, kGroup, "samples.tmp");
   BatchControls c = batchin(s);
   m = c.metrics;
   require_parameter_limit(static_cast<integer>(c.parameters.size()), kSetRecordValues,
@@ -166,7 +168,7 @@ integer good_set_runs(ModelState& s, const PinueModelRun& model_run, MetricEntri
                  mode = 1;
              }
            }});
-  for (UnitId unit : {kResponseRecordUnit, kParameterSetUnit, kChangeparUnit}) s.units.close(unit);
+  close_method_files(s, kGroup);
   return run;
 }
 
@@ -195,19 +197,18 @@ void pinue(ModelState& s) {
 void pinue(ModelState& s, const PinueModelRun& model_run) {
   // The run allocates the perturbation arrays only for method 9; the reader fills them.
   if (s.cal_pert_mode.extent() < kPerturbedInputKinds) s.allocate_cal_perturbation(s);
-  InputFile& control = s.units.open_read(kPinueControlUnit, "pinue.in");
+  constexpr FileGroup kGroup = FileGroup::input_uncertainty;
+  InputFile& control = open_method_read(s, kGroup, "pinue.in");
   if (control.missing())
     fatal(end_of_file_message(control, "the driver option of the input-uncertainty runs"));
   integer option = 0;
   integer random_seed = 0;  // read for the file's sake: the sampling stream does not take it
   pinuein(s, option, random_seed);
 
-  s.units.open_read(kObjmetUnit, "objmet.dat");
-  s.units.open_read(kResponsmetUnit, "responsmet.dat");
-  s.units.open_write(kResponseRecordUnit, "pinuerespons.out");
-  s.units.open_write(kObjectiveRecordUnit, "pinueobjf.out");
-  s.units.open_write(kMinvalUnit, "minval.out");
-  s.units.open_write(kMaxvalUnit, "maxval.out");
+  open_method_read(s, kGroup, "objmet.dat");
+  open_method_read(s, kGroup, "responsmet.dat");
+  for (std::string_view name : {"pinuerespons.out", "pinueobjf.out", "minval.out", "maxval.out"})
+    open_method_write(s, kGroup, name);
 
   MetricEntries m;
   const integer runs =
@@ -218,9 +219,7 @@ void pinue(ModelState& s, const PinueModelRun& model_run) {
   const auto objectives = static_cast<integer>(m.objectives.size());
   if (runs > 0 && objectives > 0)
     merge_extremes(s, objectives, kExtremesLine, kMinvalUnit, kMaxvalUnit);
-  for (UnitId unit : {kSampleSignUnit, kObjectiveRecordUnit, kResponseRecordUnit, kObjmetUnit,
-                      kResponsmetUnit, kMinvalUnit, kMaxvalUnit})
-    s.units.close(unit);
+  close_method_files(s, kGroup);
 }
 
 }  // namespace vorn

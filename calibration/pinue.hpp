@@ -6,6 +6,7 @@
 #include <span>
 
 #include "calibration/control.hpp"
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
@@ -14,8 +15,6 @@ namespace vorn {
 // The scratch file of the paired signs, "samples.tmp", one "(F10.3)" record per sign: it
 // shares the unit on which the methods keep their report.
 inline constexpr UnitId kSampleSignUnit = 18011;
-// The control file of the driver, on the unit of "changepar.dat".
-inline constexpr UnitId kPinueControlUnit = 18010;
 // Input kinds of the draw-mode table: precipitation, temperature, solar radiation, humidity,
 // fertiliser, pesticide, constant loads.
 inline constexpr integer kPerturbedInputKinds = 7;

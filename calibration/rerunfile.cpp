@@ -15,8 +15,8 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
                integer& response_count) {
   s.cal_input_unit = static_cast<integer>(kChangeparUnit);
   s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
-  s.units.open_read(kChangeparUnit, "changepar.dat");
-  InputFile& sets = s.units.open_read(kParameterSetUnit, "bestpar.out");
+  open_method_read(s, FileGroup::best_file_reruns, "changepar.dat");
+  InputFile& sets = open_method_read(s, FileGroup::best_file_reruns, "bestpar.out");
   if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(4, "bestpar.out")));
 
   BatchControls c = batchin(s);
@@ -28,14 +28,14 @@ void rerunfile(ModelState& s, integer& param_count, integer& objective_count,
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
   // The result files only after the controls hold: respons.out may be a finished Sunglasses
   // search's, which a stop on a mistyped control line must leave whole.
-  s.units.open_write(kObjectiveRecordUnit, "objf.out");
-  s.units.open_write(kResponseRecordUnit, "respons.out");
+  open_method_write(s, FileGroup::best_file_reruns, "objf.out");
+  open_method_write(s, FileGroup::best_file_reruns, "respons.out");
 
   // Each run under its set's number, with the full end-of-run output.
-  (void)rerun_sets(s, s.units.in(kParameterSetUnit), c.parameters, c.metrics,
+  (void)rerun_sets(s, sets, c.parameters, c.metrics,
                    {.objective_mode = kObjectivesOnly, .end_of_run = 1, .numbered_by_sets = true});
 
-  for (UnitId unit : {18010, 18011, 18014, 18015, 18016, 18017}) s.units.close(unit);
+  close_method_files(s, FileGroup::best_file_reruns);
 }
 
 }  // namespace vorn

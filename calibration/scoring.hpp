@@ -9,27 +9,11 @@
 #include <string_view>
 
 #include "calibration/control.hpp"
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-// Units of the per-run records; each driver binds its own file names to them.
-inline constexpr UnitId kObjectiveRecordUnit = 18012;  // objective values of each run
-inline constexpr UnitId kParameterRecordUnit = 18013;  // change values of each evaluated set
-inline constexpr UnitId kResponseRecordUnit = 18014;   // response values of each run
-inline constexpr UnitId kBiasRecordUnit = 18021;       // percent biases (objective mode 3)
-
-// Scratch files of the scoring functions, left on disk after each call: the pairs of an
-// objective ("helprank", "(2E12.5)", observed value first), the observed values of the pairs
-// of an entry ("help", "(E12.5)"), and the copies of an extremes series while it is rewritten.
-inline constexpr UnitId kHelprankUnit = 18025;
-inline constexpr UnitId kHelpUnit = 18026;
-inline constexpr UnitId kHelpMinUnit = 18027;
-inline constexpr UnitId kHelpMaxUnit = 18028;
-// The two files of copyfile, closed again before it returns.
-inline constexpr UnitId kCopySourceUnit = 18029;
-inline constexpr UnitId kCopyTargetUnit = 18030;
 
 // The minimum and maximum series of objective k (1 to kMaxExtremeObjectives), "mn01" and
 // "mx01" for objective 1.

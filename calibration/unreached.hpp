@@ -5,13 +5,12 @@
 #include <span>
 
 #include "calibration/control.hpp"
+#include "calibration/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
 
-// "vaores.dat": the weighted residuals of the first objective.
-inline constexpr UnitId kResidualUnit = 18022;
 // Columns of a point record the residual writer reads ("(1X,I4,2X,I3,1X,I2,14(1X,E10.3))").
 inline constexpr integer kResidualColumns = 14;
 
@@ -46,12 +45,6 @@ double goc(ModelState& s, integer objective_count, std::span<const double> value
 
 // The normal probability of z (Abramowitz and Stegun 26.2.19).
 double normal_probability(double z);
-
-// The rewriting batch's units: the drawn sets, the list of series file names, and the batch
-// controls (afterwards each run's series file).
-inline constexpr UnitId kBatchSetUnit = 18015;
-inline constexpr UnitId kSeriesNamesUnit = 18018;
-inline constexpr UnitId kMonteCarloUnit = 18019;
 
 // The Monte Carlo batch: parameter entries of "batchin.dat" (with objmet.dat and
 // responsmet.dat), seed and run numbers of "mcin.dat"; per run a set drawn uniformly within

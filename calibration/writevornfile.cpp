@@ -9,6 +9,7 @@
 #include "analysis/sensitivity.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "calibration/unreached.hpp"
@@ -55,15 +56,14 @@ void writevornfile(ModelState& s) {
 void writevornfilemain(ModelState& s) {
   s.cal_input_unit = static_cast<integer>(kChangeparUnit);
   s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
-  InputFile& batchin_file = s.units.open_read(kChangeparUnit, "batchin.dat");
-  s.units.open_write(kBatchReportUnit, "batchout.dat");
-  s.units.open_write(kObjectiveRecordUnit, "batchobjf.out");
-  s.units.open_write(kParameterRecordUnit, "senspar.out");
-  s.units.open_write(kResponseRecordUnit, "batchrespons.out");
-  s.units.open_write(kBatchSetUnit, "batchpar.dat");
-  s.units.open_read(kObjmetUnit, "objmet.dat");
-  s.units.open_read(kResponsmetUnit, "responsmet.dat");
-  InputFile& names = s.units.open_read(kSeriesNamesUnit, "vornfilenames.prn");
+  constexpr FileGroup kGroup = FileGroup::rewriting_batch;
+  InputFile& batchin_file = open_method_read(s, kGroup, "batchin.dat");
+  for (std::string_view name :
+       {"batchout.dat", "batchobjf.out", "senspar.out", "batchrespons.out", "batchpar.dat"})
+    open_method_write(s, kGroup, name);
+  open_method_read(s, kGroup, "objmet.dat");
+  open_method_read(s, kGroup, "responsmet.dat");
+  InputFile& names = open_method_read(s, kGroup, "vornfilenames.prn");
   if (batchin_file.missing())
     fatal(end_of_file_message(batchin_file, "the parameter lines of the batch"));
 
@@ -72,7 +72,7 @@ void writevornfilemain(ModelState& s) {
                           "the rewriting batch");
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
 
-  InputFile& mcin = s.units.open_read(kMonteCarloUnit, "mcin.dat");
+  InputFile& mcin = open_method_read(s, kGroup, "mcin.dat");
   std::string_view rec;
   if (read_record_status(mcin, rec) != ReadStatus::ok)
     fatal(end_of_file_message(mcin, "the seed, the first and the last run number (3I10)"));
@@ -80,7 +80,7 @@ void writevornfilemain(ModelState& s) {
   const integer seed_value = fr.int_field(1, 10, "the seed (I10)");
   const integer first = fr.int_field(11, 10, "the first run number (I10)");
   const integer last = fr.int_field(21, 10, "the last run number (I10)");
-  s.units.close(kMonteCarloUnit);
+  close_method_file(s, kGroup, "mcin.dat");
   LcgState seed = static_cast<LcgState>(seed_value);
 
   std::vector<double> set(c.parameters.size());
@@ -100,8 +100,7 @@ void writevornfilemain(ModelState& s) {
     writevornfile(s);
     s.units.close(kMonteCarloUnit);
   }
-  for (UnitId unit = 18010; unit <= 18017; ++unit) s.units.close(unit);
-  s.units.close(kSeriesNamesUnit);
+  close_method_files(s, kGroup);
 }
 
 }  // namespace vorn
