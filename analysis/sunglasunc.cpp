@@ -23,8 +23,6 @@ namespace vorn {
 
 namespace {
 
-constexpr UnitId kReportUnit = 18011;
-
 const Layout kValuesLine("(5X,100E12.5)");
 
 // A run within 1 % of the criterion limit is selected; the constant is single precision.
@@ -157,7 +155,7 @@ void sunglasunc(ModelState& s, const SunglassesInputs& in) {
 
   const BiasLimits limits = read_bias_limits(s, in.objective_count);
 
-  OutputFile& report = s.units.out(kReportUnit);
+  OutputFile& report = s.units.out(kMethodReportUnit);
   write_free_line(report);
   write_free_line(report);
   write_free_line(report, "*** UNCERTAINTY ANALYSIS RESULT ***");
