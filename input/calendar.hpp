@@ -1,8 +1,15 @@
 #pragma once
-// Days of the year from a month and a day, on the 365-day calendar of management schedules.
+// The calendar: the leap years of the simulated years, and days of the year from a month and a
+// day on the 365-day calendar of management schedules.
 #include "state/arrays.hpp"
 
 namespace vorn {
+
+// Gregorian leap years: every fourth year, except the century years that 400 does not
+// divide (1900 and 2100 have 365 days, 2000 has 366).
+constexpr bool leap_year(integer year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // Day of year of `day` in `month`, given the 13 cumulative day counts of a leap year
 // (month_cum_days: 0, 31, 60, ..., 366). Month 0 gives 0: the operation falls due by heat

@@ -1,7 +1,7 @@
 // Day counts of the output periods: the calendar of a month, the days simulated in a year,
 // and the share of each year in the run's year count.
+#include "input/calendar.hpp"
 #include "output/output.hpp"
-#include "sim/calendar.hpp"
 
 namespace vorn {
 
