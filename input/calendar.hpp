@@ -1,7 +1,8 @@
 #pragma once
-// The calendar: the leap years of the simulated years, and days of the year from a month and a
-// day on the 365-day calendar of management schedules.
-#include "state/arrays.hpp"
+// The calendar: the leap years of the simulated years, the days of the year a month of the
+// current year spans, and days of the year from a month and a day on the 365-day calendar of
+// management schedules.
+#include "state/model_state.hpp"
 
 namespace vorn {
 
@@ -21,5 +22,10 @@ integer jdt(const Array1<integer>& table, integer day, integer month);
 
 // True when day is a day of month (1-12) in some year: 29 February counts, 31 April does not.
 bool is_calendar_date(integer day, integer month);
+
+// Day of year on which month `month` (1-12) of the current year begins and ends
+// (not_leap_year: every day after February one lower in a common year).
+integer month_first_day(const ModelState& s, integer month);
+integer month_last_day(const ModelState& s, integer month);
 
 }  // namespace vorn
