@@ -1,6 +1,6 @@
 #pragma once
-// Optimisation and uncertainty analysis: the random deviates of the search, its utilities,
-// the chi-square quantiles, the uncertainty analysis of a search's runs, the shuffled complex
+// Optimisation and uncertainty analysis: the search's utilities (over the random deviates of
+// state/random.hpp), the chi-square quantiles, the uncertainty analysis of a search's runs, the shuffled complex
 // evolution search and the ParaSol drivers (methods 2, 3 and 6).
 //
 // Vectors are 0-based here; where a routine hands out positions (indexx, sort1, the run
@@ -20,6 +20,7 @@
 #include "platform/layout.hpp"
 #include "platform/system.hpp"
 #include "state/model_state.hpp"
+#include "state/random.hpp"
 
 namespace vorn {
 
@@ -36,28 +37,6 @@ inline void console_line(std::span<const LayoutItem> items) { console_write(form
 
 // A double in its shortest text that reads back exactly, for messages.
 std::string number_text(double v);
-
-// ---------------------------------------------------------------------------------------
-// Random deviates (analysis/random.cpp): one uniform stream and one normal cache for the
-// whole process, shared by every caller.
-
-// Uniform deviate in [0, about 1.0000000022]. Initialises the stream on the first call or
-// when seed < 0, and then sets seed to 1; a seed above 54773 cannot start it and stops the run.
-double ran1(integer& seed);
-// Standard normal deviate (polar Box-Muller over ran1), returned in pairs: every second call
-// returns the cached value.
-double gasdev(integer& seed);
-// Puts both streams back to their state at program start (for tests).
-void reset_random_streams();
-
-// The polar transform behind gasdev over any source of uniform deviates: draws w1 then w2
-// (each 2u - 1) until 0 < r = w1^2 + w2^2 < 1, and with fac = sqrt(-2 ln(r) / r) gives the
-// pair gasdev returns (w2 x fac) and caches (w1 x fac).
-struct NormalPair {
-  double returned;
-  double cached;
-};
-NormalPair polar_normal_pair(const std::function<double()>& uniform);
 
 // ---------------------------------------------------------------------------------------
 // Search utilities (analysis/search_utils.cpp).

@@ -37,11 +37,6 @@ void write_point(ModelState& s, integer k, integer changed, const std::vector<do
 
 }  // namespace
 
-double lcg_uniform(LcgState& x) {
-  x = 69069u * x + 1u;  // unsigned: wraps modulo 2^32
-  return static_cast<double>(x >> 8) / 16777216.0;
-}
-
 void sample1(std::span<integer> perm, LcgState& seed) {
   const std::size_t k = perm.size();
   std::vector<bool> taken(k, false);

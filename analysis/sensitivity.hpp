@@ -17,12 +17,6 @@
 
 namespace vorn {
 
-// The sampler's generator state: 32 bits that wrap.
-using LcgState = std::uint32_t;
-
-// x = 69069 x + 1 (mod 2^32); returns floor(x / 256) / 2^24, in [0, 1 - 2^-24].
-double lcg_uniform(LcgState& x);
-
 // perm[0..k-1] = a random permutation of 1..k, one draw per position.
 void sample1(std::span<integer> perm, LcgState& seed);
 

@@ -6,15 +6,6 @@
 
 namespace vorn {
 
-enum class InputReading { startup, rerun };
-
-// Every input file read into the allocated state, in the readers' order from the master file
-// to the watershed configuration with its commands' files (the forecast statistics when a
-// forecast start is set). At start-up it also allocates the perturbations of method 9; a
-// rerun reads into what start-up allocated. Neither the atmospheric deposition nor the
-// derived parameters: the caller follows with them.
-void read_input_files(ModelState& s, InputReading reading);
-
 // The input side of a run: the sizing pass, allocation, the run date, every reader and the
 // derived parameters. Fatal errors leave as FatalError.
 void read_input(ModelState& s);

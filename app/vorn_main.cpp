@@ -1,33 +1,15 @@
 #include "app/run.hpp"
-#include "app/sizing.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/method_files.hpp"
 #include "climate/climate.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "output/output.hpp"
 #include "platform/system.hpp"
 #include "sim/simulate.hpp"
 #include "state/snapshot.hpp"
 
 namespace vorn {
-
-void read_input_files(ModelState& s, InputReading reading) {
-  readfile(s);
-  if (reading == InputReading::startup && s.cal_method == 9) {
-    // Perturbations of the input-uncertainty method.
-    s.allocate_cal_perturbation(s);
-  }
-  readbsn(s);
-  readwwq(s);
-  // The starting values clear the forecast statistics, so a rerun reads them again too.
-  if (s.forecast_start_year > 0 && s.forecast_start_day > 0) readfcst(s);
-  readcrop(s);
-  readtill(s);
-  readpest(s);
-  readfert(s);
-  readurban(s);
-  readfig(s);
-}
 
 void read_input(ModelState& s) { read_input(s, nullptr); }
 

@@ -33,9 +33,9 @@
 
 #include "app/run.hpp"
 #include "climate/climate.hpp"
+#include "input/calendar.hpp"
 #include "output/output.hpp"
 #include "platform/fatal.hpp"
-#include "sim/calendar.hpp"
 #include "sim/simulate.hpp"
 #include "state/model_state.hpp"
 

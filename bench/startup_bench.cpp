@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/sizing.hpp"
+#include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 

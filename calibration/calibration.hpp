@@ -40,10 +40,6 @@ void functn(ModelState& s, std::span<const double> set, std::span<const Paramete
             std::span<ResponseEntry> responses, std::span<double> objective_values,
             integer mode);
 
-// Sets factor to one random draw of an input-uncertainty run in draw mode `mode`: 0 gives 0;
-// modes 1 to 4 draw from the optimisation generator; any other mode leaves factor unchanged.
-void pinuesamp(ModelState& s, double& factor, integer mode);
-
 // Reads `count` parameter lines with their unit lists from "changepar.dat" (kChangeparUnit,
 // standing at its start) and echoes them to the report unit cal_report_unit. A listed unit
 // that is no unit of its code's kind (an HRU, layer, reach, subbasin, crop or pesticide the

@@ -1,32 +1,23 @@
 #pragma once
-// Input-uncertainty runs: the draw of one perturbation factor, the control file "pinue.in"
-// and the driver that runs the model in pairs of opposite perturbations. No method reaches
-// the reader and the driver; the input readers call the draw when cal_method is 9.
+// Input-uncertainty runs: the control file "pinue.in" and the driver that runs the model in
+// pairs of opposite perturbations. No method reaches the reader and the driver; the input
+// readers call the draw of one perturbation factor (input/pinuesamp.hpp) when cal_method is 9.
 #include <functional>
 #include <span>
 
 #include "calibration/control.hpp"
 #include "calibration/method_files.hpp"
+#include "input/pinuesamp.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
 
-// The scratch file of the paired signs, "samples.tmp", one "(F10.3)" record per sign: it
-// shares the unit on which the methods keep their report.
-inline constexpr UnitId kSampleSignUnit = 18011;
 // Input kinds of the draw-mode table: precipitation, temperature, solar radiation, humidity,
 // fertiliser, pesticide, constant loads.
 inline constexpr integer kPerturbedInputKinds = 7;
 // Values of a constant-load record, which the constant-load perturbations are indexed by.
 inline constexpr integer kConstantLoadValues = 18;
-
-// The sign of a mode-1 draw from the uniform deviate u: 1 above one half, else -1.
-double perturbation_sign(double u);
-// The factor of a mode-4 draw from the normal deviate g: 2g - 1 kept within -1 and 1.
-double perturbation_normal_factor(double g);
-
-// pinuesamp, the draw itself, is declared with the model's readers in calibration.hpp.
 
 // Reads "pinue.in", open on kPinueControlUnit at its start, and closes it: the driver option
 // (1 a pair of runs with the current parameters, 2 one run per set of "goodpar.out"), the

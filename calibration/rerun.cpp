@@ -2,13 +2,12 @@
 // applied between reading the input and deriving from it; functn: one evaluation of a search.
 #include <string>
 
-#include "app/run.hpp"
-#include "app/sizing.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/scoring.hpp"
 #include "climate/climate.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 #include "platform/system.hpp"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/sensitivity.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/method_files.hpp"
@@ -17,6 +16,7 @@
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
+#include "state/random.hpp"
 
 namespace vorn {
 

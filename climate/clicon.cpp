@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "calibration/calibration.hpp"
 #include "climate/climate.hpp"
+#include "input/pinuesamp.hpp"
 
 namespace vorn {
 

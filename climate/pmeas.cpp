@@ -4,8 +4,8 @@
 #include <string>
 
 #include "climate/climate.hpp"
-#include "climate/weather_limits.hpp"
 #include "climate/weather_read.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 
 namespace vorn {

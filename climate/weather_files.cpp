@@ -5,9 +5,9 @@
 #include <string>
 
 #include "climate/climate.hpp"
-#include "climate/weather_limits.hpp"
 #include "climate/weather_read.hpp"
 #include "input/messages.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 
 namespace vorn {

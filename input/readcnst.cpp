@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "calibration/calibration.hpp"
+#include "input/pinuesamp.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"

@@ -13,6 +13,16 @@ inline constexpr UnitId kBasinUnit = 103;
 inline constexpr UnitId kForecastUnit = 109;
 inline constexpr UnitId kWaterQualityUnit = 101;
 
+// Whether the readers fill the state at start-up or again for a calibration method's rerun.
+enum class InputReading { startup, rerun };
+
+// Every input file read into the allocated state, in the readers' order from the master file
+// to the watershed configuration with its commands' files (the forecast statistics when a
+// forecast start is set). At start-up it also allocates the perturbations of method 9; a
+// rerun reads into what start-up allocated. Neither the atmospheric deposition nor the
+// derived parameters: the caller follows with them.
+void read_input_files(ModelState& s, InputReading reading);
+
 void readfile(ModelState& s);
 void readbsn(ModelState& s);
 void readwwq(ModelState& s);

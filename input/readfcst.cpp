@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "climate/weather_limits.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 

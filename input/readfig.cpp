@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/calendar.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -15,7 +16,6 @@
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
-#include "sim/calendar.hpp"
 
 namespace vorn {
 

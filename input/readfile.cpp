@@ -14,9 +14,9 @@
 #include "climate/random.hpp"
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
+#include "input/open_output_files.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
-#include "output/open_output_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 

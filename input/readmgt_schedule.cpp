@@ -3,10 +3,10 @@
 // to year is filled in at each year end and at the end of the file.
 #include <string>
 
-#include "calibration/calibration.hpp"
 #include "input/calendar.hpp"
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
+#include "input/pinuesamp.hpp"
 #include "input/readmgt_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"

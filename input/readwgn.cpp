@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "climate/random.hpp"
-#include "climate/weather_limits.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "input/open_output_files.hpp"
 #include "output/headings.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "input/open_output_files.hpp"
 #include "output/crop_code.hpp"
 #include "output/headings.hpp"
-#include "output/open_output_files.hpp"
 
 namespace vorn {
 

@@ -1,6 +1,7 @@
 // Monthly, yearly and average annual lines of the HRU table.
 #include <algorithm>
 
+#include "input/calendar.hpp"
 #include "output/hru_line.hpp"
 #include "output/output.hpp"
 

@@ -1,9 +1,9 @@
 // The impoundment output record and the daily lines of the impoundment table.
 #include <span>
 
+#include "input/open_output_files.hpp"
 #include "output/crop_code.hpp"
 #include "output/impnd_line.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 
 namespace vorn {

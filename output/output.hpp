@@ -49,10 +49,6 @@ void rchday(ModelState& s);
 void rchmon(ModelState& s, integer days);
 void rchyr(ModelState& s);
 void rchaa(ModelState& s, real years);
-// Day of year on which month `month` (1-12) of the current year begins and ends
-// (not_leap_year: every day after February one lower in a common year).
-integer month_first_day(const ModelState& s, integer month);
-integer month_last_day(const ModelState& s, integer month);
 // Days simulated in the current year up to the day just simulated (sim_day - year_first_day
 // + 1): fewer than the year's length in a partial first or last year; at least 1.
 integer year_days_simulated(const ModelState& s);

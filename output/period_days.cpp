@@ -1,19 +1,9 @@
-// Day counts of the output periods: the calendar of a month, the days simulated in a year,
-// and the share of each year in the run's year count.
+// Day counts of the output periods: the days simulated in a year and the share of each year
+// in the run's year count.
+#include "input/calendar.hpp"
 #include "output/output.hpp"
-#include "sim/calendar.hpp"
 
 namespace vorn {
-
-// month_cum_days holds the days of a leap year before each month; in a common year every day
-// after February has a day of year one lower.
-integer month_first_day(const ModelState& s, integer month) {
-  return s.month_cum_days(month) + 1 - (month >= 3 ? s.not_leap_year : 0);
-}
-
-integer month_last_day(const ModelState& s, integer month) {
-  return s.month_cum_days(month + 1) - (month >= 2 ? s.not_leap_year : 0);
-}
 
 integer year_days_simulated(const ModelState& s) {
   const integer days = s.sim_day - s.year_first_day + 1;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 
 namespace vorn {
 

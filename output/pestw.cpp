@@ -1,7 +1,7 @@
 // Average annual pesticide summary at the end of the standard output of a pass.
 #include <string_view>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "input/open_output_files.hpp"
 #include "output/headings.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "output/rch_sub_line.hpp"
 

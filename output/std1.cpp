@@ -1,8 +1,8 @@
 #include <array>
 
 #include "input/messages.hpp"
+#include "input/open_output_files.hpp"
 #include "output/headings.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "input/messages.hpp"
+#include "input/open_output_files.hpp"
 #include "output/crop_code.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 

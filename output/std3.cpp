@@ -1,6 +1,6 @@
 #include <span>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
+#include "input/open_output_files.hpp"
 #include "output/crop_code.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "platform/layout.hpp"
 

@@ -1,8 +1,8 @@
 // Daily lines of the subbasin table, and the subbasin line that the period lines share.
 #include <algorithm>
 
+#include "input/open_output_files.hpp"
 #include "output/headings.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "output/rch_sub_line.hpp"
 

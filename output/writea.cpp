@@ -2,7 +2,7 @@
 // run totals.
 #include <span>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "output/period_records.hpp"
 #include "platform/layout.hpp"

@@ -2,7 +2,7 @@
 // tables, the command table with its run sums (hyd.out) and the forecast summary.
 #include <span>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "output/period_records.hpp"
 #include "platform/layout.hpp"

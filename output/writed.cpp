@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "output/period_records.hpp"
 #include "platform/layout.hpp"

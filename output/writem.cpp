@@ -1,7 +1,8 @@
 // Month-end roll-up: the month's means, basin line and tables, its sums into the year.
 #include <span>
 
-#include "output/open_output_files.hpp"
+#include "input/calendar.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "output/period_records.hpp"
 #include "platform/layout.hpp"

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
+#include "input/calendar.hpp"
 #include "input/readfig_support.hpp"
-#include "output/output.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "reservoir/reservoir.hpp"

@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "platform/layout.hpp"
 #include "reservoir/reservoir.hpp"
 #include "reservoir/reservoir_day.hpp"

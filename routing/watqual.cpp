@@ -2,7 +2,7 @@
 // water the reach held, then algal growth, respiration and settling, hydrolysis, two-step
 // nitrification, phosphorus mineralisation, benthic sources, CBOD decay and reaeration over
 // one explicit day step; one line of "watqual.out" per call.
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "platform/layout.hpp"
 #include "routing/kinetics_support.hpp"
 #include "routing/routing.hpp"

@@ -6,11 +6,11 @@
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
 #include "hydrology/irrigation_source.hpp"
+#include "input/calendar.hpp"
 #include "output/output.hpp"
 #include "plants/plants.hpp"
 #include "platform/layout.hpp"
 #include "platform/system.hpp"
-#include "sim/calendar.hpp"
 #include "sim/command.hpp"
 #include "state/kept_reset.hpp"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Reference values for sampling_test.cpp, worked out afresh from the generator's recurrence.
+"""Reference values for sampling_test.cpp and tests/state/random_test.cpp, worked out afresh
+from the generator's recurrence.
 
 The sampler's generator sets x = (69069 x + 1) mod 2^32 and returns floor(x / 256) / 2^24.
 Python's integers never overflow, so the modulo is exact; the values printed are those the

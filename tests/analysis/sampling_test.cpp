@@ -1,7 +1,7 @@
-// The sensitivity sampler: the generator's first values and its 32-bit wrap, random
-// permutations, the Latin hypercube's one point per interval, the one-at-a-time loops (every
-// parameter changed once by f, turned back at the edge, a draw of 0.5 stepping down) and the
-// three files reproduced byte for byte by one seed.
+// The sensitivity sampler: random permutations, the Latin hypercube's one point per interval,
+// the one-at-a-time loops (every parameter changed once by f, turned back at the edge, a draw
+// of 0.5 stepping down) and the three files reproduced byte for byte by one seed. Its
+// generator's own values are checked in tests/state/random_test.cpp.
 //
 // The generator's expected values are those printed by lcg_reference.py beside this file,
 // which works them out from the recurrence on its own; regenerate with
@@ -25,30 +25,6 @@
 
 namespace vorn {
 namespace {
-
-TEST(SensitivitySampling, GeneratorGivesTheRecurrencesValuesAndWrapsAt32Bits) {
-  struct Case {
-    LcgState seed;
-    std::vector<LcgState> states;
-    std::vector<double> values;
-  };
-  const Case cases[] = {
-      {1969,
-       {135996862u, 73785127u, 2433723708u, 2727724301u, 2449306730u},
-       {0.03166419267654419, 0.017179429531097412, 0.5666454434394836, 0.6350978016853333,
-        0.5702736377716064}},
-      // 69069 x + 1 is 296649096098356 here, some 69068 below a multiple of 2^32.
-      {4294967295u, {4294898228u}, {0.9999839067459106}},
-      {123456789u, {1526876882u}, {0.3555036783218384}},
-  };
-  for (const Case& c : cases) {
-    LcgState x = c.seed;
-    for (std::size_t i = 0; i < c.values.size(); ++i) {
-      EXPECT_EQ(lcg_uniform(x), c.values[i]) << "seed " << c.seed << ", draw " << i + 1;
-      EXPECT_EQ(x, c.states[i]) << "seed " << c.seed << ", draw " << i + 1;
-    }
-  }
-}
 
 TEST(SensitivitySampling, Sample1YieldsPermutations) {
   // From 1969 the draws 0.0317, 0.0172, 0.567 pick the 1st of 4, the 1st of the 3 left (2),

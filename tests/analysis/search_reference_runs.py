@@ -13,11 +13,12 @@ Run 0 (the model run before the search) scores 60 and 0.3: the second objective'
 lies below anything the search can reach, so the best values that the uncertainty analysis
 hands back (from the records of runs 1 on, to five digits) differ from the search's own.
 
-Everything is recomputed here from the search's steps: the uniform stream (ran1_reference.py),
-the random points, the sub-complex choices, reflections and the single-precision contraction
-factor, the index heap sort, the criterion with its per-loop scales, the stall test over the
-criterion history and the history of every criterion objective, and the chi-square analysis
-with its single-precision criterion sums and the values read back from the five-digit records.
+Everything is recomputed here from the search's steps: the uniform stream
+(tests/state/ran1_reference.py), the random points, the sub-complex choices, reflections and
+the single-precision contraction factor, the index heap sort, the criterion with its per-loop
+scales, the stall test over the criterion history and the history of every criterion
+objective, and the chi-square analysis with its single-precision criterion sums and the values
+read back from the five-digit records.
 Python's floats are IEEE doubles; single precision is rounded through struct.
 
 The output is search_reference_runs.txt beside this file: each file the search writes, and the
@@ -29,7 +30,7 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "state"))
 from ran1_reference import Stream  # noqa: E402
 
 

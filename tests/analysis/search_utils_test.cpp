@@ -19,7 +19,7 @@ class SearchUtils : public ::testing::Test {
   void TearDown() override { reset_random_streams(); }
 };
 
-// Values 1 and 2 of the uniform stream that -1969 starts, from ran1_reference.py.
+// Values 1 and 2 of the uniform stream that -1969 starts, from tests/state/ran1_reference.py.
 constexpr double kStream1969[] = {0.05181817591382101, 0.83428296492748};
 
 TEST_F(SearchUtils, ChkcstFlagsOnlyValuesStrictlyOutside) {
@@ -66,7 +66,7 @@ TEST_F(SearchUtils, UniformPointFromTheStreamWithEqualBoundsGivingTheBound) {
 
 TEST_F(SearchUtils, GetpntDrawsAgainAValueBeyondTheUpperBound) {
   // The stream of -253088 returns 1.0000000013792012 at call 2196 and 0.07640308314537618 at
-  // call 2197 (ran1_reference.py); in the unit box the first lands beyond 1.
+  // call 2197 (tests/state/ran1_reference.py); in the unit box the first lands beyond 1.
   integer seed = -253088;
   const std::vector<double> lower = {0.0}, upper = {1.0}, scale = {1.0};
   std::vector<double> x(1);
@@ -76,7 +76,7 @@ TEST_F(SearchUtils, GetpntDrawsAgainAValueBeyondTheUpperBound) {
 }
 
 TEST_F(SearchUtils, GetpntFromNormalDeviatesAroundTheFocalPoint) {
-  // -5's first normal deviate is 0.28021677951456186 (ran1_reference.py).
+  // -5's first normal deviate is 0.28021677951456186 (tests/state/ran1_reference.py).
   integer seed = -5;
   const std::vector<double> lower = {0.0}, upper = {1.0}, scale = {0.1}, focal = {0.5};
   std::vector<double> x(1);

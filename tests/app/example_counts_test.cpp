@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/sizing.hpp"
+#include "input/sizing.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "calibration/calibration.hpp"
 #include "climate/climate.hpp"
 #include "climate/random.hpp"
+#include "input/pinuesamp.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/fatal_message.hpp"

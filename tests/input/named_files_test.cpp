@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/sizing.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/basin_fixture.hpp"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sizing.hpp"
 #include "climate/random.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
+#include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"

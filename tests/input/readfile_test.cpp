@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sizing.hpp"
 #include "climate/random.hpp"
+#include "input/open_output_files.hpp"
 #include "input/readers.hpp"
-#include "output/open_output_files.hpp"
+#include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"

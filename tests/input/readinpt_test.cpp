@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sizing.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/run.hpp"
-#include "app/sizing.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"

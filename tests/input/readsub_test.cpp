@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sizing.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "state/model_state.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/example_basin.hpp"

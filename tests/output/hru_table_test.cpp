@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "sim/sumv.hpp"
 #include "sim/virtual_sub.hpp"

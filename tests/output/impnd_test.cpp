@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "output/output.hpp"
 #include "sim/simulate.hpp"
 #include "sim/sumv.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "input/open_output_files.hpp"
 #include "output/crop_code.hpp"
-#include "output/open_output_files.hpp"
 #include "output/output.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"

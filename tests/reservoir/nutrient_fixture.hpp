@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "tests/reservoir/reservoir_fixture.hpp"
 
 namespace vorn::testing {

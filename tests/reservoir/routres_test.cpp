@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hydrology/irrigation_source.hpp"
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "tests/reservoir/reservoir_fixture.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/expect_values.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 #include "tests/routing/kinetics_fixture.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/expect_values.hpp"

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/run.hpp"
-#include "app/sizing.hpp"
 #include "input/readers.hpp"
+#include "input/sizing.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/sized_state.hpp"

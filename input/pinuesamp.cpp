@@ -2,12 +2,11 @@
 #include <algorithm>
 #include <string>
 
-#include "analysis/analysis.hpp"
-#include "calibration/calibration.hpp"
-#include "calibration/pinue.hpp"
+#include "input/pinuesamp.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
+#include "state/random.hpp"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "output/open_output_files.hpp"
+#include "input/open_output_files.hpp"
 
 #include "input/messages.hpp"
 

@@ -1,5 +1,5 @@
 // The sizing pass on small basins whose counts are worked out by hand.
-#include "app/sizing.hpp"
+#include "input/sizing.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/sizing.hpp"
+#include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 

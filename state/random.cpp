@@ -1,13 +1,14 @@
 // The uniform and normal deviates of the search and of the input-uncertainty sampling: three
 // linear congruential generators behind a shuffle table of 97 values, and the polar
 // Box-Muller transform over them. One stream and one normal cache serve the whole process.
+// Beside them the sensitivity sampler's single 32-bit generator.
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "analysis/analysis.hpp"
 #include "platform/fatal.hpp"
+#include "state/random.hpp"
 
 namespace vorn {
 namespace {
@@ -109,6 +110,11 @@ double gasdev(integer& seed) {
 void reset_random_streams() {
   uniform_stream = UniformStream{};
   normal_cache = NormalCache{};
+}
+
+double lcg_uniform(LcgState& x) {
+  x = 69069u * x + 1u;  // unsigned: wraps modulo 2^32
+  return static_cast<double>(x >> 8) / 16777216.0;
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 // The standard output files of a run, opened under fixed units by the master-file reader;
-// every writer finds its file open under its unit.
+// every writer finds its file open under its unit (the writers of routing/, reservoir/ and
+// output/ include this from beside the reader).
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 

@@ -8,7 +8,7 @@ transform over it. Python's integers never overflow and its floats are IEEE doub
 values printed here are those the program must return, to the last bit (the logarithm and the
 square root of the normal deviates up to the C library's rounding).
 
-Regenerate the test's tables with:  python3 tests/analysis/ran1_reference.py
+Regenerate the test's tables with:  python3 tests/state/ran1_reference.py
 """
 import math
 

@@ -1,11 +1,12 @@
-// The search's random deviates: the uniform stream's first values from the seeds the callers
-// pass (and the extreme seeds), the seed set to 1, a later seed continuing the stream, a value
-// above 1, the normal deviates' pairs and their cache across a re-initialisation, and the
-// rejection of pairs that give no normal deviate.
+// The random deviates of the methods and of the input-uncertainty draw: the uniform stream's
+// first values from the seeds the callers pass (and the extreme seeds), the seed set to 1, a
+// later seed continuing the stream, a value above 1, the normal deviates' pairs and their cache
+// across a re-initialisation, the rejection of pairs that give no normal deviate, and the
+// sensitivity sampler's generator.
 //
 // The expected uniform values are those printed by ran1_reference.py beside this file, which
 // works them out from the generators' recurrences on its own; regenerate with
-//   python3 tests/analysis/ran1_reference.py
+//   python3 tests/state/ran1_reference.py
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis.hpp"
+#include "state/random.hpp"
 #include "tests/support/fatal_message.hpp"
 
 namespace vorn {
@@ -155,6 +156,32 @@ TEST_F(RandomDeviates, PolarPairsRedrawWhenRIsNotBetween0And1) {
     EXPECT_DOUBLE_EQ(pair.returned, c.returned) << c.about;
     EXPECT_DOUBLE_EQ(pair.cached, c.cached) << c.about;
     EXPECT_EQ(drawn, c.draws) << c.about;
+  }
+}
+
+// The sensitivity sampler's generator; its values are those printed by
+// tests/analysis/lcg_reference.py, worked out from the recurrence on its own.
+TEST(SamplerGenerator, GivesTheRecurrencesValuesAndWrapsAt32Bits) {
+  struct Case {
+    LcgState seed;
+    std::vector<LcgState> states;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {1969,
+       {135996862u, 73785127u, 2433723708u, 2727724301u, 2449306730u},
+       {0.03166419267654419, 0.017179429531097412, 0.5666454434394836, 0.6350978016853333,
+        0.5702736377716064}},
+      // 69069 x + 1 is 296649096098356 here, some 69068 below a multiple of 2^32.
+      {4294967295u, {4294898228u}, {0.9999839067459106}},
+      {123456789u, {1526876882u}, {0.3555036783218384}},
+  };
+  for (const Case& c : cases) {
+    LcgState x = c.seed;
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_EQ(lcg_uniform(x), c.values[i]) << "seed " << c.seed << ", draw " << i + 1;
+      EXPECT_EQ(x, c.states[i]) << "seed " << c.seed << ", draw " << i + 1;
+    }
   }
 }
 
