@@ -193,6 +193,8 @@ constexpr std::string_view kWwq = "watershed water quality (.wwq)";
 constexpr std::string_view kBsn = "basin (.bsn)";
 constexpr std::string_view kGw = "HRU groundwater (.gw)";
 constexpr std::string_view kHru = "HRU (.hru)";
+// The basin file's compensation factors stand for an HRU whose file gives 0.
+constexpr std::string_view kHruOrBsn = "HRU (.hru); basin (.bsn) where that gives 0";
 constexpr std::string_view kMgt = "HRU management (.mgt)";
 constexpr std::string_view kSol = "soil (.sol)";
 constexpr std::string_view kChm = "soil chemistry (.chm)";
@@ -294,13 +296,18 @@ constexpr ParameterCode kCodes[] = {
      change_layers<&M::sol_depth>, 2, change_one_layer<&M::sol_depth>},
     {17, kHruUnit, kSol, "available water capacity of every layer (mm/mm)", {0.001, 1.0},
      change_layers<&M::sol_awc>, 3, change_one_layer<&M::sol_awc>},
-    {18, kHruUnit, kChm, "soluble P of every layer (mg/kg)", {0.0, 100.0},
+    {18, kHruUnit, kChm, "soluble P of every layer (mg/kg; 0 takes 5 mg/kg)", {0.0, 100.0},
      change_layers<&M::sol_solp>},
-    {19, kHruUnit, kChm, "humus organic N of every layer (mg/kg)", {0.0, 10000.0},
+    {19, kHruUnit, kChm,
+     "humus organic N of every layer (mg/kg; 0 takes N from the organic carbon at C:N 14)",
+     {0.0, 10000.0},
      change_layers<&M::sol_orgn_stable>},
-    {20, kHruUnit, kChm, "humus organic P of every layer (mg/kg)", {0.0, 4000.0},
+    {20, kHruUnit, kChm,
+     "humus organic P of every layer (mg/kg; 0 takes an eighth of the stable humus N)",
+     {0.0, 4000.0},
      change_layers<&M::sol_orgp>},
-    {21, kHruUnit, kChm, "nitrate of every layer (mg/kg)", {0.0, 5.0},
+    {21, kHruUnit, kChm, "nitrate of every layer (mg/kg; 0 takes 7 mg/kg decaying with depth)",
+     {0.0, 5.0},
      change_layers<&M::sol_no3>},
     {22, kHruUnit, kSol, "moist soil albedo (at least 0.1, as the soil reader keeps it)",
      {0.0, 1.0}, change_value<&M::hru_soil_albedo, &kSoilAlbedo>},
@@ -312,9 +319,9 @@ constexpr ParameterCode kCodes[] = {
      change_value<&M::hru_biomix_eff>},
     {26, kHruUnit, kMgt, "USLE support practice factor", {0.1, 1.0},
      change_value<&M::hru_usle_p>},
-    {27, kHruUnit, kHru, "soil evaporation compensation factor", {0.0, 1.0},
+    {27, kHruUnit, kHruOrBsn, "soil evaporation compensation factor", {0.0, 1.0},
      change_value<&M::hru_soil_evap_comp>},
-    {28, kHruUnit, kHru, "plant uptake compensation factor", {0.1, 1.0},
+    {28, kHruUnit, kHruOrBsn, "plant uptake compensation factor", {0.1, 1.0},
      change_value<&M::hru_plant_uptake_comp>},
     {55, kHruUnit, kGw, "nitrate half-life in the shallow aquifer (days; 0 becomes 365)",
      {0.0, 365.0}, change_nitrate_half_life},
@@ -335,7 +342,7 @@ constexpr ParameterCode kCodes[] = {
      change_value<&M::ch_reaeration_rate, &kReachRate>},
     {38, kReach, kSwq, "CBOD settling rate (1/day)", {0.001, 1.0},
      change_value<&M::ch_cbod_settling, &kReachRate>},
-    {39, kReach, kSwq, "sediment oxygen demand rate (per day)", {0.001, 1.0},
+    {39, kReach, kSwq, "sediment oxygen demand rate (mg O2/(m2 day))", {0.001, 1.0},
      change_value<&M::ch_sed_o2_demand, &kReachRate>},
     // Lines 14 and 15 of the stream water-quality file, which no process reads.
     {40, kReach, kSwq, "line 14 of the file (no process reads it)", {0.001, 1.0},
@@ -364,8 +371,8 @@ constexpr ParameterCode kCodes[] = {
      change_usle_cover},
     {61, ChangeUnit::crop, kPlant, "maximum leaf area index of the crop", {0.001, 1.0},
      change_value<&M::crop_max_lai>},
-    {62, ChangeUnit::pesticide, kPest, "sorption coefficient on organic carbon ((mg/kg)/(mg/l))", {0.0, 1000.0},
-     change_value<&M::pest_koc>},
+    {62, ChangeUnit::pesticide, kPest, "sorption coefficient on organic carbon ((mg/kg)/(mg/l))",
+     {0.0, 1000.0}, change_value<&M::pest_koc>},
     {63, ChangeUnit::pesticide, kPest, "wash-off fraction from foliage", {0.0, 1.0},
      change_value<&M::pest_washoff_frac>},
     {64, ChangeUnit::pesticide, kPest, "half-life on foliage (days)", {0.0, 50.0},
@@ -494,7 +501,8 @@ std::string parameter_codes_markdown() {
                           ChangeUnit::crop, ChangeUnit::pesticide}) {
     std::vector<std::string> items = code_items(codes_of(unit));
     if (unit == ChangeUnit::hru) items.push_back("the layer codes");
-    md += "- " + std::string(change_unit_name(unit)) + (items.size() == 1 && items[0].find(' ') == std::string::npos ? ": code " : ": codes ") +
+    const bool one_code = items.size() == 1 && items[0].find(' ') == std::string::npos;
+    md += "- " + std::string(change_unit_name(unit)) + (one_code ? ": code " : ": codes ") +
           joined(items) + "\n";
   }
   md +=
@@ -524,7 +532,10 @@ std::string parameter_codes_markdown() {
   md +=
       "\n"
       "So 101 is the first layer's conductivity and 203 the second layer's available water "
-      "capacity.\nA layer beyond the HRU's profile is not changed.\n";
+      "capacity.\nA layer beyond the HRU's profile is not changed. Layers are counted in the "
+      "profile as the soil\nreader shapes it, not as the soil file lists them: it puts a 10-mm "
+      "surface layer on a first\nlayer deeper than 10.1 mm and a layer boundary at the rooting "
+      "depth.\n";
   return md;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calibration/parameter_codes.hpp"
 
@@ -52,6 +53,58 @@ TEST(ParameterCodes, KindOfEveryCode) {
   EXPECT_EQ(unit_parameter(101)->code, 15);
   EXPECT_EQ(unit_parameter(302)->code, 16);
   EXPECT_EQ(unit_parameter(203)->code, 17);
+  // Every layer code up to 999: layer code / 100, kind code % 100; kinds 1 to 3 are codes 15
+  // to 17 of that layer, the other kinds nothing, and none of them is basin-wide.
+  for (integer code = 100; code <= 999; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    const integer kind = code % 100;
+    const bool changes = kind >= 1 && kind <= 3;
+    EXPECT_EQ(change_unit(code), changes ? ChangeUnit::soil_layer : ChangeUnit::none);
+    EXPECT_FALSE(basin_code(code));
+    const ParameterCode* row = unit_parameter(code);
+    ASSERT_EQ(row != nullptr, changes);
+    if (changes) EXPECT_EQ(row->code, 14 + kind);
+  }
+}
+
+// The list names the file a value comes from and the units it has there, as the readers give
+// them: the change acts on the value as read, before the set-up converts it.
+TEST(ParameterCodes, FilesAndUnitsAreTheReaders) {
+  struct Case {
+    bool basin;
+    integer code;
+    std::vector<std::string> files;  // each named in the row's file
+    std::string units;               // in its description
+  };
+  const Case cases[] = {
+      {true, 11, {"(.wwq)"}, "kJ/(m2 min)"},
+      {true, 34, {"(.bsn)"}, "mm/(deg C day)"},
+      {false, 8, {"(.gw)"}, "mg/l"},
+      {false, 15, {"(.sol)"}, "mm/h"},
+      // The soil chemistry file gives concentrations; the set-up makes kg/ha of them later.
+      {false, 18, {"(.chm)"}, "mg/kg"},
+      {false, 19, {"(.chm)"}, "mg/kg"},
+      {false, 20, {"(.chm)"}, "mg/kg"},
+      {false, 21, {"(.chm)"}, "mg/kg"},
+      // An HRU file's 0 leaves the basin file's compensation factor.
+      {false, 27, {"(.hru)", "(.bsn)"}, ""},
+      {false, 28, {"(.hru)", "(.bsn)"}, ""},
+      {false, 31, {"(.swq)"}, "m/day"},
+      {false, 32, {"(.swq)"}, "mg P/(m2 day)"},
+      // Sediment oxygen demand is a flux per bed area, not a first-order rate.
+      {false, 39, {"(.swq)"}, "mg O2/(m2 day)"},
+      {false, 52, {"(.sub)"}, "deg C/km"},
+      {false, 54, {"(.rte)"}, "mm/h"},
+      {false, 67, {"pesticide database"}, "mg/l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.basin ? "basin code " : "per-unit code ") + std::to_string(c.code));
+    const ParameterCode* row = c.basin ? basin_parameter(c.code) : unit_parameter(c.code);
+    ASSERT_NE(row, nullptr);
+    for (const std::string& file : c.files)
+      EXPECT_NE(row->file.find(file), std::string_view::npos) << row->file;
+    EXPECT_NE(row->value.find(c.units), std::string_view::npos) << row->value;
+  }
 }
 
 // A basin row and a per-unit row share a code (1 is a water-quality ratio basin-wide and the
