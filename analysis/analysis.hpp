@@ -15,7 +15,7 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/control.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/layout.hpp"
 #include "platform/system.hpp"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 

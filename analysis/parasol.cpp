@@ -11,7 +11,7 @@
 #include "analysis/search_method.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "platform/fatal.hpp"

@@ -8,7 +8,7 @@
 
 #include "analysis/extremes.hpp"
 #include "calibration/calibration.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"

@@ -10,7 +10,7 @@
 
 #include "analysis/analysis.hpp"
 #include "calibration/batch.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {

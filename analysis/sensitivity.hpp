@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"
 #include "state/model_state.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/sensitivity.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "input/messages.hpp"
 #include "platform/fatal.hpp"

@@ -10,7 +10,7 @@
 #include "analysis/sensitivity.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"

@@ -4,7 +4,7 @@
 // limits; the criterion reached there bounds the selected sets.
 #include <span>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "app/run.hpp"
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/channel.hpp"
 #include "input/curves.hpp"
 #include "input/rewind_files.hpp"

@@ -18,6 +18,13 @@ void read_input(ModelState& s, void (*widen_counts)(Dimensions&));
 // and the derived values recomputed).
 void rewind_init(ModelState& s);
 
+// The single entry of the calibration, batch and analysis methods, after the normal run:
+// opens the three control files (a missing one is created empty), counts their entries into
+// cal_param_count, cal_objective_count and cal_response_count, rewinds them and runs the
+// method cal_method selects (1 to 6, 8 and 9). Any other number (7, 10 and above) starts no
+// method: the run was a plain simulation, and ends after the counting.
+void automet(ModelState& s);
+
 // The whole run after the process set-up: banner, sizing, allocation, input, passes,
 // shutdown and the calibration method. Fatal errors leave as FatalError.
 void vorn_main(ModelState& s);

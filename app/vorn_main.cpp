@@ -1,6 +1,6 @@
 #include "app/run.hpp"
 #include "calibration/calibration.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "climate/climate.hpp"
 #include "input/readers.hpp"
 #include "input/sizing.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calibration/control.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/layout.hpp"
 #include "state/model_state.hpp"

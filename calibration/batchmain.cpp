@@ -5,7 +5,7 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"

@@ -9,13 +9,6 @@
 
 namespace vorn {
 
-// The single entry of the calibration, batch and analysis methods, after the normal run:
-// opens the three control files (a missing one is created empty), counts their entries into
-// cal_param_count, cal_objective_count and cal_response_count, rewinds them and runs the
-// method cal_method selects (1 to 6, 8 and 9). Any other number (7, 10 and above) starts no
-// method: the run was a plain simulation, and ends after the counting.
-void automet(ModelState& s);
-
 // The parameter records of "changepar.dat" (kChangeparUnit) from its current position (its
 // title line) to its end: a record whose unit list the end of the file cuts off does not count.
 integer telpar(ModelState& s);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"
 #include "state/model_state.hpp"

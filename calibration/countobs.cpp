@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "platform/layout.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "platform/layout.hpp"

@@ -7,7 +7,7 @@
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/control_lines.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/pinue.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/fatal.hpp"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "calibration/control.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "input/pinuesamp.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"

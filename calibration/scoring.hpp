@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "calibration/control.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 

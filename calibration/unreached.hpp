@@ -5,7 +5,7 @@
 #include <span>
 
 #include "calibration/control.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
 #include "calibration/unreached.hpp"

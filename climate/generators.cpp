@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 

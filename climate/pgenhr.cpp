@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 // HRU-day (alph, pkq, tran, eiusle, ysed), called by surface in that order.
 #include <cmath>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "hydrology/hydrology.hpp"
 
 namespace vorn {

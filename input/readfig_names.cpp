@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "input/readfig_support.hpp"
 
 namespace vorn {

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
 #include "input/open_output_files.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "hydrology/irrigation_source.hpp"
 #include "input/calendar.hpp"
 #include "output/output.hpp"

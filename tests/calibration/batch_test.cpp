@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/scoring.hpp"

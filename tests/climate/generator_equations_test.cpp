@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/pinuesamp.hpp"
 #include "platform/fatal.hpp"
 #include "tests/support/basin_fixture.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/fatal_message.hpp"
 #include "tests/support/input_std.hpp"

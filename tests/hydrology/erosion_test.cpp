@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "hydrology/hydrology.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "input/sizing.hpp"

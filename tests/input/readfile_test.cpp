@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/open_output_files.hpp"
 #include "input/readers.hpp"
 #include "input/sizing.hpp"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "input/readers.hpp"
 #include "tests/input/basinwide_support.hpp"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"

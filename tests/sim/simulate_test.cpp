@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "climate/climate.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "hydrology/hydrology.hpp"
 #include "output/output.hpp"
 #include "plants/crop_daily.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/run.hpp"
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 #include "climate/weather_read.hpp"
 #include "input/channel.hpp"
 #include "input/readfig_support.hpp"

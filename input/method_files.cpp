@@ -1,6 +1,6 @@
 // The files of the calibration and analysis methods, and the check that a method's inputs are
 // there before the normal run.
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 
 #include <array>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "calibration/pinue.hpp"
+#include "input/pinuesamp.hpp"
 #include "platform/fatal.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/analysis.hpp"
+#include "app/run.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/control_lines.hpp"

@@ -1,6 +1,6 @@
 // The random streams and numerical helpers of the weather generator, against values worked
 // out by hand (or by a separate 64-bit modular computation) from the generator's definition.
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 
 #include <gtest/gtest.h>
 

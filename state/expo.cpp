@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 

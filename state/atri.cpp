@@ -1,7 +1,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "climate/random.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 

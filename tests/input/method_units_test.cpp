@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calibration/method_files.hpp"
+#include "input/method_files.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 
