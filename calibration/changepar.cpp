@@ -14,14 +14,14 @@ namespace vorn {
 
 namespace {
 
-// The change of entry's value of unit u: a layer code changes its kind's value in its layer.
-void change_unit_value(ModelState& s, integer code, integer u, ValueChange& change) {
-  const ParameterCode* row = unit_parameter(code);
-  if (row == nullptr) return;
+// The change of the value of unit u that row holds: a layer code changes its kind's value in
+// its own layer.
+void change_unit_value(ModelState& s, const ParameterCode& row, integer code, integer u,
+                       ValueChange& change) {
   if (code >= 100)
-    row->change_layer(s, change_layer(code), u, *row, change);
+    row.change_layer(s, change_layer(code), u, row, change);
   else
-    row->change(s, u, *row, change);
+    row.change(s, u, row, change);
 }
 
 void report_moved(ModelState& s, const ParameterEntry& entry, std::size_t index,
@@ -50,8 +50,9 @@ void changepar(ModelState& s, std::span<const double> set,
     if (entry.unit_count == 0) {
       if (const ParameterCode* row = basin_parameter(entry.code)) row->change(s, 0, *row, change);
     } else {
-      for_each_changed_unit(s, entry,
-                            [&](integer u) { change_unit_value(s, entry.code, u, change); });
+      if (const ParameterCode* row = unit_parameter(entry.code))
+        for_each_changed_unit(
+            s, entry, [&](integer u) { change_unit_value(s, *row, entry.code, u, change); });
     }
     report_moved(s, entry, i, change);
   }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "input/pinuesamp.hpp"
 #include "platform/fatal.hpp"
 #include "platform/files.hpp"
 #include "platform/fixed_text.hpp"

@@ -26,6 +26,9 @@ inline constexpr UnitId kSearchControlUnit = 18009;
 inline constexpr UnitId kSensinUnit = kSearchControlUnit;
 // The control file of the input-uncertainty runs, pinue.in, on the unit of changepar.dat.
 inline constexpr UnitId kPinueControlUnit = 18010;
+// The scratch file of their paired signs, "samples.tmp", one "(F10.3)" record per sign, on the
+// unit of the methods' report.
+inline constexpr UnitId kSampleSignUnit = 18011;
 // The method's report (sensout.out, parasolout.out, parasolout2.out, sunglasses.out; in
 // method 3 batchout.dat during the reruns of the good sets).
 inline constexpr UnitId kMethodReportUnit = 18011;

@@ -2,14 +2,11 @@
 // The draw of one perturbation factor of an input-uncertainty run (method 9), which the
 // readers and the weather call for each value they perturb; the driver of those runs and its
 // control file are the calibration's (calibration/pinue.hpp).
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "state/model_state.hpp"
 
 namespace vorn {
-
-// The scratch file of the paired signs, "samples.tmp", one "(F10.3)" record per sign: it
-// shares the unit on which the methods keep their report.
-inline constexpr UnitId kSampleSignUnit = 18011;
 
 // The sign of a mode-1 draw from the uniform deviate u: 1 above one half, else -1.
 double perturbation_sign(double u);
