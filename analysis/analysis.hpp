@@ -230,6 +230,13 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
 void rerunps(ModelState& s, integer param_count, integer objective_count,
              integer response_count);
 
+// Methods 6 and 9: the run files an earlier search left (sceobjf.out, scepar.out,
+// sceresponse.out; sunglasbias.out and respons.out for 9) read whole and their run numbers
+// checked record by record, before anything is written. Stops naming the file and line.
+// Nothing for the other methods.
+void check_stored_runs(ModelState& s, integer param_count, integer objective_count,
+                       integer response_count);
+
 // ---------------------------------------------------------------------------------------
 // Sensitivity analysis (analysis/sensmain.cpp and its sampling and ranking files): method 1.
 void sensmain(ModelState& s, integer param_count, integer objective_count,

@@ -33,6 +33,17 @@ void functn(ModelState& s, std::span<const double> set, std::span<const Paramete
             std::span<ResponseEntry> responses, std::span<double> objective_values,
             integer mode);
 
+// Stops the run, naming changepar.dat and the line, where no value of an entry's range of
+// change values can be applied to the input as read (a layer depth that every value of the
+// range would leave without thickness, say). Run on the state as read, before anything is
+// written; leaves the state as it found it.
+void check_parameter_ranges(ModelState& s, std::span<const ParameterEntry> entries);
+
+// Checks the observed file of every observation point before anything is written: each record
+// readable in its layout, the day field of a monthly point (print mode 3) a month (1-12);
+// records out of date order are warned of once per file. Stops naming the file and line.
+void check_observed_files(ModelState& s);
+
 // Reads `count` parameter lines with their unit lists from "changepar.dat" (kChangeparUnit,
 // standing at its start) and echoes them to the report unit cal_report_unit. A listed unit
 // that is no unit of its code's kind (an HRU, layer, reach, subbasin, crop or pesticide the
