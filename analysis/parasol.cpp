@@ -84,6 +84,8 @@ void rerun_best_set(ModelState& s, const MethodInputs& in) {
 // starts: a rerun stopped by its inputs leaves the earlier selection as it was.
 constexpr const char* kAnalysisFiles[] = {"sceparobj.dat", "uncresponse.out", "goodpar.out",
                                           "uncobjf.out", "bestpar.out"};
+// The run files of the search that the rerun of its analysis reads.
+constexpr const char* kRerunRunFiles[] = {"sceobjf.out", "sceresponse.out", "scepar.out"};
 
 }  // namespace
 
@@ -143,23 +145,17 @@ void parasol(ModelState& s, integer param_count, integer objective_count,
   });
 }
 
-void rerunps(ModelState& s, integer param_count, integer objective_count,
-             integer response_count) {
+void rerunps(ModelState& s, integer param_count, integer objective_count, integer response_count) {
   constexpr std::string_view method = "method 6 (rerun of the ParaSol uncertainty analysis)";
 
-  // The run files of the earlier search are read (created empty when missing); the analysis
-  // writes the others anew once everything it reads has been checked, and the search's report
-  // parasolout.out is left as it was.
+  // The run files of the earlier search are read and checked whole, with their run numbers,
+  // before the analysis opens any of its files for writing: a rerun stopped by its inputs
+  // leaves the earlier selection as it was. The search's report parasolout.out stays as it is.
   require_parameters(param_count, method);
   open_method_controls(s, "parasolin.dat");
   constexpr FileGroup kGroup = FileGroup::analysis_rerun;
   open_method_write(s, kGroup, "parasolout2.out");
-  for (const char* run_file : {"sceobjf.out", "sceresponse.out", "scepar.out"}) {
-    create_if_missing(s, kGroup, run_file);
-    open_method_read(s, kGroup, run_file);
-  }
-  create_if_missing(s, kGroup, "scegoc.out");
-  for (const char* written : kAnalysisFiles) create_if_missing(s, kGroup, written);
+  for (const char* run_file : kRerunRunFiles) open_method_read(s, kGroup, run_file);
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
@@ -175,11 +171,15 @@ void rerunps(ModelState& s, integer param_count, integer objective_count,
           "parasolout2.out); " +
           std::string(method) + " ends without its analysis");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
+  StoredRuns stored = analysable_runs(s, in);
 
-  StoredRuns stored = check_stored_runs(
-      s, in, false,
-      std::string(method) + " analyses the runs an earlier ParaSol search (method 2 or 3) "
-                            "left in sceobjf.out, scepar.out and sceresponse.out");
+  // A response file that was missing is made empty, and read as such.
+  for (const char* run_file : kRerunRunFiles) {
+    if (!s.units.in(method_unit(kGroup, run_file)).missing()) continue;
+    create_if_missing(s, kGroup, run_file);
+    open_method_read(s, kGroup, run_file);
+  }
+  create_if_missing(s, kGroup, "scegoc.out");
   for (const char* written : kAnalysisFiles) open_method_write(s, kGroup, written);
   UncertaintyKept kept;
   parasolunc(s, kept, analysis_inputs(in, stored.runs), stored.minima);

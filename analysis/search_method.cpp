@@ -2,14 +2,16 @@
 #include "analysis/search_method.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <system_error>
 
 #include "analysis/extremes.hpp"
 #include "calibration/calibration.hpp"
-#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -32,30 +34,109 @@ constexpr StoredValues kStoredResponses{kResponseValues, "response values",
 constexpr StoredValues kStoredBiases{kBiasValues, "percent biases",
                                      "objective function of objmet.dat"};
 
-// A copy of the file a unit holds for reading, read from its start: the unit stays where it is.
-InputFile stored_copy(ModelState& s, UnitId unit) {
-  const InputFile& open = s.units.in(unit);
-  return InputFile(open.name(), open.image());
+// A run file as the method finds it: a copy of the file its unit holds for reading (the unit
+// stays where it is), or else the file on disk, read once; a missing file reads as missing.
+InputFile stored_file(ModelState& s, UnitId unit, const char* name) {
+  if (s.units.is_open_for_read(unit)) {
+    const InputFile& open = s.units.in(unit);
+    if (open.name() == name) return InputFile(open.name(), open.image());
+  }
+  std::string contents;
+  errno = 0;
+  const bool found = read_whole_file(name, contents);
+  std::string reason = found ? std::string() : std::string(std::strerror(errno));
+  return InputFile(name, std::move(contents), !found, std::move(reason));
 }
 
 // The values.size() E12.5 fields after the I5 of a stored record, the record last read from
-// f. Each must hold a number: a field cut off or blank means the record was written for other
-// control files, where reading it as 0 would make up a value.
+// f, and nothing after them. Each must hold a number in its whole field: a field cut off or
+// blank, or values beyond those the control files need, mean the record was cut or written
+// for other control files, where reading it would make up a value.
 void read_whole_record(const InputFile& f, std::string_view rec, std::span<double> values,
                        const StoredValues& kind, std::string_view source) {
   const FixedRecord fields(f, rec);
+  // The record ends with its last field; blanks after it hold nothing.
+  const std::size_t end = rec.find_last_not_of(" \t\r") + 1;  // 0 for a blank record
+  auto wrong_count = [&](std::size_t found) {
+    fatal(at_line(f, f.line_number()) + ": expected " + std::to_string(values.size()) + " " +
+          kind.plural + " after the run number (E12.5 each, from column 6), one per " +
+          kind.one_per + ", found " + std::to_string(found) + ": " + std::string(source));
+  };
   for (std::size_t j = 0; j < values.size(); ++j) {
     const int col = 6 + 12 * static_cast<int>(j);
     const std::string_view field = fields.field(col, 12);
-    if (field.find_first_not_of(" \t\r") == std::string_view::npos)
-      fatal(at_line(f, f.line_number()) + ": expected " + std::to_string(values.size()) + " " +
-            kind.plural + " after the run number (E12.5 each, from column 6), one per " +
-            kind.one_per + ", found " + std::to_string(j) + ": " + std::string(source));
+    if (field.find_first_not_of(" \t\r") == std::string_view::npos) wrong_count(j);
+    if (static_cast<std::size_t>(col - 1 + 12) > end)
+      fatal(at_columns(f, f.line_number(), col, 12) + ": " + std::string(kind.names.value) + " " +
+            std::to_string(j + 1) + " of " + std::string(kind.names.record) +
+            " is cut off: the record ends after " + std::to_string(end - (col - 1)) +
+            " of the field's 12 columns (\"" + std::string(field.substr(0, end - (col - 1))) +
+            "\"), expected a whole E12.5 field: " + std::string(source));
     if (!parse_fixed_real(field, 5, values[j]))
       fatal(at_columns(f, f.line_number(), col, 12) + ": expected " +
             std::string(kind.names.value) + " " + std::to_string(j + 1) + " of " +
             std::string(kind.names.record) + " (E12.5), found \"" + std::string(field) + "\"");
   }
+  const std::size_t whole = 5 + 12 * values.size();
+  if (end > whole) wrong_count(values.size() + (end - whole + 11) / 12);
+}
+
+// The run number (I5) of the record last read from f.
+integer run_number(const InputFile& f, std::string_view rec, std::string_view source) {
+  const FixedRecord fields(f, rec);
+  integer run = 0;
+  if (!fields.try_int_field(1, 5, run))
+    fatal(at_columns(f, f.line_number(), 1, 5) + ": expected the run number (I5), found \"" +
+          std::string(fields.field(1, 5)) + "\": " + std::string(source));
+  return run;
+}
+
+// The first record of a file that begins with run 0 (sceobjf.out, sunglasbias.out).
+void read_run_zero(InputFile& f, std::string_view source) {
+  std::string_view rec;
+  if (read_record_status(f, rec) != ReadStatus::ok)
+    fatal(end_of_file_message(f, "the record of run 0 (I5,100E12.5)") + ": " + std::string(source));
+  const integer run = run_number(f, rec, source);
+  if (run != 0)
+    fatal(at_line(f, f.line_number()) + ": run " + std::to_string(run) +
+          ", expected the record of run 0 (the model run before the search) first: " +
+          std::string(source));
+}
+
+// The values of the record of run 0, checked whole once the runs after it have been read (a
+// record of run 0 that holds other values than the runs' says so on the runs' lines first).
+void check_run_zero_values(InputFile& f, std::size_t count, const StoredValues& kind,
+                           std::string_view source) {
+  f.rewind();
+  std::string_view rec;
+  if (read_record_status(f, rec) != ReadStatus::ok) return;
+  std::vector<double> values(count);
+  read_whole_record(f, rec, values, kind, source);
+}
+
+// The record last read from f is that of run position `position`, whose run sceobjf.out
+// holds on line position + 1: the run numbers must agree.
+void require_same_run(const InputFile& f, std::string_view rec, const StoredRunRecords& stored,
+                      std::size_t position, std::string_view source) {
+  const integer run = run_number(f, rec, source);
+  const integer expected = stored.runs[position - 1];
+  if (run == expected) return;
+  fatal(at_line(f, f.line_number()) + ": run " + std::to_string(run) + ", expected run " +
+        std::to_string(expected) + " as on sceobjf.out line " + std::to_string(position + 1) +
+        " (run position " + std::to_string(position) +
+        "): the run files pair record by record, so a record deleted or repeated in one of them "
+        "would pair every later run with another run's values: " +
+        std::string(source));
+}
+
+// f, read up to the record of the last run, holds no record after it.
+void require_no_more_runs(InputFile& f, const StoredRunRecords& stored, std::string_view source) {
+  std::string_view rec;
+  if (read_record_status(f, rec) != ReadStatus::ok) return;
+  fatal(at_line(f, f.line_number()) + ": a record after that of run " +
+        std::to_string(stored.runs.back()) + ", the last run of sceobjf.out (line " +
+        std::to_string(stored.runs.size() + 1) +
+        "): expected one record per run of sceobjf.out and no more: " + std::string(source));
 }
 
 // A value as an E12.5 field of the run records holds it, to five significant digits.
@@ -141,8 +222,7 @@ void run_search(ModelState& s, MethodInputs& in, integer mode, UncertaintyKept& 
       objfunctn(s, values, in.metrics.objectives, 0, mode);
       return;
     }
-    functn(s, set, in.parameters, run, in.metrics.objectives, in.metrics.responses, values,
-           mode);
+    functn(s, set, in.parameters, run, in.metrics.objectives, in.metrics.responses, values, mode);
   };
   SearchInputs search;
   search.parameters = in.parameters;
@@ -157,102 +237,143 @@ void run_search(ModelState& s, MethodInputs& in, integer mode, UncertaintyKept& 
 
 void require_parameters(integer param_count, std::string_view method) {
   if (param_count > 0) return;
-  fatal("changepar.dat: no parameter line (the file holds its title line alone, or nothing: it "
-        "is made empty when missing), expected 1 or more: " +
-        std::string(method) + " works on the parameters it lists");
+  fatal(
+      "changepar.dat: no parameter line (the file holds its title line alone, or nothing: it "
+      "is made empty when missing), expected 1 or more: " +
+      std::string(method) + " works on the parameters it lists");
 }
 
-StoredRuns check_stored_runs(ModelState& s, const MethodInputs& in, bool biases,
-                             std::string_view source) {
-  const std::size_t objectives = in.metrics.objectives.size();
-  const std::size_t params = in.parameters.size();
-  const std::size_t responses = in.metrics.responses.size();
-  const auto criterion_count =
-      static_cast<std::size_t>(std::max(in.controls.cal_goc_objective_count, 0));
-  StoredRuns stored;
+std::string stored_runs_source(integer method) {
+  if (method == 9)
+    return method_title(method) +
+           " selects from the runs an earlier Sunglasses search (method 8) left in sceobjf.out, "
+           "scepar.out, respons.out and sunglasbias.out";
+  return method_title(method) +
+         " analyses the runs an earlier ParaSol search (method 2 or 3) left in sceobjf.out, "
+         "scepar.out and sceresponse.out";
+}
+
+StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer objective_count,
+                                  integer response_count, std::span<const ParameterEntry> bounds) {
+  const bool biases = s.cal_method == 9;
+  const std::string source = stored_runs_source(s.cal_method);
+  const auto objectives = static_cast<std::size_t>(std::max(objective_count, 0));
+  const auto params = static_cast<std::size_t>(std::max(param_count, 0));
+  const auto responses = static_cast<std::size_t>(std::max(response_count, 0));
+  StoredRunRecords stored;
   std::string_view rec;
 
-  // The objective values: run 0, then one record per run.
-  InputFile objf = stored_copy(s, kObjectiveRecordUnit);
-  if (read_record_status(objf, rec) != ReadStatus::ok)
-    fatal(end_of_file_message(objf, "the record of run 0 (I5,100E12.5)") + ": " +
-          std::string(source));
-  Extremes range(objectives);
+  // The objective values: run 0, then one record per run, in run order.
+  InputFile objf = stored_file(s, kObjectiveRecordUnit, "sceobjf.out");
+  read_run_zero(objf, source);
   std::vector<double> values(objectives);
-  std::vector<double> criterion_values;  // the first K objective values of every run
+  int previous_line = objf.line_number();
+  integer previous = 0;
   while (read_record_status(objf, rec) == ReadStatus::ok) {
     read_whole_record(objf, rec, values, kStoredObjectives, source);
-    range.take(values);
-    criterion_values.insert(criterion_values.end(), values.begin(),
-                            values.begin() + std::ptrdiff_t(std::min(criterion_count, objectives)));
-    ++stored.runs;
+    const integer run = run_number(objf, rec, source);
+    if (run <= previous)
+      fatal(at_line(objf, objf.line_number()) + ": run " + std::to_string(run) + " after run " +
+            std::to_string(previous) + " on line " + std::to_string(previous_line) +
+            ", expected a higher run number (one record per run, in run order): a record "
+            "repeated or out of place would pair every later run with another run's values: " +
+            source);
+    previous = run;
+    previous_line = objf.line_number();
+    stored.runs.push_back(run);
+    stored.objectives.insert(stored.objectives.end(), values.begin(), values.end());
   }
-  if (stored.runs == 0)
-    fatal(objf.name() + ": no run after the record of run 0, expected one record per run: " +
-          std::string(source));
-  stored.minima = range.smallest;
-
-  // Every run must have the criterion the analysis forms from them.
-  const std::vector<double> scales =
-      criterion_scales(stored.minima, in.counts, in.controls.cal_goc_objective_count, objf.name());
-  for (std::size_t r = 0; r < static_cast<std::size_t>(stored.runs); ++r) {
-    float criterion = 0.0f;
-    if (!global_criterion(std::span<const double>(criterion_values).subspan(r * scales.size()),
-                          scales, criterion))
-      fatal_beyond_single_precision(at_line(objf, static_cast<std::int64_t>(r) + 2) +
-                                    ": the global optimisation criterion of run position " +
-                                    std::to_string(r + 1));
-  }
+  if (stored.runs.empty())
+    fatal(objf.name() +
+          ": no run after the record of run 0, expected one record per run: " + source);
+  check_run_zero_values(objf, objectives, kStoredObjectives, source);
+  const std::size_t runs = stored.runs.size();
 
   // One parameter set per run, each value within its bounds as the records round them.
-  InputFile par = stored_copy(s, kParameterRecordUnit);
-  std::vector<double> low(params), high(params), set(params);
-  for (std::size_t j = 0; j < params; ++j) {
-    low[j] = as_recorded(in.parameters[j].lower);
-    high[j] = as_recorded(in.parameters[j].upper);
+  InputFile par = stored_file(s, kParameterRecordUnit, "scepar.out");
+  std::vector<double> low(bounds.size()), high(bounds.size()), set(params);
+  for (std::size_t j = 0; j < bounds.size(); ++j) {
+    low[j] = as_recorded(bounds[j].lower);
+    high[j] = as_recorded(bounds[j].upper);
   }
-  for (integer position = 1; position <= stored.runs; ++position) {
+  stored.parameters.reserve(runs * params);
+  for (std::size_t position = 1; position <= runs; ++position) {
     if (read_record_status(par, rec) != ReadStatus::ok)
       fatal(end_of_file_message(par, "the parameter values of run position " +
                                          std::to_string(position) +
                                          " (I5,100E12.5), one record per run of " + objf.name()) +
-            ": " + std::string(source));
+            ": " + source);
     read_whole_record(par, rec, set, kStoredParameters, source);
-    for (std::size_t j = 0; j < params; ++j) {
+    require_same_run(par, rec, stored, position, source);
+    for (std::size_t j = 0; j < bounds.size() && j < params; ++j) {
       if (set[j] >= low[j] && set[j] <= high[j]) continue;
-      const ParameterEntry& e = in.parameters[j];
+      const ParameterEntry& e = bounds[j];
       fatal(at_columns(par, par.line_number(), 6 + 12 * static_cast<int>(j), 12) +
             ": change value " + std::to_string(j + 1) + " is " + number_text(set[j]) +
             ", outside the bounds " + number_text(e.lower) + " to " + number_text(e.upper) +
             " of " + parameter_place(e, j) + ": the runs were made with other control files; " +
-            std::string(source));
+            source);
     }
+    stored.parameters.insert(stored.parameters.end(), set.begin(), set.end());
   }
+  require_no_more_runs(par, stored, source);
 
-  // The response records may end early, but each one there holds every response value.
+  // The response records may end early, but each one there is whole and of its run.
   if (responses > 0) {
-    InputFile resp = stored_copy(s, kResponseRecordUnit);
+    InputFile resp =
+        stored_file(s, kResponseRecordUnit, biases ? "respons.out" : "sceresponse.out");
     std::vector<double> response(responses);
-    for (integer position = 1;
-         position <= stored.runs && read_record_status(resp, rec) == ReadStatus::ok; ++position)
+    std::size_t position = 0;
+    while (position < runs && read_record_status(resp, rec) == ReadStatus::ok) {
+      ++position;
       read_whole_record(resp, rec, response, kStoredResponses, source);
+      require_same_run(resp, rec, stored, position, source);
+    }
+    if (position == runs) require_no_more_runs(resp, stored, source);
   }
 
   // The biases of run 0, then one record per run.
   if (biases) {
-    InputFile bias = stored_copy(s, kBiasRecordUnit);
-    if (read_record_status(bias, rec) != ReadStatus::ok)
-      fatal(end_of_file_message(bias, "the record of run 0 (I5,100E12.5)") + ": " +
-            std::string(source));
-    for (integer position = 1; position <= stored.runs; ++position) {
+    InputFile bias = stored_file(s, kBiasRecordUnit, "sunglasbias.out");
+    read_run_zero(bias, source);
+    for (std::size_t position = 1; position <= runs; ++position) {
       if (read_record_status(bias, rec) != ReadStatus::ok)
-        fatal(end_of_file_message(bias, "the percent biases of run position " +
-                                            std::to_string(position) +
-                                            " (I5,100E12.5), one record per run of " +
-                                            objf.name()) +
-              ": " + std::string(source));
+        fatal(end_of_file_message(bias,
+                                  "the percent biases of run position " + std::to_string(position) +
+                                      " (I5,100E12.5), one record per run of " + objf.name()) +
+              ": " + source);
       read_whole_record(bias, rec, values, kStoredBiases, source);
+      require_same_run(bias, rec, stored, position, source);
     }
+    require_no_more_runs(bias, stored, source);
+    check_run_zero_values(bias, objectives, kStoredBiases, source);
+  }
+  return stored;
+}
+
+StoredRuns analysable_runs(ModelState& s, const MethodInputs& in) {
+  const std::size_t objectives = in.metrics.objectives.size();
+  const StoredRunRecords records =
+      read_stored_runs(s, count_of(in.parameters.size()), count_of(objectives),
+                       count_of(in.metrics.responses.size()), in.parameters);
+  StoredRuns stored;
+  stored.runs = count_of(records.runs.size());
+  Extremes range(objectives);
+  for (std::size_t r = 0; r < records.runs.size(); ++r)
+    range.take(std::span<const double>(records.objectives).subspan(r * objectives, objectives));
+  stored.minima = range.smallest;
+
+  // Every run must have the criterion the analysis forms from them.
+  const std::vector<double> scales = criterion_scales(
+      stored.minima, in.counts, in.controls.cal_goc_objective_count, "sceobjf.out");
+  for (std::size_t r = 0; r < records.runs.size(); ++r) {
+    float criterion = 0.0f;
+    if (!global_criterion(
+            std::span<const double>(records.objectives).subspan(r * objectives, objectives), scales,
+            criterion))
+      fatal_beyond_single_precision("sceobjf.out line " + std::to_string(r + 2) +
+                                    ": the global optimisation criterion of run position " +
+                                    std::to_string(r + 1));
   }
   return stored;
 }

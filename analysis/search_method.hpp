@@ -4,6 +4,7 @@
 // minima of the runs a search left on disk.
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,24 +65,50 @@ void run_search(ModelState& s, MethodInputs& in, integer mode, UncertaintyKept& 
 // line (made empty when missing) stops it at its start, naming that file.
 void require_parameters(integer param_count, std::string_view method);
 
-// The runs an earlier search left, as methods 6 and 9 take them: the smallest value of each
-// objective over the runs of sceobjf.out, run 0 (the model before the search) left out, and
-// their number.
+// What a stop on the run files of an earlier search says the method reads them for, after the
+// place and the fault: "method 6 (...) analyses the runs an earlier ParaSol search (method 2 or
+// 3) left in sceobjf.out, scepar.out and sceresponse.out" (method 9 names its own files).
+std::string stored_runs_source(integer method);
+
+// The records of the run files an earlier search left, as methods 6 (sceobjf.out, scepar.out,
+// sceresponse.out) and 9 (sceobjf.out, scepar.out, respons.out, sunglasbias.out) pair them:
+// by position, run position r (from 1) being record r + 1 of sceobjf.out and
+// sunglasbias.out (record 1 is run 0, the model run before the search) and record r of
+// scepar.out and the response file.
+struct StoredRunRecords {
+  std::vector<integer> runs;       // the run number of each run position
+  std::vector<double> objectives;  // the objective values, a row of objective_count per run
+  std::vector<double> parameters;  // the change values, a row of param_count per run
+};
+
+// Reads the run files of method s.cal_method (6 or 9) whole, each from the unit that holds
+// it for reading when one does (the unit stays where it is), else from disk, and stops naming
+// the file and line, before the method writes anything, where they cannot be paired as one
+// search's runs:
+// - every record holds its run number (I5) and exactly the values the control files need
+//   (E12.5 each, whole: a field cut off, missing or in excess stops);
+// - sceobjf.out and sunglasbias.out begin with run 0, and sceobjf.out holds at least one run
+//   after it, run numbers rising;
+// - record by record the run numbers of the other files are those of sceobjf.out, and they
+//   hold no record after its last run; only the response file may end early;
+// - with `bounds`, every change value lies within its entry's bounds as the records round
+//   them (runs of other control files).
+StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer objective_count,
+                                  integer response_count,
+                                  std::span<const ParameterEntry> bounds = {});
+
+// The runs an earlier search left, as methods 6 and 9 analyse them: the smallest value of
+// each objective over the runs of sceobjf.out, run 0 (the model before the search) left out,
+// and their number.
 struct StoredRuns {
   std::vector<double> minima;
   integer runs = 0;
 };
 
-// The run files of an earlier search on their units (sceobjf.out, scepar.out, the response
-// file and, with `biases`, sunglasbias.out), checked whole before the method opens any file
-// for writing: run 0 and at least one run in sceobjf.out, one scepar.out record per run and
-// one record per run in the bias file, each record holding a number for every parameter,
-// objective or response function of the control files (a shorter or blank record was written
-// for other control files), every parameter value within its changepar.dat bounds as the
-// records round them, and a criterion for every run. A response file may end early; its
-// records must be whole. `source` tells what the method reads the files for.
-StoredRuns check_stored_runs(ModelState& s, const MethodInputs& in, bool biases,
-                             std::string_view source);
+// The run files read and checked by read_stored_runs against the control files of `in` (the
+// bounds of its parameters among them), and a criterion for every run: what the analysis of
+// methods 6 and 9 starts from.
+StoredRuns analysable_runs(ModelState& s, const MethodInputs& in);
 
 // Runs `steps`, which follow the report's line that the method ended successfully: when they
 // stop the run, the report (name on the report unit) gets a line saying that the method ended

@@ -113,21 +113,15 @@ void sunglasses(ModelState& s, integer param_count, integer objective_count,
 
 void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
                   integer response_count) {
-  constexpr std::string_view method =
-      "method 9 (rerun of the Sunglasses uncertainty analysis)";
+  constexpr std::string_view method = "method 9 (rerun of the Sunglasses uncertainty analysis)";
 
-  // The run files of the earlier search are read (created empty when missing); the analyses
-  // write the others anew once everything they read has been checked, so a rerun stopped by
-  // its inputs leaves the earlier selections as they were.
+  // The run files of the earlier search are read and checked whole, with their run numbers,
+  // before the analyses open any of their files for writing, so a rerun stopped by its inputs
+  // leaves the earlier selections as they were.
   require_parameters(param_count, method);
   open_method_controls(s, "sunglasses.in");
   open_method_write(s, kGroup, "sunglasses.out");
-  for (const char* name : kRunFiles) {
-    create_if_missing(s, kGroup, name);
-    open_method_read(s, kGroup, name);
-  }
-  create_if_missing(s, kGroup, "scegoc.out");
-  for (const char* name : kResultFiles) create_if_missing(s, kGroup, name);
+  for (const char* name : kRunFiles) open_method_read(s, kGroup, name);
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
@@ -141,13 +135,19 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
           "sunglasses.out); " +
           std::string(method) + " ends without its analysis and selection");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
-  open_limits(s);
-  check_bias_limits(s, objectives);
-  StoredRuns stored = check_stored_runs(
-      s, in, true,
-      std::string(method) + " selects from the runs an earlier Sunglasses search (method 8) "
-                            "left in sceobjf.out, scepar.out, respons.out and sunglasbias.out");
+  // Missing bias limits are made empty once everything has passed, and read as such.
+  const bool limits = !open_method_read(s, kGroup, "sunglasmet.in").missing();
+  if (limits) check_bias_limits(s, objectives);
+  StoredRuns stored = analysable_runs(s, in);
 
+  // A response file that was missing is made empty, and read as such.
+  for (const char* name : kRunFiles) {
+    if (!s.units.in(method_unit(kGroup, name)).missing()) continue;
+    create_if_missing(s, kGroup, name);
+    open_method_read(s, kGroup, name);
+  }
+  if (!limits) open_limits(s);
+  create_if_missing(s, kGroup, "scegoc.out");
   for (const char* name : kEmptyFiles) open_method_write(s, kGroup, name);
   write_success_lines(s.units.out(kMethodReportUnit));
 

@@ -24,6 +24,26 @@ double value_field(const FixedRecord& fr, const InputFile& f, integer k) {
   return v;
 }
 
+// The observed records of a point that writes monthly period records (print mode 3) carry the
+// month in their day field; a day above 12 is a day of year, which would pair with a month.
+// The file is scanned from its start and left there.
+void require_months(InputFile& f, integer n) {
+  f.rewind();
+  std::string_view rec;
+  while (f.next(rec)) {
+    const FixedRecord fr(f, rec);
+    const integer day = fr.int_field(8, 3, "the day of year (I3)");
+    if (day <= 12) continue;
+    fatal(at_columns(f, f.line_number(), 8, 3) + ": day " + std::to_string(day) +
+          ", expected a month, 1 to 12: the autocal command of observation point " +
+          std::to_string(n) +
+          " writes monthly records (print mode 3), which pair with the observed records that "
+          "carry their month in the day field; a daily series would pair its days 1 to 12 "
+          "with the months");
+  }
+  f.rewind();
+}
+
 }  // namespace
 
 bool next_series_record(InputFile& f, integer column, bool with_flow, SeriesRecord& r) {
@@ -61,6 +81,7 @@ InputFile& observed_file(ModelState& s, integer n, const std::string& place) {
           " has no observed file: no autocal command (code 16) of the watershed configuration "
           "records it");
   InputFile& f = s.units.in(unit);
+  if (point_print_mode(s, n) == kPointPeriod) require_months(f, n);
   f.rewind();
   return f;
 }

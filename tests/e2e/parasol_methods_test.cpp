@@ -522,9 +522,10 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     EXPECT_EQ(r.out.find(" Execution successfully completed ") != std::string::npos, !early);
     EXPECT_TRUE(runs_shown(r.out).empty());
     for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
-    if (c.method == 6 && c.absent.empty() && !early)
+    // A stopped method creates no file either.
+    if (c.method == 6)
       for (const char* name : {"scepar.out", "sceresponse.out"})
-        EXPECT_TRUE(fs::exists(name)) << name;  // created when missing
+        EXPECT_FALSE(fs::exists(name)) << name;
   }
 }
 

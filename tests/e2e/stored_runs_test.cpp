@@ -1,0 +1,225 @@
+// Methods 6 and 9 over run files that do not hold one search's runs record by record. The
+// files pair by position, so a record deleted, repeated or cut in one of them, a record of other
+// control files, or a response file that another method rewrote would pair runs with other
+// runs' values: each stops the method naming the file and the line, before it writes anything,
+// and the results of the earlier analysis stay byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kChangepar =
+    "Twin basin parameters\n"
+    " -25.00000  25.00000   10    3 9999CN2\n"
+    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+const char* const kResponses = "  1  1  0  1   0.000\n";
+// Chi-square at 95 %, the first objective function in the criterion.
+const char* const kControls =
+    "60  | maximum number of trials\n3  | loops\n0.001  | change\n2  | complexes\n"
+    "2003  | seed\nnot read\nnot read\n0  | steps\n1  | method\n2  | level\n"
+    "1  | objectives in the criterion\n5  | intervals\n";
+// Observed flows on the first five days of the run: the criterion's objective has pairs.
+const char* const kObserved =
+    " 2001    1  0  0.100E+01\n 2001    2  0  0.100E+01\n 2001    3  0  0.100E+01\n"
+    " 2001    4  0  0.100E+01\n 2001    5  0  0.100E+01\n";
+
+struct Method {
+  int number;
+  const char* objectives;                     // objmet.dat
+  const char* controls;                       // its control file
+  std::map<std::string, std::string> stored;  // the run files of the earlier search
+  std::vector<const char*> results;           // the files of the earlier analysis
+  std::string source;                         // what the method reads the run files for
+};
+
+// Method 6 over run 0 and three runs of two objective functions (the flow, then nitrate), two
+// parameters and one response.
+const Method kSix = {
+    6,
+    "  1  1  0  1   1.000\n  5  1  0  1   1.000\n",
+    "parasolin.dat",
+    {{"sceobjf.out",
+      "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01\n"
+      "    2 0.20000E+01 0.50000E+01\n    3 0.80000E+01 0.30000E+01\n"},
+     {"scepar.out",
+      "    1-0.20000E+02 0.50000E+00\n    2-0.10000E+02 0.30000E+00\n"
+      "    3 0.50000E+01 0.90000E+00\n"},
+     {"sceresponse.out", "    1 0.10000E+01\n    2 0.20000E+01\n    3 0.30000E+01\n"}},
+    {"goodpar.out", "bestpar.out", "sceparobj.dat", "uncobjf.out", "uncresponse.out",
+     "parasolout.out", "scegoc.out"},
+    "method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an earlier ParaSol "
+    "search (method 2 or 3) left in sceobjf.out, scepar.out and sceresponse.out"};
+
+// Method 9 over run 0 and two runs of one objective function (the flow), two parameters and
+// one response.
+const Method kNine = {
+    9,
+    "  1  1  0  1   1.000\n",
+    "sunglasses.in",
+    {{"sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n    2 0.30000E+01\n"},
+     {"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n    2-0.50000E+01\n"},
+     {"scepar.out", "    1-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+00\n"},
+     {"respons.out", "    1 0.10000E+01\n    2 0.20000E+01\n"}},
+    {"sceparobj.dat", "bestpar.out", "pargoodpar.out", "SGgoodpar.out", "paruncobjf.out",
+     "paruncbias.out", "sunglasuncbias.out", "sunglasuncobjf.out", "scegoc.out"},
+    "method 9 (rerun of the Sunglasses uncertainty analysis) selects from the runs an earlier "
+    "Sunglasses search (method 8) left in sceobjf.out, scepar.out, respons.out and "
+    "sunglasbias.out"};
+
+struct Case {
+  const char* what;
+  const Method* method;
+  std::map<std::string, std::string> files;  // over the stored runs
+  std::string message;                       // after "vorn2003: ", before the source
+};
+
+const std::string kShifts =
+    ": the run files pair record by record, so a record deleted or repeated in one of them "
+    "would pair every later run with another run's values: ";
+
+TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
+  const Case cases[] = {
+      {"a record deleted from sceobjf.out",
+       &kSix,
+       {{"sceobjf.out",
+         "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01\n"
+         "    3 0.80000E+01 0.30000E+01\n"}},
+       "scepar.out line 2: run 2, expected run 3 as on sceobjf.out line 3 (run position 2)" +
+           kShifts},
+      {"a record deleted from scepar.out",
+       &kSix,
+       {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    3 0.50000E+01 0.90000E+00\n"}},
+       "scepar.out line 2: run 3, expected run 2 as on sceobjf.out line 3 (run position 2)" +
+           kShifts},
+      {"a record repeated in sceresponse.out",
+       &kSix,
+       {{"sceresponse.out",
+         "    1 0.10000E+01\n    2 0.20000E+01\n    2 0.20000E+01\n    3 0.30000E+01\n"}},
+       "sceresponse.out line 3: run 2, expected run 3 as on sceobjf.out line 4 (run position 3)" +
+           kShifts},
+      {"a record repeated in sceobjf.out",
+       &kSix,
+       {{"sceobjf.out",
+         "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01\n"
+         "    2 0.20000E+01 0.50000E+01\n    2 0.20000E+01 0.50000E+01\n"
+         "    3 0.80000E+01 0.30000E+01\n"}},
+       "sceobjf.out line 4: run 2 after run 2 on line 3, expected a higher run number (one "
+       "record per run, in run order): a record repeated or out of place would pair every "
+       "later run with another run's values: "},
+      {"the last parameter set repeated",
+       &kSix,
+       {{"scepar.out",
+         "    1-0.20000E+02 0.50000E+00\n    2-0.10000E+02 0.30000E+00\n"
+         "    3 0.50000E+01 0.90000E+00\n    3 0.50000E+01 0.90000E+00\n"}},
+       "scepar.out line 4: a record after that of run 3, the last run of sceobjf.out (line 4): "
+       "expected one record per run of sceobjf.out and no more: "},
+      {"the record of run 0 deleted",
+       &kSix,
+       {{"sceobjf.out",
+         "    1 0.40000E+01 0.20000E+01\n    2 0.20000E+01 0.50000E+01\n"
+         "    3 0.80000E+01 0.30000E+01\n"}},
+       "sceobjf.out line 1: run 1, expected the record of run 0 (the model run before the "
+       "search) first: "},
+      {"an objective value cut inside its field",
+       &kSix,
+       {{"sceobjf.out",
+         "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01\n"
+         "    2 0.20000E+01 0.50000E+01\n    3 0.80000E+01 0.3000\n"}},
+       "sceobjf.out line 4, columns 18-29: objective value 2 of the run is cut off: the record "
+       "ends after 7 of the field's 12 columns (\" 0.3000\"), expected a whole E12.5 field: "},
+      {"a response value cut inside its field",
+       &kSix,
+       {{"sceresponse.out", "    1 0.10000E+01\n    2 0.20000E+01\n    3 0.2853\n"}},
+       "sceresponse.out line 3, columns 6-17: response value 1 of the run is cut off: the "
+       "record ends after 7 of the field's 12 columns (\" 0.2853\"), expected a whole E12.5 "
+       "field: "},
+      {"more objective values than the control files need",
+       &kSix,
+       {{"sceobjf.out",
+         "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01 0.10000E+01\n"
+         "    2 0.20000E+01 0.50000E+01\n    3 0.80000E+01 0.30000E+01\n"}},
+       "sceobjf.out line 2: expected 2 objective values after the run number (E12.5 each, from "
+       "column 6), one per objective function of objmet.dat, found 3: "},
+      {"a run number that cannot be read",
+       &kSix,
+       {{"sceresponse.out", "    1 0.10000E+01\n   2x 0.20000E+01\n    3 0.30000E+01\n"}},
+       "sceresponse.out line 2, columns 1-5: expected the run number (I5), found \"   2x\": "},
+      {"respons.out rewritten by method 4 with its own two sets",
+       &kNine,
+       {{"respons.out", "    7 0.10000E+01\n    9 0.20000E+01\n"}},
+       "respons.out line 1: run 7, expected run 1 as on sceobjf.out line 2 (run position 1)" +
+           kShifts},
+      {"a bias record deleted",
+       &kNine,
+       {{"sunglasbias.out", "    0 0.10000E+01\n    2-0.50000E+01\n"}},
+       "sunglasbias.out line 2: run 2, expected run 1 as on sceobjf.out line 2 (run position 1)" +
+           kShifts},
+      {"a bias record more than the runs",
+       &kNine,
+       {{"sunglasbias.out",
+         "    0 0.10000E+01\n    1 0.50000E+01\n    2-0.50000E+01\n    3 0.70000E+01\n"}},
+       "sunglasbias.out line 4: a record after that of run 2, the last run of sceobjf.out (line "
+       "3): expected one record per run of sceobjf.out and no more: "},
+      {"a bias cut inside its field",
+       &kNine,
+       {{"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n    2-0.5000\n"}},
+       "sunglasbias.out line 3, columns 6-17: percent bias 1 of the run is cut off: the record "
+       "ends after 7 of the field's 12 columns (\"-0.5000\"), expected a whole E12.5 field: "},
+      {"a parameter set with a run number that cannot be read",
+       &kNine,
+       {{"scepar.out", "   1.-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+00\n"}},
+       "scepar.out line 1, columns 1-5: expected the run number (I5), found \"   1.\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Method& m = *c.method;
+    testing::TempBasinDir dir;
+    testing::write_twin_basin(dir, m.number, kChangepar, m.objectives, kResponses);
+    dir.write("obs1.dat", kObserved);
+    dir.write(m.controls, kControls);
+    dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
+    std::map<std::string, std::string> before = m.stored;
+    for (const auto& [name, text] : c.files) before[name] = text;
+    for (const char* name : m.results) before[name] = std::string("earlier ") + name + "\n";
+    for (const auto& [name, text] : before) dir.write(name, text);
+
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vorn2003: " + c.message + m.source + "\n");
+    for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
+    EXPECT_FALSE(fs::exists("fort.11111"));
+  }
+}
+
+// The same run files whole: both methods analyse them (the checks refuse nothing of a search's
+// own files), and a response file that ends before the last run is still taken.
+TEST(StoredRuns, RunFilesOfOneSearchPass) {
+  for (const Method* m : {&kSix, &kNine}) {
+    SCOPED_TRACE(m->number);
+    testing::TempBasinDir dir;
+    testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
+    dir.write("obs1.dat", kObserved);
+    dir.write(m->controls, kControls);
+    dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
+    for (const auto& [name, text] : m->stored) dir.write(name, text);
+    dir.write(m->number == 6 ? "sceresponse.out" : "respons.out", "    1 0.10000E+01\n");
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(testing::file_text("sceparobj.dat").empty());
+  }
+}
+
+}  // namespace
+}  // namespace vorn
