@@ -103,8 +103,8 @@ void read_run_zero(InputFile& f, std::string_view source) {
           std::string(source));
 }
 
-// The values of the record of run 0, checked whole once the runs after it have been read (a
-// record of run 0 that holds other values than the runs' says so on the runs' lines first).
+// The values of the record of run 0, checked whole after those of the runs: values of other
+// control files are then named on the first run's line, and run 0's record is checked too.
 void check_run_zero_values(InputFile& f, std::size_t count, const StoredValues& kind,
                            std::string_view source) {
   f.rewind();
