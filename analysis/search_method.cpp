@@ -39,7 +39,7 @@ constexpr StoredValues kStoredBiases{kBiasValues, "percent biases",
 InputFile stored_file(ModelState& s, UnitId unit, const char* name) {
   if (s.units.is_open_for_read(unit)) {
     const InputFile& open = s.units.in(unit);
-    if (open.name() == name) return InputFile(open.name(), open.image());
+    if (open.name() == name && !open.missing()) return InputFile(open.name(), open.image());
   }
   std::string contents;
   errno = 0;

@@ -83,6 +83,7 @@ struct Case {
   const Method* method;
   std::map<std::string, std::string> files;  // over the stored runs
   std::string message;                       // after "vorn2003: ", before the source
+  const char* absent = nullptr;              // a run file taken away
 };
 
 const std::string kShifts =
@@ -177,6 +178,11 @@ TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
        {{"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n    2-0.5000\n"}},
        "sunglasbias.out line 3, columns 6-17: percent bias 1 of the run is cut off: the record "
        "ends after 7 of the field's 12 columns (\"-0.5000\"), expected a whole E12.5 field: "},
+      {"no scepar.out",
+       &kNine,
+       {},
+       "scepar.out: cannot open file (No such file or directory): ",
+       "scepar.out"},
       {"a parameter set with a run number that cannot be read",
        &kNine,
        {{"scepar.out", "   1.-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+00\n"}},
@@ -193,6 +199,7 @@ TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
     std::map<std::string, std::string> before = m.stored;
     for (const auto& [name, text] : c.files) before[name] = text;
     for (const char* name : m.results) before[name] = std::string("earlier ") + name + "\n";
+    if (c.absent != nullptr) before.erase(c.absent);
     for (const auto& [name, text] : before) dir.write(name, text);
 
     const testing::RunResult r = testing::run_program();
@@ -200,6 +207,7 @@ TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
     EXPECT_EQ(r.err, "vorn2003: " + c.message + m.source + "\n");
     for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
     EXPECT_FALSE(fs::exists("fort.11111"));
+    if (c.absent != nullptr) EXPECT_FALSE(fs::exists(c.absent));
   }
 }
 
