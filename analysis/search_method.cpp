@@ -296,7 +296,6 @@ StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer ob
     low[j] = as_recorded(bounds[j].lower);
     high[j] = as_recorded(bounds[j].upper);
   }
-  stored.parameters.reserve(runs * params);
   for (std::size_t position = 1; position <= runs; ++position) {
     if (read_record_status(par, rec) != ReadStatus::ok)
       fatal(end_of_file_message(par, "the parameter values of run position " +
@@ -314,7 +313,6 @@ StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer ob
             " of " + parameter_place(e, j) + ": the runs were made with other control files; " +
             source);
     }
-    stored.parameters.insert(stored.parameters.end(), set.begin(), set.end());
   }
   require_no_more_runs(par, stored, source);
 

@@ -70,7 +70,7 @@ void require_parameters(integer param_count, std::string_view method);
 // 3) left in sceobjf.out, scepar.out and sceresponse.out" (method 9 names its own files).
 std::string stored_runs_source(integer method);
 
-// The records of the run files an earlier search left, as methods 6 (sceobjf.out, scepar.out,
+// What the run files an earlier search left hold, as methods 6 (sceobjf.out, scepar.out,
 // sceresponse.out) and 9 (sceobjf.out, scepar.out, respons.out, sunglasbias.out) pair them:
 // by position, run position r (from 1) being record r + 1 of sceobjf.out and
 // sunglasbias.out (record 1 is run 0, the model run before the search) and record r of
@@ -78,7 +78,6 @@ std::string stored_runs_source(integer method);
 struct StoredRunRecords {
   std::vector<integer> runs;       // the run number of each run position
   std::vector<double> objectives;  // the objective values, a row of objective_count per run
-  std::vector<double> parameters;  // the change values, a row of param_count per run
 };
 
 // Reads the run files of method s.cal_method (6 or 9) whole, each from the unit that holds
