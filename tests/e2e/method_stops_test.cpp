@@ -116,6 +116,16 @@ struct Broken {
   std::string message;  // the start of the stop's message, after "vorn2003: "
 };
 
+// The console line with which each method starts reading its controls.
+std::string reading_line(int method) {
+  switch (method) {
+    case 1: return " ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- \n";
+    case 4:
+    case 5: return "  ENTER THE BATCH RUN SUBROUTINE --- \n";
+    default: return "  ENTER THE SCEIN SUBROUTINE --- \n";
+  }
+}
+
 // After a finished run of `method`, each broken input stops the next run (exit status 1,
 // before the normal run) with the folder byte for byte as the finished run left it.
 void expect_stops_leave_folder(int method, const std::vector<Broken>& cases) {
@@ -123,6 +133,12 @@ void expect_stops_leave_folder(int method, const std::vector<Broken>& cases) {
   method_basin(dir, method);
   const testing::RunResult finished = testing::run_program();
   ASSERT_EQ(finished.status, 0) << finished.err;
+  // The reading ahead of the normal run is silent: the method's reading shows once, after it.
+  const std::size_t closing = finished.out.find(" Execution successfully completed ");
+  ASSERT_NE(closing, std::string::npos);
+  const std::size_t reading = finished.out.find(reading_line(method));
+  EXPECT_GT(reading, closing) << finished.out;
+  EXPECT_EQ(finished.out.find(reading_line(method), reading + 1), std::string::npos);
   const Folder before = folder();
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.what);
