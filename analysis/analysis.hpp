@@ -171,10 +171,24 @@ struct SearchControls {
   integer cal_bayes_intervals = 0;
 };
 
+// An input error parasolin found: the file at fault, the **ERROR** text of the report, and
+// whether the uncertainty analysis itself uses the control.
+struct ControlError {
+  std::string file;
+  std::string text;
+  bool analysis = false;
+};
+
 // Reads the search control file on kSearchControlUnit, writes its tables to the report;
-// returns the number of input errors found.
-integer parasolin(ModelState& s, integer param_count, integer objective_count,
-                  SearchControls& c);
+// returns the number of input errors found (and, with errors, each of them).
+integer parasolin(ModelState& s, integer param_count, integer objective_count, SearchControls& c,
+                  std::vector<ControlError>* errors = nullptr);
+
+// The stop of a method whose controls hold the errors (not empty): the files at fault, the
+// count and every **ERROR** text, on one line: "<files>: <n> input error(s) in the controls of
+// <method>, which ends <ends>: <text>; <text>".
+std::string control_errors_message(std::span<const ControlError> errors, std::string_view method,
+                                   std::string_view ends);
 
 // Refuses (fatal, naming the changepar.dat line and `method`) a parameter whose lower bound
 // is not below its upper bound.

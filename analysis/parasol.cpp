@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/method_inputs.hpp"
 #include "analysis/search_method.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
 #include "calibration/series.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -80,6 +81,11 @@ void rerun_best_set(ModelState& s, const MethodInputs& in) {
   close_method_file(s, FileGroup::search, "bestpar.out");
 }
 
+std::string_view parasol_method(integer cal_method) {
+  return cal_method == 3 ? "method 3 (ParaSol with reruns of the good parameter sets)"
+                         : "method 2 (ParaSol)";
+}
+
 // What the analysis writes. A rerun of the analysis empties them only when its analysis
 // starts: a rerun stopped by its inputs leaves the earlier selection as it was.
 constexpr const char* kAnalysisFiles[] = {"sceparobj.dat", "uncresponse.out", "goodpar.out",
@@ -89,6 +95,14 @@ constexpr const char* kRerunRunFiles[] = {"sceobjf.out", "sceresponse.out", "sce
 
 }  // namespace
 
+void count_observations(ModelState& s, MethodInputs& in) {
+  const std::size_t objectives = in.metrics.objectives.size();
+  in.counts.assign(objectives, 0);
+  in.means.assign(objectives, 0.0);
+  in.variances.assign(objectives, 0.0);
+  countobs(s, in.metrics.objectives, in.counts, in.means, in.variances);
+}
+
 void open_parasol_run_files(ModelState& s) {
   for (std::string_view name :
        {"sceobjf.out", "sceresponse.out", "scepar.out", "sceparobj.dat", "scegoc.out",
@@ -96,32 +110,39 @@ void open_parasol_run_files(ModelState& s) {
     open_method_write(s, FileGroup::search, name);
 }
 
-void parasol(ModelState& s, integer param_count, integer objective_count,
-             integer response_count) {
-  const bool good_set_reruns = s.cal_method == 3;
-  const std::string_view method =
-      good_set_reruns ? "method 3 (ParaSol with reruns of the good parameter sets)"
-                      : "method 2 (ParaSol)";
-
-  // Everything the method needs is read and checked before it opens a run file for writing:
-  // a method that stops on its input leaves the files of an earlier run as they were.
+MethodInputs read_parasol_inputs(ModelState& s, integer param_count, integer objective_count,
+                                 integer response_count) {
+  const std::string_view method = parasol_method(s.cal_method);
   require_parameters(param_count, method);
   open_method_controls(s, "parasolin.dat");
   open_method_write(s, FileGroup::search, "parasolout.out");
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
-  if (good_set_reruns) require_rerun_inputs(s, in, method);
-  read_controls(s, in);
+  if (s.cal_method == 3) require_rerun_inputs(s, in, method);
+  std::vector<ControlError> errors;
+  in.errors = parasolin(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
+                        in.controls, &errors);
+  // The search, its analysis and the reruns all need valid controls: the method ends here,
+  // naming what to correct.
+  if (in.errors > 0) fatal(control_errors_message(errors, method, "without its search"));
+  return in;
+}
+
+void parasol(ModelState& s, integer param_count, integer objective_count, integer response_count) {
+  const bool good_set_reruns = s.cal_method == 3;
+  const std::string_view method = parasol_method(s.cal_method);
+
+  // Everything the method needs is read and checked while its files are held: a method that
+  // stops on its input leaves the files of an earlier run, its report among them, as they
+  // were.
+  s.units.hold_outputs();
+  MethodInputs in = read_parasol_inputs(s, param_count, objective_count, response_count);
+  count_observations(s, in);
   write_observation_table(s, in);
   const SearchControls& c = in.controls;
-  // The search, its analysis and the reruns all need valid controls: the method ends here,
-  // with the report of what to correct.
-  if (in.errors > 0)
-    fatal("parasolin.dat: " + errors_text(in.errors) +
-          " in the search controls (the **ERROR** lines of parasolout.out); " +
-          std::string(method) + " ends without its search");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
+  s.units.release_outputs();
 
   open_parasol_run_files(s);
 

@@ -38,6 +38,7 @@ constexpr integer kMaxLevelBayes = 3;
 struct ControlLines {
   std::string file = "parasolin.dat";
   int max_trials = 1;
+  int complexes = 4;
   int seed = 5;
   int method = 9;
   int level = 10;
@@ -51,6 +52,7 @@ struct ControlCheck {
   bool failed = false;
   bool analysis = false;
   std::string text;
+  std::string file = {};  // the file at fault; the control file when empty
 };
 
 std::string on_line(const ControlLines& lines, int line) {
@@ -67,6 +69,10 @@ std::string not_valid(std::string_view what, std::int64_t value, std::string_vie
 std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_count,
                                          integer objective_count, const ControlLines& lines) {
   std::vector<ControlCheck> checks;
+  checks.push_back(
+      {c.cal_complex_count < 1 || c.cal_complex_count > kMaxComplexes, false,
+       not_valid("NUMBER OF COMPLEXES IN INITIAL POPULATION", c.cal_complex_count,
+                 on_line(lines, lines.complexes), "1 to " + std::to_string(kMaxComplexes))});
   checks.push_back({c.cal_max_trials < 1, false,
                     not_valid("MAXIMUM NUMBER OF TRIALS", c.cal_max_trials,
                               on_line(lines, lines.max_trials), "1 or more")});
@@ -86,7 +92,8 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
   if (objective_count < 1) {
     checks.push_back({true, true,
                       "**ERROR** NO OBJECTIVE FUNCTION IN objmet.dat: THE CRITERION NEEDS AT "
-                      "LEAST ONE"});
+                      "LEAST ONE",
+                      "objmet.dat"});
   } else {
     checks.push_back(
         {c.cal_goc_objective_count < 1 || c.cal_goc_objective_count > objective_count, true,
@@ -100,9 +107,12 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
        not_valid("NUMBER OF BAYESIAN INTERVALS", c.cal_bayes_intervals,
                  on_line(lines, lines.intervals),
                  "1 to " + std::to_string(kMaxBayesIntervals) + " with the Bayesian method")});
-  checks.push_back({param_count < 1 || param_count > kUncertaintySetValues, true,
-                    not_valid("NUMBER OF PARAMETERS", param_count, "changepar.dat",
-                              "1 to 99 parameter lines")});
+  checks.push_back(
+      {param_count < 1 || param_count > kUncertaintySetValues, true,
+       not_valid("NUMBER OF PARAMETERS", param_count, "changepar.dat", "1 to 99 parameter lines"),
+       "changepar.dat"});
+  for (ControlCheck& check : checks)
+    if (check.file.empty()) check.file = lines.file;
   return checks;
 }
 
@@ -113,8 +123,8 @@ integer clamp_to_integer(std::int64_t v) {
 
 }  // namespace
 
-integer parasolin(ModelState& s, integer param_count, integer objective_count,
-                  SearchControls& c) {
+integer parasolin(ModelState& s, integer param_count, integer objective_count, SearchControls& c,
+                  std::vector<ControlError>* error_list) {
   console_write("  ENTER THE SCEIN SUBROUTINE --- \n");
   OutputFile& report = s.units.out(static_cast<UnitId>(s.cal_report_unit));
   write_free_line(report, " sce control parameters ");
@@ -129,6 +139,7 @@ integer parasolin(ModelState& s, integer param_count, integer objective_count,
   read_value(f, c.cal_stop_fraction,
              "the required change of the criterion over those loops (a fraction)");
   read_value(f, c.cal_complex_count, "the number of complexes (an integer)");
+  lines.complexes = f.line_number();
   read_value(f, c.cal_random_seed, "the random seed (an integer)");
   lines.seed = f.line_number();
   if (c.cal_random_seed == 0) c.cal_random_seed = kDefaultSeed;
@@ -154,13 +165,16 @@ integer parasolin(ModelState& s, integer param_count, integer objective_count,
 
   integer errors = 0;
   integer warnings = 0;
-  if (c.cal_complex_count < 1 || c.cal_complex_count > kMaxComplexes) {
-    write_fmt(report, kComplexError, c.cal_complex_count);
-    ++errors;
-  }
-  for (const ControlCheck& check : control_checks(c, param_count, objective_count, lines)) {
+  const std::vector<ControlCheck> checks = control_checks(c, param_count, objective_count, lines);
+  for (std::size_t k = 0; k < checks.size(); ++k) {
+    const ControlCheck& check = checks[k];
     if (!check.failed) continue;
-    write_fmt(report, kControlError, check.text);
+    // The complex count's line is the report's own; the other rules say where and what.
+    if (k == 0)
+      write_fmt(report, kComplexError, c.cal_complex_count);
+    else
+      write_fmt(report, kControlError, check.text);
+    if (error_list != nullptr) error_list->push_back({check.file, check.text, check.analysis});
     ++errors;
   }
   if (c.cal_stop_loops < 0 || c.cal_stop_loops > kMaxStopLoops) {
@@ -181,6 +195,22 @@ integer parasolin(ModelState& s, integer param_count, integer objective_count,
   write_fmt(report, kBoundsHeading);
   if (errors > 0) write_fmt(report, kNotConducted);
   return errors;
+}
+
+std::string control_errors_message(std::span<const ControlError> errors, std::string_view method,
+                                   std::string_view ends) {
+  std::vector<std::string> files;
+  std::string texts;
+  for (const ControlError& e : errors) {
+    if (std::find(files.begin(), files.end(), e.file) == files.end()) files.push_back(e.file);
+    texts += (texts.empty() ? "" : "; ") + e.text;
+  }
+  std::string where;
+  for (const std::string& file : files) where += (where.empty() ? "" : ", ") + file;
+  const std::size_t n = errors.size();
+  return where + ": " + std::to_string(n) + (n == 1 ? " input error" : " input errors") +
+         " in the controls of " + std::string(method) + ", which ends " + std::string(ends) + ": " +
+         texts;
 }
 
 integer analysis_control_errors(const SearchControls& c, integer param_count,

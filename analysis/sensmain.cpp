@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/method_inputs.hpp"
 #include "analysis/search_method.hpp"
 #include "analysis/sensitivity.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -58,25 +59,36 @@ void sensin(ModelState& s, double& f, integer& m, integer& seed) {
   write_free_line(report, rule);
 }
 
-void sensmain(ModelState& s, integer param_count, integer objective_count,
-              integer response_count) {
+SensitivityInputs read_sensitivity_inputs(ModelState& s, integer param_count,
+                                          integer objective_count, integer response_count) {
   constexpr FileGroup kGroup = FileGroup::sensitivity;
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
   open_method_controls(s, "sensin.dat");
   open_method_write(s, kGroup, "sensout.out");
 
-  double f = 0.0;
-  integer m = 0;
-  integer seed = 0;
-  sensin(s, f, m, seed);
+  SensitivityInputs in;
+  sensin(s, in.f, in.m, in.seed);
+  in.metrics = readmetfiles(s, objective_count, response_count);
+  in.parameters = readchangepar(s, param_count);
+  require_parameter_limit(static_cast<integer>(in.parameters.size()), kSetRecordValues,
+                          "method 1 (sensitivity analysis)");
+  check_scoring_entries(s, in.metrics.objectives, in.metrics.responses);
+  return in;
+}
 
-  MetricEntries metrics = readmetfiles(s, objective_count, response_count);
-  const std::vector<ParameterEntry> parameters = readchangepar(s, param_count);
+void sensmain(ModelState& s, integer param_count, integer objective_count, integer response_count) {
+  constexpr FileGroup kGroup = FileGroup::sensitivity;
+  // The report and every result file reach the disk only once the inputs have passed: a stop
+  // on them leaves an earlier analysis's files whole.
+  s.units.hold_outputs();
+  SensitivityInputs in = read_sensitivity_inputs(s, param_count, objective_count, response_count);
+  s.units.release_outputs();
+  const std::vector<ParameterEntry>& parameters = in.parameters;
+  MetricEntries& metrics = in.metrics;
+  const integer m = in.m;
+  const double f = in.f;
   const auto n = static_cast<integer>(parameters.size());
-  require_parameter_limit(n, kSetRecordValues, "method 1 (sensitivity analysis)");
-  check_scoring_entries(s, metrics.objectives, metrics.responses);
 
-  // The result files of an earlier analysis are emptied only once its inputs are checked.
   for (std::string_view name : {"sensobjf.out", "senspar.out", "sensrespons.out", "sensresult.out",
                                 "lathyppar.out", "oatpar.out"})
     open_method_write(s, kGroup, name);
@@ -90,7 +102,7 @@ void sensmain(ModelState& s, integer param_count, integer objective_count,
   }
   write_fmt(s.units.out(kSensresultUnit), kNamesLine, std::span<const FixedText<10>>(names));
 
-  LcgState state = static_cast<LcgState>(seed);  // a negative seed's 32 bits
+  LcgState state = static_cast<LcgState>(in.seed);  // a negative seed's 32 bits
   sample(s, n, m, state, lower, upper, f);
 
   console_write(format_free({}));

@@ -1,18 +1,20 @@
 // sunglasses (method 8): the shuffled complex evolution search with the percent bias of
 // every objective function recorded per run, its ParaSol analysis, then the Sunglasses
 // selection. sunglasrerun (method 9): both analyses again over the run files method 8 left.
+#include "analysis/sunglasses.hpp"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/analysis.hpp"
+#include "analysis/method_inputs.hpp"
 #include "analysis/search_method.hpp"
-#include "analysis/sunglasses.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -23,6 +25,14 @@ namespace vorn {
 namespace {
 
 constexpr FileGroup kGroup = FileGroup::sunglasses;
+
+// The observations each objective function scores against, as a table in the report.
+void write_observation_table(ModelState& s, const MethodInputs& in) {
+  OutputFile& report = s.units.out(kMethodReportUnit);
+  write_free_line(report, "# observations |average   |variance    ");
+  for (std::size_t i = 0; i < in.metrics.objectives.size(); ++i)
+    write_free_line(report, count_of(i + 1), in.counts[i], in.means[i], in.variances[i]);
+}
 
 // The bias limits: read from the start, created empty when missing.
 void open_limits(ModelState& s) {
@@ -36,11 +46,7 @@ MethodInputs read_inputs(ModelState& s, integer param_count, integer objective_c
                          integer response_count, std::string_view method) {
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
   read_controls(s, in);
-  const std::size_t objectives = in.metrics.objectives.size();
-  OutputFile& report = s.units.out(kMethodReportUnit);
-  write_free_line(report, "# observations |average   |variance    ");
-  for (std::size_t i = 0; i < objectives; ++i)
-    write_free_line(report, count_of(i + 1), in.counts[i], in.means[i], in.variances[i]);
+  write_observation_table(s, in);
   return in;
 }
 
@@ -70,28 +76,41 @@ constexpr const char* kEmptyFiles[] = {"sunglasuncbias.out", "sunglasuncobjf.out
 
 }  // namespace
 
-void sunglasses(ModelState& s, integer param_count, integer objective_count,
-                integer response_count) {
+MethodInputs read_sunglasses_inputs(ModelState& s, integer param_count, integer objective_count,
+                                    integer response_count) {
   constexpr std::string_view method = "method 8 (Sunglasses)";
-
-  // Everything the method needs is read and checked before it opens a run file for writing:
-  // one mistyped control line must not empty a finished search that method 9 would reuse.
   require_parameters(param_count, method);
   open_method_controls(s, "sunglasses.in");
   open_method_write(s, kGroup, "sunglasses.out");
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
-  MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
-  SearchControls& c = in.controls;
-  // The search and both selections need valid controls: the method ends here, with the
-  // report of what to correct.
+  MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
+  std::vector<ControlError> errors;
+  in.errors = parasolin(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
+                        in.controls, &errors);
+  // The search and both selections need valid controls: the method ends here, naming what to
+  // correct.
   if (in.errors > 0)
-    fatal("sunglasses.in: " + errors_text(in.errors) +
-          " in the search controls (the **ERROR** lines of sunglasses.out); " +
-          std::string(method) + " ends without its search and selection");
-  require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
+    fatal(control_errors_message(errors, method, "without its search and selection"));
   open_limits(s);
   check_bias_limits(s, count_of(in.metrics.objectives.size()));
+  return in;
+}
+
+void sunglasses(ModelState& s, integer param_count, integer objective_count,
+                integer response_count) {
+  constexpr std::string_view method = "method 8 (Sunglasses)";
+
+  // Everything the method needs is read and checked while its files are held: one mistyped
+  // control line must leave a finished search that method 9 would reuse, and its report,
+  // whole.
+  s.units.hold_outputs();
+  MethodInputs in = read_sunglasses_inputs(s, param_count, objective_count, response_count);
+  count_observations(s, in);
+  write_observation_table(s, in);
+  require_observations(in.metrics.objectives, in.counts, in.controls.cal_goc_objective_count,
+                       method);
+  s.units.release_outputs();
 
   for (const char* name : kRunFiles) open_method_write(s, kGroup, name);
   open_method_write(s, kGroup, "scegoc.out");

@@ -47,6 +47,12 @@ integer count_metric_lines(InputFile& f) {
 
 }  // namespace
 
+void say_plain_simulation(integer method) {
+  console_line("the method code " + std::to_string(method) +
+               " of file.cio selects no calibration or analysis method (1 to 6, 8 or 9): "
+               "the run was a plain simulation");
+}
+
 integer telpar(ModelState& s) {
   InputFile& f = s.units.in(kChangeparUnit);
   integer count = 0;
@@ -54,7 +60,9 @@ integer telpar(ModelState& s) {
   std::string_view rec;
   while (read_record_status(f, rec) == ReadStatus::ok) {
     ParameterEntry e = parse_parameter_line(f, FixedRecord(f, rec), false);
-    if (!read_unit_list(nullptr, f, e)) break;  // a list cut off by the end: not counted
+    // A list cut off by the end of the file is no parameter a method could use: every method
+    // stops on it, rather than some drop it without a word.
+    if (!read_unit_list(nullptr, f, e)) fatal(end_of_file_message(f, unit_list_text(e)));
     ++count;
   }
   return count;
@@ -65,7 +73,7 @@ void telobjresp(ModelState& s, integer& objective_count, integer& response_count
   response_count = count_metric_lines(s.units.in(kResponsmetUnit));
 }
 
-void automet(ModelState& s) {
+void open_method_controls_counted(ModelState& s) {
   open_control(s, kChangeparUnit, "changepar.dat");
   s.cal_param_count = telpar(s);
   s.units.rewind(kChangeparUnit);
@@ -75,6 +83,16 @@ void automet(ModelState& s) {
   telobjresp(s, s.cal_objective_count, s.cal_response_count);
   s.units.rewind(kObjmetUnit);
   s.units.rewind(kResponsmetUnit);
+}
+
+bool method_has_driver(integer method) { return method >= 1 && method <= 9 && method != 7; }
+
+void automet(ModelState& s) {
+  open_method_controls_counted(s);
+  if (!method_has_driver(s.cal_method)) {
+    say_plain_simulation(s.cal_method);
+    return;
+  }
 
   // Every run of a method reads the same input files again: from the third on they come
   // from memory (the model's own outputs read back excepted).
@@ -112,7 +130,7 @@ void automet(ModelState& s) {
       console_line("rerun uncertainty analysis");
       sunglasrerun(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
       return;
-    default: return;  // 7 and 10 and above: nothing
+    default: return;
   }
 }
 

@@ -22,8 +22,25 @@ void rewind_init(ModelState& s);
 // opens the three control files (a missing one is created empty), counts their entries into
 // cal_param_count, cal_objective_count and cal_response_count, rewinds them and runs the
 // method cal_method selects (1 to 6, 8 and 9). Any other number (7, 10 and above) starts no
-// method: the run was a plain simulation, and ends after the counting.
+// method: the run was a plain simulation, which the console says, and ends after the counting.
 void automet(ModelState& s);
+
+// The first half of automet: the three control files opened (a missing one created empty),
+// counted and rewound. A line that does not read as its layout, or a unit list cut off by the
+// end of changepar.dat, stops the run naming the line.
+void open_method_controls_counted(ModelState& s);
+// Whether file.cio's method code starts a method (1 to 6, 8, 9).
+bool method_has_driver(integer method);
+// The console line of a method code that starts no method: the run is a plain simulation.
+void say_plain_simulation(integer method);
+
+// Before the normal run, with the output files held: everything the method that cal_method
+// selects will read is read and checked as the method reads it (the control files with their
+// unit lists, the method's own controls, the parameter sets of methods 4 and 5, the observed
+// files, the stored runs of methods 6 and 9, the parameter ranges), so that a stop on any of
+// them comes before any file of the folder has changed. The method's report of that reading
+// is dropped and every unit of the methods closed again; the console stays silent.
+void check_method_start(ModelState& s);
 
 // The whole run after the process set-up: banner, sizing, allocation, input, passes,
 // shutdown and the calibration method. Fatal errors leave as FatalError.

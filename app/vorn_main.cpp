@@ -34,13 +34,20 @@ void vorn_main(ModelState& s) {
   s.program_title = "VORN  Sept '05 VERSION2005";
   console_write(kBanner);
 
+  // Nothing on disk changes until the input has passed: the input of the normal run and all
+  // that the method will read after it. A stop on any of it leaves the folder as it was, the
+  // results of an earlier run or method among them.
+  s.units.hold_outputs();
   read_input(s);
-  // The method starts after the normal run: what it cannot do without is looked for first.
+  // What the method cannot do without is looked for first, then read as the method reads it.
   check_method_inputs(s);
+  check_method_start(s);
   std1(s);
   std2(s);
   openwth(s);
   headout(s);
+  // The normal run writes straight to disk.
+  s.units.release_outputs();
 
   // The second-output switch wins over the forecast pass count.
   if (s.second_output_flag == 1) {
@@ -67,6 +74,7 @@ void vorn_main(ModelState& s) {
   console_write(kClosing);
   s.current_run = 1;
   if (s.cal_method > 0) automet(s);
+  if (s.cal_method < 0) say_plain_simulation(s.cal_method);
 }
 
 }  // namespace vorn

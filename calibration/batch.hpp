@@ -56,6 +56,11 @@ struct SetRecordValues {
 bool read_set_record(InputFile& f, integer& label, std::span<double> values,
                      SetRecordValues names = {});
 
+// Every record of the parameter-set file f read as read_set_record reads it (values change
+// values each), from its start; f is left at its start. A field that is not a number stops
+// the run naming it.
+void check_set_records(InputFile& f, std::size_t values);
+
 // The extremes merge of a batch: the series mnNN and mxNN of objectives 1 to objective_count
 // (extreme_min_unit, extreme_max_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record of each per
 // objective, to the first end of any of them; for each step one line through `line`, with
@@ -91,6 +96,14 @@ integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntr
 // runs through `extremes_line` (nothing without a run). The number of runs made.
 integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
                     MetricEntries& metrics, const Layout& extremes_line);
+
+// What methods 4 and 5 read and check before they write anything (the drivers below start
+// with it; the start-up check makes the same reading ahead of the normal run): the set file
+// ("bestpar.out" for 4, "goodpar.out" for 5; it must exist) and the control files through
+// batchin, echoed to fort.18011, then every record of the set file read as a run would read
+// it; the set file is left at its start.
+BatchControls read_best_file_inputs(ModelState& s);
+BatchControls read_batch_inputs(ModelState& s);
 
 // Method 5: one run (without end-of-run output) per set of "goodpar.out", each scored with
 // objective mode 2 and the response functions; then "minval.out" and "maxval.out".

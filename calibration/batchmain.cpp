@@ -18,21 +18,29 @@ const Layout kExtremesLine("(1X,I4,2X,I3,1X,I2,40E11.3)");
 
 }  // namespace
 
-void batchmain(ModelState& s, integer& param_count) {
+BatchControls read_batch_inputs(ModelState& s) {
   s.cal_input_unit = static_cast<integer>(kChangeparUnit);
   s.cal_report_unit = static_cast<integer>(kBatchReportUnit);
-  // The sets first: without them the method stops before it empties any result file.
   InputFile& sets = open_method_read(s, FileGroup::batch, "goodpar.out");
   if (sets.missing()) fatal(cannot_open_message(sets, method_input_text(5, "goodpar.out")));
   open_method_read(s, FileGroup::batch, "objmet.dat");
   open_method_read(s, FileGroup::batch, "responsmet.dat");
 
   BatchControls c = batchin(s);
-  param_count = static_cast<integer>(c.parameters.size());
-  require_parameter_limit(param_count, kSetRecordValues, "method 5 (batch runs)");
+  require_parameter_limit(static_cast<integer>(c.parameters.size()), kSetRecordValues,
+                          "method 5 (batch runs)");
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
-  // The result files only after the controls hold, so that a stop on them leaves an earlier
-  // batch's (or method 3's) files whole.
+  check_set_records(sets, c.parameters.size());
+  return c;
+}
+
+void batchmain(ModelState& s, integer& param_count) {
+  // The report and the result files reach the disk only once every input has passed, so that a
+  // stop on one leaves an earlier batch's (or method 3's) files whole.
+  s.units.hold_outputs();
+  BatchControls c = read_batch_inputs(s);
+  s.units.release_outputs();
+  param_count = static_cast<integer>(c.parameters.size());
   (void)rerun_batch(s, c.parameters, c.metrics, kExtremesLine);
   close_method_files(s, FileGroup::batch);
 }

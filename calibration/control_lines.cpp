@@ -8,6 +8,7 @@
 #include "calibration/parameter_codes.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
+#include "platform/system.hpp"
 
 namespace vorn {
 
@@ -93,7 +94,7 @@ std::string why_inert(const ParameterEntry& e) {
 
 // A warning of a method's input: on the error stream, and as a line of the method's report.
 void method_warning(OutputFile& report, const std::string& text) {
-  std::fprintf(stderr, "vorn2003: warning: %s\n", text.c_str());
+  if (!console_muted()) std::fprintf(stderr, "vorn2003: warning: %s\n", text.c_str());
   write_free_line(report, "WARNING: " + text);
 }
 
@@ -104,13 +105,12 @@ std::string value_text(double v) {
   return buf;
 }
 
-// How messages name the unit list of parameter line e.
-std::string list_text(const ParameterEntry& e) {
+}  // namespace
+
+std::string unit_list_text(const ParameterEntry& e) {
   return "the unit list of the parameter on line " + std::to_string(e.line) + " (" +
          std::to_string(e.unit_count) + " numbers, 50 to a line)";
 }
-
-}  // namespace
 
 ParameterEntry parse_parameter_line(const InputFile& f, const FixedRecord& fr, bool with_name) {
   ParameterEntry e;
@@ -142,7 +142,7 @@ bool read_unit_list(const ModelState* check, InputFile& f, ParameterEntry& e) {
     const FixedRecord fr(f, rec);
     for (integer k = first; k < e.unit_count && k < first + kUnitsPerListLine; ++k) {
       const int col = 1 + 5 * (k - first);
-      const integer u = fr.int_field(col, 5, "a unit number (I5) of " + list_text(e));
+      const integer u = fr.int_field(col, 5, "a unit number (I5) of " + unit_list_text(e));
       // A code that changes nothing indexes nothing.
       if (check != nullptr && unit != ChangeUnit::none && (u < 1 || u > limit)) {
         const UnitWords words = unit_words(unit);
@@ -172,9 +172,15 @@ bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, Par
   std::string_view rec;
   if (read_record_status(f, rec) != ReadStatus::ok) return false;
   e = parse_parameter_line(f, FixedRecord(f, rec), with_name);
+  // Every method draws or checks a change value between the bounds; none can lie between
+  // bounds in the wrong order (a NaN is refused too).
+  if (!(e.lower <= e.upper))
+    fatal(at_columns(f, e.line, 1, 20) +
+          ": expected a lower bound at most the upper bound, "
+          "found " +
+          value_text(e.lower) + " and " + value_text(e.upper));
   check_parameter_layer(s, e);
-  if (!read_unit_list(&s, f, e))
-    fatal(end_of_file_message(f, list_text(e)));
+  if (!read_unit_list(&s, f, e)) fatal(end_of_file_message(f, unit_list_text(e)));
   return true;
 }
 

@@ -27,12 +27,17 @@ ParameterEntry parse_parameter_line(const InputFile& f, const FixedRecord& fr, b
 // columns and the valid range. Without a list the units stay empty.
 bool read_unit_list(const ModelState* check, InputFile& f, ParameterEntry& e);
 
+// How messages name the unit list of parameter line e: "the unit list of the parameter on
+// line <n> (<count> numbers, 50 to a line)".
+std::string unit_list_text(const ParameterEntry& e);
+
 // A layer code (100 and above) whose layer (code / 100) lies beyond the soil arrays stops
 // the run naming its parameter line, when the entry changes units (a unit count above 0).
 void check_parameter_layer(const ModelState& s, const ParameterEntry& e);
 
 // The next parameter line of f with what follows it, checked against the basin: false at
-// the end of the file; a unit list that the end of the file cuts off stops the run.
+// the end of the file; a lower bound above the upper one, or a unit list that the end of the
+// file cuts off, stops the run naming the line.
 bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, ParameterEntry& e);
 
 // One line of "objmet.dat" or "responsmet.dat", "(4I3,F8.3)": the four integers and the

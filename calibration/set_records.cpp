@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "calibration/batch.hpp"
 #include "calibration/scoring.hpp"
@@ -63,6 +64,15 @@ bool read_set_record(InputFile& f, integer& label, std::span<double> values,
             " (E12.5), found \"" + std::string(field) + "\"");
   }
   return true;
+}
+
+void check_set_records(InputFile& f, std::size_t values) {
+  f.rewind();
+  std::vector<double> set(values);
+  integer label = 0;
+  while (read_set_record(f, label, set)) {
+  }
+  f.rewind();
 }
 
 }  // namespace vorn

@@ -141,6 +141,11 @@ OutputFile::OutputFile(std::string name, int fd)
   if (fd_ >= 0) link_live();
 }
 
+OutputFile::OutputFile(std::string name, Held)
+    : name_(std::move(name)),
+      held_(true),
+      buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
 OutputFile::~OutputFile() {
   try {
     close();
@@ -169,6 +174,10 @@ void OutputFile::unlink_live() {
 
 void OutputFile::truncate_now() {
   truncate_pending_ = false;
+  if (held_) {
+    kept_.clear();
+    return;
+  }
   // Pipes and devices cannot be truncated; they have nothing stale to cut either.
   if (::ftruncate(fd_, 0) != 0) {
     errno = 0;
@@ -187,6 +196,10 @@ void OutputFile::write(std::string_view text) {
   if (text.size() > kBufferSize - used_) {
     flush();
     if (text.size() >= kBufferSize) {
+      if (held_) {
+        kept_.append(text);
+        return;
+      }
       if (!write_all(fd_, text.data(), text.size())) {
         fatal(name_ + ": cannot write file (" + system_reason(errno) + ")");
       }
@@ -213,13 +226,22 @@ void OutputFile::write_line(std::string_view text) {
 void OutputFile::flush() {
   if (used_ == 0) return;
   std::size_t n = used_;
-  used_ = 0;  // a failed write is reported once, not again by every later flush
+  used_ = 0;
+  if (held_) {
+    kept_.append(buf_.get(), n);
+    return;
+  }  // a failed write is reported once, not again by every later flush
   if (!write_all(fd_, buf_.get(), n)) {
     fatal(name_ + ": cannot write file (" + system_reason(errno) + ")");
   }
 }
 
 void OutputFile::rewind() {
+  if (held_) {
+    flush();
+    truncate_pending_ = true;
+    return;
+  }
   if (fd_ < 0) return;
   flush();
   if (::lseek(fd_, 0, SEEK_SET) < 0) errno = 0;
@@ -227,10 +249,38 @@ void OutputFile::rewind() {
 }
 
 void OutputFile::end_rewritten() {
-  if (fd_ >= 0 && truncate_pending_) truncate_now();
+  if ((fd_ >= 0 || held_) && truncate_pending_) truncate_now();
+}
+
+std::string OutputFile::held_text() const {
+  std::string text = kept_;
+  text.append(buf_.get(), used_);
+  return text;
+}
+
+void OutputFile::release() {
+  if (!held_) return;
+  int fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fatal(name_ + ": cannot create file (" + system_reason(errno) + ")");
+  fd_ = descriptor_without_close_writeback(fd);
+  held_ = false;
+  link_live();
+  std::string text = std::move(kept_);
+  kept_ = std::string();
+  if (!write_all(fd_, text.data(), text.size()))
+    fatal(name_ + ": cannot write file (" + system_reason(errno) + ")");
+  // What the buffer holds goes out with the buffers that follow, as for a file never held.
+  // Rewound and not written since: the next write starts the file again.
+  if (truncate_pending_ && ::lseek(fd_, 0, SEEK_SET) < 0) errno = 0;
 }
 
 void OutputFile::close() {
+  if (held_) {
+    kept_.clear();
+    used_ = 0;
+    held_ = false;
+    return;
+  }
   if (fd_ < 0) return;
   int err = 0;
   if (used_ > 0 && !write_all(fd_, buf_.get(), used_)) err = errno;
@@ -254,14 +304,16 @@ void emergency_flush_all() noexcept {
 // ---------------------------------------------------------------------------------------
 // FileUnits
 
-namespace {
-
 // Closes the output file of an entry; the entry is left without it even when the last
-// write fails.
-void drop_output(std::unique_ptr<OutputFile>& out) {
+// write fails. A held file keeps its text among the held files closed.
+void FileUnits::drop_output(std::unique_ptr<OutputFile>& out) {
   std::unique_ptr<OutputFile> old = std::move(out);
-  if (old) old->close();
+  if (!old) return;
+  if (old->held()) closed_held_.emplace_back(old->name(), old->held_text());
+  old->close();
 }
+
+namespace {
 
 std::size_t image_bytes(const InputFile::Image& image) {
   return image.contents.size() + (image.starts.size() + image.ends.size()) * sizeof(std::size_t);
@@ -325,6 +377,13 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
   entry.in.reset();
   drop_output(entry.out);
 
+  // A held file is read as it would be written out.
+  for (auto held = closed_held_.rbegin(); held != closed_held_.rend(); ++held) {
+    if (held->first != path) continue;
+    entry.in = std::make_unique<InputFile>(std::move(path), held->second, false);
+    entry.in->set_named_on(std::move(named_on));
+    return *entry.in;
+  }
   // Nothing is kept of a file held open for writing, and opening one for writing forgets
   // what was kept of it: a kept file is as it stood on disk.
   if (keep_from_open_ > 0) {
@@ -379,6 +438,18 @@ OutputFile& FileUnits::open_write(UnitId unit, std::string_view name) {
   // What is written here is what a later open for reading must see.
   forget_kept(path);
   opened_.erase(path);
+  std::erase_if(closed_held_, [&](const auto& held) { return held.first == path; });
+  if (holding_) {
+    // What release_outputs will meet is refused now, before any file changes.
+    const std::string kind = not_regular_kind(path);
+    if (!kind.empty() || (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)) {
+      table_.erase(unit);
+      fatal(path + ": cannot create file (" +
+            (kind.empty() ? system_reason(EACCES) : "it is " + kind) + ")");
+    }
+    entry.out = std::make_unique<OutputFile>(std::move(path), OutputFile::Held{});
+    return *entry.out;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);  // less the umask
   if (fd < 0) {
     std::string reason = system_reason(errno);
@@ -436,6 +507,30 @@ void FileUnits::close(UnitId unit) {
   drop_output(node.mapped().out);
 }
 
+void FileUnits::discard(UnitId unit) {
+  auto node = table_.extract(unit);
+  if (node.empty()) return;
+  std::unique_ptr<OutputFile>& out = node.mapped().out;
+  if (out && out->held()) out->close();
+  drop_output(out);
+}
+
+void FileUnits::release_outputs() {
+  holding_ = false;
+  std::vector<std::pair<std::string, std::string>> closed = std::move(closed_held_);
+  closed_held_.clear();
+  for (const auto& [name, text] : closed) {
+    OutputFile file(name, OutputFile::Held{});
+    file.write(text);
+    file.release();
+    file.close();
+  }
+  for (UnitId unit : open_units()) {
+    Entry& entry = table_.at(unit);
+    if (entry.out && entry.out->held()) entry.out->release();
+  }
+}
+
 void FileUnits::close_all() {
   std::exception_ptr first_error;
   for (auto& [unit, entry] : table_) {
@@ -446,6 +541,9 @@ void FileUnits::close_all() {
     }
   }
   table_.clear();
+  // Held files never reached the disk, and do not now.
+  closed_held_.clear();
+  holding_ = false;
   if (first_error) std::rethrow_exception(first_error);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -119,10 +120,18 @@ class InputFile {
 // rewinding without writing leaves the file as it was. A failed write(2) stops the run
 // (FatalError naming the file). Every open OutputFile is on a process-wide list for
 // emergency_flush_all(); the model is single-threaded, and so is that list.
+//
+// A held file (FileUnits::hold_outputs) has no descriptor: nothing on disk is touched, and
+// what is written to it is kept in memory until release() creates or empties the file and
+// writes it out. A held file is never on the list of emergency_flush_all, so a stop while it
+// is held leaves the file on disk as it was.
 class OutputFile {
  public:
   // Takes over fd, open for writing.
   OutputFile(std::string name, int fd);
+  // A held file named name.
+  struct Held {};
+  OutputFile(std::string name, Held);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -139,7 +148,13 @@ class OutputFile {
   void end_rewritten();
   // Flushes and closes; nothing when already closed.
   void close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return fd_ >= 0 || held_; }
+  bool held() const { return held_; }
+  // What a held file holds so far (what its release would write).
+  std::string held_text() const;
+  // Creates or empties the held file on disk and writes what it holds; from then on it is an
+  // ordinary open file. Stops the run when the file cannot be created or written.
+  void release();
   // Writes out the buffer with plain write(2) calls only: safe from a signal handler.
   void emergency_flush() noexcept;
 
@@ -151,6 +166,8 @@ class OutputFile {
   std::string name_;
   int fd_ = -1;
   bool truncate_pending_ = false;
+  bool held_ = false;
+  std::string kept_;  // a held file's text before what the buffer holds
   std::unique_ptr<char[]> buf_;
   std::size_t used_ = 0;
   static constexpr std::size_t kBufferSize = 1 << 16;
@@ -198,6 +215,21 @@ class FileUnits {
   void backspace(UnitId unit);
   // Closes the unit (an output file is flushed); nothing when the unit is not open.
   void close(UnitId unit);
+  // Closes the unit; a held output file on it is dropped with what it holds, so that it never
+  // reaches the disk (an ordinary one is closed as by close).
+  void discard(UnitId unit);
+
+  // Holding of output files, for a run that must read and check all of its input before any
+  // file on disk changes. While holding, a file opened for writing touches nothing on disk:
+  // what is written to it is kept in memory (a held file closed meanwhile keeps its text, and
+  // opening it for reading reads that text). release_outputs() creates or empties each held
+  // file and writes what it kept, in the order the files were closed, then those still open,
+  // which go on as ordinary open files; holding ends. A stop while holding (a FatalError, an
+  // exit) leaves every file on disk as it was: close_all and the destructor drop held files.
+  // Files opened before the hold are written as ever.
+  void hold_outputs() { holding_ = true; }
+  void release_outputs();
+  bool holding() const { return holding_; }
   // Closes every unit; when a flush fails, the others are still closed before it throws.
   void close_all();
   void flush_all();
@@ -225,6 +257,11 @@ class FileUnits {
   Entry& slot(UnitId unit);
   bool held_for_writing(const std::string& path) const;
   void forget_kept(const std::string& path);
+  // Closes out; a held file's text goes to closed_held_.
+  void drop_output(std::unique_ptr<OutputFile>& out);
+  bool holding_ = false;
+  // Held files closed while holding: name and text, in the order they were closed.
+  std::vector<std::pair<std::string, std::string>> closed_held_;
   std::unordered_map<UnitId, Entry> table_;
   std::vector<int> keep_from_;                   // from_open of each keep_input_images(true)
   int keep_from_open_ = 0;                       // the lowest of them; 0 when not keeping

@@ -17,7 +17,17 @@
 
 namespace vorn {
 
+namespace {
+// Mutes that live; the console is the process's, as is this count.
+int g_console_mutes = 0;
+}  // namespace
+
+ConsoleMuted::ConsoleMuted() { ++g_console_mutes; }
+ConsoleMuted::~ConsoleMuted() { --g_console_mutes; }
+bool console_muted() { return g_console_mutes > 0; }
+
 void console_write(std::string_view text) {
+  if (console_muted()) return;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

@@ -6,8 +6,20 @@
 
 namespace vorn {
 
-// Writes text to the console (standard output) in one write and flushes it.
+// Writes text to the console (standard output) in one write and flushes it; nothing while a
+// ConsoleMuted lives.
 void console_write(std::string_view text);
+
+// While one lives, the console and the methods' warnings on the error stream are silent: a
+// reading of the input made ahead, to check it, whose lines the reading proper prints again.
+class ConsoleMuted {
+ public:
+  ConsoleMuted();
+  ~ConsoleMuted();
+  ConsoleMuted(const ConsoleMuted&) = delete;
+  ConsoleMuted& operator=(const ConsoleMuted&) = delete;
+};
+bool console_muted();
 
 // Physical memory of the machine, bytes (0 when it cannot be told).
 double physical_memory_bytes();

@@ -92,19 +92,16 @@ TEST_F(BatchTest, DispatchCountsTheControlFilesAndRewindsThem) {
   const Case cases[] = {
       {"a title line only", "title\n", "", "", 0, 0, 0},
       {"a list of 120 units takes three lines",
-       "title\n" + parameter(3, 1, 120) + unit_lines(120) + parameter(33, 1, 0), obj, obj, 2, 1,
-       1},
+       "title\n" + parameter(3, 1, 120) + unit_lines(120) + parameter(33, 1, 0), obj, obj, 2, 1, 1},
       {"every unit (9999) has no list line",
        "title\n" + parameter(3, 1, 9999) + parameter(33, 1, 0), "", "", 2, 0, 0},
       {"a negative unit count passes over one line",
-       "title\n" + parameter(3, 1, -1) + "no parameter line\n" + parameter(33, 1, 0), "", "", 2,
-       0, 0},
-      {"a list cut off by the end of the file does not count",
-       "title\n" + parameter(33, 1, 0) + parameter(3, 1, 60) + unit_lines(50), "", "", 1, 0, 0},
+       "title\n" + parameter(3, 1, -1) + "no parameter line\n" + parameter(33, 1, 0), "", "", 2, 0,
+       0},
       {"a blank third line ends the objectives", "title\n", obj + obj + "\n" + obj + obj,
        "  0  1  0  3   1.000\n" + obj, 0, 2, 0},
-      {"at most 100 entries are counted", "title\n", repeated(obj, 150), repeated(obj, 101), 0,
-       100, 100},
+      {"at most 100 entries are counted", "title\n", repeated(obj, 150), repeated(obj, 101), 0, 100,
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,6 +118,15 @@ TEST_F(BatchTest, DispatchCountsTheControlFilesAndRewindsThem) {
     for (UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit})
       EXPECT_EQ(s->units.in(unit).line_number(), 0) << unit;
   }
+  // A unit list cut off by the end of the file is no parameter any method could use: the
+  // counting stops on it, naming the line.
+  std::unique_ptr<ModelState> s = testing::sized_state([](Dimensions&) {});
+  dir_.write("changepar.dat",
+             "title\n" + parameter(33, 1, 0) + parameter(3, 1, 60) + unit_lines(50));
+  s->cal_method = 7;
+  EXPECT_EQ(testing::fatal_message([&] { automet(*s); }),
+            "changepar.dat line 5: expected the unit list of the parameter on line 3 (60 numbers, "
+            "50 to a line), found the end of the file");
 }
 
 TEST_F(BatchTest, MissingControlFilesAreCreatedEmpty) {
@@ -320,7 +326,6 @@ TEST_F(BatchTest, BatchMethodsRefuseMoreParametersThanTheirRecordsHold) {
     EXPECT_NE(message.find("changepar.dat: 101 parameter lines, expected at most 100"),
               std::string::npos)
         << message;
-    EXPECT_EQ(params, 101);
   }
 }
 

@@ -245,9 +245,10 @@ TEST(BatchMethods, AUnitListOutsideTheBasinStopsMethodFour) {
                          ": expected an HRU number of 1 to 13 (the HRUs of the basin) for "
                          "parameter code 1 of line 3, found \"" +
                          c.found + "\"\n");
-    // It stopped before the first run.
+    // It stopped before the first run, before any file was written.
     EXPECT_TRUE(runs_shown(r.out).empty());
-    EXPECT_EQ(fs::file_size("autocal1.out"), 0u);
+    EXPECT_FALSE(fs::exists("autocal1.out"));
+    EXPECT_FALSE(fs::exists("output.std"));
   }
 }
 

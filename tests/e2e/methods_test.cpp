@@ -76,7 +76,11 @@ TEST(Methods, MethodSevenCountsAndDoesNothing) {
     for (const char* name : controls) ASSERT_FALSE(fs::exists(name)) << name;
     const testing::RunResult r = testing::run_program();
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string closing = "\n Execution successfully completed \n";
+    // The run says, once, that it was a plain simulation.
+    const std::string closing = "\n Execution successfully completed \n the method code " +
+                                std::to_string(method) +
+                                " of file.cio selects no calibration or analysis method (1 to 6, "
+                                "8 or 9): the run was a plain simulation\n";
     ASSERT_GE(r.out.size(), closing.size());
     EXPECT_EQ(r.out.substr(r.out.size() - closing.size()), closing);
     EXPECT_FALSE(fs::exists("fort.18011"));

@@ -403,6 +403,8 @@ TEST(ParasolMethods, MethodSixSelectsAgainFromTheStoredRuns) {
   EXPECT_TRUE(testing::file_text("parasolout.out") == two.files.at("parasolout.out"));
 }
 
+// A complex count of 0 is found before the normal run; the stop names the file and the
+// error, and the report of a finished search, like every other file, stays as it was.
 TEST(ParasolMethods, NoComplexEndsTheMethodBeforeItsSearch) {
   testing::TempBasinDir dir;
   twin_basin(dir, 2);
@@ -410,29 +412,27 @@ TEST(ParasolMethods, NoComplexEndsTheMethodBeforeItsSearch) {
   Controls controls;
   controls.complexes = 0;
   dir.write("parasolin.dat", controls.text());
+  dir.write("parasolout.out", "the report of a finished search\n");
   const testing::RunResult r = testing::run_program();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "vorn2003: parasolin.dat: 1 input error in the search controls (the **ERROR** lines "
-            "of parasolout.out); method 2 (ParaSol) ends without its search\n");
+            "vorn2003: parasolin.dat: 1 input error in the controls of method 2 (ParaSol), which "
+            "ends without its search: **ERROR** NUMBER OF COMPLEXES IN INITIAL POPULATION 0 IS "
+            "NOT A VALID CHOICE (parasolin.dat line 4: 1 to 1319)\n");
   EXPECT_TRUE(runs_shown(r.out).empty());
+  EXPECT_EQ(r.out.find(" Executing year "), std::string::npos);
   EXPECT_EQ(r.out.find("PARASOL method completed!"), std::string::npos);
-  const std::vector<std::string> report = testing::file_lines("parasolout.out");
-  EXPECT_TRUE(has_line(report, " **ERROR** NUMBER OF COMPLEXES IN INITIAL  POPULATION     0 IS "
-                               "NOT A VALID CHOICE"));
-  EXPECT_TRUE(has_line(report, "*** THE OPTIMIZATION SEARCH IS NOT CONDUCTED BECAUSE OF INPUT "
-                               "DATA ERROR ***"));
-  EXPECT_FALSE(has_line(report, " *** AUTOCALIBRATION SUCCESSFULLY ENDED ***"));
-  EXPECT_FALSE(has_line(report, " *** UNCERTAINTY ANALYSIS RESULT ***"));
+  EXPECT_EQ(testing::file_text("parasolout.out"), "the report of a finished search\n");
   // It stops before it opens any run file.
   for (const char* name : {"sceobjf.out", "scepar.out", "goodpar.out", "bestpar.out"})
     EXPECT_FALSE(fs::exists(name)) << name;
 }
 
-// What a method refuses at its start, after the normal run and before any of its own. The
-// files of an earlier run stand in the directory: whatever a method stops on at its start
-// (its control files, bounds, observations, batchin.dat, the stored runs of method 6), it
-// stops before it opens any of them for writing, and they stay as they were.
+// What a method refuses at its start, before the normal run (the observations of the criterion
+// after it, before any run of the method's own). The files of an earlier run stand in the
+// directory: whatever a method stops on at its start (its control files, bounds,
+// observations, batchin.dat, the stored runs of method 6), it stops before it opens any of
+// them for writing, and they stay as they were.
 TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
   std::string many_objectives;
   for (int i = 0; i < 41; ++i) many_objectives += "  1  1  0  1   1.000\n";
@@ -448,52 +448,91 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     std::string message;
   };
   const Case cases[] = {
-      {"no control file", 2, kObjectives, {}, {"parasolin.dat"},
+      {"no control file",
+       2,
+       kObjectives,
+       {},
+       {"parasolin.dat"},
        "parasolin.dat: cannot open file (No such file or directory): expected the search and "
-       "uncertainty controls of ParaSol, which method 2 (ParaSol) needs" + kEarly},
-      {"method 6 without a control file", 6, kObjectives,
-       {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"}}, {"parasolin.dat"},
+       "uncertainty controls of ParaSol, which method 2 (ParaSol) needs" +
+           kEarly},
+      {"method 6 without a control file",
+       6,
+       kObjectives,
+       {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"}},
+       {"parasolin.dat"},
        "parasolin.dat: cannot open file (No such file or directory): expected the search and "
        "uncertainty controls of ParaSol, which method 6 (rerun of the ParaSol uncertainty "
-       "analysis) needs" + kEarly},
-      {"a short control file", 2, kObjectives, {{"parasolin.dat", "100\n3\n0.01\n2\n"}}, {},
+       "analysis) needs" +
+           kEarly},
+      {"a short control file",
+       2,
+       kObjectives,
+       {{"parasolin.dat", "100\n3\n0.01\n2\n"}},
+       {},
        "parasolin.dat line 5: expected the random seed (an integer), found the end of the "
        "file"},
-      {"equal bounds", 2, kObjectives,
-       {{"changepar.dat", "title\n   0.30000   0.30000    1    1 9999ALPHA_BF\n"}}, {},
+      {"equal bounds",
+       2,
+       kObjectives,
+       {{"changepar.dat", "title\n   0.30000   0.30000    1    1 9999ALPHA_BF\n"}},
+       {},
        "changepar.dat line 2: expected a lower bound below the upper bound, found 0.3 and 0.3: "
        "method 2 (ParaSol) draws the parameter's values between them"},
-      {"no observation in the criterion", 2, kObjectives,
-       {{"obs1.dat", " 2002    1  0  0.100E+01\n"}}, {},
+      {"no observation in the criterion",
+       2,
+       kObjectives,
+       {{"obs1.dat", " 2002    1  0  0.100E+01\n"}},
+       {},
        "objmet.dat line 1: objective function 1 has no observation (no observed value of 0 or "
        "more on a date of the series of observation point 1); expected 1 or more: the "
        "criterion of method 2 (ParaSol) divides by the observation count of each of its first "
        "1 objective functions"},
-      {"method 3 without batchin.dat", 3, kObjectives, {}, {"batchin.dat"},
+      {"method 3 without batchin.dat",
+       3,
+       kObjectives,
+       {},
+       {"batchin.dat"},
        "batchin.dat: cannot open file (No such file or directory): expected the parameters of "
        "the reruns of the good parameter sets, which method 3 (ParaSol with reruns of the good "
-       "parameter sets) needs" + kEarly},
-      {"method 3 with 41 objectives", 3, many_objectives, {{"batchin.dat", ""}}, {},
+       "parameter sets) needs" +
+           kEarly},
+      {"method 3 with 41 objectives",
+       3,
+       many_objectives,
+       {{"batchin.dat", ""}},
+       {},
        "objmet.dat line 41: expected at most 40 objective functions, found 41: method 3 "
        "(ParaSol with reruns of the good parameter sets) merges the extremes series of 40 at "
        "most (mn01 to mn40, mx01 to mx40)"},
       // The run files are created empty when missing, so the first record is not there.
-      {"method 6 without stored runs", 6, kObjectives, {}, {},
+      {"method 6 without stored runs",
+       6,
+       kObjectives,
+       {},
+       {},
        "sceobjf.out: cannot open file (No such file or directory): expected the objective "
        "values of the runs of an earlier search, which method 6 (rerun of the ParaSol "
-       "uncertainty analysis) needs" + kEarly},
-      {"method 6 over an empty run file", 6, kObjectives, {{"sceobjf.out", ""}}, {},
+       "uncertainty analysis) needs" +
+           kEarly},
+      {"method 6 over an empty run file",
+       6,
+       kObjectives,
+       {{"sceobjf.out", ""}},
+       {},
        "sceobjf.out line 1: expected the record of run 0 (I5,100E12.5), found the end of the "
        "file: method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an "
        "earlier ParaSol search (method 2 or 3) left in sceobjf.out, scepar.out and "
        "sceresponse.out"},
-      {"method 6 on a Bayesian level of 4", 6, kObjectives,
+      {"method 6 on a Bayesian level of 4",
+       6,
+       kObjectives,
        {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"},
         {"parasolin.dat", "0\n0\n0\n0\n0\n\n\n0\n2\n4\n0\n5\n"}},
        {},
-       "parasolin.dat: 1 input error in the controls of the uncertainty analysis (the "
-       "**ERROR** lines of parasolout2.out); method 6 (rerun of the ParaSol uncertainty "
-       "analysis) ends without its analysis"},
+       "parasolin.dat: 1 input error in the controls of method 6 (rerun of the ParaSol "
+       "uncertainty analysis), which ends without its analysis: **ERROR** PROBABILITY LEVEL "
+       "CODE 4 IS NOT A VALID CHOICE (parasolin.dat line 10: 1 to 3 with the Bayesian method)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -518,7 +557,10 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vorn2003: " + c.message + "\n");
-    const bool early = c.message.ends_with(kEarly);
+    // Everything but what needs the normal run's series is read before that run.
+    const std::set<std::string> after_the_normal_run = {"no observation in the criterion",
+                                                        "method 6 over an empty run file"};
+    const bool early = after_the_normal_run.count(c.what) == 0;
     EXPECT_EQ(r.out.find(" Execution successfully completed ") != std::string::npos, !early);
     EXPECT_TRUE(runs_shown(r.out).empty());
     for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
@@ -672,13 +714,11 @@ TEST(ParasolMethods, BayesianIntervalsBeyondTenThousandStopTheMethod) {
   controls.intervals = 2147483647;
   const RerunOfAnalysis r = method6(dir, controls);
   EXPECT_EQ(r.result.status, 1);
-  EXPECT_NE(r.result.err.find("parasolin.dat: 1 input error in the controls of the uncertainty "
-                              "analysis"),
-            std::string::npos)
-      << r.result.err;
-  EXPECT_TRUE(has_line(r.report, " **ERROR** NUMBER OF BAYESIAN INTERVALS 2147483647 IS NOT A "
-                                 "VALID CHOICE (parasolin.dat line 12: 1 to 10000 with the "
-                                 "Bayesian method)"));
+  EXPECT_EQ(r.result.err,
+            "vorn2003: parasolin.dat: 1 input error in the controls of method 6 (rerun of the "
+            "ParaSol uncertainty analysis), which ends without its analysis: **ERROR** NUMBER OF "
+            "BAYESIAN INTERVALS 2147483647 IS NOT A VALID CHOICE (parasolin.dat line 12: 1 to "
+            "10000 with the Bayesian method)\n");
 }
 
 // The note of a value set to its nearer bound in the best set's rerun goes to the report, like

@@ -212,7 +212,7 @@ TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
   const std::string bad_method = std::string(kControls).replace(
       std::string(kControls).find("1  | method"), 1, "7");
   const Case cases[] = {
-      {8, bad_method.c_str(), "method 8 (Sunglasses) ends without its search"},
+      {8, bad_method.c_str(), "method 8 (Sunglasses), which ends without its search"},
       {9, bad_method.c_str(), "ends without its analysis and selection"},
   };
   for (const Case& c : cases) {
@@ -225,11 +225,12 @@ TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
     const testing::RunResult r = testing::run_program();
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
-    EXPECT_EQ(testing::file_text("sunglasses.out").find("SUCCESSFULLY"), std::string::npos);
-    // The report's error line names the control file these methods read.
-    EXPECT_NE(testing::file_text("sunglasses.out")
-                  .find("**ERROR** UNCERTAINTY METHOD 7 IS NOT A VALID CHOICE (sunglasses.in line "),
-              std::string::npos);
+    // The error goes to the error stream, naming the control file these methods read; the
+    // stop comes before any report is written.
+    EXPECT_NE(
+        r.err.find("**ERROR** UNCERTAINTY METHOD 7 IS NOT A VALID CHOICE (sunglasses.in line "),
+        std::string::npos);
+    EXPECT_FALSE(fs::exists("sunglasses.out"));
   }
   // Method 9 with run 0 alone in sceobjf.out.
   testing::TempBasinDir dir;
@@ -264,13 +265,19 @@ TEST(SunglassesMethods, BadInputStopsNamingTheFile) {
       {"lower above upper, method 9", 9,
        "   0.01000   1.00000    1    1 9999ALPHA_BF\n  25.00000 -25.00000   10    3 9999CN2\n",
        kControls, "    0 0.10000E+01\n    1 0.20000E+01\n",
-       "expected a lower bound below the upper bound", "", true},
+       "changepar.dat line 3, columns 1-20: expected a lower bound at most the upper bound", "",
+       true},
       {"100 parameters, method 8", 8, many_parameters, kControls, nullptr,
-       "method 8 (Sunglasses) ends without its search",
-       "**ERROR** NUMBER OF PARAMETERS 100 IS NOT A VALID CHOICE", true},
+       "changepar.dat: 1 input error in the controls of method 8 (Sunglasses), which ends "
+       "without its search and selection: **ERROR** NUMBER OF PARAMETERS 100 IS NOT A VALID "
+       "CHOICE",
+       "", true},
       {"100 parameters, method 9", 9, many_parameters, kControls,
-       "    0 0.10000E+01\n    1 0.20000E+01\n", "ends without its analysis and selection",
-       "**ERROR** NUMBER OF PARAMETERS 100 IS NOT A VALID CHOICE", true},
+       "    0 0.10000E+01\n    1 0.20000E+01\n",
+       "changepar.dat: 1 input error in the controls of method 9 (rerun of the Sunglasses "
+       "uncertainty analysis), which ends without its analysis and selection: **ERROR** NUMBER "
+       "OF PARAMETERS 100 IS NOT A VALID CHOICE",
+       "", true},
       {"no sunglasses.in, method 8", 8, "", nullptr, nullptr, "sunglasses.in", "", true},
       {"no sceobjf.out, method 9", 9, "", kControls, nullptr, "sceobjf.out", "", false},
       {"empty sceobjf.out, method 9", 9, "", kControls, "", "sceobjf.out", "", false},
@@ -325,27 +332,56 @@ TEST(SunglassesMethods, AMethodStoppedOnItsInputKeepsTheEarlierRunsFiles) {
     std::string expected;                      // on the error stream
   };
   const Case cases[] = {
-      {"method 8, a control line mistyped", 8, bad_method.c_str(), kLimitsTen, {}, true,
-       "sunglasses.in: 1 input error in the search controls"},
-      {"method 8, an objective function of none in sunglasmet.in", 8, kControls,
-       "    2   -10.000    10.000\n", {}, true,
+      {"method 8, a control line mistyped",
+       8,
+       bad_method.c_str(),
+       kLimitsTen,
+       {},
+       true,
+       "sunglasses.in: 1 input error in the controls of method 8 (Sunglasses), which ends "
+       "without its search and selection: **ERROR** UNCERTAINTY METHOD 7 IS NOT A VALID CHOICE "
+       "(sunglasses.in line 9: 1 chi-square or 2 Bayesian)"},
+      {"method 8, an objective function of none in sunglasmet.in",
+       8,
+       kControls,
+       "    2   -10.000    10.000\n",
+       {},
+       true,
        "sunglasmet.in line 1, columns 1-5: objective function number 2, expected 1 to 1"},
       {"method 8 without changepar.dat", 8, kControls, kLimitsTen, {}, false, "changepar.dat"},
-      {"method 9, two objective functions over records of one", 9, kControls, kLimitsTen,
-       {{"objmet.dat", "  1  1  0  1   1.000\n  1  2  0  1   1.000\n"}}, true,
+      {"method 9, two objective functions over records of one",
+       9,
+       kControls,
+       kLimitsTen,
+       {{"objmet.dat", "  1  1  0  1   1.000\n  1  2  0  1   1.000\n"}},
+       true,
        "sceobjf.out line 2: expected 2 objective values after the run number (E12.5 each, from "
-       "column 6), one per objective function of objmet.dat, found 1: " + source},
-      {"method 9, no bias record of run 2", 9, kControls, kLimitsTen,
-       {{"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n"}}, true,
+       "column 6), one per objective function of objmet.dat, found 1: " +
+           source},
+      {"method 9, no bias record of run 2",
+       9,
+       kControls,
+       kLimitsTen,
+       {{"sunglasbias.out", "    0 0.10000E+01\n    1 0.50000E+01\n"}},
+       true,
        "sunglasbias.out line 3: expected the percent biases of run position 2 (I5,100E12.5), "
-       "one record per run of sceobjf.out, found the end of the file: " + source},
-      {"method 9, a parameter value outside its bounds", 9, kControls, kLimitsTen,
+       "one record per run of sceobjf.out, found the end of the file: " +
+           source},
+      {"method 9, a parameter value outside its bounds",
+       9,
+       kControls,
+       kLimitsTen,
        {{"scepar.out", "    1-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+01\n"}},
        true,
        "scepar.out line 2, columns 18-29: change value 2 is 5, outside the bounds 0.01 to 1 of "
-       "changepar.dat line 3: the runs were made with other control files; " + source},
-      {"method 9, an objective function of none in sunglasmet.in", 9, kControls,
-       "    2   -10.000    10.000\n", {}, true,
+       "changepar.dat line 3: the runs were made with other control files; " +
+           source},
+      {"method 9, an objective function of none in sunglasmet.in",
+       9,
+       kControls,
+       "    2   -10.000    10.000\n",
+       {},
+       true,
        "sunglasmet.in line 1, columns 1-5: objective function number 2, expected 1 to 1"},
   };
   for (const Case& c : cases) {

@@ -519,6 +519,132 @@ TEST_F(FileUnitsTest, OnlyRegularFilesAreRead) {
   EXPECT_EQ(not_regular_kind("no-such-file"), "");
 }
 
+// Held output files: nothing on disk changes until the release, which creates or empties each
+// file and writes what it kept; what follows the release goes to disk as ever.
+TEST_F(FileUnitsTest, HeldOutputsReachTheDiskOnlyAtTheirRelease) {
+  make_file("old.out", "earlier run\n");
+  FileUnits units;
+  units.hold_outputs();
+  units.open_write(1, "old.out").write_line("new");
+  units.open_write(2, "fresh.out").write_line("first");
+  units.out(3).write_line("unnamed");  // fort.3
+  // Past one buffer's worth: 70,000 characters, then a line end.
+  const std::string long_line(70000, 'x');
+  units.open_write(4, "long.out").write_line(long_line);
+  units.flush_all();
+  EXPECT_EQ(contents("old.out"), "earlier run\n");
+  EXPECT_FALSE(fs::exists("fresh.out"));
+  EXPECT_FALSE(fs::exists("fort.3"));
+  EXPECT_FALSE(fs::exists("long.out"));
+  EXPECT_TRUE(units.holding());
+  units.release_outputs();
+  units.flush_all();
+  EXPECT_FALSE(units.holding());
+  EXPECT_EQ(contents("old.out"), "new\n");
+  EXPECT_EQ(contents("fresh.out"), "first\n");
+  EXPECT_EQ(contents("fort.3"), "unnamed\n");
+  EXPECT_EQ(contents("long.out"), long_line + "\n");
+  // The released files go on where they stand; new files are ordinary ones.
+  units.out(2).write_line("second");
+  units.open_write(5, "after.out").write_line("a");
+  units.flush_all();
+  EXPECT_EQ(contents("fresh.out"), "first\nsecond\n");
+  EXPECT_EQ(contents("after.out"), "a\n");
+}
+
+// A stop while files are held, with the emergency flush of a trap and the closing of every
+// unit that follows it, leaves every file on disk as it was.
+TEST_F(FileUnitsTest, AStopWhileHoldingLeavesEveryFileAsItWas) {
+  make_file("report.out", "finished search\n");
+  make_file("open_before.out", "");
+  {
+    FileUnits units;
+    OutputFile& before = units.open_write(9, "open_before.out");
+    before.write_line("written before the hold");
+    units.hold_outputs();
+    units.open_write(1, "report.out").write_line("echo of the new controls");
+    units.open_write(2, "new.out").write_line("x");
+    units.close(2);
+    emergency_flush_all();
+    EXPECT_EQ(contents("report.out"), "finished search\n");
+    EXPECT_EQ(contents("open_before.out"), "written before the hold\n");
+    units.close_all();
+  }
+  EXPECT_EQ(contents("report.out"), "finished search\n");
+  EXPECT_FALSE(fs::exists("new.out"));
+  {
+    FileUnits units;  // destroyed while holding
+    units.hold_outputs();
+    units.open_write(1, "report.out").write_line("lost");
+  }
+  EXPECT_EQ(contents("report.out"), "finished search\n");
+}
+
+// A held file closed keeps its text for the release and for a later reading; a discarded one
+// never reaches the disk. Rewinding acts as on a file on disk.
+TEST_F(FileUnitsTest, HeldFilesClosedReadBackRewoundAndDiscarded) {
+  make_file("scratch", "old scratch\n");
+  make_file("report.out", "old report\n");
+  FileUnits units;
+  units.hold_outputs();
+  units.open_write(1, "scratch").write_line("1.0");
+  units.close(1);
+  // Read back as it would be written, while the disk keeps the old text.
+  std::string_view rec;
+  InputFile& in = units.open_read(2, "scratch");
+  ASSERT_TRUE(in.next(rec));
+  EXPECT_EQ(rec, "1.0");
+  EXPECT_FALSE(in.next(rec));
+  EXPECT_EQ(contents("scratch"), "old scratch\n");
+  // Written, then read on the same unit.
+  units.open_write(3, "same_unit").write_line("2.0");
+  ASSERT_TRUE(units.open_read(3, "same_unit").next(rec));
+  EXPECT_EQ(rec, "2.0");
+
+  OutputFile& rewound = units.open_write(4, "rewound.out");
+  rewound.write_line("first pass");
+  rewound.rewind();
+  rewound.write_line("second");
+  OutputFile& kept = units.open_write(5, "kept.out");
+  kept.write_line("kept");
+  kept.rewind();  // not written since: as it was
+  OutputFile& emptied = units.open_write(6, "emptied.out");
+  emptied.write_line("gone");
+  emptied.rewind();
+  emptied.end_rewritten();
+
+  units.open_write(7, "report.out").write_line("echo");
+  units.discard(7);
+  EXPECT_FALSE(units.is_open(7));
+  units.open_write(8, "never.out").write_line("x");
+  units.discard(8);
+
+  units.release_outputs();
+  units.flush_all();
+  EXPECT_EQ(contents("scratch"), "1.0\n");
+  EXPECT_EQ(contents("same_unit"), "2.0\n");
+  EXPECT_EQ(contents("rewound.out"), "second\n");
+  EXPECT_EQ(contents("kept.out"), "kept\n");
+  EXPECT_EQ(contents("emptied.out"), "");
+  EXPECT_EQ(contents("report.out"), "old report\n");
+  EXPECT_FALSE(fs::exists("never.out"));
+  // A file rewound and not written since starts again at its next write.
+  kept.write_line("anew");
+  units.close(5);
+  EXPECT_EQ(contents("kept.out"), "anew\n");
+}
+
+// What the release could not create is refused when the file is opened, before anything is
+// written.
+TEST_F(FileUnitsTest, AHeldFileThatCannotBeCreatedStopsAtItsOpen) {
+  fs::create_directory("adir");
+  FileUnits units;
+  units.hold_outputs();
+  EXPECT_EQ(fatal_message([&] { units.open_write(1, "adir"); }),
+            "adir: cannot create file (it is a directory)");
+  EXPECT_FALSE(units.is_open(1));
+}
+
 TEST(ReadWholeFileTest, MissingFileIsFalse) {
   std::string text = "kept";
   EXPECT_FALSE(read_whole_file("/nonexistent/vorn/file", text));

@@ -1,0 +1,92 @@
+// check_method_start: the method that file.cio selects reads all of its input before the
+// normal run writes anything, so that a stop on that input leaves the folder as it was.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis.hpp"
+#include "analysis/method_inputs.hpp"
+#include "analysis/search_method.hpp"
+#include "analysis/sunglasses.hpp"
+#include "app/run.hpp"
+#include "calibration/batch.hpp"
+#include "calibration/calibration.hpp"
+#include "input/method_files.hpp"
+#include "platform/fatal.hpp"
+#include "platform/system.hpp"
+
+namespace vorn {
+
+namespace {
+
+// Methods 6 and 9 make no run of their own: their controls as their drivers read them (the
+// definitions, the controls the uncertainty analysis uses, for 9 the bias limits).
+void check_analysis_rerun_inputs(ModelState& s) {
+  const bool sunglasses = s.cal_method == 9;
+  const std::string method = method_title(s.cal_method);
+  require_parameters(s.cal_param_count, method);
+  open_method_controls(s, sunglasses ? "sunglasses.in" : "parasolin.dat");
+  s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
+  MethodInputs in =
+      read_definitions(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count, method);
+  std::vector<ControlError> errors;
+  (void)parasolin(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
+                  in.controls, &errors);
+  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
+  if (!errors.empty())
+    fatal(control_errors_message(
+        errors, method,
+        sunglasses ? "without its analysis and selection" : "without its analysis"));
+  if (sunglasses) {
+    const InputFile& limits = open_method_read(s, FileGroup::sunglasses, "sunglasmet.in");
+    // A missing file of bias limits is made empty by the method, and read as such.
+    if (!limits.missing()) check_bias_limits(s, count_of(in.metrics.objectives.size()));
+  }
+}
+
+// The units of every method's files closed again, a report of the reading dropped unwritten:
+// the method opens and reads them anew after the normal run.
+void close_method_units(ModelState& s) {
+  for (const MethodUnit& row : method_units()) s.units.discard(row.unit);
+}
+
+}  // namespace
+
+void check_method_start(ModelState& s) {
+  if (s.cal_method <= 0) return;
+  open_method_controls_counted(s);
+  if (!method_has_driver(s.cal_method)) return;
+  {
+    // The method prints this reading's lines again when it reads the files after the run.
+    const ConsoleMuted quiet;
+    std::vector<ParameterEntry> ranges;  // the entries whose ranges the runs draw from
+    switch (s.cal_method) {
+      case 1:
+        ranges = read_sensitivity_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                         s.cal_response_count)
+                     .parameters;
+        break;
+      case 2:
+      case 3:
+        ranges =
+            read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count)
+                .parameters;
+        break;
+      case 4: (void)read_best_file_inputs(s); break;
+      case 5: (void)read_batch_inputs(s); break;
+      case 8:
+        ranges = read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                        s.cal_response_count)
+                     .parameters;
+        break;
+      default: check_analysis_rerun_inputs(s); break;
+    }
+    check_observed_files(s);
+    check_parameter_ranges(s, ranges);
+    for (UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit}) s.units.rewind(unit);
+    check_stored_runs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+  }
+  close_method_units(s);
+}
+
+}  // namespace vorn

@@ -1,0 +1,314 @@
+// A run that stops on its input leaves every file of the basin folder as it was: after a
+// finished run of each method (1 to 5 and 8) on the twin basin, a broken input of the method
+// (a mistyped control line, a missing or empty control file, a broken set file, a broken
+// observed file) stops the next run before any file changes, byte for byte, the normal run's
+// output files, the method's results and its report among them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/basin_fixture.hpp"
+#include "tests/support/input_std.hpp"
+#include "tests/support/method_records.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/twin_basin.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::set_line;
+
+const char* const kChangepar =
+    "Twin basin parameters\n"
+    " -25.00000  25.00000   10    3 9999CN2\n"
+    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+const std::vector<double> kTruth = {-10.0, 0.3};
+const char* const kObjectives = "  1  1  0  1   1.000\n";
+const char* const kResponses = "  1  1  0  1   0.000\n";
+// A short search: at most 8 runs of one complex of 5 points.
+const char* const kControls =
+    "8  | maximum number of trials\n3  | loops\n0.001  | change\n1  | complexes\n"
+    "2003  | seed\nnot read\nnot read\n0  | steps\n1  | method\n2  | level\n"
+    "1  | objectives in the criterion\n5  | intervals\n";
+
+// Every file of the folder (the test's own record of the error stream left out), with its
+// bytes.
+using Folder = std::map<std::string, std::string>;
+Folder folder() {
+  Folder files;
+  for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "stderr.txt" || !entry.is_regular_file()) continue;
+    files[name] = testing::file_text(name);
+  }
+  return files;
+}
+
+// The folder made as it was: every file of `files` written, every other file removed.
+void restore(const testing::TempBasinDir& dir, const Folder& files) {
+  for (const auto& [name, text] : folder())
+    if (files.count(name) == 0) fs::remove(name);
+  for (const auto& [name, text] : files) dir.write(name, text);
+}
+
+// Differences between two folders, by name, for a message.
+std::string changes(const Folder& before, const Folder& after) {
+  std::string list;
+  for (const auto& [name, text] : before) {
+    const auto it = after.find(name);
+    if (it == after.end())
+      list += " removed:" + name;
+    else if (it->second != text)
+      list += " changed:" + name;
+  }
+  for (const auto& [name, text] : after)
+    if (before.count(name) == 0) list += " created:" + name;
+  return list;
+}
+
+// The observed series of the outlet: the flows of a run of the known set, day by day 5 %
+// above and below.
+const std::string& observed_series() {
+  static const std::string observed = [] {
+    std::string twin;
+    {
+      testing::TempBasinDir dir;
+      testing::write_twin_basin(dir, 4, kChangepar, "", kResponses);
+      dir.write("bestpar.out", set_line(1, kTruth));
+      const testing::RunResult r = testing::run_program();
+      EXPECT_EQ(r.status, 0) << r.err;
+      twin = testing::file_text("autocal1.out");
+    }
+    return testing::observed_from(twin);
+  }();
+  return observed;
+}
+
+// The twin basin with `method` and what that method reads.
+void method_basin(const testing::TempBasinDir& dir, int method) {
+  testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
+  dir.write("obs1.dat", observed_series());
+  switch (method) {
+    case 1: dir.write("sensin.dat", "1  | intervals\n0.1  | change\n0  | seed\n"); break;
+    case 2: dir.write("parasolin.dat", kControls); break;
+    case 3:
+      dir.write("parasolin.dat", kControls);
+      dir.write("batchin.dat", "not read\n");
+      break;
+    case 4: dir.write("bestpar.out", set_line(3, kTruth)); break;
+    case 5: dir.write("goodpar.out", set_line(1, kTruth) + set_line(2, {-5.0, 0.5})); break;
+    case 8:
+      dir.write("sunglasses.in", kControls);
+      dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
+      break;
+    default: break;
+  }
+}
+
+struct Broken {
+  const char* what;
+  std::function<void(const testing::TempBasinDir&)> apply;
+  std::string message;  // the start of the stop's message, after "vorn2003: "
+};
+
+// The console line with which each method starts reading its controls.
+std::string reading_line(int method) {
+  switch (method) {
+    case 1: return " ENTER THE SENSITIVITY ANALYSIS SUBROUTINE --- \n";
+    case 4:
+    case 5: return "  ENTER THE BATCH RUN SUBROUTINE --- \n";
+    default: return "  ENTER THE SCEIN SUBROUTINE --- \n";
+  }
+}
+
+// After a finished run of `method`, each broken input stops the next run (exit status 1,
+// before the normal run) with the folder byte for byte as the finished run left it.
+void expect_stops_leave_folder(int method, const std::vector<Broken>& cases) {
+  testing::TempBasinDir dir;
+  method_basin(dir, method);
+  const testing::RunResult finished = testing::run_program();
+  ASSERT_EQ(finished.status, 0) << finished.err;
+  // The reading ahead of the normal run is silent: the method's reading shows once, after it.
+  const std::size_t closing = finished.out.find(" Execution successfully completed ");
+  ASSERT_NE(closing, std::string::npos);
+  const std::size_t reading = finished.out.find(reading_line(method));
+  EXPECT_GT(reading, closing) << finished.out;
+  EXPECT_EQ(finished.out.find(reading_line(method), reading + 1), std::string::npos);
+  const Folder before = folder();
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.what);
+    restore(dir, before);
+    c.apply(dir);
+    const Folder broken = folder();
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("vorn2003: " + c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.out.find(" Executing year "), std::string::npos);
+    EXPECT_EQ(r.out.find("Execution successfully completed"), std::string::npos);
+    const Folder after = folder();
+    EXPECT_TRUE(after == broken) << "changed by the stop:" << changes(broken, after);
+  }
+}
+
+// A control line of changepar.dat mistyped, the last one's unit list missing, its bounds in
+// the wrong order: the first two already fail the counting, every method reads the bounds.
+std::vector<Broken> changepar_cases() {
+  return {
+      {"a mistyped bound",
+       [](const auto& dir) {
+         dir.write("changepar.dat",
+                   "Twin basin parameters\n -25.00000  25.0O000   10    3 9999CN2\n");
+       },
+       "changepar.dat line 2, columns 11-20: expected the upper bound (F10.5), found "
+       "\"  25.0O000\""},
+      {"a unit count without its list",
+       [](const auto& dir) {
+         dir.write("changepar.dat",
+                   std::string(kChangepar) + "   0.01000   1.00000    1    1    2ALPHA_BF\n");
+       },
+       "changepar.dat line 5: expected the unit list of the parameter on line 4 (2 numbers, 50 "
+       "to a line), found the end of the file"},
+      {"bounds in the wrong order",
+       [](const auto& dir) {
+         dir.write("changepar.dat",
+                   "Twin basin parameters\n"
+                   "  25.00000 -25.00000   10    3 9999CN2\n");
+       },
+       "changepar.dat line 2, columns 1-20: expected a lower bound at most the upper bound, "
+       "found 25 and -25"},
+  };
+}
+
+// The observed file of the outlet's observation point gone.
+Broken missing_observed_file() {
+  return {"a missing observed file", [](const auto&) { fs::remove("obs1.dat"); },
+          "basin.fig line 30, named on file.cio line 7, columns 11-23: the observed data file "
+          "\"obs1.dat\" of the autocal command on line 29 does not exist"};
+}
+
+TEST(MethodStops, SensitivityAnalysis) {
+  std::vector<Broken> cases = changepar_cases();
+  cases.push_back({"a mistyped sensin.dat line",
+                   [](const auto& dir) { dir.write("sensin.dat", "1\n0.1x\n0\n"); },
+                   "sensin.dat line 2"});
+  cases.push_back(missing_observed_file());
+  cases.push_back({"a mistyped objmet.dat line",
+                   [](const auto& dir) { dir.write("objmet.dat", "  1  x  0  1   1.000\n"); },
+                   "objmet.dat line 1"});
+  expect_stops_leave_folder(1, cases);
+}
+
+TEST(MethodStops, ParaSol) {
+  std::vector<Broken> cases = changepar_cases();
+  cases.push_back({"a missing control file", [](const auto&) { fs::remove("parasolin.dat"); },
+                   "parasolin.dat: cannot open"});
+  cases.push_back({"an empty objmet.dat", [](const auto& dir) { dir.write("objmet.dat", ""); },
+                   "objmet.dat: 1 input error in the controls of method 2 (ParaSol), which ends "
+                   "without its search: **ERROR** NO OBJECTIVE FUNCTION IN objmet.dat"});
+  cases.push_back({"no complex",
+                   [](const auto& dir) {
+                     std::string controls = kControls;
+                     controls.replace(controls.find("1  | complexes"), 1, "0");
+                     dir.write("parasolin.dat", controls);
+                   },
+                   "parasolin.dat: 1 input error in the controls of method 2 (ParaSol), which "
+                   "ends without its search: **ERROR** NUMBER OF COMPLEXES IN INITIAL "
+                   "POPULATION 0 IS NOT A VALID CHOICE (parasolin.dat line 4: 1 to 1319)"});
+  cases.push_back({"a mistyped responsmet.dat line",
+                   [](const auto& dir) { dir.write("responsmet.dat", "  1  1  0  1   0.0.0\n"); },
+                   "responsmet.dat line 1"});
+  expect_stops_leave_folder(2, cases);
+}
+
+TEST(MethodStops, ParaSolWithReruns) {
+  expect_stops_leave_folder(3, {{"a mistyped control line",
+                                 [](const auto& dir) {
+                                   std::string controls = kControls;
+                                   controls.replace(0, 1, "x");
+                                   dir.write("parasolin.dat", controls);
+                                 },
+                                 "parasolin.dat line 1"},
+                                {"no batchin.dat", [](const auto&) { fs::remove("batchin.dat"); },
+                                 "batchin.dat: cannot open"}});
+}
+
+TEST(MethodStops, BestParameterFile) {
+  std::vector<Broken> cases = changepar_cases();
+  cases.push_back(
+      {"a broken set record",
+       [](const auto& dir) { dir.write("bestpar.out", "    3   -10.00000     0.3O000\n"); },
+       "bestpar.out line 1, columns 18-29: expected change value 2 of the parameter "
+       "set (E12.5)"});
+  cases.push_back(missing_observed_file());
+  cases.push_back({"a broken second set",
+                   [](const auto& dir) {
+                     dir.write("bestpar.out", set_line(3, kTruth) + "    4   -1O.00000\n");
+                   },
+                   "bestpar.out line 2, columns 6-17"});
+  expect_stops_leave_folder(4, cases);
+}
+
+TEST(MethodStops, BatchRuns) {
+  std::vector<Broken> cases = changepar_cases();
+  cases.push_back(
+      {"a broken good set",
+       [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTruth) + "    2      x\n"); },
+       "goodpar.out line 2, columns 6-17"});
+  cases.push_back(missing_observed_file());
+  cases.push_back({"a missing goodpar.out", [](const auto&) { fs::remove("goodpar.out"); },
+                   "goodpar.out: cannot open"});
+  expect_stops_leave_folder(5, cases);
+}
+
+TEST(MethodStops, Sunglasses) {
+  std::vector<Broken> cases = changepar_cases();
+  cases.push_back({"a mistyped sunglasses.in line",
+                   [](const auto& dir) {
+                     std::string controls = kControls;
+                     controls.replace(controls.find("2003"), 4, "20x3");
+                     dir.write("sunglasses.in", controls);
+                   },
+                   "sunglasses.in line 5"});
+  cases.push_back({"200 parameter lines",
+                   [](const auto& dir) {
+                     std::string lines = "Title\n";
+                     for (int i = 0; i < 200; ++i)
+                       lines += "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+                     dir.write("changepar.dat", lines);
+                   },
+                   "changepar.dat: 1 input error in the controls of method 8 (Sunglasses), "
+                   "which ends without its search and selection: **ERROR** NUMBER OF "
+                   "PARAMETERS 200 IS NOT A VALID CHOICE (changepar.dat: 1 to 99 parameter "
+                   "lines)"});
+  cases.push_back(
+      {"a mistyped bias limit",
+       [](const auto& dir) { dir.write("sunglasmet.in", "    1   -1x.000    10.000\n"); },
+       "sunglasmet.in line 1"});
+  expect_stops_leave_folder(8, cases);
+}
+
+// A method code that starts no method says that the run was a plain simulation, once.
+TEST(MethodStops, CodesOfNoMethodSaySo) {
+  for (int method : {7, 10, -1}) {
+    SCOPED_TRACE(method);
+    testing::TempBasinDir dir;
+    testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
+    const testing::RunResult r = testing::run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said = " the method code " + std::to_string(method) +
+                             " of file.cio selects no calibration or analysis method (1 to 6, 8 "
+                             "or 9): the run was a plain simulation\n";
+    const std::size_t at = r.out.find(said);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(at + said.size(), r.out.size());
+    EXPECT_EQ(r.out.find(said, at + 1), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vorn
