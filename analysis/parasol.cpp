@@ -33,8 +33,7 @@ void write_observation_table(ModelState& s, const MethodInputs& in) {
   OutputFile& report = s.units.out(kMethodReportUnit);
   write_free_line(report, "OF   # obs| average |variance    ");
   for (std::size_t i = 0; i < in.metrics.objectives.size(); ++i)
-    write_fmt(report, kStatisticsLine, count_of(i + 1), in.counts[i], in.means[i],
-              in.variances[i]);
+    write_fmt(report, kStatisticsLine, count_of(i + 1), in.counts[i], in.means[i], in.variances[i]);
 }
 
 // Method 3 reruns the good sets after the search and merges their extremes series; what it
@@ -44,8 +43,8 @@ void require_rerun_inputs(ModelState& s, const MethodInputs& in, std::string_vie
   if (objectives.size() > kMaxExtremeObjectives) {
     const std::size_t first = kMaxExtremeObjectives;
     fatal(entry_place(objectives[first], "objmet.dat", first, "objective function") +
-          ": expected at most 40 objective functions, found " +
-          std::to_string(objectives.size()) + ": " + std::string(method) +
+          ": expected at most 40 objective functions, found " + std::to_string(objectives.size()) +
+          ": " + std::string(method) +
           " merges the extremes series of 40 at most (mn01 to mn40, mx01 to mx40)");
   }
   const InputFile& batchin = open_method_read(s, FileGroup::search, "batchin.dat");
@@ -173,6 +172,8 @@ void rerunps(ModelState& s, integer param_count, integer objective_count, intege
   // before the analysis opens any of its files for writing: a rerun stopped by its inputs
   // leaves the earlier selection as it was. The search's report parasolout.out stays as it is.
   require_parameters(param_count, method);
+  // Its report too is held until the input has passed: a stop leaves the earlier one whole.
+  s.units.hold_outputs();
   open_method_controls(s, "parasolin.dat");
   constexpr FileGroup kGroup = FileGroup::analysis_rerun;
   open_method_write(s, kGroup, "parasolout2.out");
@@ -180,19 +181,16 @@ void rerunps(ModelState& s, integer param_count, integer objective_count, intege
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
-  read_controls(s, in);
+  std::vector<ControlError> errors;
+  read_controls(s, in, &errors);
   write_observation_table(s, in);
   const SearchControls& c = in.controls;
-  const integer objectives = count_of(in.metrics.objectives.size());
   // The search's own controls (trials, complexes, seed) do not matter here.
-  const integer errors = analysis_control_errors(c, count_of(in.parameters.size()), objectives);
-  if (errors > 0)
-    fatal("parasolin.dat: " + errors_text(errors) +
-          " in the controls of the uncertainty analysis (the **ERROR** lines of "
-          "parasolout2.out); " +
-          std::string(method) + " ends without its analysis");
+  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
+  if (!errors.empty()) fatal(control_errors_message(errors, method, "without its analysis"));
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
   StoredRuns stored = analysable_runs(s, in);
+  s.units.release_outputs();
 
   // A response file that was missing is made empty, and read as such.
   for (const char* run_file : kRerunRunFiles) {

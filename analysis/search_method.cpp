@@ -179,9 +179,10 @@ MethodInputs read_definitions(ModelState& s, integer param_count, integer object
   return in;
 }
 
-void read_controls(ModelState& s, MethodInputs& in) {
+void read_controls(ModelState& s, MethodInputs& in, std::vector<ControlError>* errors) {
   const std::size_t objectives = in.metrics.objectives.size();
-  in.errors = parasolin(s, count_of(in.parameters.size()), count_of(objectives), in.controls);
+  in.errors =
+      parasolin(s, count_of(in.parameters.size()), count_of(objectives), in.controls, errors);
   in.counts.assign(objectives, 0);
   in.means.assign(objectives, 0.0);
   in.variances.assign(objectives, 0.0);

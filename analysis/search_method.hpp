@@ -44,8 +44,9 @@ MethodInputs read_definitions(ModelState& s, integer param_count, integer object
                               integer response_count, std::string_view method);
 
 // The search controls, then the observations each objective function scores against (their
-// count, mean and variance; each driver tables them in its own report layout).
-void read_controls(ModelState& s, MethodInputs& in);
+// count, mean and variance; each driver tables them in its own report layout). With errors,
+// each input error of the controls is listed there too.
+void read_controls(ModelState& s, MethodInputs& in, std::vector<ControlError>* errors = nullptr);
 
 // The report's lines that the search ended: an empty line, the text, an empty line.
 void write_success_lines(OutputFile& report);

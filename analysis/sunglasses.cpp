@@ -43,9 +43,10 @@ void open_limits(ModelState& s) {
 // The parameter table and the objective and response functions echoed to the report, the
 // search controls, and the observations each objective scores against, tabled in the report.
 MethodInputs read_inputs(ModelState& s, integer param_count, integer objective_count,
-                         integer response_count, std::string_view method) {
+                         integer response_count, std::string_view method,
+                         std::vector<ControlError>* errors) {
   MethodInputs in = read_definitions(s, param_count, objective_count, response_count, method);
-  read_controls(s, in);
+  read_controls(s, in, errors);
   write_observation_table(s, in);
   return in;
 }
@@ -80,6 +81,8 @@ MethodInputs read_sunglasses_inputs(ModelState& s, integer param_count, integer 
                                     integer response_count) {
   constexpr std::string_view method = "method 8 (Sunglasses)";
   require_parameters(param_count, method);
+  // Its report too is held until the input has passed: a stop leaves the earlier one whole.
+  s.units.hold_outputs();
   open_method_controls(s, "sunglasses.in");
   open_method_write(s, kGroup, "sunglasses.out");
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
@@ -138,26 +141,27 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
   // before the analyses open any of their files for writing, so a rerun stopped by its inputs
   // leaves the earlier selections as they were.
   require_parameters(param_count, method);
+  // Its report too is held until the input has passed: a stop leaves the earlier one whole.
+  s.units.hold_outputs();
   open_method_controls(s, "sunglasses.in");
   open_method_write(s, kGroup, "sunglasses.out");
   for (const char* name : kRunFiles) open_method_read(s, kGroup, name);
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
 
-  MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method);
+  std::vector<ControlError> errors;
+  MethodInputs in = read_inputs(s, param_count, objective_count, response_count, method, &errors);
   const SearchControls& c = in.controls;
   const integer objectives = count_of(in.metrics.objectives.size());
   // The search's own controls (trials, complexes, seed) do not matter here.
-  const integer errors = analysis_control_errors(c, count_of(in.parameters.size()), objectives);
-  if (errors > 0)
-    fatal("sunglasses.in: " + errors_text(errors) +
-          " in the controls of the uncertainty analysis (the **ERROR** lines of "
-          "sunglasses.out); " +
-          std::string(method) + " ends without its analysis and selection");
+  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
+  if (!errors.empty())
+    fatal(control_errors_message(errors, method, "without its analysis and selection"));
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
   // Missing bias limits are made empty once everything has passed, and read as such.
   const bool limits = !open_method_read(s, kGroup, "sunglasmet.in").missing();
   if (limits) check_bias_limits(s, objectives);
   StoredRuns stored = analysable_runs(s, in);
+  s.units.release_outputs();
 
   // A response file that was missing is made empty, and read as such.
   for (const char* name : kRunFiles) {

@@ -42,6 +42,10 @@ void check_analysis_rerun_inputs(ModelState& s) {
     // A missing file of bias limits is made empty by the method, and read as such.
     if (!limits.missing()) check_bias_limits(s, count_of(in.metrics.objectives.size()));
   }
+  // The stored runs against these definitions too: values outside their bounds are runs of
+  // other control files.
+  (void)read_stored_runs(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
+                         count_of(in.metrics.responses.size()), in.parameters);
 }
 
 // The units of every method's files closed again, a report of the reading dropped unwritten:

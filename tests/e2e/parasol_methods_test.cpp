@@ -558,8 +558,7 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vorn2003: " + c.message + "\n");
     // Everything but what needs the normal run's series is read before that run.
-    const std::set<std::string> after_the_normal_run = {"no observation in the criterion",
-                                                        "method 6 over an empty run file"};
+    const std::set<std::string> after_the_normal_run = {"no observation in the criterion"};
     const bool early = after_the_normal_run.count(c.what) == 0;
     EXPECT_EQ(r.out.find(" Execution successfully completed ") != std::string::npos, !early);
     EXPECT_TRUE(runs_shown(r.out).empty());

@@ -58,7 +58,7 @@ const Method kSix = {
       "    3 0.50000E+01 0.90000E+00\n"},
      {"sceresponse.out", "    1 0.10000E+01\n    2 0.20000E+01\n    3 0.30000E+01\n"}},
     {"goodpar.out", "bestpar.out", "sceparobj.dat", "uncobjf.out", "uncresponse.out",
-     "parasolout.out", "scegoc.out"},
+     "parasolout.out", "parasolout2.out", "scegoc.out"},
     "method 6 (rerun of the ParaSol uncertainty analysis) analyses the runs an earlier ParaSol "
     "search (method 2 or 3) left in sceobjf.out, scepar.out and sceresponse.out"};
 
@@ -73,7 +73,7 @@ const Method kNine = {
      {"scepar.out", "    1-0.10000E+02 0.30000E+00\n    2 0.10000E+02 0.50000E+00\n"},
      {"respons.out", "    1 0.10000E+01\n    2 0.20000E+01\n"}},
     {"sceparobj.dat", "bestpar.out", "pargoodpar.out", "SGgoodpar.out", "paruncobjf.out",
-     "paruncbias.out", "sunglasuncbias.out", "sunglasuncobjf.out", "scegoc.out"},
+     "paruncbias.out", "sunglasuncbias.out", "sunglasuncobjf.out", "scegoc.out", "sunglasses.out"},
     "method 9 (rerun of the Sunglasses uncertainty analysis) selects from the runs an earlier "
     "Sunglasses search (method 8) left in sceobjf.out, scepar.out, respons.out and "
     "sunglasbias.out"};
@@ -153,6 +153,13 @@ TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
          "    2 0.20000E+01 0.50000E+01\n    3 0.80000E+01 0.30000E+01\n"}},
        "sceobjf.out line 2: expected 2 objective values after the run number (E12.5 each, from "
        "column 6), one per objective function of objmet.dat, found 3: "},
+      {"a change value outside the bounds of changepar.dat",
+       &kSix,
+       {{"scepar.out",
+         "    1-0.20000E+02 0.50000E+00\n    2-0.30000E+02 0.30000E+00\n"
+         "    3 0.50000E+01 0.90000E+00\n"}},
+       "scepar.out line 2, columns 6-17: change value 1 is -30, outside the bounds -25 to 25 of "
+       "changepar.dat line 2: the runs were made with other control files; "},
       {"a run number that cannot be read",
        &kSix,
        {{"sceresponse.out", "    1 0.10000E+01\n   2x 0.20000E+01\n    3 0.30000E+01\n"}},
@@ -205,6 +212,8 @@ TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vorn2003: " + c.message + m.source + "\n");
+    // Found before the normal run, which would rewrite the earlier run's output files.
+    EXPECT_EQ(r.out.find(" Execution successfully completed "), std::string::npos);
     for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
     EXPECT_FALSE(fs::exists("fort.11111"));
     if (c.absent != nullptr) EXPECT_FALSE(fs::exists(c.absent));
