@@ -309,9 +309,10 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
   }
 }
 
-// Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass: a ratio (ug/mg) below 1 or
-// above 1000 (more chlorophyll than algae) stops the run at line 4; 0 or less takes 50. The
-// inflow's algal biomass, chlorophyll / ratio, overflowed for a ratio of 1e-30.
+// Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass: a ratio (ug/mg) below 0.001,
+// the least a calibration sets, or above 1000 (more chlorophyll than algae) stops the run at
+// line 4; 0 or less takes 50. The inflow's algal biomass, chlorophyll / ratio, overflowed for
+// a ratio of 1e-30.
 TEST_F(WaterQualityFile, ChlorophyllRatioBeyondAnyAlgaStopsTheRunAtItsLine) {
   struct Case {
     const char* text;
@@ -320,18 +321,19 @@ TEST_F(WaterQualityFile, ChlorophyllRatioBeyondAnyAlgaStopsTheRunAtItsLine) {
   };
   const Case cases[] = {
       {"1e-20",
-       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 1 to 1000 ug/mg "
-       "(0 or less: 50) for wq_chla_algae_ratio, found \"1e-20\"",
+       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"1e-20\"",
        0.0f},
-      {"0.99",
-       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 1 to 1000 ug/mg "
-       "(0 or less: 50) for wq_chla_algae_ratio, found \"0.99\"",
+      {"0.00099",
+       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"0.00099\"",
        0.0f},
       {"1001",
-       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 1 to 1000 ug/mg "
-       "(0 or less: 50) for wq_chla_algae_ratio, found \"1001\"",
+       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"1001\"",
        0.0f},
-      {"1", "", 1.0f},
+      {"0.001", "", 0.001f},
+      {"0.9", "", 0.9f},
       {"1000", "", 1000.0f},
       {"0", "", 50.0f},
       {"-1e30", "", 50.0f},
