@@ -7,7 +7,8 @@ awkward value, the release and the checked program run over the basin, the outco
         --budget 100000 --basin examples/basin
 
 Basins: a few generated ones (bench/gen_basin.py) and the stored ones (examples/basin and
-tests/reference/*/input, their simulated years cut to 1). Every numeric token of every input
+tests/reference/*/input, their simulated years cut to 1; the measured one also laid over with
+tests/mutate/basins/hourly: hourly routing with elevation bands, point sources and a reservoir). Every numeric token of every input
 file is a field; (field, value) pairs are drawn at random with the seed, round by round over
 the (basin, file) strata so that every file gets runs. Outcomes: `ok` (exit 0, no NaN or
 infinity in the outputs), `stop:<file>` (exit 1 naming an input file), and the findings:
@@ -45,6 +46,7 @@ DEFAULT_BASINS = [
     "tests/reference/measured/input",
     "tests/reference/ponds/input",
     "tests/reference/quality/input",
+    "tests/reference/measured/input+tests/mutate/basins/hourly",
 ]
 
 DICTIONARY = ["0", "-0", "1", "-1", "1e38", "3.4e38", "-3.4e38", "-1e-30", "1e-45", "99999999",
