@@ -257,6 +257,7 @@ struct HeldValues {
   int trib_length_line = 0;              // line of the tributary channel length
   int lapse_line = 0;                    // line of the precipitation lapse rate
   int temp_lapse_line = 0;               // line of the temperature lapse rate
+  int latitude_line = 0;                 // line of the latitude
   FixedText<13> wgn_name;                // the weather-generator file, and the line naming it
   int wgn_line = 0;
   int band_elev_line = 0;  // line of the band elevations
@@ -281,6 +282,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   held.hargreaves_line = f.line_number();
   skip_record(f, "the heading before the latitude");
   read_value(f, s.sub_latitude(i), "a number for the latitude of the subbasin (degrees)");
+  held.latitude_line = f.line_number();
   read_value(f, s.sub_elevation(i), "a number for the mean elevation of the subbasin (m)");
   held.elevation_line = f.line_number();
   struct Gauge {
@@ -492,9 +494,10 @@ void readsub(ModelState& s) {
   // The air pressure of the evapotranspiration goes with the square of the elevation, the
   // transmission losses with the bed's conductivity and its width (the decay exponent
   // b w L overflows for a width near the float range), the radiation-use efficiency with the CO2.
-  // The area multiplies every flow and load of the subbasin (the erosion's runoff volume times
-  // peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's rain and
-  // temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
+  // The latitude sets the day length and the sun's height (1e30 degrees ran with a
+  // meaningless sun). The area multiplies every flow and load of the subbasin (the erosion's runoff
+  // volume times peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's
+  // rain and temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
   // retention, a temperature lapse of 1e6 deg C/km the evaporation and the stream kinetics).
   struct Bounded {
     real value;
@@ -518,6 +521,9 @@ void readsub(ModelState& s) {
        -kMostPrecipLapse, kMostPrecipLapse},
       {s.sub_temp_lapse(i), held.temp_lapse_line, "a temperature lapse rate", "deg C/km",
        -kMostTempLapse, kMostTempLapse},
+      // Below 0.0001 the weather generator's station latitude is taken.
+      {s.sub_latitude(i), held.latitude_line, "a latitude of the subbasin", "degrees", -kUnbounded,
+       90.0f},
   };
   for (const Bounded& b : bounded)
     if (!(b.value >= b.lo && b.value <= b.hi))

@@ -346,6 +346,17 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        "found \"1e+20\"",
        none, 0},
       {2, "1.5e8", "", [](const ModelState& s) { return s.sub_area_km2(1); }, 1.5e8},
+      // A latitude lies within 90 degrees of the equator (below 0.0001 the weather
+      // generator's is taken).
+      {5, "1e30",
+       "first.sub line 5: expected a latitude of the subbasin of at most 90 (degrees), found "
+       "\"1e+30\"",
+       none, 0},
+      {5, "90.01",
+       "first.sub line 5: expected a latitude of the subbasin of at most 90 (degrees), found "
+       "\"90.01\"",
+       none, 0},
+      {5, "90", "", [](const ModelState& s) { return s.sub_latitude(1); }, 90},
       {21, "1e8",
        "first.sub line 21: expected a precipitation lapse rate between -10000 and 10000 "
        "(mm/km), found \"1e+08\"",
