@@ -494,10 +494,10 @@ void readsub(ModelState& s) {
   // The air pressure of the evapotranspiration goes with the square of the elevation, the
   // transmission losses with the bed's conductivity and its width (the decay exponent
   // b w L overflows for a width near the float range), the radiation-use efficiency with the CO2.
-  // The latitude sets the day length and the sun's height (1e30 degrees ran with a
-  // meaningless sun). The area multiplies every flow and load of the subbasin (the erosion's runoff
-  // volume times peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's
-  // rain and temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
+  // The latitude sets the day length and the sun's height (1e30 degrees ran with a meaningless
+  // sun). The area multiplies every flow and load of the subbasin (the erosion's runoff volume
+  // times peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's rain
+  // and temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
   // retention, a temperature lapse of 1e6 deg C/km the evaporation and the stream kinetics).
   struct Bounded {
     real value;

@@ -8,8 +8,8 @@ awkward value, the release and the checked program run over the basin, the outco
 
 Basins: a few generated ones (bench/gen_basin.py) and the stored ones (examples/basin and
 tests/reference/*/input, their simulated years cut to 1; the measured one also laid over with
-tests/mutate/basins/hourly: hourly routing with elevation bands, point sources and a reservoir). Every numeric token of every input
-file is a field; (field, value) pairs are drawn at random with the seed, round by round over
+tests/mutate/basins/hourly: hourly routing with elevation bands, point sources and a
+reservoir). Every numeric token of every input file is a field; (field, value) pairs are drawn at random with the seed, round by round over
 the (basin, file) strata so that every file gets runs. Outcomes: `ok` (exit 0, no NaN or
 infinity in the outputs), `stop:<file>` (exit 1 naming an input file), and the findings:
 any other exit status or signal, exit 1 naming no file, a sanitizer or index-check report, a
