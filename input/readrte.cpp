@@ -41,6 +41,15 @@ void require_positive(const InputFile& f, int line, real value, integer reach,
   fatal(message);
 }
 
+// Bounds of the main channel's geometry, far beyond any river's: the widest rivers in flood
+// span some tens of km (bankfull width, m); the longest river, the Nile, runs 6650 km, and a
+// channel shorter than 1 m, the length a length of 0 takes, is no reach (length, km). The
+// hourly routing spreads the reach's water over its length (a length of 1e-30 km overflowed
+// the section's area) and Manning's flow goes with the width (1e20 m overflowed it).
+constexpr real kWidestChannel = 1.0e5f;
+constexpr real kShortestChannel = 0.001f;
+constexpr real kLongestChannel = 10000.0f;
+
 }  // namespace
 
 void readrte(ModelState& s) {
@@ -78,6 +87,17 @@ void readrte(ModelState& s) {
   note_read(s, ReachValue::manning_n, k, f, manning_line);
   require_positive(f, width_line, s.ch_width(2, k), k, "a bankfull width (m)");
   require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
+  if (!(s.ch_width(2, k) <= kWidestChannel))
+    fatal(read_error_message(
+        f, width_line,
+        "a bankfull width of the main channel of at most " + real_text(kWidestChannel) + " (m)",
+        real_text(s.ch_width(2, k))));
+  if (s.ch_length(k) > 0.0f &&
+      !(s.ch_length(k) >= kShortestChannel && s.ch_length(k) <= kLongestChannel))
+    fatal(read_error_message(f, length_line,
+                             "a main channel length of " + real_text(kShortestChannel) + " to " +
+                                 real_text(kLongestChannel) + " km (0 or less: 0.001)",
+                             real_text(s.ch_length(k))));
 
   // The optional tail: the end of the file ends it; a value not read keeps what it holds.
   const bool cover_there =

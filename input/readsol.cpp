@@ -5,6 +5,7 @@
 // plant, whichever is shallower; last the soil defaults apply.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ constexpr integer kMaxFileLayers = 10;
 
 // Depths at or below this (mm) are no depth: the end of the profile.
 constexpr real kNoDepth = 0.001f;
+// Deepest layer bottom, mm: 100 m lies below the deepest roots found (some 70 m) and the
+// thickest weathered profiles that water percolates through; the soil's water and nutrient
+// stocks grow with the depth (1e23 mm overflowed the mineralisation).
+constexpr real kDeepestLayer = 100000.0f;
 // Density of the mineral grains, Mg/m3: a bulk density as high leaves no pores.
 constexpr real kParticleDensity = 2.65f;
 // Saturated hydraulic conductivity, mm/h: the coarsest clean gravel conducts about 1 m/s
@@ -103,8 +108,8 @@ void warn_above(ModelState& s, const ReadValue& v, real most, std::string_view l
 // Required layer line with `count` values: field k goes to values(k, h); a blank field, or
 // one past the end of the line, reads as 0.
 template <class Values>
-void read_layer_line(InputFile& f, Values& values, integer h, integer count,
-                     std::string_view what, int line) {
+void read_layer_line(InputFile& f, Values& values, integer h, integer count, std::string_view what,
+                     int line) {
   const FixedRecord fr(
       f, read_record(f, std::string(what) + " of each layer (line " + std::to_string(line) + ")"));
   for (integer k = 1; k <= count; ++k)
@@ -115,7 +120,8 @@ void read_layer_line(InputFile& f, Values& values, integer h, integer count,
 
 // Required line of which only the first layer field is read (blank reads as 0).
 ReadValue read_first_field(InputFile& f, std::string_view what, const char* unit, int line) {
-  const FixedRecord fr(f, read_record(f, std::string(what) + " (line " + std::to_string(line) + ")"));
+  const FixedRecord fr(f,
+                       read_record(f, std::string(what) + " (line " + std::to_string(line) + ")"));
   const real value = fr.real_field(layer_column(1), kFieldWidth, 2, std::string(what) + " (F12.2)");
   return {&f, f.line_number(), layer_column(1), kFieldWidth, what, 0, unit, value};
 }
@@ -123,13 +129,12 @@ ReadValue read_first_field(InputFile& f, std::string_view what, const char* unit
 // A required fixed-column value on a line of its own.
 ReadValue read_single(InputFile& f, int line, int col, int width, int decimals,
                       std::string_view what, const char* unit) {
-  const FixedRecord fr(f, read_record(f, std::string(what) + " in columns " + std::to_string(col) + "-" +
-                                             std::to_string(col + width - 1) + " (line " +
+  const FixedRecord fr(f, read_record(f, std::string(what) + " in columns " + std::to_string(col) +
+                                             "-" + std::to_string(col + width - 1) + " (line " +
                                              std::to_string(line) + ")"));
-  const real value =
-      fr.real_field(col, width, decimals,
-                    std::string(what) + " (F" + std::to_string(width) + "." +
-                        std::to_string(decimals) + ")");
+  const real value = fr.real_field(
+      col, width, decimals,
+      std::string(what) + " (F" + std::to_string(width) + "." + std::to_string(decimals) + ")");
   return {&f, f.line_number(), col, width, what, 0, unit, value};
 }
 
@@ -158,6 +163,12 @@ integer read_depths(ModelState& s, InputFile& f, integer h) {
         (is_blank_field(first) ? std::string("a blank field") : "\"" + std::string(first) + "\"") +
         "; a soil needs at least one layer, which holds its water and nutrients");
   }
+  for (integer k = 1; k <= n; ++k)
+    check_range(s, depth[k], Place::columns(f, line, layer_column(k), kFieldWidth),
+                "the depth of the bottom of layer " + std::to_string(k) + " (mm)",
+                {-std::numeric_limits<real>::infinity(), kDeepestLayer},
+                "no soil reaches so deep, and the layer's water and nutrient stocks would carry "
+                "the soil processes past single precision");
   for (integer k = 2; k <= n; ++k) {
     // A layer that rises would have a negative thickness: negative soil, water and
     // nutrient amounts in every balance. One of no thickness holds nothing.

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "state/weather_random.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -20,6 +19,7 @@
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 
@@ -40,6 +40,17 @@ constexpr real kMostBedConductivity = 1.0e7f;
 constexpr real kWidestTribChannel = 1.0e5f;
 // CO2 concentration, ppmv (1e6 is air of nothing but CO2);
 constexpr real kMostCo2 = 1.0e6f;
+// drainage area, km2 (all the Earth's land is 1.49e8 km2, the largest river basin, the
+// Amazon's, 7e6 km2);
+constexpr real kMostArea = 1.5e8f;
+// precipitation lapse rate, mm of yearly precipitation per km of height either way (the
+// steepest orographic gradients measured, on monsoon and windward coastal ranges, are some
+// thousands of mm per km);
+constexpr real kMostPrecipLapse = 1.0e4f;
+// temperature lapse rate, deg C per km either way (air that cools faster than the
+// autoconvective 34 deg C per km overturns at once, and the strongest valley inversions warm
+// some tens of degrees within the lowest few hundred metres);
+constexpr real kMostTempLapse = 50.0f;
 // monthly climate-change adjustments: a rise of rainfall in percent, a temperature change
 // either way in deg C (climate scenarios stay within a few tens of percent and about 10 deg C).
 constexpr real kMostRainIncrease = 1000.0f;
@@ -245,10 +256,12 @@ struct HeldValues {
   int area_line = 0;                     // line of the drainage area
   int trib_length_line = 0;              // line of the tributary channel length
   int lapse_line = 0;                    // line of the precipitation lapse rate
+  int temp_lapse_line = 0;               // line of the temperature lapse rate
+  int latitude_line = 0;                 // line of the latitude
   FixedText<13> wgn_name;                // the weather-generator file, and the line naming it
   int wgn_line = 0;
-  int band_elev_line = 0;                // line of the band elevations
-  int band_frac_line = 0;                // line of the band fractions
+  int band_elev_line = 0;  // line of the band elevations
+  int band_frac_line = 0;  // line of the band fractions
   // Lines of the values checked after the HRUs: Hargreaves coefficient, band snow, snow
   // water, tributary slope, bed conductivity and Manning's n, CO2.
   int hargreaves_line = 0, band_snow_line = 0, snow_line = 0, slope_line = 0, cond_line = 0,
@@ -269,6 +282,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   held.hargreaves_line = f.line_number();
   skip_record(f, "the heading before the latitude");
   read_value(f, s.sub_latitude(i), "a number for the latitude of the subbasin (degrees)");
+  held.latitude_line = f.line_number();
   read_value(f, s.sub_elevation(i), "a number for the mean elevation of the subbasin (m)");
   held.elevation_line = f.line_number();
   struct Gauge {
@@ -323,6 +337,7 @@ HeldValues read_subbasin_lines(ModelState& s, InputFile& f, integer i) {
   read_value(f, s.sub_precip_lapse(i), "a number for the precipitation lapse rate (mm/km)");
   held.lapse_line = f.line_number();
   read_value(f, s.sub_temp_lapse(i), "a number for the temperature lapse rate (deg C/km)");
+  held.temp_lapse_line = f.line_number();
   read_value(f, held.snow_water, "a number for the initial snow water (mm)");
   held.snow_line = f.line_number();
   skip_record(f, "the heading before the tributary channel");
@@ -448,10 +463,10 @@ void readsub(ModelState& s) {
   // negative width turns the transmission-loss decay exp(-b w L) into growth that overflows.
   for (int b = 0; b < kBands; ++b)
     if (held.band_snow[static_cast<std::size_t>(b)] < 0.0f)
-      fatal(read_error_message(f, held.band_snow_line,
-                               "an initial snow water of 0 or more (mm) for band " +
-                                   std::to_string(b + 1),
-                               real_text(held.band_snow[static_cast<std::size_t>(b)])));
+      fatal(read_error_message(
+          f, held.band_snow_line,
+          "an initial snow water of 0 or more (mm) for band " + std::to_string(b + 1),
+          real_text(held.band_snow[static_cast<std::size_t>(b)])));
   // A band lies where the subbasin's mean elevation may lie; the lapse rates shift its
   // temperature and rain by its height above the gauge or station. Its fraction weights its
   // weather and snow: a share of the subbasin's area, and a negative one ends the bands in use
@@ -479,6 +494,11 @@ void readsub(ModelState& s) {
   // The air pressure of the evapotranspiration goes with the square of the elevation, the
   // transmission losses with the bed's conductivity and its width (the decay exponent
   // b w L overflows for a width near the float range), the radiation-use efficiency with the CO2.
+  // The latitude sets the day length and the sun's height (1e30 degrees ran with a meaningless
+  // sun). The area multiplies every flow and load of the subbasin (the erosion's runoff volume
+  // times peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's rain
+  // and temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
+  // retention, a temperature lapse of 1e6 deg C/km the evaporation and the stream kinetics).
   struct Bounded {
     real value;
     int line;
@@ -495,6 +515,15 @@ void readsub(ModelState& s) {
       {s.ch_width(1, i), held.width_line, "a tributary channel width", "m", 0.0f,
        kWidestTribChannel},
       {s.sub_co2(i), held.co2_line, "a CO2 concentration", "ppmv", -kUnbounded, kMostCo2},
+      {s.sub_area_km2(i), held.area_line, "a drainage area of the subbasin", "km2", -kUnbounded,
+       kMostArea},
+      {s.sub_precip_lapse(i), held.lapse_line, "a precipitation lapse rate", "mm/km",
+       -kMostPrecipLapse, kMostPrecipLapse},
+      {s.sub_temp_lapse(i), held.temp_lapse_line, "a temperature lapse rate", "deg C/km",
+       -kMostTempLapse, kMostTempLapse},
+      // Below 0.0001 the weather generator's station latitude is taken.
+      {s.sub_latitude(i), held.latitude_line, "a latitude of the subbasin", "degrees", -kUnbounded,
+       90.0f},
   };
   for (const Bounded& b : bounded)
     if (!(b.value >= b.lo && b.value <= b.hi))
@@ -539,8 +568,8 @@ void readsub(ModelState& s) {
   // default before the first HRU is read, so that no HRU is left without area.
   if (s.sub_area_km2(i) <= 0.0f) {
     input_warning(s, at_line(f, held.area_line) + ": a drainage area of " +
-                         real_text(s.sub_area_km2(i)) + " km2 gives subbasin " +
-                         std::to_string(i) + " no area; 1 km2 is used");
+                         real_text(s.sub_area_km2(i)) + " km2 gives subbasin " + std::to_string(i) +
+                         " no area; 1 km2 is used");
     s.sub_area_km2(i) = 1.0f;
   }
 

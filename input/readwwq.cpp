@@ -54,6 +54,21 @@ void read_lines(ModelState& s, InputFile& f) {
                              real_text(s.wq_nh4_preference)));
   }
 
+  // Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass (3 to 50 ug per mg); the
+  // calibration may take the ratio down to 0.001, and 1000 is as much chlorophyll as algae.
+  // The inflow's algal biomass is its chlorophyll divided by the ratio, which overflowed for a
+  // ratio of 1e-20. 0 or less takes the default.
+  if (s.wq_chla_algae_ratio > 0.0f &&
+      !(s.wq_chla_algae_ratio >= 0.001f && s.wq_chla_algae_ratio <= 1000.0f)) {
+    int line = 0;
+    for (const OptionalLine& l : reals)
+      if (l.value == &s.wq_chla_algae_ratio) line = l.line;
+    fatal(read_error_message(f, line,
+                             "a ratio of chlorophyll a to algal biomass of 0.001 to 1000 ug/mg "
+                             "(0 or less: 50) for wq_chla_algae_ratio",
+                             real_text(s.wq_chla_algae_ratio)));
+  }
+
   // Shares of the algal biomass and of the solar radiation: above 1 the algae would give off
   // more N or P than their mass, or grow on more light than the sun gives.
   struct Share {

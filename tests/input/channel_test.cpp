@@ -16,12 +16,12 @@
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
-#include "tests/support/sized_state.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/expect_values.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
+#include "tests/support/sized_state.hpp"
 
 namespace vorn {
 namespace {
@@ -227,8 +227,7 @@ TEST_F(ReachFile, ErosionFactorsOutsideZeroToOneStopTheRun) {
 TEST_F(ReachFile, ValuesWithoutDefaultStayAsRead) {
   // Conductivity, erodibility, cover and bank alpha have no default here (a bank alpha of
   // 0 or less is replaced later, by the hydrology set-up).
-  read_lines(
-      with_line(with_line(with_line(with_line(lines, 7, "0"), 8, "0"), 9, "0"), 11, "-0.3"));
+  read_lines(with_line(with_line(with_line(with_line(lines, 7, "0"), 8, "0"), 9, "0"), 11, "-0.3"));
   expect_values({{"ch_hyd_cond (2, k)", s->ch_hyd_cond(2, 2), 0.0},
                  {"ch_erodibility", s->ch_erodibility(2), 0.0},
                  {"ch_cover", s->ch_cover(2), 0.0},
@@ -351,6 +350,43 @@ TEST_F(ReachFile, ChannelWithoutWidthOrDepthStopsTheRun) {
     SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + " holding " + c.text);
     s = channel_state();
     EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
+  }
+}
+
+// The widest rivers in flood span some tens of km, the longest, the Nile, runs 6650 km, and
+// a reach shorter than 1 m (what a length of 0 takes) is none: a width of 1e20 m overflowed
+// Manning's flow, a length of 1e-30 km the hourly routing's section area (volume / length).
+TEST_F(ReachFile, ChannelBeyondAnyRiverStopsTheRun) {
+  struct Case {
+    int line;
+    const char* text;
+    std::string message;  // empty: kept as read
+  };
+  const std::string width =
+      "reach.rte line 2: expected a bankfull width of the main channel of "
+      "at most 1e+05 (m), found ";
+  const std::string length =
+      "reach.rte line 5: expected a main channel length of 0.001 to 10000 km (0 or less: "
+      "0.001), found ";
+  for (const Case& c : std::vector<Case>{
+           {2, "1e20", width + "\"1e+20\""},
+           {2, "100001", width + "\"100001\""},
+           {2, "1e5", ""},
+           {5, "1e-30", length + "\"1e-30\""},
+           {5, "0.00099", length + "\"0.00099\""},
+           {5, "10001", length + "\"10001\""},
+           {5, "1e20", length + "\"1e+20\""},
+           {5, "0.001", ""},
+           {5, "10000", ""},
+       }) {
+    SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + " holding " + c.text);
+    s = channel_state();
+    if (c.message.empty()) {
+      read_lines(with_line(lines, c.line, c.text));
+      EXPECT_EQ(c.line == 2 ? s->ch_width(2, 2) : s->ch_length(2), std::stof(c.text));
+    } else {
+      EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
+    }
   }
 }
 
@@ -898,11 +934,11 @@ TEST_F(TravelTime, SectionBeyondSinglePrecisionStopsTheRunWithoutATrap) {
     const char* name;
     real width, depth, length_km, manning_n, slope;
   };
-  for (const Case& c : std::vector<Case>{
-           {"a depth whose square overflows", 6.3f, 1e27f, 0.0025f, 3.3f, 20.35f},
-           {"a roughness that stops the wave", 10.0f, 1.0f, 5.0f, 1e35f, 0.001f},
-           {"a travel time beyond any float", 10.0f, 1.0f, 1e38f, 1e25f, 0.001f},
-           {"a depth too small to carry flow", 10.0f, 1e-38f, 5.0f, 0.04f, 0.001f}}) {
+  for (const Case& c :
+       std::vector<Case>{{"a depth whose square overflows", 6.3f, 1e27f, 0.0025f, 3.3f, 20.35f},
+                         {"a roughness that stops the wave", 10.0f, 1.0f, 5.0f, 1e35f, 0.001f},
+                         {"a travel time beyond any float", 10.0f, 1.0f, 1e38f, 1e25f, 0.001f},
+                         {"a depth too small to carry flow", 10.0f, 1e-38f, 5.0f, 0.04f, 0.001f}}) {
     SCOPED_TRACE(c.name);
     s = channel_state(4, 3);
     set_reach(2, c.width, c.depth, c.length_km, c.manning_n, c.slope);

@@ -722,7 +722,23 @@ TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
   const auto usle_k = [](const ModelState& s) { return s.hru_usle_k(1); };
   const auto crack = [](const ModelState& s) { return s.hru_crack_vol_potential(1); };
   const auto carbon = [](const ModelState& s) { return s.sol_org_carbon(2, 1); };
+  const auto bottom = [](const ModelState& s) { return s.sol_depth(4, 1); };  // file layer 3
   const Case cases[] = {
+      // No soil reaches 100 m deep (the deepest roots found some 70 m): a bottom of 1e23 mm
+      // overflowed the mineralisation, and 1e8 to 1e18 mm ran without a word.
+      {"bottom 1e23 mm", [](SoilSpec& sp) { sp.depth[2] = "1.0e23"; },
+       "s.sol line 8, columns 52-63: the depth of the bottom of layer 3 (mm) is 1e+23, above "
+       "1e+05: no soil reaches so deep",
+       bottom, 0.0f},
+      {"bottom 1e8 mm", [](SoilSpec& sp) { sp.depth[2] = "1.0e8"; },
+       "s.sol line 8, columns 52-63: the depth of the bottom of layer 3 (mm) is 1e+08, above "
+       "1e+05: no soil reaches so deep",
+       bottom, 0.0f},
+      {"bottom just below 100 m", [](SoilSpec& sp) { sp.depth[2] = "100000.01"; },
+       "s.sol line 8, columns 52-63: the depth of the bottom of layer 3 (mm) is 100000.01, "
+       "above 1e+05",
+       bottom, 0.0f},
+      {"bottom 100 m", [](SoilSpec& sp) { sp.depth[2] = "100000.00"; }, "", bottom, 100000.0f},
       {"conductivity 1e38 mm/h", [](SoilSpec& sp) { sp.ksat[1] = "1.0e38"; },
        "s.sol line 11, columns 40-51: the saturated hydraulic conductivity of layer 2, 1e+38 "
        "mm/h, is outside the accepted range 0 to 10000000 mm/h",
@@ -825,19 +841,20 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
     std::function<void(ModelState&)> earlier = nullptr;  // what the HRU file gave
   };
   const Case cases[] = {
+      // A layer that deep is refused as read, before its products are formed.
       {"a layer reaching 1e38 mm: its soil mass",
        [](SoilSpec& sp) { sp.depth[2] = "1.0e38"; },
-       {"s.sol line 8: the soil layer from 600 to 1e+38 mm", "soil mass",
-        "beyond the range of single precision"}},
+       {"s.sol line 8, columns 52-63: the depth of the bottom of layer 3 (mm) is 1e+38, above "
+        "1e+05"}},
       {"a layer reaching 3e38 mm: thickness times bulk density",
        [](SoilSpec& sp) { sp.depth[2] = "3.0e38"; },
-       {"s.sol line 8: the soil layer from 600 to 3e+38 mm", "thickness times bulk density"}},
+       {"s.sol line 8, columns 52-63: the depth of the bottom of layer 3 (mm) is 3e+38, above "
+        "1e+05"}},
       // The soil chemistry file's humus N of file layer 2 (mg/kg), which the surface layer
       // moves to the layer from 300 to 600 mm: 1e38 x 300 mm x 1.4 Mg/m3 / 100.
       {"humus N 1e38 mg/kg: its amount",
        [](SoilSpec&) {},
-       {"s.sol line 8: the soil layer from 300 to 600 mm", "humus N 1e+38",
-        "its humus N in kg/ha"},
+       {"s.sol line 8: the soil layer from 300 to 600 mm", "humus N 1e+38", "its humus N in kg/ha"},
        [](ModelState& s) { s.sol_orgn_stable(2, 1) = 1e38f; }},
       // 11.8 x 0.9 x 10 x 1 x 1e37 = 1.06e39.
       {"erodibility at its bound 10 under a slope factor of 1e37",
@@ -866,7 +883,8 @@ TEST(Readsol, ValuesWhoseSetUpProductsOverflowStopNamingTheFile) {
 }
 
 // The example basin with a layer 1e38 mm deep in one soil: the start-up stops naming that
-// soil file and line, where it ended with a floating-point trap in the soil chemical set-up.
+// soil file, line and columns, where it ended with a floating-point trap in the soil chemical
+// set-up.
 TEST(Readsol, ExampleBasinWithALayerOf1e38MillimetresStopsNamingTheSoilFile) {
   TempBasinDir dir;
   fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "basin", dir.path(),
@@ -883,12 +901,10 @@ TEST(Readsol, ExampleBasinWithALayerOf1e38MillimetresStopsNamingTheSoilFile) {
   const testing::TrappedFlags flags;
   const std::string message = fatal_message([&] { read_input(s); });
   EXPECT_STREQ(testing::TrappedFlags::raised(), "");
-  EXPECT_NE(
-      message.find(
-          "clarion.sol line 8, named on s0002.sub line 64: the soil layer from 740 to 1e+38 mm"),
-      std::string::npos)
+  EXPECT_NE(message.find("clarion.sol line 8, columns 52-63, named on s0002.sub line 64: the "
+                         "depth of the bottom of layer 3 (mm) is 1e+38, above 1e+05"),
+            std::string::npos)
       << message;
-  EXPECT_NE(message.find("beyond the range of single precision"), std::string::npos) << message;
 }
 
 // The counts normally leave room for both inserted layers; arrays sized for fewer must

@@ -244,19 +244,29 @@ TEST_F(SubbasinFile, NegativeValues) {
   const Case cases[] = {
       {20, "   0.000  -5.000",
        "first.sub line 20: expected an initial snow water of 0 or more (mm) for band 2, found "
-       "\"-5\"", ""},
-      {23, "-10", "first.sub line 23: expected an initial snow water of 0 or more (mm), found "
-                  "\"-10\"", ""},
-      {28, "-0.5", "first.sub line 28: expected a hydraulic conductivity of the tributary channel "
-                   "bed of 0 or more (mm/h), found \"-0.5\"", ""},
-      {27, "-99", "first.sub line 27: expected a tributary channel width of 0 or more (m), found "
-                  "\"-99\"", ""},
-      {26, "-0.01", "", " WARNING: first.sub line 26: the tributary channel slope -0.01 is "
-                        "negative; 0.0001 is used\n"},
-      {35, "-1.0", "", " WARNING: first.sub line 35: the CO2 concentration (ppmv) -1 is negative; "
-                       "330 is used\n"},
-      {3, "  -0.002", "", " WARNING: first.sub line 3: the Hargreaves coefficient -0.002 is "
-                          "negative; 0.0023 is used\n"},
+       "\"-5\"",
+       ""},
+      {23, "-10",
+       "first.sub line 23: expected an initial snow water of 0 or more (mm), found "
+       "\"-10\"",
+       ""},
+      {28, "-0.5",
+       "first.sub line 28: expected a hydraulic conductivity of the tributary channel "
+       "bed of 0 or more (mm/h), found \"-0.5\"",
+       ""},
+      {27, "-99",
+       "first.sub line 27: expected a tributary channel width of 0 or more (m), found "
+       "\"-99\"",
+       ""},
+      {26, "-0.01", "",
+       " WARNING: first.sub line 26: the tributary channel slope -0.01 is "
+       "negative; 0.0001 is used\n"},
+      {35, "-1.0", "",
+       " WARNING: first.sub line 35: the CO2 concentration (ppmv) -1 is negative; "
+       "330 is used\n"},
+      {3, "  -0.002", "",
+       " WARNING: first.sub line 3: the Hargreaves coefficient -0.002 is "
+       "negative; 0.0023 is used\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
@@ -277,12 +287,12 @@ TEST_F(SubbasinFile, NegativeValues) {
 }
 
 // Values that enter the day's weather and physics as read have bounds no basin comes near:
-// a mean elevation of -1000 to 10000 m (and so a band's elevation), band fractions of -1 to 1, a bed conductivity up to 1e7 mm/h, a tributary
-// channel width up to 100 km (1e5 m, wider than any river in flood), CO2 up to 1e6
-// ppmv, monthly rises of rain up to 1000 % and of radiation up to 150 MJ/m2/day, a
-// temperature change within 50 deg C either way. A cut of rain or radiation beyond all of it
-// leaves none (the day's own bounds), and a humidity change keeps the day's humidity within
-// 0.01 to 0.99 whatever its size: those are read as written.
+// a mean elevation of -1000 to 10000 m (and so a band's elevation), band fractions of -1 to 1, a
+// bed conductivity up to 1e7 mm/h, a tributary channel width up to 100 km (1e5 m, wider than any
+// river in flood), CO2 up to 1e6 ppmv, monthly rises of rain up to 1000 % and of radiation up to
+// 150 MJ/m2/day, a temperature change within 50 deg C either way. A cut of rain or radiation beyond
+// all of it leaves none (the day's own bounds), and a humidity change keeps the day's humidity
+// within 0.01 to 0.99 whatever its size: those are read as written.
 TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
   struct Case {
     int line;
@@ -328,6 +338,51 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        "found \"2e+06\"",
        none, 0},
       {35, "1e6", "", [](const ModelState& s) { return s.sub_co2(1); }, 1e6},
+      // The drainage area multiplies every flow and load of the subbasin: all the Earth's land
+      // is 1.49e8 km2. The lapse rates shift the bands' rain (mm/km, the file's yearly value,
+      // then per wet day) and temperature (deg C/km) by their height.
+      {2, "1e20",
+       "first.sub line 2: expected a drainage area of the subbasin of at most 1.5e+08 (km2), "
+       "found \"1e+20\"",
+       none, 0},
+      {2, "1.5e8", "", [](const ModelState& s) { return s.sub_area_km2(1); }, 1.5e8},
+      // A latitude lies within 90 degrees of the equator (below 0.0001 the weather
+      // generator's is taken).
+      {5, "1e30",
+       "first.sub line 5: expected a latitude of the subbasin of at most 90 (degrees), found "
+       "\"1e+30\"",
+       none, 0},
+      {5, "90.01",
+       "first.sub line 5: expected a latitude of the subbasin of at most 90 (degrees), found "
+       "\"90.01\"",
+       none, 0},
+      {5, "90", "", [](const ModelState& s) { return s.sub_latitude(1); }, 90},
+      {21, "1e8",
+       "first.sub line 21: expected a precipitation lapse rate between -10000 and 10000 "
+       "(mm/km), found \"1e+08\"",
+       none, 0},
+      {21, "-10001",
+       "first.sub line 21: expected a precipitation lapse rate between -10000 and 10000 "
+       "(mm/km), found \"-10001\"",
+       none, 0},
+      {21, "-10000", "", [](const ModelState& s) { return s.sub_precip_lapse(1); },
+       -10000.0 / kStationWetDays},
+      {21, "10000", "", [](const ModelState& s) { return s.sub_precip_lapse(1); },
+       10000.0 / kStationWetDays},
+      {22, "1e6",
+       "first.sub line 22: expected a temperature lapse rate between -50 and 50 (deg C/km), "
+       "found \"1e+06\"",
+       none, 0},
+      {22, "-1e30",
+       "first.sub line 22: expected a temperature lapse rate between -50 and 50 (deg C/km), "
+       "found \"-1e+30\"",
+       none, 0},
+      {22, "50.01",
+       "first.sub line 22: expected a temperature lapse rate between -50 and 50 (deg C/km), "
+       "found \"50.01\"",
+       none, 0},
+      {22, "-50", "", [](const ModelState& s) { return s.sub_temp_lapse(1); }, -50},
+      {22, "50", "", [](const ModelState& s) { return s.sub_temp_lapse(1); }, 50},
       {37, "1001.000",
        "first.sub line 37, columns 1-8: expected a rainfall adjustment of month "
        "1 of at most 1000 (%), found 1001",
@@ -360,15 +415,18 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
       // band's columns.
       {16, " 280.000-1000.01",
        "first.sub line 16, columns 9-16: the elevation of band 2 (m) is -1000.01, outside -1000 "
-       "to 10000" + kBandElevationHarm,
+       "to 10000" +
+           kBandElevationHarm,
        none, 0},
       {16, " 280.00010000.01",
        "first.sub line 16, columns 9-16: the elevation of band 2 (m) is 10000.01, outside -1000 "
-       "to 10000" + kBandElevationHarm,
+       "to 10000" +
+           kBandElevationHarm,
        none, 0},
       {16, " 280.000 300.000 320.000 340.000 360.000   0.000   0.000   0.000   0.000  -1e30",
        "first.sub line 16, columns 73-80: the elevation of band 10 (m) is -1e+27, outside -1000 "
-       "to 10000" + kBandElevationHarm,
+       "to 10000" +
+           kBandElevationHarm,
        none, 0},
       {16, " 280.000-1000.00", "", [](const ModelState& s) { return s.sub_band_elev(2, 1); },
        -1000},
@@ -384,11 +442,13 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        none, 0},
       {18, "   0.500   0.500 -3.4e38 -3.4e38",
        "first.sub line 18, columns 17-24: the area fraction of band 3 is -3.4e+38, outside -1 "
-       "to 1" + kBandFractionHarm,
+       "to 1" +
+           kBandFractionHarm,
        none, 0},
       {18, "   0.500   0.500  -1.001",
        "first.sub line 18, columns 17-24: the area fraction of band 3 is -1.001, outside -1 to "
-       "1" + kBandFractionHarm,
+       "1" +
+           kBandFractionHarm,
        none, 0},
       // A whole subbasin in one band, and a band that ends the bands in use.
       {18, "   1.000", "", [](const ModelState& s) { return s.sub_band_frac(1, 1); }, 1},
@@ -769,9 +829,9 @@ TEST_F(SubbasinFile, ForecastRegionMustHaveForecastStatisticsWhenAForecastIsSet)
     s_->fcst_region_read.allocate(3);
     s_->fcst_region_read(1) = 1;
     s_->fcst_region_read(3) = 1;
-    const float tmax[12] = {-2.5f, 0.8f, 8.0f, 16.2f, 22.6f, 27.8f,
+    const float tmax[12] = {-2.5f, 0.8f,  8.0f,  16.2f, 22.6f, 27.8f,
                             29.6f, 28.4f, 24.6f, 17.8f, 8.5f,  0.3f};
-    const float tmin[12] = {-12.9f, -9.8f, -3.2f, 2.9f, 9.4f, 14.9f,
+    const float tmin[12] = {-12.9f, -9.8f, -3.2f, 2.9f, 9.4f,  14.9f,
                             17.4f,  16.2f, 11.0f, 4.3f, -2.5f, -9.3f};
     for (integer r : {1, 3}) {
       for (integer m = 1; m <= 12; ++m) {
@@ -845,8 +905,8 @@ TEST_F(SubbasinFile, UnreadableValuesStopTheRunNamingFileLineAndValue) {
   std::ofstream("first.sub", std::ios::binary) << join_lines(lines);
   EXPECT_EQ(stop("first.sub").substr(0, 27), "first.sub line 41: expected");
 
-  // A basin area beyond single precision, from a subbasin without HRUs (an HRU would stop
-  // on its own area first).
+  // An area that would carry the basin's beyond single precision, from a subbasin without
+  // HRUs (an HRU would stop on its own area first): no subbasin is larger than the Earth's land.
   TempBasinDir no_hrus;
   copy_subhru_fixtures();
   s_ = subhru_state();
@@ -856,8 +916,9 @@ TEST_F(SubbasinFile, UnreadableValuesStopTheRunNamingFileLineAndValue) {
   edit_line("first.sub", 56, "");
   edit_line("first.sub", 62, std::vector<std::string>{});
   edit_line("first.sub", 62, std::vector<std::string>{});
-  EXPECT_EQ(stop("first.sub").substr(0, 60),
-            "first.sub line 2: the basin area with this subbasin's 1e+38 ");
+  EXPECT_EQ(stop("first.sub"),
+            "first.sub line 2: expected a drainage area of the subbasin of at most 1.5e+08 (km2), "
+            "found \"1e+38\"");
 }
 
 // The sizing pass and the subbasin reader read the same lines of every subbasin file: on

@@ -214,8 +214,9 @@ TEST_F(WaterQualityFile, SharesAboveOneStopTheRunAtTheirLine) {
       EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
     } else {
       read(testing::join_lines(l));
-      const real value =
-          c.line == 5 ? s->wq_algae_n_frac : c.line == 6 ? s->wq_algae_p_frac : s->wq_par_fraction;
+      const real value = c.line == 5   ? s->wq_algae_n_frac
+                         : c.line == 6 ? s->wq_algae_p_frac
+                                       : s->wq_par_fraction;
       EXPECT_EQ(value, 1.0f);
     }
   }
@@ -304,6 +305,49 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
       read(testing::join_lines(l), 3);
       const double kept = c.line == 11 ? s->wq_algae_max_growth * 24.0 : s->wq_light_ext_nonlinear;
       testing::expect_values({{"the bound", kept, std::stod(c.text)}});
+    }
+  }
+}
+
+// Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass: a ratio (ug/mg) below 0.001,
+// the least a calibration sets, or above 1000 (more chlorophyll than algae) stops the run at
+// line 4; 0 or less takes 50. The inflow's algal biomass, chlorophyll / ratio, overflowed for
+// a ratio of 1e-30.
+TEST_F(WaterQualityFile, ChlorophyllRatioBeyondAnyAlgaStopsTheRunAtItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;  // empty: read as it is
+    float kept;
+  };
+  const Case cases[] = {
+      {"1e-20",
+       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"1e-20\"",
+       0.0f},
+      {"0.00099",
+       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"0.00099\"",
+       0.0f},
+      {"1001",
+       "water.wwq line 4: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"1001\"",
+       0.0f},
+      {"0.001", "", 0.001f},
+      {"0.9", "", 0.9f},
+      {"1000", "", 1000.0f},
+      {"0", "", 50.0f},
+      {"-1e30", "", 50.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> l = lines;
+    l[3] = c.text;
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
+    } else {
+      read(testing::join_lines(l));
+      EXPECT_EQ(s->wq_chla_algae_ratio, c.kept);
     }
   }
 }

@@ -114,11 +114,12 @@ TEST_F(SetupOrigins, CurveNumberSetupNamesTheManagementFileLine) {
 // whose flows lie beyond single precision: the travel-time set-up names the width's line.
 TEST_F(SetupOrigins, TravelTimeSetupNamesTheReachFileLine) {
   testing::copy_fixtures("channel");
-  edit_line("reach.rte", 2, "           1e30    | bankfull width of the main channel (m)");
   ModelState& s = *s_;
   s.units.open_read(103, "reach.rte", NamedOn{"basin.fig", 9, "basin.fig line 9"});
   s.sim_day = 1;
   readrte(s);
+  // A width the reader refuses, set after it: the set-up's own check names the file's line.
+  s.ch_width(2, 1) = 1e30f;
   const std::string message = fatal_message([&] { ttcoef(s, 1); });
   EXPECT_EQ(message.rfind("reach.rte line 2, named on basin.fig line 9: reach 1: the channel's "
                           "flow and travel time lie beyond the range of single precision",

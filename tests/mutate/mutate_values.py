@@ -3,10 +3,13 @@
 awkward value, the release and the checked program run over the basin, the outcome sorted.
 
     python3 tests/mutate/mutate_values.py --budget 1500 --workers 3 --seed 1
+    python3 tests/mutate/mutate_values.py --sweep 1e30,-1e30,1e20,1e-30 --no-checked \
+        --budget 100000 --basin examples/basin
 
 Basins: a few generated ones (bench/gen_basin.py) and the stored ones (examples/basin and
-tests/reference/*/input, their simulated years cut to 1). Every numeric token of every input
-file is a field; (field, value) pairs are drawn at random with the seed, round by round over
+tests/reference/*/input, their simulated years cut to 1; the measured one also laid over with
+tests/mutate/basins/hourly: hourly routing with elevation bands, point sources and a
+reservoir). Every numeric token of every input file is a field; (field, value) pairs are drawn at random with the seed, round by round over
 the (basin, file) strata so that every file gets runs. Outcomes: `ok` (exit 0, no NaN or
 infinity in the outputs), `stop:<file>` (exit 1 naming an input file), and the findings:
 any other exit status or signal, exit 1 naming no file, a sanitizer or index-check report, a
@@ -43,6 +46,7 @@ DEFAULT_BASINS = [
     "tests/reference/measured/input",
     "tests/reference/ponds/input",
     "tests/reference/quality/input",
+    "tests/reference/measured/input+tests/mutate/basins/hourly",
 ]
 
 DICTIONARY = ["0", "-0", "1", "-1", "1e38", "3.4e38", "-3.4e38", "-1e-30", "1e-45", "99999999",
@@ -184,6 +188,10 @@ def main():
     ap.add_argument("--release-timeout", type=float, default=20)
     ap.add_argument("--checked-timeout", type=float, default=120)
     ap.add_argument("--no-checked", action="store_true", help="run the release program only")
+    ap.add_argument("--sweep", help="comma-separated values put into every field in turn "
+                    "(e.g. 1e30,-1e30,1e20,1e-30) instead of the random draws")
+    ap.add_argument("--max-lines", type=int, default=40,
+                    help="with --sweep: numeric lines swept per file (record files: the first)")
     args = ap.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
@@ -283,6 +291,27 @@ def draw_cases(rng, basins):
             return
 
 
+def sweep_cases(basins, values, max_lines):
+    """Every field of every file of every basin with each of the values, in file order: the
+    whole sweep (the random draws leave fields out). A file of more numeric lines than
+    max_lines (weather and record files, one record a line) is swept over its first max_lines
+    of them only, its other lines being records of the same layout. Fields too narrow for a
+    value are passed over."""
+    for b in basins:
+        for f in sorted(b.fields):
+            fields = b.fields[f]
+            lines = sorted({line for line, _, _, _ in fields})
+            kept = set(lines[:max_lines])
+            for line, a, bb, token in fields:
+                if line not in kept:
+                    continue
+                for entry in values:
+                    value = mutant_value(token, entry, bb - a + 1)
+                    if value is None or value.strip() == token.strip():
+                        continue
+                    yield b, f, line, a, bb, value
+
+
 def run(args, rng, basins):
     unstable = {}
     for b in basins:
@@ -295,7 +324,10 @@ def run(args, rng, basins):
     lock = threading.Lock()
     results = []
     start = time.time()
-    cases = draw_cases(rng, basins)
+    if args.sweep:
+        cases = sweep_cases(basins, args.sweep.split(","), args.max_lines)
+    else:
+        cases = draw_cases(rng, basins)
     with open(results_path, "a") as log, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
         pending = set()

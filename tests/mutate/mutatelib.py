@@ -29,13 +29,18 @@ SKIP_FILES = {"README.md", "EXPECTED_COUNTS.md"}
 
 def prepare_basin(spec, into):
     """Writes or copies the basin named by spec (a directory of the repository or
-    `gen:<options of gen_basin.py>`) into the new directory into."""
+    `gen:<options of gen_basin.py>`) into the new directory into. A directory spec may name
+    further directories after a '+' whose files are laid over the first in turn (a stored
+    basin with a few files of its own: another configuration, a reservoir, point sources)."""
     if spec.startswith("gen:"):
         args = shlex.split(spec[4:])
         subprocess.run([sys.executable, GEN_BASIN, *args, "--out", into], check=True,
                        stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     else:
-        shutil.copytree(os.path.join(ROOT, spec), into)
+        first, *overlays = spec.split("+")
+        shutil.copytree(os.path.join(ROOT, first), into)
+        for extra in overlays:
+            shutil.copytree(os.path.join(ROOT, extra), into, dirs_exist_ok=True)
 
 
 def number_fields(line):
