@@ -149,11 +149,10 @@ TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRec
 }
 
 // The reference basin "measured" (hourly routing) for 2001, printed by month, with a constant
-// point source of `water` m3 and `pesticide` mg of dissolved and of sorbed pesticide a day
-// (its other loads 3 to 27) flowing straight into the example's reservoir, which spills what
-// rises above its spillways.
+// point source of the 18 `loads` a day joining subbasin 1 above reach 1 and flowing straight
+// into the example's reservoir, which spills what rises above its spillways.
 void hourly_point_source_into_a_reservoir(const testing::TempBasinDir& dir,
-                                          const std::string& water, const std::string& pesticide) {
+                                          const std::string& loads) {
   const std::filesystem::path source(VORN_SOURCE_DIR);
   std::filesystem::copy(
       source / "tests" / "reference" / "measured" / "input", dir.path(),
@@ -170,26 +169,25 @@ void hourly_point_source_into_a_reservoir(const testing::TempBasinDir& dir,
   std::FILE* fig = std::fopen("basin.fig", "wb");
   ASSERT_NE(fig, nullptr);
   std::fputs(
-      "* Reference basin measured with a point source into a reservoir\n"
+      "* Reference basin measured with a point source into reach 1 and into a reservoir\n"
       "subbasin       1     1     1                          1\n"
       "          s0001.sub\n"
       "subbasin       1     2     2                          2\n"
       "          s0003.sub\n"
-      "route          2     3     1     1       0.000\n"
+      "reccnst       11     6     1     0     0              0\n"
+      "          ps_const1.dat\n"
+      "add            5     7     1     6\n"
+      "route          2     3     1     7       0.000\n"
       "          r0001.rte    r0001.swq\n"
       "add            5     4     2     3\n"
       "route          2     5     2     4       0.000\n"
       "          r0003.rte    r0003.swq\n"
-      "reccnst       11     6     1     0     0              0\n"
-      "          ps_const1.dat\n"
-      "routres        3     7     1     6\n"
+      "routres        3     8     1     6\n"
       "          res1.res     res1.lwq\n"
       "finish         0\n",
       fig);
   std::fclose(fig);
-  const std::string cst = " t\n t\n t\n t\n t\n t\n" + water +
-                          " 3 4.5 6 7.5 9 10.5\n12, 13.5, 15, 16.5, " + pesticide + ", " +
-                          pesticide + "\n21 22.5 24 25.5 27\n";
+  const std::string cst = " t\n t\n t\n t\n t\n t\n" + loads + "\n";
   std::FILE* out = std::fopen("ps_const1.dat", "wb");
   ASSERT_NE(out, nullptr);
   std::fwrite(cst.data(), 1, cst.size(), out);
@@ -198,21 +196,32 @@ void hourly_point_source_into_a_reservoir(const testing::TempBasinDir& dir,
 
 // A point source within the bounds of its loads, 1.5e12 m3 a day or more with 1e27 mg of
 // pesticide, through a reservoir of some 1e7 m3 trapped the reservoir's pesticide release
-// (release x pesticide x share / volume passed the range of a real; exit 3, naming no file).
-// The release is the reservoir's whole water store then, and the run ends with finite
-// output; the pesticide the reservoir releases is never more than it takes in.
+// (release x pesticide x share / volume passed the range of a real; exit 3, naming no file),
+// and nutrients or bacteria at their bounds its nutrient release, the hydrograph addition and
+// the reach bacteria upstream. The release is the reservoir's whole water store then, and the
+// run ends with finite output; the pesticide the reservoir releases is never more than it
+// takes in.
 TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTheEnd) {
+  // Water, sediment, N and P; CBOD, oxygen, chlorophyll-a; pesticide; bacteria and metals.
+  const std::string at_bounds =
+      "8.64e12 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 1e30 1e30 "
+      "1e30";
   struct Case {
-    const char* water;
-    const char* pesticide;
+    const char* about;
+    std::string loads;
     bool inflow_dominates;  // the lake's own starting pesticide is nothing beside the inflow
   };
   const Case cases[] = {
-      {"1.5e12", "1e27", true}, {"8.64e12", "1e30", true}, {"8.64e12", "18", false}};
+      {"1.5e12 m3 with 1e27 mg of pesticide",
+       "1.5e12 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 1e27 1e27 21 22.5 24 25.5 27", true},
+      {"every load at its bound", at_bounds, true},
+      {"8.64e12 m3 with 18 mg of pesticide",
+       "8.64e12 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 18 18 21 22.5 24 25.5 27", false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.water) + " m3, " + c.pesticide + " mg");
+    SCOPED_TRACE(c.about);
     testing::TempBasinDir dir;
-    hourly_point_source_into_a_reservoir(dir, c.water, c.pesticide);
+    hourly_point_source_into_a_reservoir(dir, c.loads);
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("floating-point error"), std::string::npos) << r.err;
@@ -232,6 +241,31 @@ TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTh
       if (c.inflow_dominates) EXPECT_LE(out, in * 1.001);
     }
   }
+}
+
+// The example basin (daily routing) for 2001 with every load of the town's monthly point
+// source at its bound, month after month: the reservoir at the outlet, releasing its measured
+// monthly outflow, stores a year of nutrients at 1e30 kg a day, whose total phosphorus in mg/m3
+// passed the range of a real (exit 3, naming no file). The run now ends with finite output.
+TEST(InputBounds, MonthlyPointSourceAtItsBoundsThroughTheExampleReservoirRunsToTheEnd) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(8, 1);
+  std::vector<std::string> lines = testing::read_lines("town3.mon");
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= 6 && lines[i].size() > 9)
+      lines[i] = lines[i].substr(0, 9) +
+                 " 8.64e12 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 "
+                 "1e30 1e30 1e30";
+    text += lines[i] + "\n";
+  }
+  dir.write("town3.mon", text);
+  const testing::RunResult r = testing::run_program();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("floating-point error"), std::string::npos) << r.err;
+  EXPECT_EQ(testing::nonfinite_tokens(dir.path(), {"output.std", "output.rch", "output.rsv"}),
+            std::vector<std::string>{});
 }
 
 // basin.bsn line 28, the nitrogen uptake distribution parameter k: the plant uptake divides
