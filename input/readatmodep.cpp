@@ -79,6 +79,13 @@ void readatmodep(ModelState& s) {
   for (integer i = 1; i <= s.subbasin_count; ++i) {
     std::string_view rec;
     if (read_record_status(f, rec) == ReadStatus::end_of_file) {
+      // A file cut short would give the later subbasins the basin's rain chemistry unseen.
+      input_warning(s, at_line(f, f.line_number() + 1) +
+                           ": the file ends before this line, the line of subbasin " +
+                           std::to_string(i) + " of " + std::to_string(s.subbasin_count) +
+                           "; subbasins " + std::to_string(i) + " to " +
+                           std::to_string(s.subbasin_count) +
+                           " take rainfall without ammonium and the basin's nitrate concentration");
       basin_rain_chemistry(s, i, s.subbasin_count);
       return;
     }

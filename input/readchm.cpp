@@ -68,8 +68,7 @@ bool read_layer_line(ModelState& s, InputFile& f, const LayerLine& l, integer h)
              real_text(value) + " mg/kg,";
     };
     if (value < 0.0f || (value > 0.0f && value <= l.not_given))
-      input_warning(s, given() + " is " +
-                           (value < 0.0f ? "below 0" : "0.0001 or less") +
+      input_warning(s, given() + " is " + (value < 0.0f ? "below 0" : "0.0001 or less") +
                            "; the layer takes " + l.fallback);
     else if (value > kWholeSoil)
       fatal(given() + " is above 1000000 mg/kg, more than the soil's own mass");
@@ -130,10 +129,18 @@ void readchm(ModelState& s) {
                          " starts with default nutrient concentrations and no pesticide");
 
   const auto finish = [&s] { s.units.close(subhru_input::kSoilChemistryUnit); };
+  // A file emptied or cut before its last layer line (line 7) leaves the layers' nutrients to
+  // the set-up's defaults: said once, naming the first line missing. The pesticide records
+  // after the headings are optional.
+  constexpr int kLayoutLines = 11;
+  const auto cut_short = [&] {
+    if (!f.missing()) warn_file_ends_early(s, f, kLayoutLines);
+    finish();
+  };
 
   // Title and two headings.
   for (int line = 1; line <= 3; ++line)
-    if (skip_record_status(f) != ReadStatus::ok) return finish();
+    if (skip_record_status(f) != ReadStatus::ok) return cut_short();
 
   const LayerLine layer_lines[] = {
       {&s.sol_no3, "the nitrate", 0.0f, "7 mg/kg decaying with the depth of its bottom"},
@@ -143,7 +150,7 @@ void readchm(ModelState& s) {
       {&s.sol_orgp, "the humus organic P", 0.0001f, "an eighth of its stable humus N"},
   };
   for (const LayerLine& l : layer_lines)
-    if (!read_layer_line(s, f, l, h)) return finish();
+    if (!read_layer_line(s, f, l, h)) return cut_short();
 
   // Four headings before the pesticide records.
   for (int line = 8; line <= 11; ++line)

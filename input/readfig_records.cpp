@@ -83,7 +83,19 @@ namespace {
 const char* const kWaterPerDayRange = "between 0 and 8.64e12 m3 (1e8 m3/s over the day)";
 const char* const kWaterPerHourRange = "between 0 and 3.6e11 m3 (1e8 m3/s over the hour)";
 
+// The bacteria of a record are concentrations (counts per m3 of its water), which the
+// hydrograph addition weights and the reaches multiply by the water: at 1e30 a m3 those
+// products passed the range of a real with a water of 1e12 m3 a day. A bacterium takes up
+// some 1e-18 m3, so a m3 packed solid with them holds 1e18; at that bound the products stay
+// below 1e31.
+constexpr std::size_t kFirstBacteria = 13;  // values 14 and 15 of a record
+constexpr float kMostBacteria = 1.0e18f;
+const char* const kBacteriaRange = "between 0 and 1e18 per m3 (a m3 packed solid with bacteria)";
+
+bool bacteria(std::size_t k) { return k == kFirstBacteria || k == kFirstBacteria + 1; }
+
 float most_load(std::size_t k, Period period) {
+  if (bacteria(k)) return kMostBacteria;
   if (k != 0) return kMostLoad;
   return period == Period::day ? kMostWaterPerDay : kMostWaterPerHour;
 }
@@ -95,6 +107,7 @@ bool load_in_range(std::size_t k, float v, Period period) {
 }
 
 const char* load_range(std::size_t k, Period period) {
+  if (bacteria(k)) return kBacteriaRange;
   if (k != 0) return kLoadRange;
   return period == Period::day ? kWaterPerDayRange : kWaterPerHourRange;
 }

@@ -99,7 +99,8 @@ void skip_titles(InputFile& f);
 
 // Every real value of a record file is a load, and lies between 0 and 1e30 (kLoadRange);
 // the water, the first load, lies within what a reach can carry (kMostWaterPerDay or
-// kMostWaterPerHour, told as the water's range).
+// kMostWaterPerHour, told as the water's range), and the two bacteria (concentrations) within
+// what a m3 of water can hold.
 inline constexpr float kMostLoad = 1.0e30f;
 extern const char* const kLoadRange;
 bool load_in_range(float v);

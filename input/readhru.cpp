@@ -56,6 +56,18 @@ void readhru(ModelState& s) {
     fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
           real_text(s.hru_sub_area_frac(h)) +
           ", above 1; the HRU would be larger than its subbasin");
+  // The least share single precision carries, 2^-24, its relative precision: a smaller one
+  // adds nothing to its subbasin's area-weighted sums beside the other HRUs (a share of 1), and
+  // the impoundments, sized as the subbasin's to the power b < 1 of the share, spread over
+  // areas many orders of magnitude larger than the HRU: their rounding, in mm over the HRU,
+  // gave a pond evaporation of -28,701 mm at a share of 1e-30. 0 or less takes the default
+  // 1e-7 below.
+  constexpr real kLeastShare = 5.9604645e-8f;  // 2^-24
+  if (s.hru_sub_area_frac(h) > 0.0f && s.hru_sub_area_frac(h) < kLeastShare)
+    fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
+          real_text(s.hru_sub_area_frac(h)) +
+          ", below 5.96e-08 (2^-24), the least share single precision carries beside the rest "
+          "of the subbasin; expected 5.96e-08 to 1 (0 or less: 1e-07)");
   read_value(f, s.hru_slope_length(h), "a number for the average slope length (m)");
   const int length_line = f.line_number();
   read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
@@ -236,9 +248,8 @@ void readhru(ModelState& s) {
   // number without its digits) would divide the HRU's water and loads by 0.
   if (!(s.hru_area_km2(h) >= std::numeric_limits<real>::min()))
     fatal(at_line(f, fraction_line) + ": the area of HRU " + std::to_string(h) + ", " +
-          real_text(s.hru_sub_area_frac(h)) + " of the subbasin's " +
-          real_text(s.sub_area_km2(i)) + " km2 (" +
-          at_read(s, SubbasinValue::area, i, "its drainage area") + "), is below " +
+          real_text(s.hru_sub_area_frac(h)) + " of the subbasin's " + real_text(s.sub_area_km2(i)) +
+          " km2 (" + at_read(s, SubbasinValue::area, i, "its drainage area") + "), is below " +
           real_text(std::numeric_limits<real>::min()) +
           " km2, the smallest area single precision holds; an HRU needs an area");
   s.hru_area_ha(h) =

@@ -37,6 +37,8 @@ class OptionalLines {
     ended_ = true;
     return 0;
   }
+  // Whether the end of the file came before the last line.
+  bool ended() const { return ended_; }
 
  private:
   ModelState& s_;
@@ -154,6 +156,7 @@ void readlwq(ModelState& s) {
   if (f.missing()) fatal(end_of_file_message(f, "the lake water-quality file"));
 
   // 1. The 28 lines.
+  constexpr int kLayoutLines = 28;
   LakeValues v;
   int settle_start_line = 0, settle_end_line = 0;
   LakeLines line_of;
@@ -192,6 +195,9 @@ void readlwq(ModelState& s) {
         in.value(v.pst_bed_react_rate, "a number for res_pst_bed_react_rate");
     line_of.pst_burial_vel = in.value(v.pst_burial_vel, "a number for res_pst_burial_vel");
     line_of.pst_bed_depth = in.value(v.pst_bed_depth, "a number for res_pst_bed_depth");
+    // A file emptied or cut short would leave the lake without its nutrients and pesticide
+    // values unseen: their defaults stand for the lines missing.
+    if (in.ended()) warn_file_ends_early(s, f, kLayoutLines);
   }
 
   check_bounds(f, v, line_of);

@@ -38,6 +38,12 @@ void readpest(ModelState& s) {
       fields.refuse(52, 5, "the application efficiency",
                     "outside 0 to 1: an application would place more pesticide than applied");
     }
+    // A solubility is the mass a litre of water can hold: below 0 the reaches would hold
+    // negative pesticide (what dissolves beyond it leaves the water for the bed).
+    if (fields.ok() && solubility < 0.0f) {
+      fields.refuse(57, 11, "the water solubility",
+                    "below 0 mg/L: no water holds less than no pesticide");
+    }
     // The routed pesticide's solubility is kept in mg/m3, a thousand times the value read.
     if (fields.ok() && std::fabs(solubility) > FLT_MAX / 1000.0f) {
       fields.refuse(57, 11, "the water solubility", "too large for mg/m3 in a real");

@@ -141,9 +141,13 @@ void check(const InputFile& f, const Line& line) {
           ", found " + found);
 }
 
+// The lines of the file's layout, the wetlands' last.
+constexpr int kLayoutLines = 47;
+
 // Reads the file into v. The end of the file ends the reading: what was not read keeps 0.
 // A value that cannot be read keeps 0 and is reported; one out of its range stops the run.
-void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
+// False when the file ended before its last line.
+bool read_lines(ModelState& s, InputFile& f, Impoundments& v) {
   const Line lines[] = {
       {nullptr, nullptr, "the title line", Allowed::any},
       {nullptr, nullptr, "the heading of the pond values", Allowed::any},
@@ -240,10 +244,11 @@ void read_lines(ModelState& s, InputFile& f, Impoundments& v) {
       more = read_optional_value(s, f, *line.n, what);
     else
       more = skip_record_status(f) == ReadStatus::ok;
-    if (!more) return;
+    if (!more) return false;
     if (line.r || line.n) check(f, line);
     if (line.at) *line.at = f.line_number();
   }
+  return true;
 }
 
 }  // namespace
@@ -261,7 +266,8 @@ void readpnd(ModelState& s) {
                          " has no ponds or wetlands");
 
   Impoundments v;
-  read_lines(s, f, v);
+  // A file emptied or cut short would take the subbasin's ponds or wetlands away unseen.
+  if (!read_lines(s, f, v) && !f.missing()) warn_file_ends_early(s, f, kLayoutLines);
   // Where the values that the impoundment set-up checks stand.
   note_read(s, SubbasinValue::pond, i, f, v.pond_line);
   note_read(s, SubbasinValue::wetland, i, f, v.wetland_line);

@@ -1,6 +1,8 @@
 // addh: location cmd_hyd_out = cmd_arg1 + cmd_arg2: loads summed, temperature and (daily)
 // bacteria weighted by the two waters; with hourly routing the 24 hourly records as well.
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +25,17 @@ void check_slot_count([[maybe_unused]] const ModelState& s) {
     std::abort();
   }
 #endif
+}
+
+// The mean of x1 and x2 weighted by the waters q1 and q2, in single precision as always; a
+// count of 1e30 in 1e12 m3 forms products past the range of a real, though the mean lies
+// between the two: those are formed in double.
+real weighted_mean(real x1, real q1, real x2, real q2) {
+  const double sum = static_cast<double>(x1) * q1 + static_cast<double>(x2) * q2;
+  if (std::fabs(static_cast<double>(x1) * q1) < FLT_MAX / 2.0 &&
+      std::fabs(static_cast<double>(x2) * q2) < FLT_MAX / 2.0 && std::fabs(sum) < FLT_MAX / 2.0)
+    return (x1 * q1 + x2 * q2) / (q1 + q2);
+  return static_cast<real>(sum / (static_cast<double>(q1) + q2));
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ void addh(ModelState& s) {
   for (std::size_t k = 2; k <= kSlots; ++k) record[k - 1] = a[k] + b[k];
   const bool weighted = q1 + q2 > 0.1f;
   for (std::size_t k : {1, 18, 19})
-    record[k - 1] = weighted ? (a[k] * q1 + b[k] * q2) / (q1 + q2) : 0.0f;
+    record[k - 1] = weighted ? weighted_mean(a[k], q1, b[k], q2) : 0.0f;
   if (s.hyd_day(2, out) < 0.0f) s.hyd_day(2, out) = 0.0f;
 
   if (s.rain_runoff_route_opt < 3) return;
@@ -63,7 +76,7 @@ void addh(ModelState& s) {
     }
     const real q1h = a[2];
     const real q2h = b[2];
-    if (q1h + q2h > 0.1f) s.hyd_hour(1, out, h) = (a[1] * q1h + b[1] * q2h) / (q1h + q2h);
+    if (q1h + q2h > 0.1f) s.hyd_hour(1, out, h) = weighted_mean(a[1], q1h, b[1], q2h);
     for (integer k = 2; k <= kSlots; ++k) {
       const auto i = static_cast<std::size_t>(k);
       s.hyd_hour(k, out, h) = a[i] + b[i];

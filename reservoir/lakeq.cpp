@@ -2,6 +2,10 @@
 // water column and the active bed layer (amounts in mg): inflow, reaction, volatilisation,
 // settling, resuspension, diffusion, reaction in the bed, burial and the release. The
 // reservoir day keeps its amounts in the reach pesticide day values (rch_pst_*).
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "reservoir/reservoir_day.hpp"
 
 namespace vorn {
@@ -18,6 +22,60 @@ real take(real amount, real& store) {
     store -= amount;
   }
   return amount;
+}
+
+// Products of a flux below half the range of a real are formed in single precision, left to
+// right, as the balance has always formed them.
+constexpr double kSingleRange = FLT_MAX / 2.0;
+
+// Back in single precision: a value past the range of a real stands as the largest one.
+real narrowed(double v) {
+  return static_cast<real>(
+      std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+// a x b x c / d, left to right, in single precision. A release of many times the volume (a
+// point source of 1e12 m3 a day through a small lake) carrying a large store forms a product
+// past the range of a real although the flux itself, capped by its store, is not: there the
+// flux is formed in double and a quotient beyond a real stands as the largest real.
+real flux(real a, real b, real c, real d) {
+  const double ab = static_cast<double>(a) * b;
+  const double abc = ab * c;
+  const double abcd = abc / d;
+  if (std::fabs(ab) < kSingleRange && std::fabs(abc) < kSingleRange &&
+      std::fabs(abcd) < kSingleRange)
+    return a * b * c / d;
+  return narrowed(abcd);
+}
+
+// a x b / c, likewise.
+real flux(real a, real b, real c) {
+  const double ab = static_cast<double>(a) * b;
+  const double abc = ab / c;
+  if (std::fabs(ab) < kSingleRange && std::fabs(abc) < kSingleRange) return a * b / c;
+  return narrowed(abc);
+}
+
+// a x b, likewise.
+real flux(real a, real b) {
+  const double ab = static_cast<double>(a) * b;
+  if (std::fabs(ab) < kSingleRange) return a * b;
+  return narrowed(ab);
+}
+
+// The dissolved pesticide that diffuses from the bed to the water (negative: from the water to
+// the bed), v x (fdb x B / h - fd x W / D), likewise; a water without surface (D 0) takes part
+// with none.
+real diffusion(real v, real fdb, real bed, real h, real fd, real water, real depth, bool surface) {
+  const double bed_side = static_cast<double>(fdb) * bed / h;
+  const double water_side = surface ? static_cast<double>(fd) * water / depth : 0.0;
+  const double wide = v * (bed_side - water_side);
+  if (std::fabs(bed_side) < kSingleRange && std::fabs(water_side) < kSingleRange &&
+      std::fabs(bed_side - water_side) < kSingleRange && std::fabs(wide) < kSingleRange) {
+    const real water_term = surface ? fd * water / depth : 0.0f;
+    return v * (fdb * bed / h - water_term);
+  }
+  return narrowed(wide);
 }
 
 }  // namespace
@@ -60,21 +118,21 @@ void lakeq(ModelState& s) {
   real bed = s.res_pst_bed_mass(jres);
 
   // A rate above 1/day cannot react more than the water holds.
-  s.rch_pst_reacted = take(water * s.res_pst_react_rate(jres), water);
+  s.rch_pst_reacted = take(flux(water, s.res_pst_react_rate(jres)), water);
 
-  const real volat = has_area ? fd * s.res_pst_volat_coef(jres) * water / depth : 0.0f;
+  const real volat = has_area ? flux(fd, s.res_pst_volat_coef(jres), water, depth) : 0.0f;
   s.rch_pst_volat = take(volat, water);
 
-  const real settled = has_area ? fp * s.res_pst_settle_vel(jres) * water / depth : 0.0f;
+  const real settled = has_area ? flux(fp, s.res_pst_settle_vel(jres), water, depth) : 0.0f;
   s.rch_pst_settled = take(settled, water);
   bed += s.rch_pst_settled;
 
-  s.rch_pst_resusp = take(bed * s.res_pst_resusp_vel(jres) / bed_depth, bed);
+  s.rch_pst_resusp = take(flux(bed, s.res_pst_resusp_vel(jres), bed_depth), bed);
   water += s.rch_pst_resusp;
 
   // Dissolved pesticide moves down its concentration gradient; positive from bed to water.
-  const real water_side = has_area ? fd * water / depth : 0.0f;
-  const real diffused = s.res_pst_mix_vel(jres) * (fdb * bed / bed_depth - water_side);
+  const real diffused =
+      diffusion(s.res_pst_mix_vel(jres), fdb, bed, bed_depth, fd, water, depth, has_area);
   if (diffused > 0.0f) {
     s.rch_pst_diffused = take(diffused, bed);
     water += s.rch_pst_diffused;
@@ -84,12 +142,12 @@ void lakeq(ModelState& s) {
     bed += moved;
   }
 
-  s.rch_pst_bed_reacted = take(bed * s.res_pst_bed_react_rate(jres), bed);
-  s.rch_pst_buried = take(bed * s.res_pst_burial_vel(jres) / bed_depth, bed);
+  s.rch_pst_bed_reacted = take(flux(bed, s.res_pst_bed_react_rate(jres)), bed);
+  s.rch_pst_buried = take(flux(bed, s.res_pst_burial_vel(jres), bed_depth), bed);
 
   // The release takes its share Q / V of the end-of-day water, dissolved first.
-  s.rch_solpst_conc = take(fd * outflow * water / volume, water);
-  s.rch_sorpst_conc = take(fp * outflow * water / volume, water);
+  s.rch_solpst_conc = take(flux(fd, outflow, water, volume), water);
+  s.rch_sorpst_conc = take(flux(fp, outflow, water, volume), water);
 
   s.res_pst_water_mass(jres) = water;
   s.res_pst_bed_mass(jres) = bed;

@@ -1,6 +1,7 @@
 // recday: the location cmd_hyd_out filled each day from the next record of daily record
 // file cmd_arg1 (unit 555 + n). The first call of a pass reads forward to the record of the
-// first simulated day; every later call takes the next record without looking at its date.
+// first simulated day; every later call takes the next record, whose date is only compared
+// with the day for a warning once per file.
 #include "input/readfig_support.hpp"
 #include "reservoir/record_support.hpp"
 #include "reservoir/reservoir.hpp"
@@ -20,6 +21,7 @@ void recday(ModelState& s) {
     } while (!record_loads::ends_search(s, r));
   } else {
     r = record_loads::read_record(f, {s.day_of_year, s.calendar_year, 0, false});
+    record_loads::check_record_date(s, f, r, s.recday_date_warned(n));
   }
   record_loads::fill_location(s, s.cmd_hyd_out, r.loads);
 }

@@ -23,6 +23,7 @@ void rechour(ModelState& s) {
       } while (!record_loads::ends_search(s, r));
     } else {
       r = record_loads::read_record(f, {s.day_of_year, s.calendar_year, h, false});
+      record_loads::check_record_date(s, f, r, s.rechour_date_warned(n));
     }
     // Hourly amounts: the hour as read, the day their sum (bacteria counted alike). The
     // reader holds every hour to 1e30, so 24 of them stay far inside a real.

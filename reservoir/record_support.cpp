@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "input/messages.hpp"
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -75,9 +76,21 @@ bool ends_search(const ModelState& s, const Record& r) {
          (r.year == s.calendar_year && r.day == s.year_first_day);
 }
 
+void check_record_date(ModelState& s, const InputFile& f, const Record& r, integer& warned) {
+  if ((r.day == s.day_of_year && r.year == s.calendar_year) || warned != 0) return;
+  if (std::int64_t{r.day} + r.year <= 0) return;  // undated records are taken as they come
+  warned = 1;
+  input_warning(s, at_line(f, r.line) + ": the record is dated day " + std::to_string(r.day) +
+                       " of " + std::to_string(r.year) + " but is read for day " +
+                       std::to_string(s.day_of_year) + " of " + std::to_string(s.calendar_year) +
+                       ": records are taken in file order, and one missing, repeated or out of "
+                       "order before it shifts every later one (said once for the file)");
+}
+
 Record read_record(InputFile& f, const Wanted& wanted) {
   Record r;
   if (!skip_blank_records(f)) fatal(end_of_file_message(f, wanted_text(wanted)));
+  r.line = f.line_number() + 1;
   integer hour = 0;
   record_file::Field fields[3 + kCount];
   std::size_t n = 0;

@@ -38,7 +38,15 @@ struct Record {
   integer day = 0;
   integer year = 0;
   Loads loads{};
+  int line = 0;  // the line the record starts on
 };
+
+// After the first day, records are taken in file order without a search: a record dated (day
+// + year above 0) for another day than the one it is read for means one missing, repeated or
+// out of order before it, which shifts every later one. Said once per file on input.std
+// (`warned`, the file's flag), naming the file, the record's line and both dates; a date
+// compare each day otherwise.
+void check_record_date(ModelState& s, const InputFile& f, const Record& r, integer& warned);
 
 // Whether the first call of a pass stops its search at record r: an undated record (day +
 // year of 0 or less, summed wide so that no pair of integers overflows) or the first

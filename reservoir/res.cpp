@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/messages.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 #include "reservoir/reservoir_day.hpp"
@@ -79,6 +80,16 @@ real measured_daily_release(ModelState& s, integer jres) {
   const std::string_view rec = read_record(f, kWhat);
   const FixedRecord record(f, rec);
   const float per_second = record.real_field(1, 8, 2, kWhat);
+  // The records carry no date and are taken one a day in file order; a blank one reads as no
+  // outflow, which is how a record emptied or cut off shows. Said once for the file.
+  if (s.res_outflow_blank_warned(jres) == 0 &&
+      record.field(1, 8).find_first_not_of(" \t") == std::string_view::npos) {
+    s.res_outflow_blank_warned(jres) = 1;
+    input_warning(s, at_columns(f, f.line_number(), 1, 8) +
+                         ": the record holds no outflow and is read as 0 m3/s; records are taken "
+                         "one a day in file order, so a record emptied or cut off stands for a "
+                         "day without outflow (said once for the file)");
+  }
   // A negative outflow would add water to the reservoir.
   float per_day = 0.0f;
   if (per_second < 0.0f || !to_real(static_cast<double>(per_second) * 86400.0, per_day)) {

@@ -1,6 +1,7 @@
 // resnut: one day of the nitrogen and phosphorus of reservoir cmd_arg1: the inflow's loads
 // join the stores, a share settles by the seasonal settling velocity, total phosphorus sets
 // chlorophyll-a and chlorophyll-a the Secchi depth, and the release takes its share of each.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -9,6 +10,9 @@
 namespace vorn {
 
 namespace {
+
+// Half the range of a real: products below it are formed in single precision as always.
+constexpr double kSingleRange = FLT_MAX / 2.0;
 
 // Share of a store that settles in a day: the volume the settling velocity (m/day) clears
 // under the surface area, over the day's water; all of it at most.
@@ -29,14 +33,36 @@ void drop_trace(real& store_kg) {
 // released rounds in single precision to up to a few parts in 10^7 more than the store held.
 // The store then ends at 0, and the mass that adds is booked in rounding_kg, where the
 // reservoir's nutrient balance finds it.
+// A release of 1e12 m3 and more carrying a large store forms Q x X past the range of a real,
+// though the share itself is at most the store: that product is formed in double.
 real release_share(real& store_kg, real outflow, real day_water, real& rounding_kg) {
-  const real out = outflow * store_kg / day_water;
+  const double wide = static_cast<double>(outflow) * store_kg;
+  const real out = std::fabs(wide) < kSingleRange ? outflow * store_kg / day_water
+                                                  : static_cast<real>(wide / day_water);
   store_kg -= out;
   if (store_kg < 0.0f) {
     rounding_kg -= store_kg;
     store_kg = 0.0f;
   }
   return out;
+}
+
+// mg/m3 of `kg` in `water` m3. Stores that loads at their bounds (1e30 kg a day) build over a
+// year pass the range of a real once in mg: such a concentration is formed in double and
+// stands, at most, as the largest real.
+real concentration(real kg, real water) {
+  const double mg = static_cast<double>(kg) * 1000000.0;
+  const double wide = mg / water;
+  if (std::fabs(mg) < kSingleRange && std::fabs(wide) < kSingleRange)
+    return kg * 1000000.0f / water;
+  return static_cast<real>(std::min(wide, static_cast<double>(FLT_MAX)));
+}
+
+// kg of `conc` mg/m3 in `water` m3, likewise.
+real mass(real water, real conc) {
+  const double wide = static_cast<double>(water) * conc;
+  if (std::fabs(wide) < kSingleRange) return water * conc * 0.000001f;
+  return static_cast<real>(std::min(wide * 0.000001, static_cast<double>(FLT_MAX)));
 }
 
 }  // namespace
@@ -89,11 +115,11 @@ void resnut(ModelState& s) {
   // chlorophyll-a; water without either has neither.
   s.res_chla(jres) = 0.0f;
   s.res_secchi_depth(jres) = 0.0f;
-  const real total_p = (s.res_solp(jres) + s.res_orgp(jres)) * 1000000.0f / day_water;
+  const real total_p = concentration(s.res_solp(jres) + s.res_orgp(jres), day_water);
   real chla_conc = 0.0f;
   if (total_p > 0.0001f) {
     chla_conc = s.res_chla_coef(jres) * 0.551f * std::pow(total_p, 0.76f);
-    s.res_chla(jres) = day_water * chla_conc * 0.000001f;
+    s.res_chla(jres) = mass(day_water, chla_conc);
   }
   if (chla_conc > 0.0001f)
     s.res_secchi_depth(jres) = s.res_secchi_coef(jres) * 6.35f * std::pow(chla_conc, -0.473f);

@@ -22,8 +22,7 @@ struct PesticideStep {
 
 // The seven process amounts of a step, mg; diffused is positive from the bed to the water.
 struct PesticideProcesses {
-  real reacted = 0, volat = 0, settled = 0, resusp = 0, diffused = 0, buried = 0,
-       bed_reacted = 0;
+  real reacted = 0, volat = 0, settled = 0, resusp = 0, diffused = 0, buried = 0, bed_reacted = 0;
 };
 
 // What the step leaves for the outflow: the dissolved and sorbed fractions of the water
@@ -111,8 +110,9 @@ inline PesticideOutcome pesticide_step(ModelState& s, integer r, real vb, const 
     mb -= buried;
     p.buried += buried;
 
-    // Dissolved pesticide beyond the water's solubility precipitates to the bed.
-    const real soluble = water * s.bsn_routed_pst_sol;
+    // Dissolved pesticide beyond the water's solubility precipitates to the bed. A negative
+    // solubility dissolves nothing, as in the soil: the excess is never more than is dissolved.
+    const real soluble = s.bsn_routed_pst_sol > 0.0f ? water * s.bsn_routed_pst_sol : 0.0f;
     if (fd * mw > soluble) {
       const real excess = fd * mw - soluble;
       mw -= excess;

@@ -148,6 +148,126 @@ TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRec
   }
 }
 
+// The reference basin "measured" (hourly routing) for 2001, printed by month, with a constant
+// point source of the 18 `loads` a day joining subbasin 1 above reach 1 and flowing straight
+// into the example's reservoir, which spills what rises above its spillways.
+void hourly_point_source_into_a_reservoir(const testing::TempBasinDir& dir,
+                                          const std::string& loads) {
+  const std::filesystem::path source(VORN_SOURCE_DIR);
+  std::filesystem::copy(
+      source / "tests" / "reference" / "measured" / "input", dir.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  for (const char* name : {"res1.res", "res1.lwq"})
+    std::filesystem::copy_file(source / "examples" / "basin" / name, dir.path() / name);
+  testing::set_cio_line(8, 1);
+  testing::set_cio_line(59, 0);
+  testing::set_cio_line(60, 0);
+  // The reservoir lies in subbasin 2 and spills (outflow method 0).
+  const std::vector<std::string> res = testing::read_lines("res1.res");
+  replace_line("res1.res", 2, testing::right("2", 16) + res.at(1).substr(16));
+  replace_line("res1.res", 14, testing::right("0", 16) + res.at(13).substr(16));
+  std::FILE* fig = std::fopen("basin.fig", "wb");
+  ASSERT_NE(fig, nullptr);
+  std::fputs(
+      "* Reference basin measured with a point source into reach 1 and into a reservoir\n"
+      "subbasin       1     1     1                          1\n"
+      "          s0001.sub\n"
+      "subbasin       1     2     2                          2\n"
+      "          s0003.sub\n"
+      "reccnst       11     6     1     0     0              0\n"
+      "          ps_const1.dat\n"
+      "add            5     7     1     6\n"
+      "route          2     3     1     7       0.000\n"
+      "          r0001.rte    r0001.swq\n"
+      "add            5     4     2     3\n"
+      "route          2     5     2     4       0.000\n"
+      "          r0003.rte    r0003.swq\n"
+      "routres        3     8     1     6\n"
+      "          res1.res     res1.lwq\n"
+      "finish         0\n",
+      fig);
+  std::fclose(fig);
+  const std::string cst = " t\n t\n t\n t\n t\n t\n" + loads + "\n";
+  std::FILE* out = std::fopen("ps_const1.dat", "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(cst.data(), 1, cst.size(), out);
+  std::fclose(out);
+}
+
+// A point source within the bounds of its loads, 1.5e12 m3 a day or more with 1e27 mg of
+// pesticide, through a reservoir of some 1e7 m3 trapped the reservoir's pesticide release
+// (release x pesticide x share / volume passed the range of a real; exit 3, naming no file),
+// and nutrients or bacteria at their bounds its nutrient release, the hydrograph addition and
+// the reach bacteria upstream. The release is the reservoir's whole water store then, and the
+// run ends with finite output; the pesticide the reservoir releases is never more than it
+// takes in.
+TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTheEnd) {
+  // Water, sediment, N and P; CBOD, oxygen, chlorophyll-a; pesticide; bacteria and metals.
+  const std::string at_bounds =
+      "8.64e12 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 1e30 1e30 "
+      "1e30";
+  struct Case {
+    const char* about;
+    std::string loads;
+    bool inflow_dominates;  // the lake's own starting pesticide is nothing beside the inflow
+  };
+  const Case cases[] = {
+      {"1.5e12 m3 with 1e27 mg of pesticide",
+       "1.5e12 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 1e27 1e27 21 22.5 24 25.5 27", true},
+      {"every load at its bound", at_bounds, true},
+      {"8.64e12 m3 with 18 mg of pesticide",
+       "8.64e12 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 18 18 21 22.5 24 25.5 27", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    testing::TempBasinDir dir;
+    hourly_point_source_into_a_reservoir(dir, c.loads);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("floating-point error"), std::string::npos) << r.err;
+    EXPECT_EQ(testing::nonfinite_tokens(dir.path(), {"output.std", "output.rch", "output.rsv"}),
+              std::vector<std::string>{});
+    const testing::OutputTable rsv(dir.path() / "output.rsv", {"MON", "PEST_INmg", "PEST_OUTmg"});
+    ASSERT_GE(rsv.rows(), 12u);
+    double in = 0.0, out = 0.0;
+    for (std::size_t row = 0; row < 12; ++row) {
+      SCOPED_TRACE("month " + std::to_string(row + 1));
+      EXPECT_GT(rsv.value(row, "PEST_INmg"), 0.0);
+      EXPECT_GE(rsv.value(row, "PEST_OUTmg"), 0.0);
+      in += rsv.value(row, "PEST_INmg");
+      out += rsv.value(row, "PEST_OUTmg");
+      // By the end of each month the lake has released no more than it took in (to the four
+      // digits printed).
+      if (c.inflow_dominates) EXPECT_LE(out, in * 1.001);
+    }
+  }
+}
+
+// The example basin (daily routing) for 2001 with every load of the town's monthly point
+// source at its bound, month after month: the reservoir at the outlet, releasing its measured
+// monthly outflow, stores a year of nutrients at 1e30 kg a day, whose total phosphorus in mg/m3
+// passed the range of a real (exit 3, naming no file). The run now ends with finite output.
+TEST(InputBounds, MonthlyPointSourceAtItsBoundsThroughTheExampleReservoirRunsToTheEnd) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(8, 1);
+  std::vector<std::string> lines = testing::read_lines("town3.mon");
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= 6 && lines[i].size() > 9)
+      lines[i] = lines[i].substr(0, 9) +
+                 " 8.64e12 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 "
+                 "1e30 1e30 1e30";
+    text += lines[i] + "\n";
+  }
+  dir.write("town3.mon", text);
+  const testing::RunResult r = testing::run_program();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("floating-point error"), std::string::npos) << r.err;
+  EXPECT_EQ(testing::nonfinite_tokens(dir.path(), {"output.std", "output.rch", "output.rsv"}),
+            std::vector<std::string>{});
+}
+
 // basin.bsn line 28, the nitrogen uptake distribution parameter k: the plant uptake divides
 // by 1 - exp(-k), which single precision rounds to 0 below some 3e-8; 1e-30 trapped the run
 // (exit 3, naming no file). The basin reader now refuses below 0.001; 0.001 runs to the end.

@@ -899,7 +899,7 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   EXPECT_EQ(other.s->bsn_routed_pst_sol, -1.0f);
 }
 
-// The shares of a pesticide run 0 to 1 and its solubility up to 1e7 mg/L: the bounds are
+// The shares of a pesticide run 0 to 1 and its solubility 0 to 1e7 mg/L: the bounds are
 // stored, and a value past one skips the entry with a warning naming its columns.
 TEST(Readpest, SharesAndSolubilityAtAndPastTheirBounds) {
   struct Case {
@@ -913,12 +913,16 @@ TEST(Readpest, SharesAndSolubilityAtAndPastTheirBounds) {
       {52, 5, " 1.00", ""},
       {52, 5, " 0.00", ""},
       {57, 11, " 10000000.", ""},
+      {57, 11, "      0.000", ""},
       {31, 5, " 1.01", "columns 31-35 (the wash-off fraction) hold \"1.01\", outside 0 to 1"},
       {52, 5, " 1.01", "columns 52-56 (the application efficiency) hold \"1.01\", outside 0 to 1"},
       {52, 5, "-0.01", "columns 52-56 (the application efficiency) hold \"-0.01\", outside 0 to 1"},
       {57, 11, " 10000001.",
        "columns 57-67 (the water solubility) hold \"10000001.\", above 1e7 mg/L, beyond any "
        "substance"},
+      // A negative solubility had the reaches hold negative pesticide.
+      {57, 11, "     -1.000", "columns 57-67 (the water solubility) hold \"-1.000\", below 0 mg/L"},
+      {57, 11, "     -0.001", "columns 57-67 (the water solubility) hold \"-0.001\", below 0 mg/L"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("columns ") + std::to_string(c.col) + ": " + c.text);

@@ -55,7 +55,11 @@ TEST_F(DepositionFile, LinesAreTakenInSubbasinOrderAndMissingOnesTakeTheBasinVal
   expect_subbasin(2, 0.1, 1.5);                 // nitrate 0: the basin's
   expect_subbasin(3, 0.0, 1.5);                 // the file ends before subbasin 3
   EXPECT_TRUE(s->units.is_open_for_read(127));  // left open
-  EXPECT_EQ(testing::input_std_text(*s), "");   // a short file is not reported
+  // A short file is reported once, naming the first line missing (5 titles, 2 subbasins).
+  EXPECT_EQ(testing::input_std_text(*s),
+            " WARNING: atmodep.dat line 8: the file ends before this line, the line of subbasin 3 "
+            "of 3; subbasins 3 to 3 take rainfall without ammonium and the basin's nitrate "
+            "concentration\n");
 }
 
 TEST_F(DepositionFile, NameIsLowerCasedBeforeItIsOpened) {
@@ -162,8 +166,7 @@ TEST_F(DepositionFile, MessagesNameTheLineOfFileCioThatNamesTheFile) {
   s->atmo_dep_file_name = "atmodeps.dat";
   readatmodep(*s);
   const std::string warnings = testing::input_std_text(*s);
-  EXPECT_EQ(warnings.rfind(" WARNING: atmodeps.dat, named on file.cio line 75: cannot open", 0),
-            0u)
+  EXPECT_EQ(warnings.rfind(" WARNING: atmodeps.dat, named on file.cio line 75: cannot open", 0), 0u)
       << warnings;
 
   s->origins.atmo_dep_name_line = 75;

@@ -151,7 +151,10 @@ TEST(Readchm, LayerLinesGiveAtMostTenLayersFromTheirOwnLine) {
   }
 }
 
-// The file may end anywhere: what it does not give keeps the starting value.
+// The file may end anywhere: what it does not give keeps the starting value. A file emptied or
+// cut before its last layer line (line 7) is reported once, naming the first line missing,
+// whose layers take the set-up's defaults; the headings and pesticide records after it are
+// optional.
 TEST(Readchm, ShortFilesKeepWhatTheyDoNotGive) {
   struct Case {
     int lines;
@@ -159,7 +162,9 @@ TEST(Readchm, ShortFilesKeepWhatTheyDoNotGive) {
   } cases[] = {
       {0, kUnread, kUnread, kUnread, kUnread},
       {3, kUnread, kUnread, kUnread, kUnread},
+      {4, 10, kUnread, kUnread, kUnread},
       {5, 10, 1000, kUnread, kUnread},
+      {6, 10, 1000, 20, kUnread},
       {7, 10, 1000, 20, 100},
       {9, 10, 1000, 20, 100},
       {11, 10, 1000, 20, 100},
@@ -174,7 +179,14 @@ TEST(Readchm, ShortFilesKeepWhatTheyDoNotGive) {
     for (int i = 0; i < c.lines && std::getline(in, line); ++i) text += line + "\n";
     dir.write("c.chm", text);
     auto s = chem_state(4);
+    open_input_std(*s);
     read_chem(*s, "c.chm", 1);
+    EXPECT_EQ(input_std_text(*s),
+              c.lines >= 7 ? std::string()
+                           : " WARNING: c.chm line " + std::to_string(c.lines + 1) +
+                                 ": the file ends before this line, but its layout reads 11 "
+                                 "lines; the values of the lines missing keep their starting "
+                                 "values or take their defaults\n");
     EXPECT_FLOAT_EQ(s->sol_no3(1, 1), c.no3);
     EXPECT_FLOAT_EQ(s->sol_orgn_stable(1, 1), c.orgn);
     EXPECT_FLOAT_EQ(s->sol_solp(1, 1), c.solp);
@@ -379,7 +391,8 @@ TEST(Readchm, ConcentrationsOutsideTheirRangeAreReported) {
     auto s = chem_state(3);
     s->units.open_write(1, "input.std");
     read_chem(*s, "c.chm", 1);
-    const decltype(ModelState::sol_no3)* lines[] = {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp};
+    const decltype(ModelState::sol_no3)* lines[] = {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp,
+                                                    &s->sol_orgp};
     expect_layers("the questionable line", *lines[c.line - 4], 1, c.stored);
     const std::string warning = single_warning(*s);
     EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
@@ -420,8 +433,7 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
        "accepted range 0 to 1000000 kg/ha",
        ""},
       {"just above the heaviest canopy", "    5   1000001   2.0   3.0",
-       "c.chm line 12: pesticide 5: the amount on the foliage, 1000001 kg/ha, is outside",
-       ""},
+       "c.chm line 12: pesticide 5: the amount on the foliage, 1000001 kg/ha, is outside", ""},
       {"as much pesticide as the heaviest canopy", "    5   1e6   2.0   3.0", "", ""},
       {"zero amounts and ratio", "    5   0.0   0.0   0.0", "", ""},
   };
@@ -459,10 +471,18 @@ TEST(Readchm, ConcentrationsAboveTheSoilsMassStopTheRun) {
     std::vector<std::string> no3, orgn, solp, orgp;
     std::string stop;  // "" when the file reads
   } cases[] = {
-      {"nitrate", {"2000000.00"}, {"1000.00"}, {"20.00"}, {"100.00"},
+      {"nitrate",
+       {"2000000.00"},
+       {"1000.00"},
+       {"20.00"},
+       {"100.00"},
        "c.chm line 4, columns 28-39: the nitrate of layer 1, 2e+06 mg/kg, is above 1000000 "
        "mg/kg, more than the soil's own mass"},
-      {"soluble P of layer 2", {"10.00"}, {"1000.00"}, {"20.00", "1.0e38"}, {"100.00"},
+      {"soluble P of layer 2",
+       {"10.00"},
+       {"1000.00"},
+       {"20.00", "1.0e38"},
+       {"100.00"},
        "c.chm line 6, columns 40-51: the soluble P of layer 2, 1e+38 mg/kg, is above 1000000 "
        "mg/kg, more than the soil's own mass"},
       {"the whole soil", {"1000000.00"}, {"1000.00"}, {"20.00"}, {"100.00"}, ""},

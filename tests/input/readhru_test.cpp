@@ -256,12 +256,18 @@ TEST_F(HruGeneralFile, OptionalValueThatCannotBeReadIsReportedAndSkipped) {
             "found \"abc\"; the value is skipped\n");
 }
 
-// The whole subbasin is a share the HRU may have: 1.0 of 0.5 km2 is 50 ha.
+// The whole subbasin is a share the HRU may have: 1.0 of 0.5 km2 is 50 ha; so is the least
+// share single precision carries, 2^-24: 5.9604645e-8 of 0.5 km2 is 2.98e-6 ha.
 TEST_F(HruGeneralFile, ShareOfTheWholeSubbasinIsRead) {
   edit_line("crop.hru", 2, "1.0");
   read("crop.hru", 1);
   expect_values({{"hru_sub_area_frac", s_->hru_sub_area_frac(2), 1.0},
                  {"hru_area_ha", s_->hru_area_ha(2), 50.0}});
+  reset();
+  edit_line("crop.hru", 2, "5.9604645e-8");
+  read("crop.hru", 1);
+  expect_values({{"hru_sub_area_frac", s_->hru_sub_area_frac(2), 5.9604645e-8},
+                 {"hru_area_ha", s_->hru_area_ha(2), 2.98023225e-6}});
 }
 
 // A tiny area that single precision still holds is kept: 0.1 of 1e-36 km2 is 1e-37 km2,
@@ -284,22 +290,34 @@ TEST_F(HruGeneralFile, NegativeValues) {
     std::string warning;  // what input.std holds then
   };
   const Case cases[] = {
-      {7, "-20", "crop.hru line 7: expected a sediment concentration of lateral and groundwater "
-                 "flow of 0 or more (mg/l), found \"-20\"", ""},
-      {9, "-1", "crop.hru line 9: expected a maximum canopy storage of 0 or more (mm), found "
-                "\"-1\"", ""},
-      {12, "-100", "crop.hru line 12: expected an initial residue cover of 0 or more (kg/ha), "
-                   "found \"-100\"", ""},
-      {21, "-50", "crop.hru line 21: expected an initial volume of the pothole of 0 or more (mm), "
-                  "found \"-50\"", ""},
-      {3, "-10", "", " WARNING: crop.hru line 3: the average slope length (m) -10 is negative; 50 "
-                     "is used\n"},
-      {4, "-0.1", "", " WARNING: crop.hru line 4: the average slope steepness (m/m) -0.1 is "
-                      "negative; 0.0002 is used\n"},
-      {24, "-5", "", " WARNING: crop.hru line 24: the depth to the impervious layer (mm) -5 is "
-                     "negative; the basin's 1200 is used\n"},
-      {27, "-900", "", " WARNING: crop.hru line 27: the depth of the tile drains (mm) -900 is "
-                       "negative; 1000 is used\n"},
+      {7, "-20",
+       "crop.hru line 7: expected a sediment concentration of lateral and groundwater "
+       "flow of 0 or more (mg/l), found \"-20\"",
+       ""},
+      {9, "-1",
+       "crop.hru line 9: expected a maximum canopy storage of 0 or more (mm), found "
+       "\"-1\"",
+       ""},
+      {12, "-100",
+       "crop.hru line 12: expected an initial residue cover of 0 or more (kg/ha), "
+       "found \"-100\"",
+       ""},
+      {21, "-50",
+       "crop.hru line 21: expected an initial volume of the pothole of 0 or more (mm), "
+       "found \"-50\"",
+       ""},
+      {3, "-10", "",
+       " WARNING: crop.hru line 3: the average slope length (m) -10 is negative; 50 "
+       "is used\n"},
+      {4, "-0.1", "",
+       " WARNING: crop.hru line 4: the average slope steepness (m/m) -0.1 is "
+       "negative; 0.0002 is used\n"},
+      {24, "-5", "",
+       " WARNING: crop.hru line 24: the depth to the impervious layer (mm) -5 is "
+       "negative; the basin's 1200 is used\n"},
+      {27, "-900", "",
+       " WARNING: crop.hru line 27: the depth of the tile drains (mm) -900 is "
+       "negative; 1000 is used\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
@@ -388,7 +406,7 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
     integer pothole;  // hru_pothole_hru of HRU 2
     int line;         // 0: the file as it is
     const char* text;
-    int keep_lines;   // 0: the whole file
+    int keep_lines;       // 0: the whole file
     std::string message;  // empty: the file is read
   };
   const Case cases[] = {
@@ -467,6 +485,23 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        0.5f,
        "crop.hru line 2: the HRU's fraction of the subbasin area is 1.2, above 1; the HRU would "
        "be larger than its subbasin"},
+      // A share below 2^-24, the relative precision of single precision: the HRU's ponds,
+      // sized as the subbasin's to the power b < 1 of the share, spread over areas far larger
+      // than the HRU, and a share of 1e-30 gave a pond evaporation of -28,701 mm.
+      {"a share of 1e-30",
+       2,
+       {"1e-30"},
+       0.5f,
+       "crop.hru line 2: the HRU's fraction of the subbasin area is 1e-30, below 5.96e-08 "
+       "(2^-24), the least share single precision carries beside the rest of the subbasin; "
+       "expected 5.96e-08 to 1 (0 or less: 1e-07)"},
+      {"a share just below 2^-24",
+       2,
+       {"5.96e-8"},
+       0.5f,
+       "crop.hru line 2: the HRU's fraction of the subbasin area is 5.96e-08, below 5.96e-08 "
+       "(2^-24), the least share single precision carries beside the rest of the subbasin; "
+       "expected 5.96e-08 to 1 (0 or less: 1e-07)"},
       // Stopped with a message rather than by an overflow trap.
       {"an area beyond single precision",
        2,

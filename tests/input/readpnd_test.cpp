@@ -168,6 +168,8 @@ TEST_F(PondFile, SecondOutputPassSwitchesTheWetlandsOff) {
 }
 
 // The end of the file ends the reading; what was not read is 0 and the defaults still apply.
+// A file emptied or cut short is reported once, naming the first line missing: an emptied
+// file took the subbasin's ponds and wetlands away without a word.
 TEST_F(PondFile, FileCutShortKeepsZeroAndTheDefaults) {
   struct Case {
     int lines;
@@ -205,6 +207,10 @@ TEST_F(PondFile, FileCutShortKeepsZeroAndTheDefaults) {
               {"wet_orgp", s.wet_orgp(h), c.wet_orgp}};
     });
     EXPECT_FALSE(s_->units.is_open(104));
+    EXPECT_EQ(input_std_text(*s_),
+              " WARNING: short.pnd line " + std::to_string(c.lines + 1) +
+                  ": the file ends before this line, but its layout reads 47 lines; the values "
+                  "of the lines missing keep their starting values or take their defaults\n");
   }
 }
 

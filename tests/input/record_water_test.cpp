@@ -51,7 +51,6 @@ class RecordWater : public testing::RecordCommandTest {
     }
     return -1.0f;
   }
-
 };
 
 TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead) {
@@ -60,18 +59,18 @@ TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead)
   struct Where {
     Kind kind;
     const char* about;
-    const char* at;     // the file and the line of the water
-    std::string name;   // of the water in the messages of this kind
-    int value;          // the water's place in the record
-    std::string range;  // of the water in the messages
-    const char* most;   // the largest water kept
-    const char* beyond; // the next real above it, refused
+    const char* at;      // the file and the line of the water
+    std::string name;    // of the water in the messages of this kind
+    int value;           // the water's place in the record
+    std::string range;   // of the water in the messages
+    const char* most;    // the largest water kept
+    const char* beyond;  // the next real above it, refused
   };
   const Where wheres[] = {
       {Kind::constant, "constant", "dairy.cst line 8", "the water, m3 per day", 1, per_day,
        "8.64e12", "8.6400005e12"},
-      {Kind::monthly, "monthly", "town.mon line 8", "the water, m3 per day", 3, per_day,
-       "8.64e12", "8.6400005e12"},
+      {Kind::monthly, "monthly", "town.mon line 8", "the water, m3 per day", 3, per_day, "8.64e12",
+       "8.6400005e12"},
       {Kind::yearly, "yearly", "creek.yr line 8", "the water, m3 per day", 2, per_day, "8.64e12",
        "8.6400005e12"},
       {Kind::daily, "daily", "day1.rec line 8", "the water, m3", 3, per_day, "8.64e12",
@@ -102,6 +101,50 @@ TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead)
       testing::open_input_std(*s);
       read(w.kind, water);
       EXPECT_EQ(water_read(w.kind), std::stof(water));
+    }
+  }
+}
+
+// The bacteria of a record are concentrations, counts per m3 of its water, which the
+// hydrograph addition and the reaches multiply by the water: at 1e30 a m3 with a water of
+// 1.5e12 m3 a day the products passed the range of a real and trapped the run. They now lie
+// within what a m3 packed solid with bacteria holds, 1e18.
+TEST_F(RecordWater, BacteriaBeyondWhatAM3HoldsStopTheRunWhereTheRecordIsRead) {
+  struct Where {
+    Kind kind;
+    const char* at;  // the file and the line of the second record
+    int value;       // the persistent bacteria's place in the record
+  };
+  const Where wheres[] = {{Kind::constant, "dairy.cst line 8", 14},
+                          {Kind::monthly, "town.mon line 8", 16},
+                          {Kind::yearly, "creek.yr line 8", 15},
+                          {Kind::daily, "day1.rec line 8", 16},
+                          {Kind::hourly, "hour1.rec line 31", 17}};
+  for (const Where& w : wheres) {
+    for (const char* bacteria : {"1e19", "1.0000001e18", "1e18", "0"}) {
+      SCOPED_TRACE(std::string(w.at) + ", persistent bacteria " + bacteria);
+      fresh_state();
+      testing::open_input_std(*s);
+      std::string loads = " 100";
+      for (int k = 2; k <= 13; ++k) loads += " " + std::to_string(1.5 * k);
+      loads += std::string(" ") + bacteria + other_loads(15);
+      const testing::TrappedFlags flags;
+      if (std::stod(bacteria) > 1e18) {
+        const std::string message = testing::fatal_message(
+            [&] { read_two_records(w.kind, " 100" + other_loads(), loads, "\n" + loads + "\n"); });
+        EXPECT_EQ(message.find(std::string(w.at) +
+                               ": expected a value between 0 and 1e18 per m3 (a m3 packed solid "
+                               "with bacteria) for the persistent bacteria"),
+                  0u)
+            << message;
+        EXPECT_NE(message.find("(value " + std::to_string(w.value) + " of the record), found \"" +
+                               bacteria + "\""),
+                  std::string::npos)
+            << message;
+      } else {
+        read_two_records(w.kind, " 100" + other_loads(), loads, "\n" + loads + "\n");
+      }
+      EXPECT_STREQ(flags.raised(), "");
     }
   }
 }

@@ -351,7 +351,8 @@ TEST_F(ReservoirInputTest, MonthlyOutflowsAreTabledByReservoirMonthAndYear) {
   }
   EXPECT_FALSE(s->units.is_open(101));
   EXPECT_EQ(warnings(),
-            " WARNING: flows.mon, named on res.res line 24: the file gives measured outflows for 2 of the 3 simulated years: the "
+            " WARNING: flows.mon, named on res.res line 24: the file gives measured outflows for 2 "
+            "of the 3 simulated years: the "
             "outflow of the later years is 0\n");
 }
 
@@ -369,11 +370,13 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
       {"last year cut short by the end of the file",
        title + full_year + full_year + "1 2 3 4 5 6",
        {twelve, twelve, {1, 2, 3, 4, 5, 6}},
-       " WARNING: flows.mon, named on res.res line 24: the file ends within year 3: months 7-12 of that year are 0\n"},
+       " WARNING: flows.mon, named on res.res line 24: the file ends within year 3: months 7-12 of "
+       "that year are 0\n"},
       {"unreadable value: the rest of its year is 0, the next year is read",
        title + "1 2 x 4 5 6 7 8 9 10 11 12\n" + full_year + full_year,
        {{1, 2}, twelve, twelve},
-       " WARNING: flows.mon line 2, named on res.res line 24: expected a number for a measured monthly outflow, found "
+       " WARNING: flows.mon line 2, named on res.res line 24: expected a number for a measured "
+       "monthly outflow, found "
        "\"x\"; months 3-12 of year 1 are 0\n"},
       {"slash ends a year",
        title + "1 2 / rest\n" + full_year + full_year,
@@ -382,7 +385,8 @@ TEST_F(ReservoirInputTest, MonthlyOutflowFileEndsErrorsAndSlashes) {
       {"values after the twelfth are ignored",
        title + full_year + "9 9 9 9 9 9 9 9 9 9 9 9 8 8\n7\n",
        {twelve, std::vector<double>(12, 9.0), {7}},
-       " WARNING: flows.mon, named on res.res line 24: the file ends within year 3: months 2-12 of that year are 0\n"},
+       " WARNING: flows.mon, named on res.res line 24: the file ends within year 3: months 2-12 of "
+       "that year are 0\n"},
       {"years beyond simulated + 2 are not read",
        title + full_year + full_year + full_year + full_year + full_year + "5 5 5\n",
        {twelve, twelve, twelve, twelve, twelve},
@@ -420,7 +424,8 @@ TEST_F(ReservoirInputTest, MonthlyOutflowsBeyondTheSizedYearsAreRefused) {
   EXPECT_EQ(fatal_message([&] {
               read_res(join(res_lines, {{14, "1"}}));
             }),
-            "flows.mon line 6, named on res.res line 24: outflows of year 4 lie beyond the 3 years of the measured "
+            "flows.mon line 6, named on res.res line 24: outflows of year 4 lie beyond the 3 years "
+            "of the measured "
             "outflow table (max_years)");
 }
 
@@ -477,7 +482,8 @@ TEST_F(ReservoirInputTest, MeasuredOutflowFilesMustBeNamedAndPresent) {
   EXPECT_EQ(fatal_message([&] {
               read_res(join(res_lines, {{14, "1"}}));
             }),
-            "flows.mon line 1, named on res.res line 24: expected the title line of the measured monthly outflow file, "
+            "flows.mon line 1, named on res.res line 24: expected the title line of the measured "
+            "monthly outflow file, "
             "found the end of the file");
 }
 
@@ -593,7 +599,8 @@ TEST_F(ReservoirInputTest, SubbasinNumbersBelowOneTakeTheFirstSubbasin) {
   const Case cases[] = {
       {"3", 3, ""},
       {"0", 1, ""},
-      {"-2", 1, " WARNING: res.res line 2: res_subbasin -2 is no subbasin number; subbasin 1 is used\n"},
+      {"-2", 1,
+       " WARNING: res.res line 2: res_subbasin -2 is no subbasin number; subbasin 1 is used\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line2);
@@ -797,11 +804,15 @@ TEST_F(LakeInputTest, OptionalTailUnreadableValuesAndRereading) {
   EXPECT_EQ(s->res_pst_water_mass(1), 0.0f);
   EXPECT_EQ(s->res_pst_bed_mass(1), 0.0f);
 
-  // An unreadable value keeps its starting value and the next line is still line 14.
+  // The file cut after line 10 is reported once, naming line 11, the first the defaults
+  // replace. An unreadable value keeps its starting value and the next line is still line 14.
   read_lake(join(lwq_lines, {{13, "0.5mg/L"}}), 2);
   EXPECT_EQ(s->res_orgn(2), 0.0f);
   expect_rel(s->res_no3(2), 6000.0, "res_no3 of line 14");
   EXPECT_EQ(warnings(),
+            " WARNING: lake.lwq line 11: the file ends before this line, but its layout reads 28 "
+            "lines; the values of the lines missing keep their starting values or take their "
+            "defaults\n"
             " WARNING: lake.lwq line 13: expected a number for the starting organic nitrogen "
             "(mg/L), found \"0.5mg\"; the value is skipped\n");
 
@@ -821,6 +832,12 @@ TEST_F(LakeInputTest, SettlingPeriodThatStartsAfterItEndsIsReported) {
   const std::string no_end =
       " WARNING: lake.lwq line 3: the settling period starts in month 5, after its last month "
       "0, and does not run over the year end: every month uses the period-2 settling rates\n";
+  // A file cut short is reported too, naming the first line missing.
+  const auto cut = [](int line) {
+    return " WARNING: lake.lwq line " + std::to_string(line) +
+           ": the file ends before this line, but its layout reads 28 lines; the values of the "
+           "lines missing keep their starting values or take their defaults\n";
+  };
   struct Case {
     const char* name;
     std::map<int, std::string> changes;
@@ -832,8 +849,8 @@ TEST_F(LakeInputTest, SettlingPeriodThatStartsAfterItEndsIsReported) {
       {"May to October", {}, 28, 5, 10, ""},
       {"one month", {{3, "7"}, {4, "7"}}, 28, 7, 7, ""},
       {"November to February", {{3, "11"}, {4, "2"}}, 28, 11, 2, winter},
-      {"no last month: the file ends after line 3", {}, 3, 5, 0, no_end},
-      {"no months at all", {}, 2, 0, 0, ""},
+      {"no last month: the file ends after line 3", {}, 3, 5, 0, cut(4) + no_end},
+      {"no months at all", {}, 2, 0, 0, cut(3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -117,6 +117,53 @@ TEST_F(RecordDaily, FirstCallSearchesTheFirstDayThenOneRecordADay) {
   }
 }
 
+// After the first day records are still taken in file order, but a record dated for another
+// day than the one it is read for (one missing, repeated or out of order before it) is said
+// once per file on input.std, naming its line and both dates; undated records are not.
+TEST_F(RecordDaily, ARecordDatedForAnotherDayIsReportedOnceAndStillTaken) {
+  const std::string shifted =
+      " WARNING: day1.rec line 9: the record is dated day 4 of 2003 but is read for day 3 of "
+      "2003: records are taken in file order, and one missing, repeated or out of order before "
+      "it shifts every later one (said once for the file)\n";
+  struct Case {
+    const char* about;
+    std::string records;  // from line 7 on
+    real fourth;          // water of the fourth simulated day
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"day 3 deleted", daily_records(1, 2003, 2) + daily_records(4, 2003, 3), 3005.0f, shifted},
+      {"every day", daily_records(1, 2003, 5), 3004.0f, ""},
+      {"undated records",
+       day_record(0, 0, 1.0f) + day_record(0, 0, 2.0f) + day_record(0, 0, 3.0f) +
+           day_record(0, 0, 4.0f),
+       4.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    fresh_state();
+    testing::open_input_std(*s);
+    open_daily(c.records);
+    for (integer day = 1; day <= 4; ++day) run_day(day);
+    EXPECT_EQ(s->hyd_day(2, 2), c.fourth);
+    EXPECT_EQ(testing::input_std_text(*s), c.warning);
+  }
+
+  // An hourly file whose day 2 lacks an hour takes day 3's first record as day 2's hour 24:
+  // line 6 + 24 + 23 + 1 = 54, said once though every later record is a day off.
+  fresh_state();
+  testing::open_input_std(*s);
+  std::string hourly;
+  for (integer d = 1; d <= 4; ++d)
+    for (integer h = 0; h < (d == 2 ? 23 : 24); ++h) hourly += hour_record(d, 2003, h, 1.0f);
+  open_hourly(hourly);
+  for (integer day = 1; day <= 3; ++day) run_hour_day(day);
+  EXPECT_EQ(testing::input_std_text(*s),
+            " WARNING: hour1.rec line 54: the record is dated day 3 of 2003 but is read for day 2 "
+            "of 2003: records are taken in file order, and one missing, repeated or out of order "
+            "before it shifts every later one (said once for the file)\n");
+}
+
 // A record starts on a new line, may go on over the next lines, and the rest of its last line
 // is dropped: the temperature column of a save file, or anything else.
 TEST_F(RecordDaily, RecordsAreReadLineByLine) {

@@ -13,6 +13,7 @@
 #include "tests/support/expect_values.hpp"
 #include "tests/support/fatal_message.hpp"
 #include "tests/support/fp_flags.hpp"
+#include "tests/support/input_std.hpp"
 
 namespace vorn::testing {
 namespace {
@@ -241,8 +242,10 @@ TEST(Res, DryDayReleasesNothingAndKeepsTheSedimentBooked) {
   // 80 m3. PET 1000 mm: evaporation 600 m3 is cut to the 110 m3 there were, no seepage. A
   // conductivity whose seepage would overflow a real drains the same 80 m3.
   const Case cases[] = {
-      {"spillway rule", 0, 50.0f, 30.0, 80.0},           {"measured monthly", 1, 50.0f, 30.0, 80.0},
-      {"target storage", 2, 50.0f, 30.0, 80.0},          {"measured daily", 3, 50.0f, 30.0, 80.0},
+      {"spillway rule", 0, 50.0f, 30.0, 80.0},
+      {"measured monthly", 1, 50.0f, 30.0, 80.0},
+      {"target storage", 2, 50.0f, 30.0, 80.0},
+      {"measured daily", 3, 50.0f, 30.0, 80.0},
       {"evaporation alone cut", 1, 1000.0f, 110.0, 0.0},
       {"conductivity beyond any seepage", 1, 50.0f, 30.0, 80.0, 3.4e38f},
   };
@@ -289,16 +292,38 @@ TEST(Res, MeasuredDailyFileOneRecordPerDay) {
   s->res_volume(kRes) = 10000000.0f;
   // F8.2 in columns 1-8: no point means two implied decimals, a blank field is 0, the rest
   // of the line is not read.
+  open_input_std(*s);
   open_daily_file(*s, dir, "     200\n    1.5 and a note\n\n  12.345\n");
   const double expected[] = {2.0 * 86400.0, 1.5 * 86400.0, 0.0, 12.345 * 86400.0};
   for (double release : expected) {
     res_day(*s, 0.0f);
     expect_values({{"release", s->res_outflow, release}});
   }
+  // The records carry no date: an empty one, as a record emptied or cut off leaves, is said
+  // once for the file.
+  EXPECT_EQ(input_std_text(*s),
+            " WARNING: daily.flo line 4, columns 1-8: the record holds no outflow and is read as "
+            "0 m3/s; records are taken one a day in file order, so a record emptied or cut off "
+            "stands for a day without outflow (said once for the file)\n");
   // Line 6 is past the end of the file.
   const std::string message = fatal_message([&] { res_day(*s, 0.0f); });
   EXPECT_NE(message.find("daily.flo line 6"), std::string::npos) << message;
   EXPECT_NE(message.find("end of the file"), std::string::npos) << message;
+}
+
+// Two empty records: said once.
+TEST(Res, MeasuredDailyFileEmptyRecordsAreSaidOnce) {
+  TempBasinDir dir;
+  auto s = reservoir_basin();
+  s->res_outflow_method(kRes) = 3;
+  s->res_volume(kRes) = 10000000.0f;
+  open_input_std(*s);
+  open_daily_file(*s, dir, "    1.00\n        \n    2.00\n\n");
+  for (int day = 1; day <= 4; ++day) res_day(*s, 0.0f);
+  EXPECT_EQ(input_std_text(*s),
+            " WARNING: daily.flo line 3, columns 1-8: the record holds no outflow and is read as "
+            "0 m3/s; records are taken one a day in file order, so a record emptied or cut off "
+            "stands for a day without outflow (said once for the file)\n");
 }
 
 TEST(Res, MeasuredDailyFileRefusesWhatIsNoOutflow) {

@@ -63,7 +63,7 @@ TEST(Rtpest, BedDiffusesBuriesAndReactsWithoutInflow) {
   s->hyd_day(2, 1) = 86400.0f;
   // Depth 0.05 m counts as 0.1 m. Kd 0: bed dissolved fraction 1 / 0.5 = 2.
   daily_step(*s, 1, 0.0f, 86400.0f, 0.05f, 0.0f);
-  const double diffused = 2.0 * 1000.0 * 0.01 / 0.1;     // 200 to the water
+  const double diffused = 2.0 * 1000.0 * 0.01 / 0.1;        // 200 to the water
   const double buried = (1000.0 - diffused) * 0.001 / 0.1;  // 8
   const double bed_reacted = (1000.0 - diffused - buried) * 0.1;
   EXPECT_FLOAT_EQ(s->rch_pst_diffused, static_cast<float>(diffused));
@@ -89,6 +89,10 @@ TEST(Rtpest, EdgeDays) {
       {"standing water", 0.5f, 864.0f, 1e9f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f},
       // Solubility 0.005 mg/m3 holds 432 mg; 568 precipitate.
       {"solubility", 0.0f, 86400.0f, 0.005f, 0.0f, 0.0f, 0.005f, 0.568f, 0.0f},
+      // A solubility of 0 or below holds nothing dissolved: all 1000 mg precipitate, none
+      // more (a negative capacity had taken more than was dissolved: negative water mass).
+      {"no solubility", 0.0f, 86400.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f},
+      {"negative solubility", 0.0f, 86400.0f, -1000.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

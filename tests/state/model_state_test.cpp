@@ -326,8 +326,8 @@ TEST(ModelState, EveryArrayIsAllocatedOnceUnderItsOwnName) {
     names.insert(a.name);
     if (a.bytes == 0) empty.insert(a.name);
   }
-  EXPECT_EQ(arrays.size(), 950u);
-  EXPECT_EQ(names.size(), 950u);
+  EXPECT_EQ(arrays.size(), 953u);
+  EXPECT_EQ(names.size(), 953u);
   // With the smallest counts only the calibration points, sized by max_autocal_inputs = 0,
   // have no element, and the 77 copies of the pass snapshot, which only the take allocates.
   std::set<std::string> none = copies_of_the_take(*s);
@@ -464,7 +464,7 @@ TEST(ModelState, StartingValuesAfterAllocationAndAgainAfterARun) {
   }
   EXPECT_EQ(partial, "") << "arrays reset in part";
   EXPECT_EQ(reset, 767);
-  EXPECT_EQ(kept, 950 - 767);
+  EXPECT_EQ(kept, 953 - 767);
   EXPECT_TRUE(every(s->out_rch_day, 7.0f)) << "reset by its owner, not here";
 }
 
