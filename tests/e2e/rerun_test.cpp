@@ -13,6 +13,7 @@
 #include "app/run.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/parameter_codes.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
@@ -383,6 +384,58 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
                                  "the fresh run's over the edited input");
     }
   }
+}
+
+// Entries that change code by 0, by adding (method 2) and by percent (method 3), basin-wide or
+// in every unit of its kind.
+void add_zero_changes(std::vector<ParameterEntry>& entries, integer code, bool basin) {
+  for (const integer method : {2, 3}) {
+    ParameterEntry e;
+    e.code = code;
+    e.method = method;
+    e.unit_count = basin ? 0 : 9999;
+    entries.push_back(e);
+  }
+}
+
+// A change of 0 acts as the input's own values written into the files: the bounds of every
+// code admit the basin's values, and no code takes a value back through a conversion that
+// misses it. One rerun with every code; where it fails, one per code names those at fault.
+TEST(Rerun, EveryCodeChangedByZeroWritesTheNormalRunsFiles) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  shorten_run();
+  testing::add_observation_point(dir);
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  const std::map<std::string, std::string> normal = testing::run_outputs();
+
+  // Every row, and the layer codes of the three kinds in layers 1 to 4 (the deepest of the
+  // example's profiles has 4 or more as reshaped).
+  std::vector<std::pair<integer, bool>> codes;
+  for (const ParameterCode& row : parameter_codes())
+    codes.emplace_back(row.code, row.unit == ChangeUnit::none);
+  for (integer layer = 1; layer <= 4; ++layer)
+    for (integer kind = 1; kind <= 3; ++kind) codes.emplace_back(100 * layer + kind, false);
+  std::vector<ParameterEntry> entries;
+  for (const auto& [code, basin] : codes) add_zero_changes(entries, code, basin);
+  const std::vector<double> zeros(entries.size(), 0.0);
+  rerun(s, zeros, entries, 1, 1);
+  const std::map<std::string, std::string> changed = testing::run_outputs();
+  std::vector<std::string> moved;
+  if (changed != normal) {
+    for (const auto& [code, basin] : codes) {
+      std::vector<ParameterEntry> one;
+      add_zero_changes(one, code, basin);
+      rerun(s, std::vector<double>(one.size(), 0.0), one, 2, 1);
+      if (testing::run_outputs() != normal)
+        moved.push_back((basin ? "basin code " : "code ") + std::to_string(code));
+    }
+  }
+  (void)::testing::internal::GetCapturedStdout();
+  for (const std::string& code : moved) ADD_FAILURE() << code << " changed by 0 moves the run";
+  testing::expect_same_files(changed, normal, "the normal run's");
 }
 
 }  // namespace
