@@ -315,6 +315,32 @@ const std::vector<std::vector<CodeEdit>> kCodeGroups = {
     },
 };
 
+// Derived values that a change must carry as the readers derive them, on an input that the
+// group edits first (in both runs): the Clarion soil without a rooting depth (0: the reader
+// takes its profile bottom, 1400 mm, bounded by the wheat's 1300) and with a moist albedo of
+// 0.0625 (the reader keeps 0.1). A -10 % change of the depths gives 9, 450 and 1260 mm and
+// with them a rooting depth of 1260; the aquifer's nitrate half-life of 365 days plus 10 is
+// 375; the file's albedo plus 0.25 is 0.3125.
+const std::vector<CodeEdit> kDerivedBase = {
+    {0, 0, 0.0, 0, "clarion.sol", 4, {1}, {"0.00"}},
+    {0, 0, 0.0, 0, "clarion.sol", 8, {3}, {"1400.00"}},
+    {0, 0, 0.0, 0, "clarion.sol", 17, {1}, {"0.0625"}},
+};
+const std::vector<CodeEdit> kDerivedGroup = {
+    {16, 3, -10.0, 6, "clarion.sol", 8, {1, 2, 3}, {"9.00", "450.00", "1260.00"}},
+    {55, 2, 10.0, 6, "s0002h03.gw", 14, {1}, {"375.0"}},
+    {22, 2, 0.25, 6, "clarion.sol", 17, {1}, {"0.3125"}},
+};
+
+void write_edits(const std::vector<CodeEdit>& edits) {
+  for (const CodeEdit& c : edits) {
+    SCOPED_TRACE("code " + std::to_string(c.code));
+    for (std::size_t k = 0; k < c.fields.size(); ++k)
+      write_fields(c.file, static_cast<std::size_t>(c.line), {c.fields[k]},
+                   c.texts[c.texts.size() == 1 ? 0 : k]);
+  }
+}
+
 // changepar.dat of a group: bounds of the file's own (no part in the change), then the unit.
 std::string changepar_text(const std::vector<CodeEdit>& group) {
   std::string text = "Parameters changed\n";
@@ -350,20 +376,20 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
     ASSERT_EQ(s.instream_wq_code, 1);
     const std::map<std::string, std::string> unedited = testing::run_outputs();
 
-    for (std::size_t g = 0; g < kCodeGroups.size(); ++g) {
-      const std::vector<CodeEdit>& group = kCodeGroups[g];
+    // The groups of every code, then the derived values on their own edited input (last, as
+    // its edits stay in the directory of the reruns).
+    for (std::size_t g = 0; g <= kCodeGroups.size(); ++g) {
+      const bool derived = g == kCodeGroups.size();
+      const std::vector<CodeEdit>& group = derived ? kDerivedGroup : kCodeGroups[g];
       SCOPED_TRACE("group " + std::to_string(g + 1));
       const std::map<std::string, std::string> edited =
           fresh_run([&](const testing::TempBasinDir& fresh) {
             testing::add_observation_point(fresh);
             common_edits(route_opt);
-            for (const CodeEdit& c : group) {
-              SCOPED_TRACE("code " + std::to_string(c.code));
-              for (std::size_t k = 0; k < c.fields.size(); ++k)
-                write_fields(c.file, static_cast<std::size_t>(c.line), {c.fields[k]},
-                             c.texts[c.texts.size() == 1 ? 0 : k]);
-            }
+            if (derived) write_edits(kDerivedBase);
+            write_edits(group);
           });
+      if (derived) write_edits(kDerivedBase);
       // The edits show in the results.
       EXPECT_NE(edited.at("output.rch"), unedited.at("output.rch"));
 
