@@ -133,7 +133,7 @@ TEST_F(ChangeparTest, BasinCodes) {
       {38, &ModelState::bsn_snowpack_temp_lag, 0.5f, 3, -100.0, FLT_MIN},  // 0, then above 0
       {43, &ModelState::bsn_p_partition_coef, 175.0f, 0, 9.0, 175.0f},     // inside: kept
       {43, &ModelState::bsn_p_partition_coef, 2.0e6f, 0, 9.0, 1.0e6f},     // outside: nearer bound
-      {1, &ModelState::wq_chla_algae_ratio, 0.5f, 2, 0.25, 0.75f},
+      {1, &ModelState::wq_chla_algae_ratio, 50.0f, 2, 0.25, 50.25f},
       {17, &ModelState::wq_nh4_preference, 0.5f, 1, 0.9, 0.9f},
       {10, &ModelState::wq_par_fraction, 0.5f, 1, 0.45, 0.45f},
       {31, &ModelState::bsn_sed_transport_exp, 1.2f, 3, 50.0, 1.8f},
@@ -342,7 +342,7 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
   // The daily fixture routes the algae by the day: code 9 is at most 1 per day. The sediment
   // transport's coefficient and exponent are 0, and its capacity 0 x 5^0 leaves both free.
   const Row rows[] = {
-      {1, &ModelState::wq_chla_algae_ratio, kAbove0, 1000.0},
+      {1, &ModelState::wq_chla_algae_ratio, 1.0, 1000.0},
       {2, &ModelState::wq_algae_n_frac, kAbove0, 1.0},
       {3, &ModelState::wq_algae_p_frac, kAbove0, 1.0},
       {4, &ModelState::wq_o2_prod_rate, kAbove0, 100.0},

@@ -223,7 +223,7 @@ void common_edits(int route_opt) {
 // values come from a single rate per day.
 const std::vector<std::vector<CodeEdit>> kCodeGroups = {
     {
-        {1, 1, 0.9, 0, "basin.wwq", 4, {1}, {"0.900"}},
+        {1, 1, 30.0, 0, "basin.wwq", 4, {1}, {"30.000"}},
         {2, 1, 0.09, 0, "basin.wwq", 5, {1}, {"0.090"}},
         {3, 1, 0.02, 0, "basin.wwq", 6, {1}, {"0.020"}},
         {4, 1, 0.8, 0, "basin.wwq", 7, {1}, {"0.800"}},
@@ -428,40 +428,45 @@ void add_zero_changes(std::vector<ParameterEntry>& entries, integer code, bool b
 // code admit the basin's values, and no code takes a value back through a conversion that
 // misses it. One rerun with every code; where it fails, one per code names those at fault.
 TEST(Rerun, EveryCodeChangedByZeroWritesTheNormalRunsFiles) {
-  testing::TempBasinDir dir;
-  testing::copy_example_basin(dir);
-  shorten_run();
-  testing::add_observation_point(dir);
-  ModelState s;
-  ::testing::internal::CaptureStdout();
-  vorn_main(s);
-  const std::map<std::string, std::string> normal = testing::run_outputs();
+  // As the example comes, and routed by the hour with its in-stream kinetics.
+  for (const int route_opt : {-1, 3}) {
+    SCOPED_TRACE("rain/runoff/routing option " + std::to_string(route_opt));
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    shorten_run();
+    testing::add_observation_point(dir);
+    if (route_opt >= 0) common_edits(route_opt);
+    ModelState s;
+    ::testing::internal::CaptureStdout();
+    vorn_main(s);
+    const std::map<std::string, std::string> normal = testing::run_outputs();
 
-  // Every row, and the layer codes of the three kinds in layers 1 to 4 (the deepest of the
-  // example's profiles has 4 or more as reshaped).
-  std::vector<std::pair<integer, bool>> codes;
-  for (const ParameterCode& row : parameter_codes())
-    codes.emplace_back(row.code, row.unit == ChangeUnit::none);
-  for (integer layer = 1; layer <= 4; ++layer)
-    for (integer kind = 1; kind <= 3; ++kind) codes.emplace_back(100 * layer + kind, false);
-  std::vector<ParameterEntry> entries;
-  for (const auto& [code, basin] : codes) add_zero_changes(entries, code, basin);
-  const std::vector<double> zeros(entries.size(), 0.0);
-  rerun(s, zeros, entries, 1, 1);
-  const std::map<std::string, std::string> changed = testing::run_outputs();
-  std::vector<std::string> moved;
-  if (changed != normal) {
-    for (const auto& [code, basin] : codes) {
-      std::vector<ParameterEntry> one;
-      add_zero_changes(one, code, basin);
-      rerun(s, std::vector<double>(one.size(), 0.0), one, 2, 1);
-      if (testing::run_outputs() != normal)
-        moved.push_back((basin ? "basin code " : "code ") + std::to_string(code));
+    // Every row, and the layer codes of the three kinds in layers 1 to 4 (the deepest of the
+    // example's profiles has 4 or more as reshaped).
+    std::vector<std::pair<integer, bool>> codes;
+    for (const ParameterCode& row : parameter_codes())
+      codes.emplace_back(row.code, row.unit == ChangeUnit::none);
+    for (integer layer = 1; layer <= 4; ++layer)
+      for (integer kind = 1; kind <= 3; ++kind) codes.emplace_back(100 * layer + kind, false);
+    std::vector<ParameterEntry> entries;
+    for (const auto& [code, basin] : codes) add_zero_changes(entries, code, basin);
+    const std::vector<double> zeros(entries.size(), 0.0);
+    rerun(s, zeros, entries, 1, 1);
+    const std::map<std::string, std::string> changed = testing::run_outputs();
+    std::vector<std::string> moved;
+    if (changed != normal) {
+      for (const auto& [code, basin] : codes) {
+        std::vector<ParameterEntry> one;
+        add_zero_changes(one, code, basin);
+        rerun(s, std::vector<double>(one.size(), 0.0), one, 2, 1);
+        if (testing::run_outputs() != normal)
+          moved.push_back((basin ? "basin code " : "code ") + std::to_string(code));
+      }
     }
+    (void)::testing::internal::GetCapturedStdout();
+    for (const std::string& code : moved) ADD_FAILURE() << code << " changed by 0 moves the run";
+    testing::expect_same_files(changed, normal, "the normal run's");
   }
-  (void)::testing::internal::GetCapturedStdout();
-  for (const std::string& code : moved) ADD_FAILURE() << code << " changed by 0 moves the run";
-  testing::expect_same_files(changed, normal, "the normal run's");
 }
 
 }  // namespace
