@@ -152,6 +152,23 @@ TEST_F(ChangeparTest, BasinCodes) {
   }
 }
 
+// The channel's sediment transport capacity at 5 m/s, coefficient x 5^exponent, stays at most
+// 2.65 t/m3 as the basin reader keeps it: a change of either value beyond it is pulled back to
+// the largest that keeps it.
+TEST_F(ChangeparTest, SedimentTransportPairKeepsTheCapacityTheReaderAccepts) {
+  ModelState& s = *s_;
+  s.bsn_sed_transport_coef = 0.1f;
+  s.bsn_sed_transport_exp = 1.0f;
+  apply(31, 1, 3.0);  // 0.1 x 125 = 12.5: the exponent ln 26.5 / ln 5 = 2.0378
+  EXPECT_NEAR(s.bsn_sed_transport_exp, std::log(26.5) / std::log(5.0), 1e-5);
+  EXPECT_LE(0.1f * std::pow(5.0, static_cast<double>(s.bsn_sed_transport_exp)), 2.65);
+  s.bsn_sed_transport_exp = 2.0f;
+  apply(30, 1, 0.5);  // 0.5 x 25 = 12.5: the coefficient 2.65 / 25 = 0.106
+  EXPECT_NEAR(s.bsn_sed_transport_coef, 0.106, 1e-6);
+  apply(30, 1, 0.05);  // 0.05 x 25 = 1.25 fits
+  EXPECT_FLOAT_EQ(s.bsn_sed_transport_coef, 0.05f);
+}
+
 // The snow-cover curve through (0.6, 0.5) and (0.95, 0.95):
 // c2 = (ln(0.6 / 0.5 - 0.6) - ln(0.95 / 0.95 - 0.95)) / (0.95 - 0.6) = 7.0997333,
 // c1 = ln 0.6 + 0.6 c2 = 3.7490143. At a half-cover point of 0.95 no curve passes through
