@@ -28,12 +28,14 @@ void report_moved(ModelState& s, const ParameterEntry& entry, std::size_t index,
                   const ValueChange& change) {
   if (change.moved() == 0 || s.cal_report_unit <= 0) return;
   const ChangeBounds& b = change.bounds();
-  write_free_line(s.units.out(s.cal_report_unit),
-                  parameter_place(entry, index) + ": " + std::to_string(change.moved()) + " of " +
-                      std::to_string(change.changed()) + " values changed by " +
-                      parameter_text(entry) + " lay outside " +
-                      real_text(static_cast<float>(b.lower)) + " to " +
-                      real_text(static_cast<float>(b.upper)) + " and were set to the nearer bound");
+  write_free_line(
+      s.units.out(s.cal_report_unit),
+      parameter_place(entry, index) + ": " + std::to_string(change.moved()) + " of " +
+          std::to_string(change.changed()) + " values changed by " + parameter_text(entry) +
+          " lay outside " + (bounds_text(b).starts_with("above") ? "the bounds " : "") +
+          bounds_text(b) +
+          (change.pulled() > 0 ? " (or beyond what the values they go with allow)" : "") +
+          " and were set to the nearer bound");
 }
 
 }  // namespace

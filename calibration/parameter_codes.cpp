@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "input/curves.hpp"
 #include "input/readers.hpp"
+#include "input/soil_reshape.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -23,7 +25,22 @@ namespace {
 struct FileUnits {
   real (*in_file)(const ModelState& s, integer u, real kept);
   real (*as_kept)(const ModelState& s, integer u, real in_file);
+  // Where the reader also keeps the file's value as given (the conversion loses it), it is
+  // taken from there and the changed value kept there again.
+  Array1<real> ModelState::*as_read = nullptr;
 };
+
+// The file's value of unit u as its reader kept it, where that still gives the kept value
+// (nothing has changed the kept value since).
+bool file_value_kept(const ModelState& s, integer u, real kept, const FileUnits& units,
+                     real& in_file) {
+  if (units.as_read == nullptr) return false;
+  const Array1<real>& values = s.*units.as_read;
+  if (u < 1 || u > values.extent()) return false;
+  if (units.as_kept(s, u, values(u)) != kept) return false;
+  in_file = values(u);
+  return true;
+}
 
 // Reach and algal rates are per day in their files; the readers keep them per hour where the
 // reaches (or the algae) are routed by the hour.
@@ -54,11 +71,28 @@ const FileUnits kAquiferNitrate = {[](const ModelState& s, integer u, real kept)
                                    }};
 const FileUnits kSoilAlbedo = {
     [](const ModelState&, integer, real kept) { return kept; },
-    [](const ModelState&, integer, real in_file) { return soil_albedo_as_kept(in_file); }};
+    [](const ModelState&, integer, real in_file) { return soil_albedo_as_kept(in_file); },
+    &ModelState::hru_soil_albedo_read};
+// The groundwater reader keeps the daily retention of the aquifer's nitrate, and the file's
+// half-life beside it.
+const FileUnits kNitrateHalfLife = {
+    [](const ModelState&, integer, real factor) {
+      return factor > 0.0f && factor < 1.0f ? 0.693f / -std::log(factor) : 365.0f;
+    },
+    [](const ModelState&, integer, real half_life) { return aquifer_no3_retention(half_life); },
+    &ModelState::hru_gw_no3_half_life};
+// The plant reader keeps the logarithm of the minimum cover factor, of at least 0.0001 (less
+// takes 0.001).
+const FileUnits kUsleCover = {
+    [](const ModelState&, integer, real ln_cover) { return std::exp(ln_cover); },
+    [](const ModelState&, integer, real cover) {
+      return std::log(cover < 0.0001f ? 0.001f : cover);
+    }};
 
 // The file's value whose kept form is `kept` exactly, where the conversion's rounding lets
 // the approximate inverse miss it by a step or two of single precision.
 real value_in_file(const ModelState& s, integer u, real kept, const FileUnits& units) {
+  if (real as_read = 0.0f; file_value_kept(s, u, kept, units, as_read)) return as_read;
   const real approx = units.in_file(s, u, kept);
   if (units.as_kept(s, u, approx) == kept) return approx;
   real down = approx;
@@ -73,7 +107,7 @@ real value_in_file(const ModelState& s, integer u, real kept, const FileUnits& u
 }
 
 // The change of a kept value of unit u (any u for a basin value) made on its file's value.
-void change_in_file(const ModelState& s, integer u, real& kept, const ChangeBounds& bounds,
+void change_in_file(ModelState& s, integer u, real& kept, const ChangeBounds& bounds,
                     const FileUnits* units, ValueChange& change) {
   if (units == nullptr) {
     change(kept, bounds);
@@ -82,7 +116,12 @@ void change_in_file(const ModelState& s, integer u, real& kept, const ChangeBoun
   const real before = value_in_file(s, u, kept, *units);
   real in_file = before;
   change(in_file, bounds);
-  if (in_file != before) kept = units->as_kept(s, u, in_file);
+  if (in_file == before) return;
+  kept = units->as_kept(s, u, in_file);
+  if (units->as_read != nullptr) {
+    Array1<real>& values = s.*units->as_read;
+    if (u >= 1 && u <= values.extent()) values(u) = in_file;
+  }
 }
 
 // A basin-wide value, a value of unit u, and the values of the soil layers of HRU u, each
@@ -113,10 +152,55 @@ void change_one_layer(ModelState& s, integer layer, integer u, const ParameterCo
   change(values(layer, u), row.bounds);
 }
 
+// The layer depths: where the soil gives no rooting depth, the soil reader takes the profile
+// bottom's, which follows a moved bottom.
+void change_depths(ModelState& s, integer u, const ParameterCode& row, ValueChange& change) {
+  change_layers<&ModelState::sol_depth>(s, u, row, change);
+  root_depth_from_bottom(s, u);
+}
+
+void change_one_depth(ModelState& s, integer layer, integer u, const ParameterCode& row,
+                      ValueChange& change) {
+  change_one_layer<&ModelState::sol_depth>(s, layer, u, row, change);
+  if (layer == s.hru_layer_count(u)) root_depth_from_bottom(s, u);
+}
+
+// The algal respiration rate, per day in its file: the reader takes at most 1 per day where
+// the algae are routed by the day, 24 (1 per hour) where by the hour.
+void change_algae_resp(ModelState& s, integer, const ParameterCode& row, ValueChange& change) {
+  ChangeBounds bounds = row.bounds;
+  if (!algae_rates_per_hour(s)) bounds.upper = std::min(bounds.upper, 1.0);
+  change_in_file(s, 0, s.wq_algae_resp_rate, bounds, &kAlgaeRate, change);
+}
+
+// The channel's sediment transport capacity at the 5 m/s that the routing caps the velocity at,
+// coefficient x 5^exponent (t/m3), is at most 2.65 t/m3, as the basin reader checks it: a change
+// of either value that passes it is pulled back to the largest value that keeps it.
+bool transport_capacity_fits(float coef, float exponent) {
+  return exponent <= 100.0f &&
+         static_cast<double>(coef) * std::pow(5.0, static_cast<double>(exponent)) <= 2.65;
+}
+
+template <bool Exponent>
+void change_sed_transport(ModelState& s, integer, const ParameterCode& row, ValueChange& change) {
+  float& value = Exponent ? s.bsn_sed_transport_exp : s.bsn_sed_transport_coef;
+  change(value, row.bounds);
+  const float coef = s.bsn_sed_transport_coef;
+  const float exponent = s.bsn_sed_transport_exp;
+  if (transport_capacity_fits(coef, exponent)) return;
+  double limit = Exponent ? std::log(2.65 / static_cast<double>(coef)) / std::log(5.0)
+                          : 2.65 / std::pow(5.0, static_cast<double>(exponent));
+  limit = std::max(limit, row.bounds.lower);
+  value = static_cast<float>(limit);
+  while (!transport_capacity_fits(s.bsn_sed_transport_coef, s.bsn_sed_transport_exp) &&
+         value > row.bounds.lower)
+    value = std::nextafter(value, -HUGE_VALF);
+  change.pulled_back();
+}
+
 // Snow cover through 50 % at the new half-cover point and 95 % at 0.95, as the basin reader
 // fits it.
-void change_snow_cover_50(ModelState& s, integer u, const ParameterCode& row,
-                          ValueChange& change) {
+void change_snow_cover_50(ModelState& s, integer u, const ParameterCode& row, ValueChange& change) {
   change_basin<&ModelState::bsn_snow_cover_50>(s, u, row, change);
   (void)ascrv(s, 0.5f, 0.95f, s.bsn_snow_cover_50, 0.95f, s.bsn_snow_cover_shape1,
               s.bsn_snow_cover_shape2,
@@ -150,24 +234,6 @@ void change_slope(ModelState& s, integer u, const ParameterCode& row, ValueChang
   derive_from_slope(s, u);
 }
 
-// The nitrate of the shallow aquifer of HRU u: the groundwater reader keeps only the daily
-// retention factor, so the half-life it was made from is taken back from it.
-void change_nitrate_half_life(ModelState& s, integer u, const ParameterCode& row,
-                              ValueChange& change) {
-  const real factor = s.hru_gw_no3_decay(u);
-  real half_life = factor > 0.0f && factor < 1.0f ? 0.693f / -std::log(factor) : 365.0f;
-  change(half_life, row.bounds);
-  if (half_life <= 0.0f) half_life = 365.0f;
-  s.hru_gw_no3_decay(u) = daily_decay(half_life);
-}
-
-// The cover factor C itself changes; the crop keeps its logarithm.
-void change_usle_cover(ModelState& s, integer u, const ParameterCode& row, ValueChange& change) {
-  real cover = std::exp(s.crop_usle_c_ln(u));
-  change(cover, row.bounds);
-  s.crop_usle_c_ln(u) = std::log(cover);
-}
-
 // A pesticide half-life and the daily decay factor kept from it.
 template <auto HalfLife, auto Decay>
 void change_half_life(ModelState& s, integer u, const ParameterCode& row, ValueChange& change) {
@@ -184,8 +250,7 @@ void change_solubility(ModelState& s, integer u, const ParameterCode& row, Value
 
 // The main channel's values are the second of the two per number.
 template <auto Values>
-void change_main_channel(ModelState& s, integer u, const ParameterCode& row,
-                         ValueChange& change) {
+void change_main_channel(ModelState& s, integer u, const ParameterCode& row, ValueChange& change) {
   change((s.*Values)(2, u), row.bounds);
 }
 
@@ -209,181 +274,227 @@ constexpr ChangeUnit kBasin = ChangeUnit::none;
 constexpr ChangeUnit kHruUnit = ChangeUnit::hru;
 constexpr ChangeUnit kReach = ChangeUnit::reach;
 
+// The bounds admit every value the reader accepts from the file, and where it accepts any, the
+// quantity's physical range. A value whose 0 or less takes a default is above 0 (the least
+// positive float), or 0 where a 0 changed in stays 0.
+constexpr double kAbove0 = std::numeric_limits<float>::min();
+// The management reader takes a curve number below 100, but near 100 the maximum retention,
+// 254 (100 / CN1 - 1) mm, is so small that the day's runoff overflows (above 99.995 on the
+// example basin), and from 99 on every HRU it underflows: the bound stays at 98, an
+// impervious surface's.
+constexpr double kMostCurveNumber = 98.0;
+// A layer bottom at 0.001 mm or less ends the soil file's profile.
+constexpr double kAbove0001 = 0.001000000163912773132324219;  // the float above 0.001
+// A first-order rate of 10000 per day turns the water over in under 10 s; a velocity of
+// 100000 m/day is over 1 m/s, faster than sand settles; an area rate of 100000 mg/(m2 day) is
+// 100 g a day from every m2 of bed.
+constexpr double kMostRate = 1.0e4;
+constexpr double kMostVelocity = 1.0e5;
+constexpr double kMostAreaRate = 1.0e5;
+
 // Codes 1 to 17 are lines 4 to 20 of the watershed water-quality file (code k on line k + 3).
+// clang-format off
 constexpr ParameterCode kCodes[] = {
-    {1, kBasin, kWwq, "chlorophyll a per algal biomass (ug chl-a/mg algae)", {0.001, 1.0},
+    // Chlorophyll a is a part of the algal mass: 1000 ug/mg would be all of it, and algae hold
+    // some 10 to 100; the water's algae are its chlorophyll over this ratio, which far below 1
+    // carries them past single precision.
+    {1, kBasin, kWwq, "chlorophyll a per algal biomass (ug chl-a/mg algae)", {1.0, 1000.0},
      change_basin<&M::wq_chla_algae_ratio>},
-    {2, kBasin, kWwq, "nitrogen fraction of algal biomass", {0.001, 1.0},
+    {2, kBasin, kWwq, "nitrogen fraction of algal biomass", {kAbove0, 1.0},
      change_basin<&M::wq_algae_n_frac>},
-    {3, kBasin, kWwq, "phosphorus fraction of algal biomass", {0.001, 1.0},
+    {3, kBasin, kWwq, "phosphorus fraction of algal biomass", {kAbove0, 1.0},
      change_basin<&M::wq_algae_p_frac>},
-    {4, kBasin, kWwq, "oxygen produced per unit of algal growth", {0.001, 1.0},
+    {4, kBasin, kWwq, "oxygen produced per unit of algal growth", {kAbove0, 100.0},
      change_basin<&M::wq_o2_prod_rate>},
-    {5, kBasin, kWwq, "oxygen taken up per unit of algal respiration", {0.001, 1.0},
+    {5, kBasin, kWwq, "oxygen taken up per unit of algal respiration", {kAbove0, 100.0},
      change_basin<&M::wq_o2_resp_rate>},
-    {6, kBasin, kWwq, "oxygen taken up per unit of ammonium oxidised", {0.001, 1.0},
+    // Some 3.4 and 1.1 mg of oxygen per mg of N oxidised; 100 is far beyond either.
+    {6, kBasin, kWwq, "oxygen taken up per unit of ammonium oxidised", {kAbove0, 100.0},
      change_basin<&M::wq_o2_nh4_ox_rate>},
-    {7, kBasin, kWwq, "oxygen taken up per unit of nitrite oxidised", {0.001, 1.0},
+    {7, kBasin, kWwq, "oxygen taken up per unit of nitrite oxidised", {kAbove0, 100.0},
      change_basin<&M::wq_o2_no2_ox_rate>},
-    {8, kBasin, kWwq, "maximum algal growth rate (1/day)", {0.001, 1.0},
+    {8, kBasin, kWwq, "maximum algal growth rate (1/day)", {kAbove0, 100.0},
      change_basin<&M::wq_algae_max_growth, &kAlgaeRate>},
-    {9, kBasin, kWwq, "algal respiration rate (1/day)", {0.001, 1.0},
-     change_basin<&M::wq_algae_resp_rate, &kAlgaeRate>},
+    {9, kBasin, kWwq,
+     "algal respiration rate (1/day; at most 1 where the algae are routed by the day)",
+     {kAbove0, 24.0}, change_algae_resp},
     {10, kBasin, kWwq, "fraction of solar radiation that is photosynthetically active",
-     {0.001, 1.0}, change_basin<&M::wq_par_fraction>},
-    {11, kBasin, kWwq, "half-saturation coefficient for light (kJ/(m2 min))", {0.001, 1.0},
+     {kAbove0, 1.0}, change_basin<&M::wq_par_fraction>},
+    // Full sunlight is some 80 kJ/(m2 min). The value is kept x 0.06 in MJ/(m2 h): a least
+    // of 0.000001 keeps that clear of the denormal floats.
+    {11, kBasin, kWwq, "half-saturation coefficient for light (kJ/(m2 min))", {0.000001, 100.0},
      change_basin<&M::wq_light_half_sat, &kLightHalfSat>},
-    {12, kBasin, kWwq, "half-saturation coefficient for nitrogen (mg/l)", {0.001, 1.0},
+    {12, kBasin, kWwq, "half-saturation coefficient for nitrogen (mg/l)", {kAbove0, 1000.0},
      change_basin<&M::wq_n_half_sat>},
-    {13, kBasin, kWwq, "half-saturation coefficient for phosphorus (mg/l)", {0.001, 1.0},
+    {13, kBasin, kWwq, "half-saturation coefficient for phosphorus (mg/l)", {kAbove0, 1000.0},
      change_basin<&M::wq_p_half_sat>},
-    {14, kBasin, kWwq, "non-algal light extinction (1/m)", {0.001, 1.0},
+    {14, kBasin, kWwq, "non-algal light extinction (1/m)", {kAbove0, 1000.0},
      change_basin<&M::wq_light_ext_base>},
-    {15, kBasin, kWwq, "linear algal self-shading", {0.001, 1.0},
+    {15, kBasin, kWwq, "linear algal self-shading", {kAbove0, 1000.0},
      change_basin<&M::wq_light_ext_linear>},
-    {16, kBasin, kWwq, "non-linear algal self-shading", {0.001, 1.0},
+    {16, kBasin, kWwq, "non-linear algal self-shading", {kAbove0, 1000.0},
      change_basin<&M::wq_light_ext_nonlinear>},
-    {17, kBasin, kWwq, "algal preference for ammonium", {0.001, 1.0},
+    {17, kBasin, kWwq, "algal preference for ammonium", {kAbove0, 1.0},
      change_basin<&M::wq_nh4_preference>},
-    {30, kBasin, kBsn, "linear coefficient of channel sediment transport", {0.0, 0.01},
-     change_basin<&M::bsn_sed_transport_coef>},
-    {31, kBasin, kBsn, "exponent of channel sediment transport", {1.0, 1.5},
-     change_basin<&M::bsn_sed_transport_exp>},
+    // With the exponent the coefficient x 5^exponent is at most 2.65 t/m3 (below).
+    {30, kBasin, kBsn,
+     "linear coefficient of channel sediment transport (with code 31 its capacity at 5 m/s, "
+     "coefficient x 5^exponent, is at most 2.65 t/m3)",
+     {0.0, 0.53}, change_sed_transport<false>, 0, nullptr, true},
+    {31, kBasin, kBsn, "exponent of channel sediment transport (with code 30, as there)",
+     {kAbove0, 100.0}, change_sed_transport<true>},
     {33, kBasin, kBsn, "surface runoff lag coefficient", {0.0, 4000.0},
-     change_basin<&M::bsn_surlag>},
-    {34, kBasin, kBsn, "melt factor of 21 December (mm/(deg C day))", {0.0, 10.0},
-     change_basin<&M::bsn_melt_factor_min>},
-    {35, kBasin, kBsn, "melt factor of 21 June (mm/(deg C day))", {0.0, 10.0},
-     change_basin<&M::bsn_melt_factor_max>},
-    {36, kBasin, kBsn, "snowfall temperature (deg C)", {0.0, 5.0},
+     change_basin<&M::bsn_surlag>, 0, nullptr, true},
+    {34, kBasin, kBsn, "melt factor of 21 December (mm/(deg C day))", {0.0, 1000.0},
+     change_basin<&M::bsn_melt_factor_min>, 0, nullptr, true},
+    {35, kBasin, kBsn, "melt factor of 21 June (mm/(deg C day))", {0.0, 1000.0},
+     change_basin<&M::bsn_melt_factor_max>, 0, nullptr, true},
+    {36, kBasin, kBsn, "snowfall temperature (deg C)", {-100.0, 100.0},
      change_basin<&M::bsn_snowfall_temp>},
-    {37, kBasin, kBsn, "snow melt base temperature (deg C)", {0.0, 5.0},
+    {37, kBasin, kBsn, "snow melt base temperature (deg C)", {-100.0, 100.0},
      change_basin<&M::bsn_snowmelt_temp>},
-    {38, kBasin, kBsn, "snow pack temperature lag factor", {0.01, 1.0},
+    {38, kBasin, kBsn, "snow pack temperature lag factor", {kAbove0, 1.0},
      change_basin<&M::bsn_snowpack_temp_lag>},
-    {39, kBasin, kBsn, "snow water content of full snow cover (mm)", {0.001, 1.0},
+    // 10 m of snow water: beyond any seasonal snow.
+    {39, kBasin, kBsn, "snow water content of full snow cover (mm)", {kAbove0, 10000.0},
      change_basin<&M::bsn_snow_cover_max>},
     {40, kBasin, kBsn,
      "fraction of that content at 50 % cover (the snow-cover curve is fitted again)",
-     {0.001, 1.0}, change_snow_cover_50},
+     {kAbove0, 1.0}, change_snow_cover_50},
     {41, kBasin, kBsn, "nitrate percolation coefficient", {0.0, 1.0},
-     change_basin<&M::bsn_nitrate_perc_coef>},
-    {42, kBasin, kBsn, "phosphorus percolation coefficient", {10.0, 17.0},
+     change_basin<&M::bsn_nitrate_perc_coef>, 0, nullptr, true},
+    {42, kBasin, kBsn, "phosphorus percolation coefficient (m3/t)", {kAbove0, 1.0e6},
      change_basin<&M::bsn_p_perc_coef>},
-    {43, kBasin, kBsn, "phosphorus soil partitioning coefficient", {100.0, 200.0},
+    {43, kBasin, kBsn, "phosphorus soil partitioning coefficient (m3/t)", {kAbove0, 1.0e6},
      change_basin<&M::bsn_p_partition_coef>},
 
-    {1, kHruUnit, kGw, "baseflow recession constant (1/day)", {0.001, 1.0}, change_gw_alpha},
-    {2, kHruUnit, kGw, "groundwater delay (days)", {0.001, 365.0}, change_gw_delay},
+    // A recession constant of 100 per day empties the aquifer's flow within the hour.
+    {1, kHruUnit, kGw, "baseflow recession constant (1/day)", {0.0, 100.0}, change_gw_alpha},
+    // A century.
+    {2, kHruUnit, kGw, "groundwater delay (days)", {0.0, 36500.0}, change_gw_delay, 0, nullptr,
+     true},
     {3, kHruUnit, kGw,
      "revap coefficient (also the reach's bank revap when u is its subbasin's last HRU)",
-     {0.02, 0.2}, change_revap_coef},
-    {4, kHruUnit, kGw, "deep aquifer fraction of recharge", {0.001, 1.0},
+     {0.0, 1.0}, change_revap_coef},
+    {4, kHruUnit, kGw, "deep aquifer fraction of recharge", {0.0, 1.0},
      change_value<&M::hru_deep_perc_frac>},
-    {5, kHruUnit, kGw, "shallow aquifer threshold for revap (mm)", {0.001, 500.0},
+    // 1 km of water, as the reader bounds the aquifer's storage.
+    {5, kHruUnit, kGw, "shallow aquifer threshold for revap (mm)", {0.0, 1.0e6},
      change_value<&M::hru_revap_min>},
-    {6, kHruUnit, kGw, "shallow aquifer threshold for return flow (mm)", {0.001, 5000.0},
+    {6, kHruUnit, kGw, "shallow aquifer threshold for return flow (mm)", {0.0, 1.0e6},
      change_value<&M::hru_gwq_min>},
-    {7, kHruUnit, kHru, "maximum canopy storage (mm)", {0.001, 10.0},
+    {7, kHruUnit, kHru, "maximum canopy storage (mm)", {0.0, 1000.0},
      change_value<&M::hru_canopy_max>},
-    {8, kHruUnit, kGw, "nitrate concentration of the shallow aquifer (mg/l)", {0.001, 100.0},
+    {8, kHruUnit, kGw, "nitrate concentration of the shallow aquifer (mg/l)", {0.0, 1.0e5},
      change_value<&M::hru_shallow_aq_no3, &kAquiferNitrate>},
-    {10, kHruUnit, kMgt, "curve number for moisture condition II", {30.0, 98.0},
+    {10, kHruUnit, kMgt, "curve number for moisture condition II", {kAbove0, kMostCurveNumber},
      change_value<&M::hru_cn2, &kCurveNumber>},
-    {15, kHruUnit, kSol, "saturated conductivity of every layer (mm/h)", {0.001, 500.0},
+    {15, kHruUnit, kSol, "saturated conductivity of every layer (mm/h)", {0.0, 1.0e7},
      change_layers<&M::sol_ksat>, 1, change_one_layer<&M::sol_ksat>},
-    {16, kHruUnit, kSol, "depth to the bottom of every layer (mm)", {1.0, 5000.0},
-     change_layers<&M::sol_depth>, 2, change_one_layer<&M::sol_depth>},
-    {17, kHruUnit, kSol, "available water capacity of every layer (mm/mm)", {0.001, 1.0},
+    // 100 m of soil.
+    {16, kHruUnit, kSol,
+     "depth to the bottom of every layer (mm; where the soil gives no rooting depth, that "
+     "follows the bottom)",
+     {kAbove0001, 1.0e5}, change_depths, 2, change_one_depth},
+    {17, kHruUnit, kSol, "available water capacity of every layer (mm/mm)", {kAbove0, 1.0},
      change_layers<&M::sol_awc>, 3, change_one_layer<&M::sol_awc>},
-    {18, kHruUnit, kChm, "soluble P of every layer (mg/kg; 0 takes 5 mg/kg)", {0.0, 100.0},
+    // The soil's own mass, 1000000 mg/kg, as the reader bounds the four.
+    {18, kHruUnit, kChm, "soluble P of every layer (mg/kg; 0 takes 5 mg/kg)", {0.0, 1.0e6},
      change_layers<&M::sol_solp>},
     {19, kHruUnit, kChm,
      "humus organic N of every layer (mg/kg; 0 takes N from the organic carbon at C:N 14)",
-     {0.0, 10000.0},
-     change_layers<&M::sol_orgn_stable>},
+     {0.0, 1.0e6}, change_layers<&M::sol_orgn_stable>},
     {20, kHruUnit, kChm,
      "humus organic P of every layer (mg/kg; 0 takes an eighth of the stable humus N)",
-     {0.0, 4000.0},
-     change_layers<&M::sol_orgp>},
+     {0.0, 1.0e6}, change_layers<&M::sol_orgp>},
     {21, kHruUnit, kChm, "nitrate of every layer (mg/kg; 0 takes 7 mg/kg decaying with depth)",
-     {0.0, 5.0},
-     change_layers<&M::sol_no3>},
-    {22, kHruUnit, kSol, "moist soil albedo (at least 0.1, as the soil reader keeps it)",
+     {0.0, 1.0e6}, change_layers<&M::sol_no3>},
+    {22, kHruUnit, kSol,
+     "moist soil albedo (the change acts on the file's value; the soil reader keeps at least "
+     "0.1)",
      {0.0, 1.0}, change_value<&M::hru_soil_albedo, &kSoilAlbedo>},
-    {23, kHruUnit, kHru, "average slope steepness (m/m)", {0.00001, 0.6},
+    {23, kHruUnit, kHru, "average slope steepness (m/m)", {kAbove0, 100.0},
      change_slope<&M::hru_slope>},
-    {24, kHruUnit, kHru, "average slope length (m)", {10.0, 150.0},
+    {24, kHruUnit, kHru, "average slope length (m)", {kAbove0, 10000.0},
      change_slope<&M::hru_slope_length>},
     {25, kHruUnit, kMgt, "biological mixing efficiency", {0.0, 1.0},
-     change_value<&M::hru_biomix_eff>},
-    {26, kHruUnit, kMgt, "USLE support practice factor", {0.1, 1.0},
+     change_value<&M::hru_biomix_eff>, 0, nullptr, true},
+    {26, kHruUnit, kMgt, "USLE support practice factor", {0.0, 1.0},
      change_value<&M::hru_usle_p>},
     {27, kHruUnit, kHruOrBsn, "soil evaporation compensation factor", {0.0, 1.0},
-     change_value<&M::hru_soil_evap_comp>},
-    {28, kHruUnit, kHruOrBsn, "plant uptake compensation factor", {0.1, 1.0},
+     change_value<&M::hru_soil_evap_comp>, 0, nullptr, true},
+    {28, kHruUnit, kHruOrBsn, "plant uptake compensation factor", {kAbove0, 1.0},
      change_value<&M::hru_plant_uptake_comp>},
     {55, kHruUnit, kGw, "nitrate half-life in the shallow aquifer (days; 0 becomes 365)",
-     {0.0, 365.0}, change_nitrate_half_life},
+     {0.0, 1.0e5}, change_value<&M::hru_gw_no3_decay, &kNitrateHalfLife>},
 
-    {31, kReach, kSwq, "algae settling rate (m/day)", {0.001, 1.0},
+    {31, kReach, kSwq, "algae settling rate (m/day)", {kAbove0, kMostVelocity},
      change_value<&M::ch_algae_settling, &kReachRate>},
-    {32, kReach, kSwq, "benthic source of dissolved P (mg P/(m2 day))", {0.001, 1.0},
+    {32, kReach, kSwq, "benthic source of dissolved P (mg P/(m2 day))", {kAbove0, kMostAreaRate},
      change_value<&M::ch_benthic_p_source, &kReachRate>},
-    {33, kReach, kSwq, "benthic source of ammonium (mg N/(m2 day))", {0.001, 1.0},
+    {33, kReach, kSwq, "benthic source of ammonium (mg N/(m2 day))", {kAbove0, kMostAreaRate},
      change_value<&M::ch_benthic_nh4_source, &kReachRate>},
-    {34, kReach, kSwq, "organic N settling rate (1/day)", {0.001, 1.0},
+    {34, kReach, kSwq, "organic N settling rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_orgn_settling, &kReachRate>},
-    {35, kReach, kSwq, "organic P settling rate (1/day)", {0.001, 1.0},
+    {35, kReach, kSwq, "organic P settling rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_orgp_settling, &kReachRate>},
-    {36, kReach, kSwq, "CBOD deoxygenation rate (1/day)", {0.001, 1.0},
+    {36, kReach, kSwq, "CBOD deoxygenation rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_cbod_deox_rate, &kReachRate>},
-    {37, kReach, kSwq, "reaeration rate (1/day)", {0.001, 1.0},
+    {37, kReach, kSwq, "reaeration rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_reaeration_rate, &kReachRate>},
-    {38, kReach, kSwq, "CBOD settling rate (1/day)", {0.001, 1.0},
+    // Below -1 per day a source of CBOD would more than double it every day.
+    {38, kReach, kSwq, "CBOD settling rate (1/day)", {-1.0, kMostRate},
      change_value<&M::ch_cbod_settling, &kReachRate>},
-    {39, kReach, kSwq, "sediment oxygen demand rate (mg O2/(m2 day))", {0.001, 1.0},
+    {39, kReach, kSwq, "sediment oxygen demand rate (mg O2/(m2 day))", {kAbove0, kMostAreaRate},
      change_value<&M::ch_sed_o2_demand, &kReachRate>},
-    // Lines 14 and 15 of the stream water-quality file, which no process reads.
-    {40, kReach, kSwq, "line 14 of the file (no process reads it)", {0.001, 1.0},
+    // Lines 14 and 15 of the stream water-quality file, which no process reads: any number.
+    {40, kReach, kSwq, "line 14 of the file (no process reads it)", {-1.0e30, 1.0e30},
      change_value<&M::ch_swq_spare12>},
-    {41, kReach, kSwq, "line 15 of the file (no process reads it)", {0.001, 1.0},
+    {41, kReach, kSwq, "line 15 of the file (no process reads it)", {-1.0e30, 1.0e30},
      change_value<&M::ch_swq_spare13>},
-    {43, kReach, kSwq, "ammonium oxidation rate (1/day)", {0.001, 1.0},
+    {43, kReach, kSwq, "ammonium oxidation rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_nh4_oxid_rate, &kReachRate>},
-    {44, kReach, kSwq, "nitrite oxidation rate (1/day)", {0.001, 1.0},
+    {44, kReach, kSwq, "nitrite oxidation rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_no2_oxid_rate, &kReachRate>},
-    {45, kReach, kSwq, "organic N hydrolysis rate (1/day)", {0.001, 1.0},
+    {45, kReach, kSwq, "organic N hydrolysis rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_orgn_hydrol_rate, &kReachRate>},
-    {46, kReach, kSwq, "organic P mineralisation rate (1/day)", {0.001, 1.0},
+    {46, kReach, kSwq, "organic P mineralisation rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_orgp_mineral_rate, &kReachRate>},
-    {50, kReach, kRte, "channel erodibility factor", {-0.05, 1.0},
-     change_value<&M::ch_erodibility>},
-    {51, kReach, kRte, "Manning's n of the main channel", {0.001, 0.5},
+    {50, kReach, kRte, "channel erodibility factor", {0.0, 1.0}, change_value<&M::ch_erodibility>},
+    // Dense brush over a floodplain has some 0.2; 1 is beyond any channel.
+    {51, kReach, kRte, "Manning's n of the main channel", {kAbove0, 1.0},
      change_main_channel<&M::ch_manning_n>},
-    {53, kReach, kRte, "channel cover factor", {-0.001, 1.0}, change_value<&M::ch_cover>},
-    {54, kReach, kRte, "hydraulic conductivity of the main channel's bed (mm/h)",
-     {-0.01, 150.0}, change_main_channel<&M::ch_hyd_cond>},
-    {52, ChangeUnit::subbasin, kSub, "temperature lapse rate (deg C/km)", {0.0, 50.0},
+    {53, kReach, kRte, "channel cover factor", {0.0, 1.0}, change_value<&M::ch_cover>},
+    // The coarsest gravel conducts some 3600000 mm/h.
+    {54, kReach, kRte, "hydraulic conductivity of the main channel's bed (mm/h)", {0.0, 1.0e7},
+     change_main_channel<&M::ch_hyd_cond>},
+    // Air cools by some 6.5 deg C/km and warms with height in an inversion; 50 either way is
+    // beyond any air.
+    {52, ChangeUnit::subbasin, kSub, "temperature lapse rate (deg C/km)", {-50.0, 50.0},
      change_value<&M::sub_temp_lapse>},
 
-    {60, ChangeUnit::crop, kPlant, "minimum USLE cover factor C of the crop", {0.001, 0.5},
-     change_usle_cover},
-    {61, ChangeUnit::crop, kPlant, "maximum leaf area index of the crop", {0.001, 1.0},
+    {60, ChangeUnit::crop, kPlant,
+     "minimum USLE cover factor C of the crop (below 0.0001 the plant reader takes 0.001)",
+     {0.0001, 1.0}, change_value<&M::crop_usle_c_ln, &kUsleCover>},
+    // The densest canopies hold some 20 m2 of leaves per m2.
+    {61, ChangeUnit::crop, kPlant, "maximum leaf area index of the crop", {0.0, 100.0},
      change_value<&M::crop_max_lai>},
+    // As much as the file's field (F10.1) holds.
     {62, ChangeUnit::pesticide, kPest, "sorption coefficient on organic carbon ((mg/kg)/(mg/l))",
-     {0.0, 1000.0}, change_value<&M::pest_koc>},
+     {0.0, 1.0e8}, change_value<&M::pest_koc>},
     {63, ChangeUnit::pesticide, kPest, "wash-off fraction from foliage", {0.0, 1.0},
      change_value<&M::pest_washoff_frac>},
-    {64, ChangeUnit::pesticide, kPest, "half-life on foliage (days)", {0.0, 50.0},
+    // As much as the file's fields (F8.1) hold.
+    {64, ChangeUnit::pesticide, kPest, "half-life on foliage (days)", {0.0, 1.0e7},
      change_half_life<&M::pest_hlife_foliage, &M::pest_foliage_decay>},
-    {65, ChangeUnit::pesticide, kPest, "half-life in soil (days)", {0.0, 1000.0},
+    {65, ChangeUnit::pesticide, kPest, "half-life in soil (days)", {0.0, 1.0e7},
      change_half_life<&M::pest_hlife_soil, &M::pest_soil_decay>},
     {66, ChangeUnit::pesticide, kPest, "application efficiency", {0.0, 1.0},
      change_value<&M::pest_apply_eff>},
-    {67, ChangeUnit::pesticide, kPest, "water solubility (mg/l)", {0.0, 1000.0},
+    {67, ChangeUnit::pesticide, kPest, "water solubility (mg/l)", {0.0, 1.0e7},
      change_solubility},
 };
+// clang-format on
 
 const ParameterCode* find_row(integer code, bool basin) {
   for (const ParameterCode& row : kCodes)
@@ -426,26 +537,54 @@ std::vector<integer> codes_of(ChangeUnit unit) {
   return codes;
 }
 
-// A bound as a user writes it: the decimals it needs, no exponent.
-std::string bound_text(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
+// A number as a user writes it: the decimals it needs, no exponent below 1e7.
+std::string number_text(double v) {
+  char buf[64];
+  if (std::fabs(v) >= 1e7)
+    std::snprintf(buf, sizeof buf, "%g", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.6f", v);
   std::string text = buf;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
+  if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
   return text;
+}
+
+// Whether the text of v reads back as v in single precision.
+bool reads_back(double v) {
+  double parsed = 0.0;
+  return parse_free_real(number_text(v), parsed) &&
+         static_cast<float>(parsed) == static_cast<float>(v);
+}
+
+// A bound: a number as written, or, for the float next to one (a bound that excludes it),
+// "above" or "below" that number.
+std::string bound_text(double v, bool lower) {
+  if (lower && static_cast<float>(v) == std::numeric_limits<float>::min()) return "above 0";
+  const float next = std::nextafter(static_cast<float>(v), lower ? -HUGE_VALF : HUGE_VALF);
+  if (reads_back(next) && (!reads_back(v) || number_text(next).size() < number_text(v).size()))
+    return (lower ? "above " : "below ") + number_text(next);
+  return number_text(v);
 }
 
 std::string table_row(const ParameterCode& row, bool with_unit) {
   std::string line = "| " + std::to_string(row.code) + " | ";
   if (with_unit) line += std::string(change_unit_name(row.unit)) + " | ";
-  return line + std::string(row.file) + " | " + std::string(row.value) + " | " +
-         bound_text(row.bounds.lower) + " to " + bound_text(row.bounds.upper) + " |\n";
+  std::string value(row.value);
+  if (row.zero_stays) value += "; a value changed to 0 stays 0, where the file's 0 takes a default";
+  return line + std::string(row.file) + " | " + value + " | " + bound_text(row.bounds.lower, true) +
+         " to " + bound_text(row.bounds.upper, false) + " |\n";
 }
 
 }  // namespace
 
 std::span<const ParameterCode> parameter_codes() { return kCodes; }
+
+std::string bounds_text(const ChangeBounds& bounds) {
+  return bound_text(bounds.lower, true) + " to " + bound_text(bounds.upper, false);
+}
 
 const ParameterCode* basin_parameter(integer code) { return find_row(code, true); }
 
@@ -477,8 +616,12 @@ std::string parameter_codes_markdown() {
       "A parameter line of `changepar.dat` names one of these codes. The change value acts on "
       "the\nvalue as its input file gives it (in the file's units) and the result is kept within "
       "the\ncode's bounds, whatever the method (1 replace, 2 add, 3 percent change): a changed "
-      "value\nacts exactly as the same value written into the file. A value outside the bounds "
-      "is set to\nthe nearer bound, and the method's report says so. A code without a row here, "
+      "value\nacts exactly as the same value written into the file. The bounds admit every "
+      "value that the\nfile's reader accepts (where it accepts any, the quantity's physical "
+      "range), so a change of 0\nleaves the input as read. \"Above 0\" excludes 0 where the "
+      "reader takes a 0 for a default that a\nchanged value would not take. A value outside the "
+      "bounds is set to the nearer bound, and the\nmethod's report says so. A code without a "
+      "row here, "
       "or a per-unit\ncode given with unit count 0, changes nothing; the method warns of it on "
       "the error stream and\nin its report.\n"
       "\n"
@@ -522,13 +665,12 @@ std::string parameter_codes_markdown() {
   std::vector<const ParameterCode*> layer_rows;
   for (const ParameterCode& row : kCodes)
     if (row.layer_kind != 0) layer_rows.push_back(&row);
-  std::sort(layer_rows.begin(), layer_rows.end(),
-            [](const ParameterCode* a, const ParameterCode* b) {
-              return a->layer_kind < b->layer_kind;
-            });
+  std::sort(
+      layer_rows.begin(), layer_rows.end(),
+      [](const ParameterCode* a, const ParameterCode* b) { return a->layer_kind < b->layer_kind; });
   for (const ParameterCode* row : layer_rows)
-    md += "- kind " + std::to_string(row->layer_kind) + ": code " +
-          std::to_string(row->code) + "'s value of that layer alone, with its bounds\n";
+    md += "- kind " + std::to_string(row->layer_kind) + ": code " + std::to_string(row->code) +
+          "'s value of that layer alone, with its bounds\n";
   md +=
       "\n"
       "So 101 is the first layer's conductivity and 203 the second layer's available water "

@@ -25,10 +25,17 @@ class ValueChange {
     bounds_ = bounds;
     if (chngp(value, change_, method_, bounds)) ++moved_;
   }
+  // A value that its code then pulled back, within its bounds, to one its reader accepts
+  // together with the values it goes with.
+  void pulled_back() {
+    ++moved_;
+    ++pulled_;
+  }
   const ParameterEntry& entry() const { return entry_; }
   std::size_t index() const { return index_; }
   integer changed() const { return changed_; }
   integer moved() const { return moved_; }
+  integer pulled() const { return pulled_; }
   const ChangeBounds& bounds() const { return bounds_; }
 
  private:
@@ -38,6 +45,7 @@ class ValueChange {
   integer method_;
   integer changed_ = 0;
   integer moved_ = 0;
+  integer pulled_ = 0;
   ChangeBounds bounds_;
 };
 
@@ -60,6 +68,8 @@ struct ParameterCode {
   // layer L alone, with change_layer; 0 for the others.
   integer layer_kind = 0;
   LayerChangeAction change_layer = nullptr;
+  // The file's 0 (or less) takes a default, but a value changed to 0 stays 0.
+  bool zero_stays = false;
 };
 
 // Every row: the basin-wide codes in code order, then the per-unit ones.
@@ -69,6 +79,9 @@ std::span<const ParameterCode> parameter_codes();
 // kind 1 to 3 finds the row of its kind); nullptr where the code changes nothing so given.
 const ParameterCode* basin_parameter(integer code);
 const ParameterCode* unit_parameter(integer code);
+
+// Bounds as the user's list writes them: "0 to 1", "above 0 to 100", "above 0 to below 100".
+std::string bounds_text(const ChangeBounds& bounds);
 
 // The basin-wide codes as a list for messages: "1 to 17, 30, 31 and 33 to 43".
 std::string basin_codes_text();

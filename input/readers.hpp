@@ -118,5 +118,10 @@ real curve_number_as_kept(const ModelState& s, integer h, real in_file);
 real curve_number_in_file(const ModelState& s, integer h, real kept);
 // The moist soil albedo of the soil file as the state keeps it: at least 0.1.
 real soil_albedo_as_kept(real in_file);
+// The daily retention of the shallow aquifer's nitrate that the groundwater reader keeps for a
+// half-life (days) of its file: 0 or less takes 365 days.
+real aquifer_no3_retention(real half_life);
+// Keeps value as its file gives it in values(h), sized to `hrus` when first used.
+void keep_as_read(Array1<real>& values, integer hrus, integer h, real value);
 
 }  // namespace vorn

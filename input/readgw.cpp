@@ -32,6 +32,21 @@ real shallow_aquifer_no3_concentration(real no3_kg_ha, real storage_mm) {
   return storage_mm > 0.0f ? no3_kg_ha * 100.0f / storage_mm : 0.0f;
 }
 
+real aquifer_no3_retention(real half_life) {
+  if (half_life <= 0.0f) half_life = 365.0f;
+  // A half-life so short that 0.693 / half-life is no float retains nothing, as exp of
+  // minus that quotient is 0 in single precision.
+  real rate = 0.0f;
+  return to_real(static_cast<double>(0.693f) / static_cast<double>(half_life), rate)
+             ? std::exp(-rate)
+             : 0.0f;
+}
+
+void keep_as_read(Array1<real>& values, integer hrus, integer h, real value) {
+  if (values.extent() < hrus) values.allocate(hrus);
+  if (h >= 1 && h <= values.extent()) values(h) = value;
+}
+
 integer bank_revap_hru(const ModelState& s, integer i) {
   // The HRUs of a subbasin are numbered in the order of their lines.
   return s.sub_hru_count(i) > 0 ? s.sub_first_hru(i) + s.sub_hru_count(i) - 1 : 0;
@@ -143,7 +158,7 @@ void readgw(ModelState& s) {
                    "365 is used");
   if (s.hru_deep_aq(h) <= 0.0f) s.hru_deep_aq(h) = 1000.0f;
   if (s.hru_gw_delay(h) <= 1e-6f) s.hru_gw_delay(h) = 1.0f;
-  if (half_life <= 0.0f) half_life = 365.0f;
+  keep_as_read(s.hru_gw_no3_half_life, s.hru_gw_no3_decay.extent(), h, half_life);
 
   s.hru_gw_alpha_exp(h) = std::exp(-s.hru_gw_alpha(h));
   s.hru_gw_delay_exp(h) = std::exp(-1.0f / (s.hru_gw_delay(h) + 1e-6f));
@@ -153,12 +168,7 @@ void readgw(ModelState& s) {
                      nitrate_line > 0 ? nitrate_line : storage_line,
                      "the nitrate of the shallow aquifer (concentration x storage)");
   s.hru_shallow_aq_no3(h) = shallow_aquifer_no3(s.hru_shallow_aq_no3(h), s.hru_shallow_aq(h));
-  // A half-life so short that 0.693 / half-life is no float retains nothing, as exp of
-  // minus that quotient is 0 in single precision.
-  real rate = 0.0f;
-  s.hru_gw_no3_decay(h) =
-      to_real(static_cast<double>(0.693f) / static_cast<double>(half_life), rate) ? std::exp(-rate)
-                                                                                  : 0.0f;
+  s.hru_gw_no3_decay(h) = aquifer_no3_retention(half_life);
 
   // The reach of the subbasin's number keeps the revap coefficient of its last HRU line
   // (bank_revap_hru).

@@ -73,6 +73,13 @@ real first_plant_root_depth(const ModelState& s, integer h, bool needs_rotation)
   return 1000.0f * metres;
 }
 
+// The soil's rooting depth bounded by the first plant's (mm), unless one of the two is not
+// given (1 mm or less).
+real bounded_by_plant(real root, real plant_root) {
+  if (plant_root > 1.0f && root > 1.0f) return std::min(root, plant_root);
+  return std::max(root, plant_root);
+}
+
 void ensure_stage_table(ModelState& s) {
   if (s.hru_soil_derived.extent() < s.hru_layer_count.extent())
     s.hru_soil_derived.allocate(s.hru_layer_count.extent());
@@ -97,12 +104,9 @@ integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilResh
   // Rooting depth: the profile bottom when the soil gives none, then bounded by the first
   // plant's, unless one of the two is not given.
   real& root = s.hru_root_depth_max(h);
-  if (root <= kNoDepth) root = depth(n);
-  const real plant_root = first_plant_root_depth(s, h, at.plant_needs_rotation);
-  if (plant_root > 1.0f && root > 1.0f)
-    root = std::min(root, plant_root);
-  else
-    root = std::max(root, plant_root);
+  const bool root_at_bottom = root <= kNoDepth;
+  if (root_at_bottom) root = depth(n);
+  root = bounded_by_plant(root, first_plant_root_depth(s, h, at.plant_needs_rotation));
 
   // A layer boundary at the rooting depth: the nearest boundary moves to it, or the layer
   // that holds it is split there; the deepest layer is never split. Neither may leave a
@@ -128,6 +132,7 @@ integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilResh
   s.hru_layer_count(h) = n;
 
   // Defaults.
+  keep_as_read(s.hru_soil_albedo_read, s.hru_soil_albedo.extent(), h, s.hru_soil_albedo(h));
   s.hru_soil_albedo(h) = soil_albedo_as_kept(s.hru_soil_albedo(h));
   if (s.hru_anion_excl(h) <= 0.0f) s.hru_anion_excl(h) = 0.5f;
   if (s.hru_anion_excl(h) >= 1.0f) s.hru_anion_excl(h) = 0.99f;
@@ -140,7 +145,17 @@ integer reshape_soil_profile(ModelState& s, integer h, integer n, const SoilResh
   }
 
   mark_soil_as_read(s, h);
+  if (root_at_bottom) s.hru_soil_derived(h) |= kSoilRootAtBottom;
+  if (!at.plant_needs_rotation) s.hru_soil_derived(h) |= kSoilPlantRootUntested;
   return n;
+}
+
+void root_depth_from_bottom(ModelState& s, integer h) {
+  if (!soil_derived(s, h, kSoilRootAtBottom)) return;
+  const integer n = s.hru_layer_count(h);
+  if (n < 1 || n > s.sol_depth.extent(1)) return;
+  s.hru_root_depth_max(h) = bounded_by_plant(
+      s.sol_depth(n, h), first_plant_root_depth(s, h, !soil_derived(s, h, kSoilPlantRootUntested)));
 }
 
 integer soil_setup_hru(const ModelState& s, std::string_view setup) {

@@ -47,6 +47,16 @@ void check_soil_chem_products(const ModelState& s, integer h, integer n, const s
 void check_soil_phys_products(const ModelState& s, integer h, integer n,
                               const std::string& where_layers, const std::string& where_erosion);
 
+// Marks of how the reshaping took an HRU's rooting depth, kept with the set-up stages in
+// hru_soil_derived: the soil gives none, so it is the profile bottom's; the first plant's root
+// depth counts without rotation years (the alternative set-up).
+inline constexpr integer kSoilRootAtBottom = 4;
+inline constexpr integer kSoilPlantRootUntested = 8;
+
+// Where the soil of HRU h gives no rooting depth, takes it again from the bottom of its
+// (changed) profile, bounded by the first plant's, as the reshaping does; otherwise leaves it.
+void root_depth_from_bottom(ModelState& s, integer h);
+
 // The set-up stages of HRU h (kSoilChemDerived, kSoilPhysDerived) done since its soil was
 // last read.
 bool soil_derived(const ModelState& s, integer h, integer stage);

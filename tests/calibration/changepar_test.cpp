@@ -3,7 +3,9 @@
 // lists and the all-units mode, and the check of the layer depths a change moved.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@
 
 namespace vorn {
 namespace {
+
+// Bounds that exclude a value the reader takes for a default or refuses: the least positive
+// float (above 0) and the float above 0.001 (a float 0.001 plus 2^-33).
+constexpr double kAbove0 = std::numeric_limits<float>::min();
+const double kAbove0001 = static_cast<double>(0.001f) + 0.000000000116415321826934814453125;
 
 using testing::TempBasinDir;
 
@@ -119,16 +126,17 @@ TEST_F(ChangeparTest, BasinCodes) {
     float after;
   };
   const Case cases[] = {
-      {36, &ModelState::bsn_snowfall_temp, 1.0f, 2, 10.0, 5.0f},         // upper bound
-      {42, &ModelState::bsn_p_perc_coef, 12.0f, 1, 0.0, 10.0f},          // lower bound
-      {33, &ModelState::bsn_surlag, 4.0f, 3, -50.0, 2.0f},               // halved
-      {38, &ModelState::bsn_snowpack_temp_lag, 0.5f, 3, -100.0, 0.01f},  // 0, then 0.01
-      {43, &ModelState::bsn_p_partition_coef, 175.0f, 0, 9.0, 175.0f},   // inside: kept
-      {43, &ModelState::bsn_p_partition_coef, 250.0f, 0, 9.0, 200.0f},   // outside: nearer bound
-      {1, &ModelState::wq_chla_algae_ratio, 0.5f, 2, 0.25, 0.75f},
+      {36, &ModelState::bsn_snowfall_temp, 1.0f, 2, 200.0, 100.0f},        // upper bound
+      {36, &ModelState::bsn_snowfall_temp, 1.0f, 2, -3.0, -2.0f},          // below 0 too
+      {42, &ModelState::bsn_p_perc_coef, 12.0f, 1, 0.0, FLT_MIN},          // lower bound: above 0
+      {33, &ModelState::bsn_surlag, 4.0f, 3, -50.0, 2.0f},                 // halved
+      {38, &ModelState::bsn_snowpack_temp_lag, 0.5f, 3, -100.0, FLT_MIN},  // 0, then above 0
+      {43, &ModelState::bsn_p_partition_coef, 175.0f, 0, 9.0, 175.0f},     // inside: kept
+      {43, &ModelState::bsn_p_partition_coef, 2.0e6f, 0, 9.0, 1.0e6f},     // outside: nearer bound
+      {1, &ModelState::wq_chla_algae_ratio, 50.0f, 2, 0.25, 50.25f},
       {17, &ModelState::wq_nh4_preference, 0.5f, 1, 0.9, 0.9f},
       {10, &ModelState::wq_par_fraction, 0.5f, 1, 0.45, 0.45f},
-      {31, &ModelState::bsn_sed_transport_exp, 1.2f, 3, 50.0, 1.5f},
+      {31, &ModelState::bsn_sed_transport_exp, 1.2f, 3, 50.0, 1.8f},
   };
   for (const Case& c : cases) {
     (*s_).*c.value = c.before;
@@ -142,6 +150,23 @@ TEST_F(ChangeparTest, BasinCodes) {
     EXPECT_FLOAT_EQ(s_->hru_slope(h), 0.05f);
     EXPECT_FLOAT_EQ(s_->hru_gw_alpha(h), 0.0f);
   }
+}
+
+// The channel's sediment transport capacity at 5 m/s, coefficient x 5^exponent, stays at most
+// 2.65 t/m3 as the basin reader keeps it: a change of either value beyond it is pulled back to
+// the largest that keeps it.
+TEST_F(ChangeparTest, SedimentTransportPairKeepsTheCapacityTheReaderAccepts) {
+  ModelState& s = *s_;
+  s.bsn_sed_transport_coef = 0.1f;
+  s.bsn_sed_transport_exp = 1.0f;
+  apply(31, 1, 3.0);  // 0.1 x 125 = 12.5: the exponent ln 26.5 / ln 5 = 2.0378
+  EXPECT_NEAR(s.bsn_sed_transport_exp, std::log(26.5) / std::log(5.0), 1e-5);
+  EXPECT_LE(0.1f * std::pow(5.0, static_cast<double>(s.bsn_sed_transport_exp)), 2.65);
+  s.bsn_sed_transport_exp = 2.0f;
+  apply(30, 1, 0.5);  // 0.5 x 25 = 12.5: the coefficient 2.65 / 25 = 0.106
+  EXPECT_NEAR(s.bsn_sed_transport_coef, 0.106, 1e-6);
+  apply(30, 1, 0.05);  // 0.05 x 25 = 1.25 fits
+  EXPECT_FLOAT_EQ(s.bsn_sed_transport_coef, 0.05f);
 }
 
 // The snow-cover curve through (0.6, 0.5) and (0.95, 0.95):
@@ -185,87 +210,112 @@ struct UnitRow {
 // is given and the bounds of its row of the table (code 55 keeps no half-life and code 60
 // changes exp of what it keeps: below).
 const UnitRow kUnitRows[] = {
-    {1, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_alpha(u); }, 2, 0.001, 1.0, false},
-    {2, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_delay(u); }, 2, 0.001, 365.0, false},
-    {3, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_coef(u); }, 2, 0.02, 0.2, false},
-    {4, [](ModelState& s, integer u, integer) -> real& { return s.hru_deep_perc_frac(u); }, 2, 0.001, 1.0,
+    {1, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_alpha(u); }, 2, 0.0, 100.0,
      false},
-    {5, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_min(u); }, 2, 0.001, 500.0, false},
-    {6, [](ModelState& s, integer u, integer) -> real& { return s.hru_gwq_min(u); }, 2, 0.001, 5000.0, false},
-    {7, [](ModelState& s, integer u, integer) -> real& { return s.hru_canopy_max(u); }, 2, 0.001, 10.0, false},
-    // The aquifer's nitrate, kept as a mass: in the fixture's 100 mm of water 1 mg/l is 1 kg/ha.
-    {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_shallow_aq_no3(u); }, 2, 0.001, 100.0,
+    {2, [](ModelState& s, integer u, integer) -> real& { return s.hru_gw_delay(u); }, 2, 0.0,
+     36500.0, false},
+    {3, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_coef(u); }, 2, 0.0, 1.0,
      false},
-    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, 30.0, 98.0, false},
-    {15, [](ModelState& s, integer u, integer k) -> real& { return s.sol_ksat(k, u); }, 2, 0.001, 500.0, true},
-    {16, [](ModelState& s, integer u, integer k) -> real& { return s.sol_depth(k, u); }, 2, 1.0, 5000.0, true},
-    {17, [](ModelState& s, integer u, integer k) -> real& { return s.sol_awc(k, u); }, 2, 0.001, 1.0, true},
-    {18, [](ModelState& s, integer u, integer k) -> real& { return s.sol_solp(k, u); }, 2, 0.0, 100.0, true},
-    {19, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgn_stable(k, u); }, 2, 0.0, 10000.0,
-     true},
-    {20, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgp(k, u); }, 2, 0.0, 4000.0, true},
-    {21, [](ModelState& s, integer u, integer k) -> real& { return s.sol_no3(k, u); }, 2, 0.0, 5.0, true},
-    // The row's lower bound 0 lies below the soil's own floor of 0.1.
-    {22, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_albedo(u); }, 2, 0.1, 1.0, false},
-    {23, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope(u); }, 2, 0.00001, 0.6, false},
-    {24, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope_length(u); }, 2, 10.0, 150.0,
-     false},
-    {25, [](ModelState& s, integer u, integer) -> real& { return s.hru_biomix_eff(u); }, 2, 0.0, 1.0, false},
-    {26, [](ModelState& s, integer u, integer) -> real& { return s.hru_usle_p(u); }, 2, 0.1, 1.0, false},
-    {27, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_evap_comp(u); }, 2, 0.0, 1.0,
-     false},
-    {28, [](ModelState& s, integer u, integer) -> real& { return s.hru_plant_uptake_comp(u); }, 2, 0.1, 1.0,
-     false},
-    {31, [](ModelState& s, integer u, integer) -> real& { return s.ch_algae_settling(u); }, 2, 0.001, 1.0,
-     false},
-    {32, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_p_source(u); }, 2, 0.001, 1.0,
-     false},
-    {33, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_nh4_source(u); }, 2, 0.001,
+    {4, [](ModelState& s, integer u, integer) -> real& { return s.hru_deep_perc_frac(u); }, 2, 0.0,
      1.0, false},
-    {34, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_settling(u); }, 2, 0.001, 1.0,
+    {5, [](ModelState& s, integer u, integer) -> real& { return s.hru_revap_min(u); }, 2, 0.0,
+     1.0e6, false},
+    {6, [](ModelState& s, integer u, integer) -> real& { return s.hru_gwq_min(u); }, 2, 0.0, 1.0e6,
      false},
-    {35, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_settling(u); }, 2, 0.001, 1.0,
+    {7, [](ModelState& s, integer u, integer) -> real& { return s.hru_canopy_max(u); }, 2, 0.0,
+     1000.0, false},
+    // The aquifer's nitrate, kept as a mass: in the fixture's 100 mm of water 1 mg/l is 1 kg/ha.
+    {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_shallow_aq_no3(u); }, 2, 0.0,
+     1.0e5, false},
+    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, kAbove0, 98.0,
      false},
-    {36, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_deox_rate(u); }, 2, 0.001, 1.0,
+    {15, [](ModelState& s, integer u, integer k) -> real& { return s.sol_ksat(k, u); }, 2, 0.0,
+     1.0e7, true},
+    {16, [](ModelState& s, integer u, integer k) -> real& { return s.sol_depth(k, u); }, 2,
+     kAbove0001, 1.0e5, true},
+    {17, [](ModelState& s, integer u, integer k) -> real& { return s.sol_awc(k, u); }, 2, kAbove0,
+     1.0, true},
+    {18, [](ModelState& s, integer u, integer k) -> real& { return s.sol_solp(k, u); }, 2, 0.0,
+     1.0e6, true},
+    {19, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgn_stable(k, u); }, 2,
+     0.0, 1.0e6, true},
+    {20, [](ModelState& s, integer u, integer k) -> real& { return s.sol_orgp(k, u); }, 2, 0.0,
+     1.0e6, true},
+    {21, [](ModelState& s, integer u, integer k) -> real& { return s.sol_no3(k, u); }, 2, 0.0,
+     1.0e6, true},
+    // The row's lower bound 0 lies below the soil's own floor of 0.1.
+    {22, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_albedo(u); }, 2, 0.1,
+     1.0, false},
+    {23, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope(u); }, 2, kAbove0,
+     100.0, false},
+    {24, [](ModelState& s, integer u, integer) -> real& { return s.hru_slope_length(u); }, 2,
+     kAbove0, 10000.0, false},
+    {25, [](ModelState& s, integer u, integer) -> real& { return s.hru_biomix_eff(u); }, 2, 0.0,
+     1.0, false},
+    {26, [](ModelState& s, integer u, integer) -> real& { return s.hru_usle_p(u); }, 2, 0.0, 1.0,
      false},
-    {37, [](ModelState& s, integer u, integer) -> real& { return s.ch_reaeration_rate(u); }, 2, 0.001, 1.0,
+    {27, [](ModelState& s, integer u, integer) -> real& { return s.hru_soil_evap_comp(u); }, 2, 0.0,
+     1.0, false},
+    {28, [](ModelState& s, integer u, integer) -> real& { return s.hru_plant_uptake_comp(u); }, 2,
+     kAbove0, 1.0, false},
+    {31, [](ModelState& s, integer u, integer) -> real& { return s.ch_algae_settling(u); }, 2,
+     kAbove0, 1.0e5, false},
+    {32, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_p_source(u); }, 2,
+     kAbove0, 1.0e5, false},
+    {33, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_nh4_source(u); }, 2,
+     kAbove0, 1.0e5, false},
+    {34, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_settling(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {35, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_settling(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {36, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_deox_rate(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {37, [](ModelState& s, integer u, integer) -> real& { return s.ch_reaeration_rate(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {38, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_settling(u); }, 2, -1.0,
+     1.0e4, false},
+    {39, [](ModelState& s, integer u, integer) -> real& { return s.ch_sed_o2_demand(u); }, 2,
+     kAbove0, 1.0e5, false},
+    {40, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare12(u); }, 2, -1.0e30,
+     1.0e30, false},
+    {41, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare13(u); }, 2, -1.0e30,
+     1.0e30, false},
+    {43, [](ModelState& s, integer u, integer) -> real& { return s.ch_nh4_oxid_rate(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {44, [](ModelState& s, integer u, integer) -> real& { return s.ch_no2_oxid_rate(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {45, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_hydrol_rate(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {46, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_mineral_rate(u); }, 2,
+     kAbove0, 1.0e4, false},
+    {50, [](ModelState& s, integer u, integer) -> real& { return s.ch_erodibility(u); }, 2, 0.0,
+     1.0, false},
+    {51, [](ModelState& s, integer u, integer) -> real& { return s.ch_manning_n(2, u); }, 2,
+     kAbove0, 1.0, false},
+    {52, [](ModelState& s, integer u, integer) -> real& { return s.sub_temp_lapse(u); }, 3, -50.0,
+     50.0, false},
+    {53, [](ModelState& s, integer u, integer) -> real& { return s.ch_cover(u); }, 2, 0.0, 1.0,
      false},
-    {38, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_settling(u); }, 2, 0.001, 1.0,
+    {54, [](ModelState& s, integer u, integer) -> real& { return s.ch_hyd_cond(2, u); }, 2, 0.0,
+     1.0e7, false},
+    {61, [](ModelState& s, integer u, integer) -> real& { return s.crop_max_lai(u); }, 2, 0.0,
+     100.0, false},
+    {62, [](ModelState& s, integer u, integer) -> real& { return s.pest_koc(u); }, 2, 0.0, 1.0e8,
      false},
-    {39, [](ModelState& s, integer u, integer) -> real& { return s.ch_sed_o2_demand(u); }, 2, 0.001, 1.0,
-     false},
-    {40, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare12(u); }, 2, 0.001, 1.0, false},
-    {41, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare13(u); }, 2, 0.001, 1.0, false},
-    {43, [](ModelState& s, integer u, integer) -> real& { return s.ch_nh4_oxid_rate(u); }, 2, 0.001, 1.0,
-     false},
-    {44, [](ModelState& s, integer u, integer) -> real& { return s.ch_no2_oxid_rate(u); }, 2, 0.001, 1.0,
-     false},
-    {45, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_hydrol_rate(u); }, 2, 0.001, 1.0,
-     false},
-    {46, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_mineral_rate(u); }, 2, 0.001, 1.0,
-     false},
-    {50, [](ModelState& s, integer u, integer) -> real& { return s.ch_erodibility(u); }, 2, -0.05, 1.0, false},
-    {51, [](ModelState& s, integer u, integer) -> real& { return s.ch_manning_n(2, u); }, 2, 0.001, 0.5,
-     false},
-    {52, [](ModelState& s, integer u, integer) -> real& { return s.sub_temp_lapse(u); }, 3, 0.0, 50.0, false},
-    {53, [](ModelState& s, integer u, integer) -> real& { return s.ch_cover(u); }, 2, -0.001, 1.0, false},
-    {54, [](ModelState& s, integer u, integer) -> real& { return s.ch_hyd_cond(2, u); }, 2, -0.01, 150.0,
-     false},
-    {61, [](ModelState& s, integer u, integer) -> real& { return s.crop_max_lai(u); }, 2, 0.001, 1.0, false},
-    {62, [](ModelState& s, integer u, integer) -> real& { return s.pest_koc(u); }, 2, 0.0, 1000.0, false},
-    {63, [](ModelState& s, integer u, integer) -> real& { return s.pest_washoff_frac(u); }, 2, 0.0, 1.0,
-     false},
-    {64, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_foliage(u); }, 2, 0.0, 50.0,
-     false},
-    {65, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_soil(u); }, 2, 0.0, 1000.0,
-     false},
-    {66, [](ModelState& s, integer u, integer) -> real& { return s.pest_apply_eff(u); }, 2, 0.0, 1.0, false},
-    {67, [](ModelState& s, integer u, integer) -> real& { return s.pest_solubility(u); }, 2, 0.0, 1000.0,
-     false},
+    {63, [](ModelState& s, integer u, integer) -> real& { return s.pest_washoff_frac(u); }, 2, 0.0,
+     1.0, false},
+    {64, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_foliage(u); }, 2, 0.0,
+     1.0e7, false},
+    {65, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_soil(u); }, 2, 0.0,
+     1.0e7, false},
+    {66, [](ModelState& s, integer u, integer) -> real& { return s.pest_apply_eff(u); }, 2, 0.0,
+     1.0, false},
+    {67, [](ModelState& s, integer u, integer) -> real& { return s.pest_solubility(u); }, 2, 0.0,
+     1.0e7, false},
 };
 
 // A value outside every code's bounds: a code that touched it would move it.
-constexpr real kUntouched = -77.0f;
+constexpr real kUntouched = -7.0e37f;
 
 // Each code changes its own value of the listed unit and keeps it within its bounds: adding
 // far more than the range gives the upper bound, taking it away the lower, and +0 % pulls a
@@ -280,10 +330,11 @@ TEST_F(ChangeparTest, EveryPerUnitCodeChangesItsValueWithinItsBounds) {
       value(1, k) = kUntouched;
       value(r.unit, k) = static_cast<real>((r.lower + r.upper) / 2.0);
     }
-    apply(r.code, 2, 1e6, 1, {r.unit});
+    const double far = 4.0 * (r.upper - r.lower) + 1.0;
+    apply(r.code, 2, far, 1, {r.unit});
     for (integer k = 1; k <= layers; ++k)
       EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.upper)) << "layer " << k;
-    apply(r.code, 2, -1e6, 1, {r.unit});
+    apply(r.code, 2, -far, 1, {r.unit});
     for (integer k = 1; k <= layers; ++k)
       EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.lower)) << "layer " << k;
     for (integer k = 1; k <= layers; ++k) value(r.unit, k) = static_cast<real>(2.0 * r.upper + 1.0);
@@ -305,46 +356,50 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
     real ModelState::*value;
     double lower, upper;
   };
+  // The daily fixture routes the algae by the day: code 9 is at most 1 per day. The sediment
+  // transport's coefficient and exponent are 0, and its capacity 0 x 5^0 leaves both free.
   const Row rows[] = {
-      {1, &ModelState::wq_chla_algae_ratio, 0.001, 1.0},
-      {2, &ModelState::wq_algae_n_frac, 0.001, 1.0},
-      {3, &ModelState::wq_algae_p_frac, 0.001, 1.0},
-      {4, &ModelState::wq_o2_prod_rate, 0.001, 1.0},
-      {5, &ModelState::wq_o2_resp_rate, 0.001, 1.0},
-      {6, &ModelState::wq_o2_nh4_ox_rate, 0.001, 1.0},
-      {7, &ModelState::wq_o2_no2_ox_rate, 0.001, 1.0},
-      {8, &ModelState::wq_algae_max_growth, 0.001, 1.0},
-      {9, &ModelState::wq_algae_resp_rate, 0.001, 1.0},
-      {10, &ModelState::wq_par_fraction, 0.001, 1.0},
-      // Kept x 0.06 (MJ/(m2 h)) of the file's kJ/(m2 min), whose bounds are 0.001 and 1.
-      {11, &ModelState::wq_light_half_sat, 0.001 * 0.06, 1.0 * 0.06},
-      {12, &ModelState::wq_n_half_sat, 0.001, 1.0},
-      {13, &ModelState::wq_p_half_sat, 0.001, 1.0},
-      {14, &ModelState::wq_light_ext_base, 0.001, 1.0},
-      {15, &ModelState::wq_light_ext_linear, 0.001, 1.0},
-      {16, &ModelState::wq_light_ext_nonlinear, 0.001, 1.0},
-      {17, &ModelState::wq_nh4_preference, 0.001, 1.0},
-      {30, &ModelState::bsn_sed_transport_coef, 0.0, 0.01},
-      {31, &ModelState::bsn_sed_transport_exp, 1.0, 1.5},
+      {1, &ModelState::wq_chla_algae_ratio, 1.0, 1000.0},
+      {2, &ModelState::wq_algae_n_frac, kAbove0, 1.0},
+      {3, &ModelState::wq_algae_p_frac, kAbove0, 1.0},
+      {4, &ModelState::wq_o2_prod_rate, kAbove0, 100.0},
+      {5, &ModelState::wq_o2_resp_rate, kAbove0, 100.0},
+      {6, &ModelState::wq_o2_nh4_ox_rate, kAbove0, 100.0},
+      {7, &ModelState::wq_o2_no2_ox_rate, kAbove0, 100.0},
+      {8, &ModelState::wq_algae_max_growth, kAbove0, 100.0},
+      {9, &ModelState::wq_algae_resp_rate, kAbove0, 1.0},
+      {10, &ModelState::wq_par_fraction, kAbove0, 1.0},
+      // Kept x 0.06 (MJ/(m2 h)) of the file's kJ/(m2 min), whose bounds are 0.000001 and 100.
+      {11, &ModelState::wq_light_half_sat, 0.000001 * 0.06, 100.0 * 0.06},
+      {12, &ModelState::wq_n_half_sat, kAbove0, 1000.0},
+      {13, &ModelState::wq_p_half_sat, kAbove0, 1000.0},
+      {14, &ModelState::wq_light_ext_base, kAbove0, 1000.0},
+      {15, &ModelState::wq_light_ext_linear, kAbove0, 1000.0},
+      {16, &ModelState::wq_light_ext_nonlinear, kAbove0, 1000.0},
+      {17, &ModelState::wq_nh4_preference, kAbove0, 1.0},
+      {30, &ModelState::bsn_sed_transport_coef, 0.0, 0.53},
+      {31, &ModelState::bsn_sed_transport_exp, kAbove0, 100.0},
       {33, &ModelState::bsn_surlag, 0.0, 4000.0},
-      {34, &ModelState::bsn_melt_factor_min, 0.0, 10.0},
-      {35, &ModelState::bsn_melt_factor_max, 0.0, 10.0},
-      {36, &ModelState::bsn_snowfall_temp, 0.0, 5.0},
-      {37, &ModelState::bsn_snowmelt_temp, 0.0, 5.0},
-      {38, &ModelState::bsn_snowpack_temp_lag, 0.01, 1.0},
-      {39, &ModelState::bsn_snow_cover_max, 0.001, 1.0},
-      {40, &ModelState::bsn_snow_cover_50, 0.001, 1.0},
+      {34, &ModelState::bsn_melt_factor_min, 0.0, 1000.0},
+      {35, &ModelState::bsn_melt_factor_max, 0.0, 1000.0},
+      {36, &ModelState::bsn_snowfall_temp, -100.0, 100.0},
+      {37, &ModelState::bsn_snowmelt_temp, -100.0, 100.0},
+      {38, &ModelState::bsn_snowpack_temp_lag, kAbove0, 1.0},
+      {39, &ModelState::bsn_snow_cover_max, kAbove0, 10000.0},
+      {40, &ModelState::bsn_snow_cover_50, kAbove0, 1.0},
       {41, &ModelState::bsn_nitrate_perc_coef, 0.0, 1.0},
-      {42, &ModelState::bsn_p_perc_coef, 10.0, 17.0},
-      {43, &ModelState::bsn_p_partition_coef, 100.0, 200.0},
+      {42, &ModelState::bsn_p_perc_coef, kAbove0, 1.0e6},
+      {43, &ModelState::bsn_p_partition_coef, kAbove0, 1.0e6},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("code " + std::to_string(r.code));
     real& value = (*s_).*r.value;
     value = static_cast<real>((r.lower + r.upper) / 2.0);
-    apply(r.code, 2, 1e6);
+    // Far beyond the bounds in the file's units too (code 11's are 1 / 0.06 of the kept).
+    const double far = 1000.0 * (r.upper - r.lower) + 1.0;
+    apply(r.code, 2, far);
     EXPECT_FLOAT_EQ(value, static_cast<float>(r.upper));
-    apply(r.code, 2, -1e6);
+    apply(r.code, 2, -far);
     EXPECT_FLOAT_EQ(value, static_cast<float>(r.lower));
     value = static_cast<real>(-1.0 - r.upper);
     apply(r.code, 3, 0.0);
@@ -390,12 +445,12 @@ TEST_F(ChangeparTest, CodesWithoutARowChangeNothing) {
     EXPECT_EQ(s.bsn_snow_cover_shape1, kUntouched) << what;
   };
   fill();
-  for (integer code : {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 32, 44, 45, 46, 50, 55,
-                       60, 67, 99, 101, 302, 0, -4})
+  for (integer code : {18, 19, 20, 21, 22, 23, 24, 25, 26,  27,  28, 29, 32,
+                       44, 45, 46, 50, 55, 60, 67, 99, 101, 302, 0,  -4})
     apply(code, 1, 0.5);
   untouched("basin-wide");
-  for (integer code : {9, 11, 12, 13, 14, 29, 30, 42, 47, 48, 49, 56, 57, 58, 59, 68, 75, 99, 0,
-                       -1, 100, 104, 105, 109, 200, 399}) {
+  for (integer code : {9,  11, 12, 13, 14, 29, 30, 42,  47,  48,  49,  56,  57,
+                       58, 59, 68, 75, 99, 0,  -1, 100, 104, 105, 109, 200, 399}) {
     apply(code, 1, 0.5, 1, {1});
     apply(code, 1, 0.5, 9999);
   }
@@ -408,8 +463,8 @@ TEST_F(ChangeparTest, HruCodesAndWhatTheyDerive) {
   apply(1, 1, 0.5, 1, {2});
   apply(2, 1, 10.0, 1, {2});
   apply(10, 3, 10.0, 1, {1});
-  apply(23, 1, 1.0, 1, {1});   // slope 0.6 (upper bound) on the HRU's 50 m
-  apply(24, 2, 25.0, 1, {2});  // 75 m on the HRU's own slope 0.05
+  apply(23, 1, 150.0, 1, {1});  // slope 100 (upper bound) on the HRU's 50 m
+  apply(24, 2, 25.0, 1, {2});   // 75 m on the HRU's own slope 0.05
   testing::expect_values({
       {"hru_gw_alpha", s.hru_gw_alpha(2), 0.5},
       {"hru_gw_alpha_exp = exp(-0.5)", s.hru_gw_alpha_exp(2), std::exp(-0.5)},
@@ -417,10 +472,10 @@ TEST_F(ChangeparTest, HruCodesAndWhatTheyDerive) {
       {"hru_gw_delay_exp = exp(-1 / (10 + 1e-6))", s.hru_gw_delay_exp(2),
        std::exp(-1.0 / (10.0 + 1e-6))},
       {"hru_cn2: 101.2, kept at 98", s.hru_cn2(1), 98.0},
-      {"hru_slope", s.hru_slope(1), 0.6},
-      // m = 0.6 (1 - exp(-35.835 x 0.6)) = 0.6, t = sin(atan 0.6) = 0.5144958:
-      // (50 / 22.128)^0.6 x (65.41 t^2 + 4.56 t + 0.065) = 1.630865 x 19.725513.
-      {"hru_usle_ls(1)", s.hru_usle_ls(1), 32.16955094},
+      {"hru_slope", s.hru_slope(1), 100.0},
+      // m = 0.6 (1 - exp(-35.835 x 100)) = 0.6, t = sin(atan 100) = 100 / sqrt(10001):
+      // (50 / 22.128)^0.6 x (65.41 t^2 + 4.56 t + 0.065) = 114.2062482.
+      {"hru_usle_ls(1)", s.hru_usle_ls(1), 114.2062482},
       {"hru_slope_length", s.hru_slope_length(2), 75.0},
       // m = 0.6 (1 - exp(-35.835 x 0.05)) = 0.5, t = sin(atan 0.05) = 0.0499376:
       // (75 / 22.128)^0.5 x (65.41 t^2 + 4.56 t + 0.065) = 1.841033 x 0.4558272.
@@ -449,26 +504,23 @@ TEST_F(ChangeparTest, WaterQualityRatesChangePerDayAsTheirFilesGiveThem) {
       // 0.5 per day is 0.5 / 24 = 0.0208333 per hour, not 0.5 per hour (12 per day).
       {"reaeration = 0.5", 3, 37, &s.ch_reaeration_rate(2), 50.0f / 24.0f, 1, 0.5, 0.5 / 24.0},
       // 0.05 + 0.1 = 0.15 per day, 0.00625 per hour.
-      {"organic N settling + 0.1", 3, 34, &s.ch_orgn_settling(2), 0.05f / 24.0f, 2, 0.1,
-       0.00625},
+      {"organic N settling + 0.1", 3, 34, &s.ch_orgn_settling(2), 0.05f / 24.0f, 2, 0.1, 0.00625},
       // 0.6 x 1.5 = 0.9 per day.
-      {"algae settling + 50 %", 3, 31, &s.ch_algae_settling(2), 0.6f / 24.0f, 3, 50.0,
-       0.9 / 24.0},
-      // 1.71 + 10 per day is above the bound 1 per day: 1 / 24 per hour.
+      {"algae settling + 50 %", 3, 31, &s.ch_algae_settling(2), 0.6f / 24.0f, 3, 50.0, 0.9 / 24.0},
+      // 1.71 + 10 = 11.71 per day: 11.71 / 24 per hour.
       {"CBOD deoxygenation + 10", 3, 36, &s.ch_cbod_deox_rate(2), 1.71f / 24.0f, 2, 10.0,
-       1.0 / 24.0},
+       11.71 / 24.0},
       {"reaeration, route option 4", 4, 37, &s.ch_reaeration_rate(2), 50.0f / 24.0f, 1, 0.5,
        0.5 / 24.0},
       {"reaeration, daily routing", 0, 37, &s.ch_reaeration_rate(2), 50.0f, 1, 0.5, 0.5},
       {"algal growth = 0.9", 3, 8, &s.wq_algae_max_growth, 2.0f / 24.0f, 1, 0.9, 0.0375},
       // 0.15 x 2 = 0.3 per day, 0.0125 per hour.
-      {"algal respiration + 100 %", 3, 9, &s.wq_algae_resp_rate, 0.15f / 24.0f, 3, 100.0,
-       0.0125},
+      {"algal respiration + 100 %", 3, 9, &s.wq_algae_resp_rate, 0.15f / 24.0f, 3, 100.0, 0.0125},
       {"algal growth, route option 4", 4, 8, &s.wq_algae_max_growth, 2.0f, 1, 0.9, 0.9},
       // 0.5 kJ/(m2 min) x 0.06 = 0.03.
       {"light half-saturation = 0.5", 0, 11, &s.wq_light_half_sat, 0.045f, 1, 0.5, 0.03},
-      // 0.75 x 2 = 1.5, above the bound 1: 1 x 0.06.
-      {"light half-saturation + 100 %", 3, 11, &s.wq_light_half_sat, 0.045f, 3, 100.0, 0.06},
+      // 0.75 x 2 = 1.5 kJ/(m2 min): 1.5 x 0.06.
+      {"light half-saturation + 100 %", 3, 11, &s.wq_light_half_sat, 0.045f, 3, 100.0, 0.09},
   };
   for (const Case& c : cases) {
     s.rain_runoff_route_opt = c.route_opt;
@@ -504,8 +556,8 @@ TEST_F(ChangeparTest, ValuesTheReadersDeriveFollowTheChange) {
   apply(3, 1, 0.05, 1, {1});
   EXPECT_FLOAT_EQ(s.hru_revap_coef(1), 0.05f);
   EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(1), 0.15f) << "HRU 1 is not";
-  apply(3, 3, 50.0, 9999);  // 0.05, 0.15 and 0.1 by half again: 0.075, 0.2 (kept), 0.15
-  EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(1), 0.2f);
+  apply(3, 3, 50.0, 9999);  // 0.05, 0.15 and 0.1 by half again: 0.075, 0.225, 0.15
+  EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(1), 0.225f);
   EXPECT_FLOAT_EQ(s.ch_bank_revap_coef(2), 0.15f);
 
   // HRU 1's file leaves the lateral slope length to the slope length; HRU 2's gives 30 m.
@@ -577,11 +629,14 @@ TEST_F(ChangeparTest, NitrateHalfLifeOfEachHru) {
   const Case cases[] = {
       {"1 sets the change value", {factor(50), factor(200), 0.0f}, 1, 100.0, {100, 100, 100}},
       {"1 with 0 gives 365", {factor(50), factor(200), 0.0f}, 1, 0.0, {365, 365, 365}},
-      {"2 adds to each HRU's own", {factor(50), factor(200), 0.0f}, 2, 10.0, {60, 210, 365}},
+      {"2 adds to each HRU's own", {factor(50), factor(200), 0.0f}, 2, 10.0, {60, 210, 375}},
       {"3 scales each HRU's own", {factor(50), factor(200), 1.0f}, 3, -50.0, {25, 100, 182.5}},
-      {"1 above the bounds gives 365", {factor(50), factor(200), 0.0f}, 1, 500.0, {365, 365, 365}},
-      {"+0 % pulls a half-life of 1000 days to 365", {factor(1000), factor(200), factor(50)}, 3,
-       0.0, {365, 200, 50}},
+      {"1 above the bounds gives 100000", {factor(50), factor(200), 0.0f}, 1, 2e5, {1e5, 1e5, 1e5}},
+      {"+0 % keeps a half-life of 1000 days",
+       {factor(1000), factor(200), factor(50)},
+       3,
+       0.0,
+       {1000, 200, 50}},
   };
   for (const Case& c : cases) {
     for (integer h = 1; h <= 3; ++h) s.hru_gw_no3_decay(h) = c.before[h - 1];
@@ -716,14 +771,14 @@ TEST_F(ChangeparTest, SetInOrderAndBoundsReported) {
   entries[1].units = {2, 2};
   const double set[] = {10.0, -5.0};
   changepar(s, set, entries);
-  // 101.2, 55, 106.7 by 10 %, within 30 to 98; then HRU 2 twice less 5.
+  // 101.2, 55, 106.7 by 10 %, kept at 98; then HRU 2 twice less 5.
   EXPECT_FLOAT_EQ(s.hru_cn2(1), 98.0f);
   EXPECT_FLOAT_EQ(s.hru_cn2(2), 45.0f);
   EXPECT_FLOAT_EQ(s.hru_cn2(3), 98.0f);
   s.units.close(18011);
   EXPECT_EQ(testing::file_text("report.out"),
             " changepar.dat line 4: 2 of 3 values changed by parameter CN2 (code 10) lay outside "
-            "30 to 98 and were set to the nearer bound\n");
+            "the bounds above 0 to 98 and were set to the nearer bound\n");
 }
 
 TEST_F(ChangeparTest, ChangedLayerDepthsCheckedAsTheSoilReaderDoes) {

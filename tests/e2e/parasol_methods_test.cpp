@@ -722,11 +722,11 @@ TEST(ParasolMethods, BayesianIntervalsBeyondTenThousandStopTheMethod) {
 
 // The note of a value set to its nearer bound in the best set's rerun goes to the report, like
 // those of the search's runs, not to a stray fort.18011. The recession constant of the
-// groundwater revap (code 3) is replaced by 0.3 to 0.5 in every HRU, above its bound 0.2:
-// every run sets it to 0.2 and says so.
+// groundwater revap (code 3) is replaced by 1.3 to 1.5 in every HRU, above its bound 1:
+// every run sets it to 1 and says so.
 TEST(ParasolMethods, BoundNotesOfTheBestSetsRerunGoToTheReport) {
   testing::TempBasinDir dir;
-  testing::write_twin_basin(dir, 2, "Revap above its bound\n   0.30000   0.50000    3    1 9999REVAP\n",
+  testing::write_twin_basin(dir, 2, "Revap above its bound\n   1.30000   1.50000    3    1 9999REVAP\n",
                             "  1  1  0  1   1.000\n", kResponses);
   dir.write("obs1.dat", observed_series());
   Controls controls;  // one parameter: complexes of 3 points; one complex, 3 runs
@@ -741,7 +741,7 @@ TEST(ParasolMethods, BoundNotesOfTheBestSetsRerunGoToTheReport) {
   int notes = 0;
   for (const std::string& line : report)
     notes += line.find("changepar.dat line 2: ") != std::string::npos &&
-             line.find("values changed by parameter REVAP (code 3) lay outside 0.02 to 0.2 and "
+             line.find("values changed by parameter REVAP (code 3) lay outside 0 to 1 and "
                        "were set to the nearer bound") != std::string::npos;
   EXPECT_EQ(notes, 4);
   ASSERT_FALSE(report.empty());

@@ -13,6 +13,7 @@
 #include "app/run.hpp"
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
+#include "calibration/parameter_codes.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
@@ -222,7 +223,7 @@ void common_edits(int route_opt) {
 // values come from a single rate per day.
 const std::vector<std::vector<CodeEdit>> kCodeGroups = {
     {
-        {1, 1, 0.9, 0, "basin.wwq", 4, {1}, {"0.900"}},
+        {1, 1, 30.0, 0, "basin.wwq", 4, {1}, {"30.000"}},
         {2, 1, 0.09, 0, "basin.wwq", 5, {1}, {"0.090"}},
         {3, 1, 0.02, 0, "basin.wwq", 6, {1}, {"0.020"}},
         {4, 1, 0.8, 0, "basin.wwq", 7, {1}, {"0.800"}},
@@ -314,6 +315,32 @@ const std::vector<std::vector<CodeEdit>> kCodeGroups = {
     },
 };
 
+// Derived values that a change must carry as the readers derive them, on an input that the
+// group edits first (in both runs): the Clarion soil without a rooting depth (0: the reader
+// takes its profile bottom, 1400 mm, bounded by the wheat's 1300) and with a moist albedo of
+// 0.0625 (the reader keeps 0.1). A -10 % change of the depths gives 9, 450 and 1260 mm and
+// with them a rooting depth of 1260; the aquifer's nitrate half-life of 365 days plus 10 is
+// 375; the file's albedo plus 0.25 is 0.3125.
+const std::vector<CodeEdit> kDerivedBase = {
+    {0, 0, 0.0, 0, "clarion.sol", 4, {1}, {"0.00"}},
+    {0, 0, 0.0, 0, "clarion.sol", 8, {3}, {"1400.00"}},
+    {0, 0, 0.0, 0, "clarion.sol", 17, {1}, {"0.0625"}},
+};
+const std::vector<CodeEdit> kDerivedGroup = {
+    {16, 3, -10.0, 6, "clarion.sol", 8, {1, 2, 3}, {"9.00", "450.00", "1260.00"}},
+    {55, 2, 10.0, 6, "s0002h03.gw", 14, {1}, {"375.0"}},
+    {22, 2, 0.25, 6, "clarion.sol", 17, {1}, {"0.3125"}},
+};
+
+void write_edits(const std::vector<CodeEdit>& edits) {
+  for (const CodeEdit& c : edits) {
+    SCOPED_TRACE("code " + std::to_string(c.code));
+    for (std::size_t k = 0; k < c.fields.size(); ++k)
+      write_fields(c.file, static_cast<std::size_t>(c.line), {c.fields[k]},
+                   c.texts[c.texts.size() == 1 ? 0 : k]);
+  }
+}
+
 // changepar.dat of a group: bounds of the file's own (no part in the change), then the unit.
 std::string changepar_text(const std::vector<CodeEdit>& group) {
   std::string text = "Parameters changed\n";
@@ -349,20 +376,20 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
     ASSERT_EQ(s.instream_wq_code, 1);
     const std::map<std::string, std::string> unedited = testing::run_outputs();
 
-    for (std::size_t g = 0; g < kCodeGroups.size(); ++g) {
-      const std::vector<CodeEdit>& group = kCodeGroups[g];
+    // The groups of every code, then the derived values on their own edited input (last, as
+    // its edits stay in the directory of the reruns).
+    for (std::size_t g = 0; g <= kCodeGroups.size(); ++g) {
+      const bool derived = g == kCodeGroups.size();
+      const std::vector<CodeEdit>& group = derived ? kDerivedGroup : kCodeGroups[g];
       SCOPED_TRACE("group " + std::to_string(g + 1));
       const std::map<std::string, std::string> edited =
           fresh_run([&](const testing::TempBasinDir& fresh) {
             testing::add_observation_point(fresh);
             common_edits(route_opt);
-            for (const CodeEdit& c : group) {
-              SCOPED_TRACE("code " + std::to_string(c.code));
-              for (std::size_t k = 0; k < c.fields.size(); ++k)
-                write_fields(c.file, static_cast<std::size_t>(c.line), {c.fields[k]},
-                             c.texts[c.texts.size() == 1 ? 0 : k]);
-            }
+            if (derived) write_edits(kDerivedBase);
+            write_edits(group);
           });
+      if (derived) write_edits(kDerivedBase);
       // The edits show in the results.
       EXPECT_NE(edited.at("output.rch"), unedited.at("output.rch"));
 
@@ -382,6 +409,63 @@ TEST(Rerun, ASetFromTheParameterFileRunsAsTheInputEditedByHand) {
       testing::expect_same_files(testing::run_outputs(), edited,
                                  "the fresh run's over the edited input");
     }
+  }
+}
+
+// Entries that change code by 0, by adding (method 2) and by percent (method 3), basin-wide or
+// in every unit of its kind.
+void add_zero_changes(std::vector<ParameterEntry>& entries, integer code, bool basin) {
+  for (const integer method : {2, 3}) {
+    ParameterEntry e;
+    e.code = code;
+    e.method = method;
+    e.unit_count = basin ? 0 : 9999;
+    entries.push_back(e);
+  }
+}
+
+// A change of 0 acts as the input's own values written into the files: the bounds of every
+// code admit the basin's values, and no code takes a value back through a conversion that
+// misses it. One rerun with every code; where it fails, one per code names those at fault.
+TEST(Rerun, EveryCodeChangedByZeroWritesTheNormalRunsFiles) {
+  // As the example comes, and routed by the hour with its in-stream kinetics.
+  for (const int route_opt : {-1, 3}) {
+    SCOPED_TRACE("rain/runoff/routing option " + std::to_string(route_opt));
+    testing::TempBasinDir dir;
+    testing::copy_example_basin(dir);
+    shorten_run();
+    testing::add_observation_point(dir);
+    if (route_opt >= 0) common_edits(route_opt);
+    ModelState s;
+    ::testing::internal::CaptureStdout();
+    vorn_main(s);
+    const std::map<std::string, std::string> normal = testing::run_outputs();
+
+    // Every row, and the layer codes of the three kinds in layers 1 to 4 (the deepest of the
+    // example's profiles has 4 or more as reshaped).
+    std::vector<std::pair<integer, bool>> codes;
+    for (const ParameterCode& row : parameter_codes())
+      codes.emplace_back(row.code, row.unit == ChangeUnit::none);
+    for (integer layer = 1; layer <= 4; ++layer)
+      for (integer kind = 1; kind <= 3; ++kind) codes.emplace_back(100 * layer + kind, false);
+    std::vector<ParameterEntry> entries;
+    for (const auto& [code, basin] : codes) add_zero_changes(entries, code, basin);
+    const std::vector<double> zeros(entries.size(), 0.0);
+    rerun(s, zeros, entries, 1, 1);
+    const std::map<std::string, std::string> changed = testing::run_outputs();
+    std::vector<std::string> moved;
+    if (changed != normal) {
+      for (const auto& [code, basin] : codes) {
+        std::vector<ParameterEntry> one;
+        add_zero_changes(one, code, basin);
+        rerun(s, std::vector<double>(one.size(), 0.0), one, 2, 1);
+        if (testing::run_outputs() != normal)
+          moved.push_back((basin ? "basin code " : "code ") + std::to_string(code));
+      }
+    }
+    (void)::testing::internal::GetCapturedStdout();
+    for (const std::string& code : moved) ADD_FAILURE() << code << " changed by 0 moves the run";
+    testing::expect_same_files(changed, normal, "the normal run's");
   }
 }
 
