@@ -4,10 +4,12 @@
 // search must find the example's own values back, and the batch's set at those values must
 // score what the 5 % alone makes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,8 +149,7 @@ TEST(CalibrationExample, ABatchSplitOverCopiesJoinsIntoTheFilesOfOneRun) {
   set_up(dir, "method5");
   const testing::RunResult whole = testing::run_program();
   ASSERT_EQ(whole.status, 0) << whole.err;
-  const char* const joined[] = {"batchobjf.out", "batchrespons.out", "minval.out",
-                                "maxval.out"};
+  const char* const joined[] = {"batchobjf.out", "batchrespons.out", "minval.out", "maxval.out"};
   std::vector<std::string> one_run;
   for (const char* name : joined) one_run.push_back(testing::file_text(name));
 
@@ -158,15 +159,168 @@ TEST(CalibrationExample, ABatchSplitOverCopiesJoinsIntoTheFilesOfOneRun) {
   for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
     if (e.is_regular_file()) fs::copy(e.path(), basin / e.path().filename());
   for (const char* name : joined) fs::remove(basin / name);
-  const std::string cmd = "python3 '" + calibration_example("batch_parallel.py").string() +
-                          "' '" + basin.string() + "' 3 '" + VORN_BINARY + "' >split.txt 2>&1";
+  const std::string cmd = "python3 '" + calibration_example("batch_parallel.py").string() + "' '" +
+                          basin.string() + "' 3 '" + VORN_BINARY + "' >split.txt 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << testing::file_text("split.txt");
   for (int k = 1; k <= 3; ++k)
-    EXPECT_EQ(testing::file_lines((basin.string() + ".part" + std::to_string(k)) + "/goodpar.out")
-                  .size(),
-              2u);
+    EXPECT_EQ(
+        testing::file_lines((basin.string() + ".part" + std::to_string(k)) + "/goodpar.out").size(),
+        2u);
   for (std::size_t k = 0; k < std::size(joined); ++k)
     EXPECT_TRUE(testing::file_text((basin / joined[k]).string()) == one_run[k]) << joined[k];
+}
+
+// The batch script as a user runs it: `python3 <script> <args>` from the test's directory, its
+// console and error stream kept in script.txt there.
+struct ScriptRun {
+  int status = -1;
+  std::string out;
+};
+
+ScriptRun run_script(const fs::path& script, const std::string& args) {
+  const std::string cmd =
+      "python3 '" + script.string() + "' " + args + " >script.txt 2>&1 </dev/null";
+  const int raw = std::system(cmd.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::file_text("script.txt")};
+}
+
+ScriptRun run_batch_script(const std::string& args) {
+  return run_script(calibration_example("batch_parallel.py"), args);
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+void write_text(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// The method-5 example in <dir>/basin, so that the copies the script makes stand beside it in
+// the test's directory.
+fs::path batch_basin(const testing::TempBasinDir& dir) {
+  const fs::path basin = dir.path() / "basin";
+  fs::create_directory(basin);
+  for (const fs::path& from :
+       {testing::example_path(), calibration_example("common"), calibration_example("method5")})
+    fs::copy(from, basin, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return basin;
+}
+
+// What the script leaves in the basin directory and beside it when it refuses to start: the
+// directory as the user left it, and no copy.
+void expect_untouched(const fs::path& basin) {
+  EXPECT_FALSE(fs::exists(basin.string() + ".part1"));
+  for (const char* name : {"batchobjf.out", "batchrespons.out", "minval.out", "maxval.out"})
+    EXPECT_FALSE(fs::exists(basin / name)) << name;
+}
+
+// file.cio with `line56` as its line 56, the line of the calibration or analysis method.
+void set_method_line(const fs::path& basin, const std::string& line56) {
+  std::vector<std::string> lines = testing::file_lines(basin / "file.cio");
+  ASSERT_GE(lines.size(), 56u);
+  lines[55] = line56;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  write_text(basin / "file.cio", text);
+}
+
+TEST(BatchScript, RefusesAFolderWhoseFileCioSelectsAnotherMethod) {
+  struct Case {
+    std::string line56;
+    std::string found;
+  };
+  // A plain run, a method code that runs the plain simulation only, and no number at all:
+  // each would run in every copy and leave no batch record.
+  const Case cases[] = {
+      {"               0    | calibration or analysis method", "found method 0 on line 56"},
+      {"               7    | calibration or analysis method", "found method 7 on line 56"},
+      {"            five    | calibration or analysis method",
+       "which holds no integer method code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line56);
+    testing::TempBasinDir dir;
+    const fs::path basin = batch_basin(dir);
+    set_method_line(basin, c.line56);
+    const ScriptRun r = run_batch_script(quoted(basin) + " 3 '" + VORN_BINARY + "'");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find((basin / "file.cio").string() + " selects no batch: expected method 5"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(c.found), std::string::npos) << r.out;
+    expect_untouched(basin);
+  }
+}
+
+// A copy whose program ended normally but wrote fewer records than it had sets: the wrapper
+// runs the program and then drops the last record of one file in the second copy.
+TEST(BatchScript, FailsWhenACopyWroteFewerRecordsThanItsShareOfSets) {
+  for (const char* file : {"batchobjf.out", "batchrespons.out"}) {
+    SCOPED_TRACE(file);
+    testing::TempBasinDir dir;
+    const fs::path basin = batch_basin(dir);
+    const fs::path wrapper = dir.path() / "short_copy.sh";
+    write_text(wrapper, std::string("#!/bin/sh\n'") + VORN_BINARY + "' || exit $?\n" +
+                            "case \"$PWD\" in *.part2) sed -i '$d' " + file + " ;; esac\n");
+    fs::permissions(wrapper, fs::perms::owner_all);
+    const ScriptRun r = run_batch_script(quoted(basin) + " 3 " + quoted(wrapper));
+    EXPECT_NE(r.status, 0) << r.out;
+    // Six sets in three copies: two each, of which the second copy kept one.
+    EXPECT_NE(
+        r.out.find(basin.string() + ".part2/" + file + " holds 1 record where its share is 2 sets"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(".part1/"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(".part3/"), std::string::npos) << r.out;
+    // Nothing is joined from a batch that lost runs.
+    for (const char* name : {"batchobjf.out", "batchrespons.out", "minval.out", "maxval.out"})
+      EXPECT_FALSE(fs::exists(basin / name)) << name;
+  }
+}
+
+// Without the program argument the script runs build/release/vorn2003 of the checkout it
+// belongs to, and names that path when it is not there. The checkout here is a copy of the
+// script in the folders of a checkout, with or without a release build (the program under
+// test linked into place).
+TEST(BatchScript, RunsTheReleaseBuildOfItsCheckoutByDefault) {
+  for (const bool built : {true, false}) {
+    SCOPED_TRACE(built ? "built" : "not built");
+    testing::TempBasinDir dir;
+    const fs::path basin = batch_basin(dir);
+    const fs::path checkout = dir.path() / "checkout";
+    const fs::path script = checkout / "examples" / "calibration" / "batch_parallel.py";
+    fs::create_directories(script.parent_path());
+    fs::copy_file(calibration_example("batch_parallel.py"), script);
+    const fs::path program = checkout / "build" / "release" / "vorn2003";
+    if (built) {
+      fs::create_directories(program.parent_path());
+      fs::create_symlink(fs::absolute(VORN_BINARY), program);
+    }
+    const ScriptRun r = run_script(script, quoted(basin) + " 2");
+    if (built) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(testing::file_lines(basin / "batchobjf.out").size(), 6u);
+      EXPECT_EQ(testing::file_lines(basin / "minval.out").size(), 730u);
+    } else {
+      EXPECT_NE(r.status, 0) << r.out;
+      EXPECT_NE(r.out.find("no program " + program.string()), std::string::npos) << r.out;
+      expect_untouched(basin);
+    }
+  }
+}
+
+TEST(BatchScript, ACopyCountThatIsNoWholeNumberAboveZeroPrintsTheUsage) {
+  for (const char* copies : {"three", "2.5", "0", "-2"}) {
+    SCOPED_TRACE(copies);
+    testing::TempBasinDir dir;
+    const fs::path basin = batch_basin(dir);
+    const ScriptRun r = run_batch_script(quoted(basin) + " " + copies + " '" + VORN_BINARY + "'");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("Traceback"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("batch_parallel.py <basin dir> <copies> [program]"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(std::string("not \"") + copies + "\""), std::string::npos) << r.out;
+    expect_untouched(basin);
+  }
 }
 
 }  // namespace
