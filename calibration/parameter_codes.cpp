@@ -278,11 +278,8 @@ constexpr ChangeUnit kReach = ChangeUnit::reach;
 // quantity's physical range. A value whose 0 or less takes a default is above 0 (the least
 // positive float), or 0 where a 0 changed in stays 0.
 constexpr double kAbove0 = std::numeric_limits<float>::min();
-// The management reader takes a curve number below 100, but near 100 the maximum retention,
-// 254 (100 / CN1 - 1) mm, is so small that the day's runoff overflows (above 99.995 on the
-// example basin), and from 99 on every HRU it underflows: the bound stays at 98, an
-// impervious surface's.
-constexpr double kMostCurveNumber = 98.0;
+// The management reader takes a curve number below 100 (at 100 the maximum retention is 0).
+constexpr double kMostCurveNumber = 99.99999237060546875;  // the float below 100
 // A layer bottom at 0.001 mm or less ends the soil file's profile.
 constexpr double kAbove0001 = 0.001000000163912773132324219;  // the float above 0.001
 // A first-order rate of 10000 per day turns the water over in under 10 s; a velocity of
@@ -296,9 +293,9 @@ constexpr double kMostAreaRate = 1.0e5;
 // clang-format off
 constexpr ParameterCode kCodes[] = {
     // Chlorophyll a is a part of the algal mass: 1000 ug/mg would be all of it, and algae hold
-    // some 10 to 100; the water's algae are its chlorophyll over this ratio, which far below 1
-    // carries them past single precision.
-    {1, kBasin, kWwq, "chlorophyll a per algal biomass (ug chl-a/mg algae)", {1.0, 1000.0},
+    // some 10 to 100; the water's algae are its chlorophyll over this ratio, which the reader
+    // keeps at 0.001 or more so that they stay within single precision.
+    {1, kBasin, kWwq, "chlorophyll a per algal biomass (ug chl-a/mg algae)", {0.001, 1000.0},
      change_basin<&M::wq_chla_algae_ratio>},
     {2, kBasin, kWwq, "nitrogen fraction of algal biomass", {kAbove0, 1.0},
      change_basin<&M::wq_algae_n_frac>},

@@ -149,10 +149,13 @@ void hru_day(ModelState& s, const HruDayObserver* observer) {
 
   // Retention parameter of the plant-ET curve-number method, mm.
   require_retention_scale(s, j);
-  s.hru_cn_retention(j) =
-      s.hru_cn_retention(j) +
-      s.pet_day * std::exp(-s.bsn_cn_coef * s.hru_cn_retention(j) / s.hru_cn_smax(j)) -
-      s.precip_day + s.runoff_to_channel;
+  // Rain can drive the retention far below 0; over the tiny maximum retention of a curve
+  // number near 100 the exponent then passes what a real holds. Beyond 20 (e^20, 5e8 times
+  // the day's ET) the retention is restored in one day whatever the exponent.
+  real et_exponent = -s.bsn_cn_coef * s.hru_cn_retention(j) / s.hru_cn_smax(j);
+  if (et_exponent > 20.0f) et_exponent = 20.0f;
+  s.hru_cn_retention(j) = s.hru_cn_retention(j) + s.pet_day * std::exp(et_exponent) -
+                          s.precip_day + s.runoff_to_channel;
   observe(observer, s, HruStep::hydrology);
 
   // Every fertiliser operation of the day, then at most one whose heat units are passed.

@@ -24,6 +24,8 @@ namespace {
 // Bounds that exclude a value the reader takes for a default or refuses: the least positive
 // float (above 0) and the float above 0.001 (a float 0.001 plus 2^-33).
 constexpr double kAbove0 = std::numeric_limits<float>::min();
+// The management reader takes a curve number below 100: the float below it, 100 - 2^-17.
+constexpr double kBelow100 = 100.0 - 1.0 / 131072.0;
 const double kAbove0001 = static_cast<double>(0.001f) + 0.000000000116415321826934814453125;
 
 using testing::TempBasinDir;
@@ -227,7 +229,7 @@ const UnitRow kUnitRows[] = {
     // The aquifer's nitrate, kept as a mass: in the fixture's 100 mm of water 1 mg/l is 1 kg/ha.
     {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_shallow_aq_no3(u); }, 2, 0.0,
      1.0e5, false},
-    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, kAbove0, 98.0,
+    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, kAbove0, kBelow100,
      false},
     {15, [](ModelState& s, integer u, integer k) -> real& { return s.sol_ksat(k, u); }, 2, 0.0,
      1.0e7, true},
@@ -359,7 +361,7 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
   // The daily fixture routes the algae by the day: code 9 is at most 1 per day. The sediment
   // transport's coefficient and exponent are 0, and its capacity 0 x 5^0 leaves both free.
   const Row rows[] = {
-      {1, &ModelState::wq_chla_algae_ratio, 1.0, 1000.0},
+      {1, &ModelState::wq_chla_algae_ratio, 0.001, 1000.0},
       {2, &ModelState::wq_algae_n_frac, kAbove0, 1.0},
       {3, &ModelState::wq_algae_p_frac, kAbove0, 1.0},
       {4, &ModelState::wq_o2_prod_rate, kAbove0, 100.0},
@@ -471,7 +473,7 @@ TEST_F(ChangeparTest, HruCodesAndWhatTheyDerive) {
       {"hru_gw_delay", s.hru_gw_delay(2), 10.0},
       {"hru_gw_delay_exp = exp(-1 / (10 + 1e-6))", s.hru_gw_delay_exp(2),
        std::exp(-1.0 / (10.0 + 1e-6))},
-      {"hru_cn2: 101.2, kept at 98", s.hru_cn2(1), 98.0},
+      {"hru_cn2: 101.2, kept below 100", s.hru_cn2(1), kBelow100},
       {"hru_slope", s.hru_slope(1), 100.0},
       // m = 0.6 (1 - exp(-35.835 x 100)) = 0.6, t = sin(atan 100) = 100 / sqrt(10001):
       // (50 / 22.128)^0.6 x (65.41 t^2 + 4.56 t + 0.065) = 114.2062482.
@@ -771,14 +773,14 @@ TEST_F(ChangeparTest, SetInOrderAndBoundsReported) {
   entries[1].units = {2, 2};
   const double set[] = {10.0, -5.0};
   changepar(s, set, entries);
-  // 101.2, 55, 106.7 by 10 %, kept at 98; then HRU 2 twice less 5.
-  EXPECT_FLOAT_EQ(s.hru_cn2(1), 98.0f);
+  // 101.2, 55, 106.7 by 10 %, kept below 100; then HRU 2 twice less 5.
+  EXPECT_EQ(s.hru_cn2(1), static_cast<float>(kBelow100));
   EXPECT_FLOAT_EQ(s.hru_cn2(2), 45.0f);
-  EXPECT_FLOAT_EQ(s.hru_cn2(3), 98.0f);
+  EXPECT_EQ(s.hru_cn2(3), static_cast<float>(kBelow100));
   s.units.close(18011);
   EXPECT_EQ(testing::file_text("report.out"),
             " changepar.dat line 4: 2 of 3 values changed by parameter CN2 (code 10) lay outside "
-            "the bounds above 0 to 98 and were set to the nearer bound\n");
+            "the bounds above 0 to below 100 and were set to the nearer bound\n");
 }
 
 TEST_F(ChangeparTest, ChangedLayerDepthsCheckedAsTheSoilReaderDoes) {

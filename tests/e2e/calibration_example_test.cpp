@@ -30,6 +30,14 @@ fs::path calibration_example(const std::string& name = "") {
   return fs::path(VORN_SOURCE_DIR) / "examples" / "calibration" / name;
 }
 
+// What a run of the examples may say on the error stream: nothing, or that underflows were
+// flushed to 0 (curve numbers near 100, which the searches may reach, underflow).
+void expect_quiet(const testing::RunResult& r) {
+  EXPECT_TRUE(r.err.empty() ||
+              r.err == "vorn2003: floating-point underflows occurred; their results were set to 0\n")
+      << r.err;
+}
+
 // The example basin with the common files and those of examples/calibration/<method>.
 void set_up(const testing::TempBasinDir& dir, const std::string& method) {
   testing::copy_example_basin(dir);
@@ -50,7 +58,7 @@ TEST(CalibrationExample, SensitivityRanksTheCurveNumbersFirstForFlow) {
   set_up(dir, "method1");
   const testing::RunResult r = testing::run_program();
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  expect_quiet(r);
 
   // Five parameters over five intervals: 5 (5 + 1) runs, numbered from 1.
   const std::vector<int> shown = testing::runs_shown(r.out);
@@ -73,7 +81,7 @@ TEST(CalibrationExample, ParasolFindsTheExamplesOwnValuesBack) {
   set_up(dir, "method2");
   const testing::RunResult r = testing::run_program();
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  expect_quiet(r);
   EXPECT_NE(r.out.find(" PARASOL method completed!"), std::string::npos);
 
   // The best set: curve numbers unchanged (0 %) and the example's recession constant 0.048,
