@@ -278,8 +278,13 @@ constexpr ChangeUnit kReach = ChangeUnit::reach;
 // quantity's physical range. A value whose 0 or less takes a default is above 0 (the least
 // positive float), or 0 where a 0 changed in stays 0.
 constexpr double kAbove0 = std::numeric_limits<float>::min();
-// The management reader takes a curve number below 100 (at 100 the maximum retention is 0).
+// The management reader takes a curve number below 100 (at 100 the maximum retention is 0);
+// the soil set-up one of 1e-20 or more (below it the retention overflows).
 constexpr double kMostCurveNumber = 99.99999237060546875;  // the float below 100
+constexpr double kLeastCurveNumber = static_cast<double>(1e-20f);
+// A half-life beyond some 2.3e7 days leaves a daily decay factor of 1 in single precision:
+// no decay at all, which a file may give by any larger number.
+constexpr double kMostHalfLife = 1.0e30;
 // A layer bottom at 0.001 mm or less ends the soil file's profile.
 constexpr double kAbove0001 = 0.001000000163912773132324219;  // the float above 0.001
 // A first-order rate of 10000 per day turns the water over in under 10 s; a velocity of
@@ -333,11 +338,12 @@ constexpr ParameterCode kCodes[] = {
      change_basin<&M::wq_light_ext_nonlinear>},
     {17, kBasin, kWwq, "algal preference for ammonium", {kAbove0, 1.0},
      change_basin<&M::wq_nh4_preference>},
-    // With the exponent the coefficient x 5^exponent is at most 2.65 t/m3 (below).
+    // With the exponent the coefficient x 5^exponent is at most 2.65 t/m3 (below); with an
+    // exponent near 0 (5^exponent near 1) the coefficient alone may come near 2.65.
     {30, kBasin, kBsn,
      "linear coefficient of channel sediment transport (with code 31 its capacity at 5 m/s, "
      "coefficient x 5^exponent, is at most 2.65 t/m3)",
-     {0.0, 0.53}, change_sed_transport<false>, 0, nullptr, true},
+     {0.0, 2.65}, change_sed_transport<false>, 0, nullptr, true},
     {31, kBasin, kBsn, "exponent of channel sediment transport (with code 30, as there)",
      {kAbove0, 100.0}, change_sed_transport<true>},
     {33, kBasin, kBsn, "surface runoff lag coefficient", {0.0, 4000.0},
@@ -384,8 +390,8 @@ constexpr ParameterCode kCodes[] = {
      change_value<&M::hru_canopy_max>},
     {8, kHruUnit, kGw, "nitrate concentration of the shallow aquifer (mg/l)", {0.0, 1.0e5},
      change_value<&M::hru_shallow_aq_no3, &kAquiferNitrate>},
-    {10, kHruUnit, kMgt, "curve number for moisture condition II", {kAbove0, kMostCurveNumber},
-     change_value<&M::hru_cn2, &kCurveNumber>},
+    {10, kHruUnit, kMgt, "curve number for moisture condition II",
+     {kLeastCurveNumber, kMostCurveNumber}, change_value<&M::hru_cn2, &kCurveNumber>},
     {15, kHruUnit, kSol, "saturated conductivity of every layer (mm/h)", {0.0, 1.0e7},
      change_layers<&M::sol_ksat>, 1, change_one_layer<&M::sol_ksat>},
     // 100 m of soil.
@@ -423,7 +429,7 @@ constexpr ParameterCode kCodes[] = {
     {28, kHruUnit, kHruOrBsn, "plant uptake compensation factor", {kAbove0, 1.0},
      change_value<&M::hru_plant_uptake_comp>},
     {55, kHruUnit, kGw, "nitrate half-life in the shallow aquifer (days; 0 becomes 365)",
-     {0.0, 1.0e5}, change_value<&M::hru_gw_no3_decay, &kNitrateHalfLife>},
+     {0.0, kMostHalfLife}, change_value<&M::hru_gw_no3_decay, &kNitrateHalfLife>},
 
     {31, kReach, kSwq, "algae settling rate (m/day)", {kAbove0, kMostVelocity},
      change_value<&M::ch_algae_settling, &kReachRate>},
@@ -481,10 +487,9 @@ constexpr ParameterCode kCodes[] = {
      {0.0, 1.0e8}, change_value<&M::pest_koc>},
     {63, ChangeUnit::pesticide, kPest, "wash-off fraction from foliage", {0.0, 1.0},
      change_value<&M::pest_washoff_frac>},
-    // As much as the file's fields (F8.1) hold.
-    {64, ChangeUnit::pesticide, kPest, "half-life on foliage (days)", {0.0, 1.0e7},
+    {64, ChangeUnit::pesticide, kPest, "half-life on foliage (days)", {0.0, kMostHalfLife},
      change_half_life<&M::pest_hlife_foliage, &M::pest_foliage_decay>},
-    {65, ChangeUnit::pesticide, kPest, "half-life in soil (days)", {0.0, 1.0e7},
+    {65, ChangeUnit::pesticide, kPest, "half-life in soil (days)", {0.0, kMostHalfLife},
      change_half_life<&M::pest_hlife_soil, &M::pest_soil_decay>},
     {66, ChangeUnit::pesticide, kPest, "application efficiency", {0.0, 1.0},
      change_value<&M::pest_apply_eff>},
@@ -534,10 +539,10 @@ std::vector<integer> codes_of(ChangeUnit unit) {
   return codes;
 }
 
-// A number as a user writes it: the decimals it needs, no exponent below 1e7.
+// A number as a user writes it: the decimals it needs, no exponent from 0.000001 to below 1e7.
 std::string number_text(double v) {
   char buf[64];
-  if (std::fabs(v) >= 1e7)
+  if (std::fabs(v) >= 1e7 || (v != 0.0 && std::fabs(v) < 0.000001))
     std::snprintf(buf, sizeof buf, "%g", v);
   else
     std::snprintf(buf, sizeof buf, "%.6f", v);

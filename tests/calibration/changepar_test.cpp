@@ -24,8 +24,10 @@ namespace {
 // Bounds that exclude a value the reader takes for a default or refuses: the least positive
 // float (above 0) and the float above 0.001 (a float 0.001 plus 2^-33).
 constexpr double kAbove0 = std::numeric_limits<float>::min();
-// The management reader takes a curve number below 100: the float below it, 100 - 2^-17.
+// The management reader takes a curve number below 100: the float below it, 100 - 2^-17;
+// the soil set-up one of 1e-20 or more.
 constexpr double kBelow100 = 100.0 - 1.0 / 131072.0;
+constexpr double kLeastCurveNumber = static_cast<double>(1e-20f);
 const double kAbove0001 = static_cast<double>(0.001f) + 0.000000000116415321826934814453125;
 
 using testing::TempBasinDir;
@@ -169,6 +171,16 @@ TEST_F(ChangeparTest, SedimentTransportPairKeepsTheCapacityTheReaderAccepts) {
   EXPECT_NEAR(s.bsn_sed_transport_coef, 0.106, 1e-6);
   apply(30, 1, 0.05);  // 0.05 x 25 = 1.25 fits
   EXPECT_FLOAT_EQ(s.bsn_sed_transport_coef, 0.05f);
+  // With an exponent below 1 the reader accepts a coefficient above 2.65 / 5: 1 x 5^0.5 =
+  // 2.236. A change of 0 leaves it; 2 x 5^0.5 = 4.47 is pulled back to 2.65 / 5^0.5 = 1.1851.
+  s.bsn_sed_transport_exp = 0.5f;
+  s.bsn_sed_transport_coef = 1.0f;
+  apply(30, 3, 0.0);
+  apply(31, 3, 0.0);
+  EXPECT_FLOAT_EQ(s.bsn_sed_transport_coef, 1.0f);
+  EXPECT_FLOAT_EQ(s.bsn_sed_transport_exp, 0.5f);
+  apply(30, 1, 2.0);
+  EXPECT_NEAR(s.bsn_sed_transport_coef, 2.65 / std::sqrt(5.0), 1e-6);
 }
 
 // The snow-cover curve through (0.6, 0.5) and (0.95, 0.95):
@@ -229,8 +241,8 @@ const UnitRow kUnitRows[] = {
     // The aquifer's nitrate, kept as a mass: in the fixture's 100 mm of water 1 mg/l is 1 kg/ha.
     {8, [](ModelState& s, integer u, integer) -> real& { return s.hru_shallow_aq_no3(u); }, 2, 0.0,
      1.0e5, false},
-    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2, kAbove0, kBelow100,
-     false},
+    {10, [](ModelState& s, integer u, integer) -> real& { return s.hru_cn2(u); }, 2,
+     kLeastCurveNumber, kBelow100, false},
     {15, [](ModelState& s, integer u, integer k) -> real& { return s.sol_ksat(k, u); }, 2, 0.0,
      1.0e7, true},
     {16, [](ModelState& s, integer u, integer k) -> real& { return s.sol_depth(k, u); }, 2,
@@ -307,9 +319,9 @@ const UnitRow kUnitRows[] = {
     {63, [](ModelState& s, integer u, integer) -> real& { return s.pest_washoff_frac(u); }, 2, 0.0,
      1.0, false},
     {64, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_foliage(u); }, 2, 0.0,
-     1.0e7, false},
+     1.0e30, false},
     {65, [](ModelState& s, integer u, integer) -> real& { return s.pest_hlife_soil(u); }, 2, 0.0,
-     1.0e7, false},
+     1.0e30, false},
     {66, [](ModelState& s, integer u, integer) -> real& { return s.pest_apply_eff(u); }, 2, 0.0,
      1.0, false},
     {67, [](ModelState& s, integer u, integer) -> real& { return s.pest_solubility(u); }, 2, 0.0,
@@ -379,7 +391,7 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
       {15, &ModelState::wq_light_ext_linear, kAbove0, 1000.0},
       {16, &ModelState::wq_light_ext_nonlinear, kAbove0, 1000.0},
       {17, &ModelState::wq_nh4_preference, kAbove0, 1.0},
-      {30, &ModelState::bsn_sed_transport_coef, 0.0, 0.53},
+      {30, &ModelState::bsn_sed_transport_coef, 0.0, 2.65},
       {31, &ModelState::bsn_sed_transport_exp, kAbove0, 100.0},
       {33, &ModelState::bsn_surlag, 0.0, 4000.0},
       {34, &ModelState::bsn_melt_factor_min, 0.0, 1000.0},
@@ -633,16 +645,30 @@ TEST_F(ChangeparTest, NitrateHalfLifeOfEachHru) {
       {"1 with 0 gives 365", {factor(50), factor(200), 0.0f}, 1, 0.0, {365, 365, 365}},
       {"2 adds to each HRU's own", {factor(50), factor(200), 0.0f}, 2, 10.0, {60, 210, 375}},
       {"3 scales each HRU's own", {factor(50), factor(200), 1.0f}, 3, -50.0, {25, 100, 182.5}},
-      {"1 above the bounds gives 100000", {factor(50), factor(200), 0.0f}, 1, 2e5, {1e5, 1e5, 1e5}},
+      {"1 above the bounds gives 1e30",
+       {factor(50), factor(200), 0.0f},
+       1,
+       2e35,
+       {1e30, 1e30, 1e30}},
       {"+0 % keeps a half-life of 1000 days",
        {factor(1000), factor(200), factor(50)},
        3,
        0.0,
        {1000, 200, 50}},
+      // Nitrate that lasts millennia in an aquifer without oxygen to lose it.
+      {"+0 % keeps a half-life of 1000000 days",
+       {factor(1e6), factor(200), factor(50)},
+       3,
+       0.0,
+       {1e6, 200, 50}},
   };
   for (const Case& c : cases) {
     for (integer h = 1; h <= 3; ++h) s.hru_gw_no3_decay(h) = c.before[h - 1];
     apply(55, c.method, c.change, 3, {1, 2, 3});
+    // A change of 0 leaves the factors as read, to the bit.
+    if (c.method == 3 && c.change == 0.0)
+      for (integer h = 1; h <= 3; ++h)
+        EXPECT_EQ(s.hru_gw_no3_decay(h), c.before[h - 1]) << c.what << ", HRU " << h;
     for (integer h = 1; h <= 3; ++h)
       testing::ValueCheck{
           1e-5, 1.0}({{std::string(c.what) + ", HRU " + std::to_string(h), s.hru_gw_no3_decay(h),
@@ -680,6 +706,19 @@ TEST_F(ChangeparTest, CropAndPesticideCodes) {
   });
   apply(67, 1, 300.0, 1, {2});  // the routed one: mg/L to mg/m3
   EXPECT_FLOAT_EQ(s.bsn_routed_pst_sol, 300000.0f);
+  // Half-lives of 30000000 days, as the database may give them: 0.693 / 3e7 = 2.3e-8 is below
+  // half the float step under 1 (2^-25 = 3e-8), so the daily decay factor is 1. A change of 0
+  // leaves both.
+  s.pest_hlife_foliage(2) = 3.0e7f;
+  s.pest_foliage_decay(2) = 1.0f;
+  s.pest_hlife_soil(2) = 3.0e7f;
+  s.pest_soil_decay(2) = 1.0f;
+  apply(64, 3, 0.0, 1, {2});
+  apply(65, 3, 0.0, 1, {2});
+  EXPECT_EQ(s.pest_hlife_foliage(2), 3.0e7f);
+  EXPECT_EQ(s.pest_foliage_decay(2), 1.0f);
+  EXPECT_EQ(s.pest_hlife_soil(2), 3.0e7f);
+  EXPECT_EQ(s.pest_soil_decay(2), 1.0f);
 }
 
 TEST_F(ChangeparTest, SoilLayerCodes) {
@@ -780,7 +819,7 @@ TEST_F(ChangeparTest, SetInOrderAndBoundsReported) {
   s.units.close(18011);
   EXPECT_EQ(testing::file_text("report.out"),
             " changepar.dat line 4: 2 of 3 values changed by parameter CN2 (code 10) lay outside "
-            "the bounds above 0 to below 100 and were set to the nearer bound\n");
+            "1e-20 to below 100 and were set to the nearer bound\n");
 }
 
 TEST_F(ChangeparTest, ChangedLayerDepthsCheckedAsTheSoilReaderDoes) {

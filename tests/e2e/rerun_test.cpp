@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/forecast_file.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
 
@@ -424,9 +426,64 @@ void add_zero_changes(std::vector<ParameterEntry>& entries, integer code, bool b
   }
 }
 
+// A curve number changed to nothing (-100 %) is kept at the least the soil set-up takes,
+// 1e-20 (a retention of some 6e24 mm, which no rain fills): the run goes to its end without a
+// stop or a trap.
+TEST(Rerun, ACurveNumberChangedToItsLeastRunsToTheEnd) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  shorten_run();
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  ParameterEntry e;
+  e.code = 10;
+  e.method = 3;
+  e.unit_count = 9999;
+  const testing::TrappedFlags flags;
+  EXPECT_NO_THROW(rerun(s, std::vector<double>{-100.0}, std::vector<ParameterEntry>{e}, 1, 1));
+  (void)::testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(flags.raised(), "");
+}
+
+// Runs the basin of the current directory, then reruns it with every code of both tables
+// changed by 0: one rerun with every code; where it fails, one per code names those at fault.
+void expect_changes_of_0_to_keep_the_files() {
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  const std::map<std::string, std::string> normal = testing::run_outputs();
+
+  // Every row, and the layer codes of the three kinds in layers 1 to 4 (the deepest of the
+  // example's profiles has 4 or more as reshaped).
+  std::vector<std::pair<integer, bool>> codes;
+  for (const ParameterCode& row : parameter_codes())
+    codes.emplace_back(row.code, row.unit == ChangeUnit::none);
+  for (integer layer = 1; layer <= 4; ++layer)
+    for (integer kind = 1; kind <= 3; ++kind) codes.emplace_back(100 * layer + kind, false);
+  std::vector<ParameterEntry> entries;
+  for (const auto& [code, basin] : codes) add_zero_changes(entries, code, basin);
+  const std::vector<double> zeros(entries.size(), 0.0);
+  rerun(s, zeros, entries, 1, 1);
+  const std::map<std::string, std::string> changed = testing::run_outputs();
+  std::vector<std::string> moved;
+  if (changed != normal) {
+    for (const auto& [code, basin] : codes) {
+      std::vector<ParameterEntry> one;
+      add_zero_changes(one, code, basin);
+      rerun(s, std::vector<double>(one.size(), 0.0), one, 2, 1);
+      if (testing::run_outputs() != normal)
+        moved.push_back((basin ? "basin code " : "code ") + std::to_string(code));
+    }
+  }
+  (void)::testing::internal::GetCapturedStdout();
+  for (const std::string& code : moved) ADD_FAILURE() << code << " changed by 0 moves the run";
+  testing::expect_same_files(changed, normal, "the normal run's");
+}
+
 // A change of 0 acts as the input's own values written into the files: the bounds of every
 // code admit the basin's values, and no code takes a value back through a conversion that
-// misses it. One rerun with every code; where it fails, one per code names those at fault.
+// misses it.
 TEST(Rerun, EveryCodeChangedByZeroWritesTheNormalRunsFiles) {
   // As the example comes, and routed by the hour with its in-stream kinetics.
   for (const int route_opt : {-1, 3}) {
@@ -436,37 +493,32 @@ TEST(Rerun, EveryCodeChangedByZeroWritesTheNormalRunsFiles) {
     shorten_run();
     testing::add_observation_point(dir);
     if (route_opt >= 0) common_edits(route_opt);
-    ModelState s;
-    ::testing::internal::CaptureStdout();
-    vorn_main(s);
-    const std::map<std::string, std::string> normal = testing::run_outputs();
-
-    // Every row, and the layer codes of the three kinds in layers 1 to 4 (the deepest of the
-    // example's profiles has 4 or more as reshaped).
-    std::vector<std::pair<integer, bool>> codes;
-    for (const ParameterCode& row : parameter_codes())
-      codes.emplace_back(row.code, row.unit == ChangeUnit::none);
-    for (integer layer = 1; layer <= 4; ++layer)
-      for (integer kind = 1; kind <= 3; ++kind) codes.emplace_back(100 * layer + kind, false);
-    std::vector<ParameterEntry> entries;
-    for (const auto& [code, basin] : codes) add_zero_changes(entries, code, basin);
-    const std::vector<double> zeros(entries.size(), 0.0);
-    rerun(s, zeros, entries, 1, 1);
-    const std::map<std::string, std::string> changed = testing::run_outputs();
-    std::vector<std::string> moved;
-    if (changed != normal) {
-      for (const auto& [code, basin] : codes) {
-        std::vector<ParameterEntry> one;
-        add_zero_changes(one, code, basin);
-        rerun(s, std::vector<double>(one.size(), 0.0), one, 2, 1);
-        if (testing::run_outputs() != normal)
-          moved.push_back((basin ? "basin code " : "code ") + std::to_string(code));
-      }
-    }
-    (void)::testing::internal::GetCapturedStdout();
-    for (const std::string& code : moved) ADD_FAILURE() << code << " changed by 0 moves the run";
-    testing::expect_same_files(changed, normal, "the normal run's");
+    expect_changes_of_0_to_keep_the_files();
   }
+}
+
+// The same on a basin of the generator with every process (a reservoir at the outlet, ponds,
+// wetlands and a pothole, crack flow, subbasin loadings, channel degradation, in-stream
+// kinetics) in six subbasins, routed by the hour, with values far out in what the readers accept: a
+// sediment transport coefficient of 1 with an exponent of 0.5 (1 x 5^0.5 = 2.24 t/m3 at 5 m/s,
+// within 2.65), a nitrate half-life of 1000000 days in every aquifer, and pesticide half-lives of
+// 30000000 days (which decay by nothing a float holds).
+TEST(Rerun, EveryCodeChangedByZeroOnAGeneratedBasinWritesItsNormalRunsFiles) {
+  testing::TempBasinDir dir;
+  const std::string generate = "python3 '" + std::string(VORN_SOURCE_DIR) +
+                               "/bench/gen_basin.py' --hrus 30 --hrus-per-sub 5 "
+                               "--all-processes --seed 5 --years 2 --print monthly --out '" +
+                               dir.path().string() + "' > generated.txt";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+  write_fields("basin.bsn", 18, {1}, "3");
+  write_fields("basin.bsn", 23, {1}, "1.0000");
+  write_fields("basin.bsn", 24, {1}, "0.500");
+  for (const auto& file : std::filesystem::directory_iterator(dir.path()))
+    if (file.path().extension() == ".gw")
+      write_fields(file.path().filename().string(), 14, {1}, "1000000.0");
+  write_fields("pest.dat", 1, {6}, "3.0E+7");
+  write_fields("pest.dat", 2, {5}, "3.0E+7");
+  expect_changes_of_0_to_keep_the_files();
 }
 
 }  // namespace
