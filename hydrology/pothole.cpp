@@ -5,6 +5,7 @@
 // settle toward an equilibrium concentration. Volumes in m3, water surface in ha, sediment in
 // t, nitrate in kg N; 1 mm over 1 ha is 10 m3.
 #include <cmath>
+#include <limits>
 
 #include "hydrology/hydrology.hpp"
 
@@ -16,6 +17,8 @@ namespace {
 // most the HRU's area. The constants are those the pothole parameters were calibrated with.
 real cone_surface_ha(real volume_m3, real slope, real area_ha) {
   constexpr real kPi = 3.1416f;
+  // A side slope so flat that the cone's radius passes what a real holds: it covers the HRU.
+  if (kPi * slope <= 3.0f * volume_m3 / std::numeric_limits<real>::max()) return area_ha;
   const real surface_ha = kPi * std::pow(3.0f * volume_m3 / (kPi * slope), 0.66666f) / 10000.0f;
   return surface_ha < area_ha ? surface_ha : area_ha;
 }

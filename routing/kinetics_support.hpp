@@ -282,6 +282,9 @@ inline real light_extinction(const ModelState& s, real algae) {
 inline real light_factor(const ModelState& s, real extinction, real depth_m, real light) {
   const real k = s.wq_light_half_sat;
   const real ld = extinction * depth_m;
+  // A column so clear or shallow that its extinction rounds to 0 is lit through: the mean of
+  // the light factor over its depth is the surface's.
+  if (!(ld > 0.0f)) return light > 0.0f ? light / (k + light) : 0.0f;
   // No light reaches the bottom of a column more than 80 extinction lengths deep.
   const real at_bottom = ld < 80.0f ? light * std::exp(-ld) : 0.0f;
   return (1.0f / ld) * std::log((k + light) / (k + at_bottom));
