@@ -18,8 +18,11 @@ namespace {
 real cone_surface_ha(real volume_m3, real slope, real area_ha) {
   constexpr real kPi = 3.1416f;
   // A side slope so flat that the cone's radius passes what a real holds: it covers the HRU.
-  if (kPi * slope <= 3.0f * volume_m3 / std::numeric_limits<real>::max()) return area_ha;
-  const real surface_ha = kPi * std::pow(3.0f * volume_m3 / (kPi * slope), 0.66666f) / 10000.0f;
+  // (Formed so that no ordinary volume underflows: a small slope's product stays below a real.)
+  const real cone_base = kPi * slope;
+  if (cone_base < 1.0f && 3.0f * volume_m3 >= cone_base * std::numeric_limits<real>::max())
+    return area_ha;
+  const real surface_ha = kPi * std::pow(3.0f * volume_m3 / cone_base, 0.66666f) / 10000.0f;
   return surface_ha < area_ha ? surface_ha : area_ha;
 }
 
