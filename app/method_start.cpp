@@ -76,8 +76,16 @@ void check_method_start(ModelState& s) {
             read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count)
                 .parameters;
         break;
-      case 4: (void)read_best_file_inputs(s); break;
-      case 5: (void)read_batch_inputs(s); break;
+      case 4:
+      case 5: {
+        const BatchControls c = s.cal_method == 4 ? read_best_file_inputs(s) : read_batch_inputs(s);
+        const char* sets = s.cal_method == 4 ? "bestpar.out" : "goodpar.out";
+        check_whole_set_records(s.units.in(kParameterSetUnit), c.parameters.size(),
+                                method_title(s.cal_method) + " reruns the parameter sets of " +
+                                    sets +
+                                    ", one change value per parameter line of changepar.dat");
+        break;
+      }
       case 8:
         ranges = read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
                                         s.cal_response_count)

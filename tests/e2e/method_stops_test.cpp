@@ -245,6 +245,20 @@ TEST(MethodStops, BestParameterFile) {
        "bestpar.out line 1, columns 18-29: expected change value 2 of the parameter "
        "set (E12.5)"});
   cases.push_back(missing_observed_file());
+  // A set cut, or of other control files, would rerun values that were never stored.
+  cases.push_back({"a set cut inside its last field",
+                   [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02 0.3000\n"); },
+                   "bestpar.out line 1, columns 18-29: change value 2 of the parameter set is cut "
+                   "off: the record ends after 7 of the field's 12 columns (\" 0.3000\")"});
+  cases.push_back({"a set of other control files",
+                   [](const auto& dir) {
+                     dir.write("changepar.dat",
+                               "Twin basin parameters\n -25.00000  25.00000   10    3 9999CN2\n");
+                   },
+                   "bestpar.out line 1: expected 1 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 2: "
+                   "method 4 (rerun of the best parameter file) reruns the parameter sets of "
+                   "bestpar.out"});
   cases.push_back({"a broken second set",
                    [](const auto& dir) {
                      dir.write("bestpar.out", set_line(3, kTruth) + "    4   -1O.00000\n");
@@ -260,6 +274,24 @@ TEST(MethodStops, BatchRuns) {
        [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTruth) + "    2      x\n"); },
        "goodpar.out line 2, columns 6-17"});
   cases.push_back(missing_observed_file());
+  cases.push_back({"a good set with a value missing",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, kTruth) + "    2-0.50000E+01\n");
+                   },
+                   "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 1: "
+                   "method 5 (batch runs) reruns the parameter sets of goodpar.out"});
+  cases.push_back({"a blank line between the good sets",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, kTruth) + "\n" + set_line(2, kTruth));
+                   },
+                   "goodpar.out line 2: expected 2 change values after the run number"});
+  cases.push_back({"a good set with a value more",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, {-10.0, 0.3, 0.5}));
+                   },
+                   "goodpar.out line 1: expected 2 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 3"});
   cases.push_back({"a missing goodpar.out", [](const auto&) { fs::remove("goodpar.out"); },
                    "goodpar.out: cannot open"});
   expect_stops_leave_folder(5, cases);
