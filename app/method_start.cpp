@@ -1,5 +1,6 @@
 // check_method_start: the method that file.cio selects reads all of its input before the
 // normal run writes anything, so that a stop on that input leaves the folder as it was.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "calibration/calibration.hpp"
 #include "input/method_files.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 #include "platform/system.hpp"
 
 namespace vorn {
@@ -46,6 +48,26 @@ void check_analysis_rerun_inputs(ModelState& s) {
   // other control files.
   (void)read_stored_runs(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
                          count_of(in.metrics.responses.size()), in.parameters);
+}
+
+// Methods 4 and 5 apply the stored change values themselves: each set's values are checked as
+// ranges of one value, so that a set that would leave a soil layer out of place stops the run
+// here, naming its record, and not at its rerun.
+void check_set_values(ModelState& s, InputFile& sets, std::span<const ParameterEntry> parameters) {
+  sets.rewind();
+  std::vector<double> set(parameters.size());
+  std::vector<ParameterEntry> entries(parameters.begin(), parameters.end());
+  integer label = 0;
+  while (read_set_record(sets, label, set)) {
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].lower = entries[i].upper = set[i];
+    try {
+      check_parameter_ranges(s, entries);
+    } catch (const FatalError& e) {
+      fatal(at_line(sets, sets.line_number()) + ": the change values of parameter set " +
+            std::to_string(label) + " cannot be applied: " + e.what());
+    }
+  }
+  sets.rewind();
 }
 
 // The units of every method's files closed again, a report of the reading dropped unwritten:
@@ -84,6 +106,7 @@ void check_method_start(ModelState& s) {
                                 method_title(s.cal_method) + " reruns the parameter sets of " +
                                     sets +
                                     ", one change value per parameter line of changepar.dat");
+        check_set_values(s, s.units.in(kParameterSetUnit), c.parameters);
         break;
       }
       case 8:

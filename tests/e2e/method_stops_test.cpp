@@ -292,6 +292,16 @@ TEST(MethodStops, BatchRuns) {
                    },
                    "goodpar.out line 1: expected 2 change values after the run number (E12.5 "
                    "each, from column 6), one per parameter line of changepar.dat, found 3"});
+  cases.push_back({"a good set that leaves a soil layer above the one over it",
+                   [](const auto& dir) {
+                     dir.write("changepar.dat",
+                               std::string(kChangepar) +
+                                   "   0.01000 9999.0000  302    1    1DEPTH3\n    1\n");
+                     dir.write("goodpar.out",
+                               set_line(1, {-10.0, 0.3, 500.0}) + set_line(2, {-10.0, 0.3, 0.5}));
+                   },
+                   "goodpar.out line 2: the change values of parameter set 2 cannot be applied: "
+                   "changepar.dat line 4: parameter "});
   cases.push_back({"a missing goodpar.out", [](const auto&) { fs::remove("goodpar.out"); },
                    "goodpar.out: cannot open"});
   expect_stops_leave_folder(5, cases);
