@@ -334,6 +334,30 @@ TEST(MethodStops, Sunglasses) {
   expect_stops_leave_folder(8, cases);
 }
 
+// Observed records out of date order are warned of once per file; every run of a method writes
+// input.std anew after the check, so the warning stays on the error stream.
+TEST(MethodStops, ObservedRecordsOutOfOrderAreSaidOnce) {
+  for (int method : {1, 4, 5}) {
+    SCOPED_TRACE(method);
+    testing::TempBasinDir dir;
+    method_basin(dir, method);
+    std::string observed = observed_series();
+    const std::size_t third = observed.find('\n', observed.find('\n') + 1) + 1;
+    const std::size_t fourth = observed.find('\n', third) + 1;
+    const std::size_t fifth = observed.find('\n', fourth) + 1;
+    observed = observed.substr(0, third) + observed.substr(fourth, fifth - fourth) +
+               observed.substr(third, fourth - third) + observed.substr(fifth);
+    dir.write("obs1.dat", observed);
+    const testing::RunResult r = testing::run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said = "vorn2003: warning: obs1.dat line 4";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("does not follow that of line 3", at), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  }
+}
+
 // A method code that starts no method says that the run was a plain simulation, once.
 TEST(MethodStops, CodesOfNoMethodSaySo) {
   for (int method : {7, 10, -1}) {
