@@ -358,6 +358,24 @@ TEST(MethodStops, ObservedRecordsOutOfOrderAreSaidOnce) {
   }
 }
 
+// A one-at-a-time change not above 0, or above 0.5 of the range, takes half an interval and says so
+// once: with 4 intervals, 0.125.
+TEST(MethodStops, SensitivityChangeOutOfRangeIsSaid) {
+  for (const char* change : {"0.9", "0", "-0.1"}) {
+    SCOPED_TRACE(change);
+    testing::TempBasinDir dir;
+    method_basin(dir, 1);
+    dir.write("sensin.dat", std::string("4\n") + change + "\n0\n");
+    const testing::RunResult r = testing::run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said = "vorn2003: warning: sensin.dat line 2: the one-at-a-time change ";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("half an interval, 0.125, is used", at), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  }
+}
+
 // A method code that starts no method says that the run was a plain simulation, once.
 TEST(MethodStops, CodesOfNoMethodSaySo) {
   for (int method : {7, 10, -1}) {
