@@ -350,6 +350,22 @@ StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer ob
   return stored;
 }
 
+void check_whole_set_records(InputFile& f, std::size_t values, std::string_view source) {
+  f.rewind();
+  std::vector<double> set(values);
+  std::string_view rec;
+  while (read_record_status(f, rec) == ReadStatus::ok) {
+    const FixedRecord fields(f, rec);
+    integer label = 0;
+    if (!fields.try_int_field(1, 5, label))
+      fatal(at_columns(f, f.line_number(), 1, 5) +
+            ": expected the number of the parameter set (I5), found \"" +
+            std::string(fields.field(1, 5)) + "\": " + std::string(source));
+    read_whole_record(f, rec, set, kStoredParameters, source);
+  }
+  f.rewind();
+}
+
 StoredRuns analysable_runs(ModelState& s, const MethodInputs& in) {
   const std::size_t objectives = in.metrics.objectives.size();
   const StoredRunRecords records =

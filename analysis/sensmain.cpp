@@ -12,6 +12,7 @@
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/scoring.hpp"
+#include "input/messages.hpp"
 #include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
@@ -46,9 +47,16 @@ void sensin(ModelState& s, double& f, integer& m, integer& seed) {
                              "the number of Latin-hypercube intervals, 1 or more",
                              std::to_string(m)));
   read_value(in, f, "the one-at-a-time change as a fraction of each range (a real)");
+  const int change_line = in.line_number();
   read_value(in, seed, "the random seed (an integer, 0 for 1969)");
   if (seed == 0) seed = kDefaultSeed;
-  if (f <= 0.0 || f > 0.5) f = (1.0 / m) / 2.0;
+  if (f <= 0.0 || f > 0.5) {
+    const double given = f;
+    f = (1.0 / m) / 2.0;
+    input_warning(s, at_line(in, change_line) + ": the one-at-a-time change " + number_text(given) +
+                         " is not above 0 and at most 0.5 of each range: half an interval, " +
+                         number_text(f) + ", is used");
+  }
 
   const std::string rule(49, '=');
   write_free_line(report, rule);

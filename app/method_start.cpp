@@ -1,5 +1,6 @@
 // check_method_start: the method that file.cio selects reads all of its input before the
 // normal run writes anything, so that a stop on that input leaves the folder as it was.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "calibration/calibration.hpp"
 #include "input/method_files.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 #include "platform/system.hpp"
 
 namespace vorn {
@@ -48,6 +50,26 @@ void check_analysis_rerun_inputs(ModelState& s) {
                          count_of(in.metrics.responses.size()), in.parameters);
 }
 
+// Methods 4 and 5 apply the stored change values themselves: each set's values are checked as
+// ranges of one value, so that a set that would leave a soil layer out of place stops the run
+// here, naming its record, and not at its rerun.
+void check_set_values(ModelState& s, InputFile& sets, std::span<const ParameterEntry> parameters) {
+  sets.rewind();
+  std::vector<double> set(parameters.size());
+  std::vector<ParameterEntry> entries(parameters.begin(), parameters.end());
+  integer label = 0;
+  while (read_set_record(sets, label, set)) {
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].lower = entries[i].upper = set[i];
+    try {
+      check_parameter_ranges(s, entries);
+    } catch (const FatalError& e) {
+      fatal(at_line(sets, sets.line_number()) + ": the change values of parameter set " +
+            std::to_string(label) + " cannot be applied: " + e.what());
+    }
+  }
+  sets.rewind();
+}
+
 // The units of every method's files closed again, a report of the reading dropped unwritten:
 // the method opens and reads them anew after the normal run.
 void close_method_units(ModelState& s) {
@@ -76,8 +98,17 @@ void check_method_start(ModelState& s) {
             read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count)
                 .parameters;
         break;
-      case 4: (void)read_best_file_inputs(s); break;
-      case 5: (void)read_batch_inputs(s); break;
+      case 4:
+      case 5: {
+        const BatchControls c = s.cal_method == 4 ? read_best_file_inputs(s) : read_batch_inputs(s);
+        const char* sets = s.cal_method == 4 ? "bestpar.out" : "goodpar.out";
+        check_whole_set_records(s.units.in(kParameterSetUnit), c.parameters.size(),
+                                method_title(s.cal_method) + " reruns the parameter sets of " +
+                                    sets +
+                                    ", one change value per parameter line of changepar.dat");
+        check_set_values(s, s.units.in(kParameterSetUnit), c.parameters);
+        break;
+      }
       case 8:
         ranges = read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
                                         s.cal_response_count)

@@ -1,5 +1,6 @@
 // The observed files of the observation points checked before anything is written.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,18 @@ void check_records(ModelState& s, InputFile& f, std::vector<std::string>& warned
     // The fields hold at most four, three and two digits: the key fits 32 bits.
     const std::int32_t key = year * 100000 + day * 100 + hour;
     if (in_order && previous_line > 0 && key <= previous) {
-      input_warning(s, at_line(f, f.line_number()) + ": the observed record of " +
-                           date_text(year, day, hour) + " does not follow that of line " +
-                           std::to_string(previous_line) + " (" +
-                           date_text(previous_year, previous_day, previous_hour) +
-                           "): the records pair with the simulated series in ascending date "
-                           "order, so a record out of order is never paired (the first such "
-                           "record of the file)");
+      const std::string text = at_line(f, f.line_number()) + ": the observed record of " +
+                               date_text(year, day, hour) + " does not follow that of line " +
+                               std::to_string(previous_line) + " (" +
+                               date_text(previous_year, previous_day, previous_hour) +
+                               "): the records pair with the simulated series in ascending date "
+                               "order, so a record out of order is never paired (the first such "
+                               "record of the file)";
+      input_warning(s, text);
+      // Every run of the method writes input.std anew and this check comes once, before the
+      // first: the warning goes to the error stream too, where it stays.
+      if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit))
+        std::fprintf(stderr, "vorn2003: warning: %s\n", escape_nul(text).c_str());
       warned.push_back(f.name());
       in_order = false;
     }

@@ -245,6 +245,20 @@ TEST(MethodStops, BestParameterFile) {
        "bestpar.out line 1, columns 18-29: expected change value 2 of the parameter "
        "set (E12.5)"});
   cases.push_back(missing_observed_file());
+  // A set cut, or of other control files, would rerun values that were never stored.
+  cases.push_back({"a set cut inside its last field",
+                   [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02 0.3000\n"); },
+                   "bestpar.out line 1, columns 18-29: change value 2 of the parameter set is cut "
+                   "off: the record ends after 7 of the field's 12 columns (\" 0.3000\")"});
+  cases.push_back({"a set of other control files",
+                   [](const auto& dir) {
+                     dir.write("changepar.dat",
+                               "Twin basin parameters\n -25.00000  25.00000   10    3 9999CN2\n");
+                   },
+                   "bestpar.out line 1: expected 1 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 2: "
+                   "method 4 (rerun of the best parameter file) reruns the parameter sets of "
+                   "bestpar.out"});
   cases.push_back({"a broken second set",
                    [](const auto& dir) {
                      dir.write("bestpar.out", set_line(3, kTruth) + "    4   -1O.00000\n");
@@ -260,6 +274,34 @@ TEST(MethodStops, BatchRuns) {
        [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTruth) + "    2      x\n"); },
        "goodpar.out line 2, columns 6-17"});
   cases.push_back(missing_observed_file());
+  cases.push_back({"a good set with a value missing",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, kTruth) + "    2-0.50000E+01\n");
+                   },
+                   "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 1: "
+                   "method 5 (batch runs) reruns the parameter sets of goodpar.out"});
+  cases.push_back({"a blank line between the good sets",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, kTruth) + "\n" + set_line(2, kTruth));
+                   },
+                   "goodpar.out line 2: expected 2 change values after the run number"});
+  cases.push_back({"a good set with a value more",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, {-10.0, 0.3, 0.5}));
+                   },
+                   "goodpar.out line 1: expected 2 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 3"});
+  cases.push_back({"a good set that leaves a soil layer above the one over it",
+                   [](const auto& dir) {
+                     dir.write("changepar.dat",
+                               std::string(kChangepar) +
+                                   "   0.01000 9999.0000  302    1    1DEPTH3\n    1\n");
+                     dir.write("goodpar.out",
+                               set_line(1, {-10.0, 0.3, 500.0}) + set_line(2, {-10.0, 0.3, 0.5}));
+                   },
+                   "goodpar.out line 2: the change values of parameter set 2 cannot be applied: "
+                   "changepar.dat line 4: parameter "});
   cases.push_back({"a missing goodpar.out", [](const auto&) { fs::remove("goodpar.out"); },
                    "goodpar.out: cannot open"});
   expect_stops_leave_folder(5, cases);
@@ -290,6 +332,48 @@ TEST(MethodStops, Sunglasses) {
        [](const auto& dir) { dir.write("sunglasmet.in", "    1   -1x.000    10.000\n"); },
        "sunglasmet.in line 1"});
   expect_stops_leave_folder(8, cases);
+}
+
+// Observed records out of date order are warned of once per file; every run of a method writes
+// input.std anew after the check, so the warning stays on the error stream.
+TEST(MethodStops, ObservedRecordsOutOfOrderAreSaidOnce) {
+  for (int method : {1, 4, 5}) {
+    SCOPED_TRACE(method);
+    testing::TempBasinDir dir;
+    method_basin(dir, method);
+    std::string observed = observed_series();
+    const std::size_t third = observed.find('\n', observed.find('\n') + 1) + 1;
+    const std::size_t fourth = observed.find('\n', third) + 1;
+    const std::size_t fifth = observed.find('\n', fourth) + 1;
+    observed = observed.substr(0, third) + observed.substr(fourth, fifth - fourth) +
+               observed.substr(third, fourth - third) + observed.substr(fifth);
+    dir.write("obs1.dat", observed);
+    const testing::RunResult r = testing::run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said = "vorn2003: warning: obs1.dat line 4";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("does not follow that of line 3", at), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  }
+}
+
+// A one-at-a-time change not above 0, or above 0.5 of the range, takes half an interval and says so
+// once: with 4 intervals, 0.125.
+TEST(MethodStops, SensitivityChangeOutOfRangeIsSaid) {
+  for (const char* change : {"0.9", "0", "-0.1"}) {
+    SCOPED_TRACE(change);
+    testing::TempBasinDir dir;
+    method_basin(dir, 1);
+    dir.write("sensin.dat", std::string("4\n") + change + "\n0\n");
+    const testing::RunResult r = testing::run_program();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said = "vorn2003: warning: sensin.dat line 2: the one-at-a-time change ";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("half an interval, 0.125, is used", at), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  }
 }
 
 // A method code that starts no method says that the run was a plain simulation, once.
