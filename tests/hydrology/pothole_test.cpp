@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hydrology/hydrology.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -153,6 +154,8 @@ TEST(Pothole, ConeSurfaceCatchesTheRain) {
       {50.0f, 0.01f, 0.08907448f},
       {10.0f, 0.0002f, 0.4134407f},
       {2000.0f, 0.0002f, 10.0f},  // 14.14 ha cut to the HRU's area
+      // A side slope of the least real: the cone's radius passes a real; it covers the HRU.
+      {1000.0f, 1.2e-38f, 10.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.volume_m3) + " m3 at slope " + std::to_string(c.slope));
@@ -160,7 +163,9 @@ TEST(Pothole, ConeSurfaceCatchesTheRain) {
     s->pot_volume(1) = c.volume_m3;
     s->hru_slope(1) = c.slope;
     s->hru_precip(1) = 10.0f;
+    const testing::TrappedFlags flags;
     pothole(*s);
+    EXPECT_STREQ(flags.raised(), "");
     EXPECT_NEAR(s->pot_surface_area(1), c.surface_ha, 2e-6f * c.surface_ha);
     EXPECT_NEAR(s->pot_volume(1), c.volume_m3 + 1000.0f, 1e-3f);
     EXPECT_NEAR(s->pot_precip_day, c.surface_ha, 2e-6f * c.surface_ha);
