@@ -2,11 +2,10 @@
 // water column and the active bed layer (amounts in mg): inflow, reaction, volatilisation,
 // settling, resuspension, diffusion, reaction in the bed, burial and the release. The
 // reservoir day keeps its amounts in the reach pesticide day values (rch_pst_*).
-#include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "reservoir/reservoir_day.hpp"
+#include "reservoir/wide_products.hpp"
 
 namespace vorn {
 
@@ -24,44 +23,9 @@ real take(real amount, real& store) {
   return amount;
 }
 
-// Products of a flux below half the range of a real are formed in single precision, left to
-// right, as the balance has always formed them.
-constexpr double kSingleRange = FLT_MAX / 2.0;
-
-// Back in single precision: a value past the range of a real stands as the largest one.
-real narrowed(double v) {
-  return static_cast<real>(
-      std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
-// a x b x c / d, left to right, in single precision. A release of many times the volume (a
-// point source of 1e12 m3 a day through a small lake) carrying a large store forms a product
-// past the range of a real although the flux itself, capped by its store, is not: there the
-// flux is formed in double and a quotient beyond a real stands as the largest real.
-real flux(real a, real b, real c, real d) {
-  const double ab = static_cast<double>(a) * b;
-  const double abc = ab * c;
-  const double abcd = abc / d;
-  if (std::fabs(ab) < kSingleRange && std::fabs(abc) < kSingleRange &&
-      std::fabs(abcd) < kSingleRange)
-    return a * b * c / d;
-  return narrowed(abcd);
-}
-
-// a x b / c, likewise.
-real flux(real a, real b, real c) {
-  const double ab = static_cast<double>(a) * b;
-  const double abc = ab / c;
-  if (std::fabs(ab) < kSingleRange && std::fabs(abc) < kSingleRange) return a * b / c;
-  return narrowed(abc);
-}
-
-// a x b, likewise.
-real flux(real a, real b) {
-  const double ab = static_cast<double>(a) * b;
-  if (std::fabs(ab) < kSingleRange) return a * b;
-  return narrowed(ab);
-}
+using wide::flux;
+using wide::kSingleRange;
+using wide::narrowed;
 
 // The dissolved pesticide that diffuses from the bed to the water (negative: from the water to
 // the bed), v x (fdb x B / h - fd x W / D), likewise; a water without surface (D 0) takes part

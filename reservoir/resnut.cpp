@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "reservoir/reservoir_day.hpp"
+#include "reservoir/wide_products.hpp"
 
 namespace vorn {
 
 namespace {
 
-// Half the range of a real: products below it are formed in single precision as always.
-constexpr double kSingleRange = FLT_MAX / 2.0;
+using wide::kSingleRange;
 
 // Share of a store that settles in a day: the volume the settling velocity (m/day) clears
 // under the surface area, over the day's water; all of it at most.
@@ -36,9 +36,7 @@ void drop_trace(real& store_kg) {
 // A release of 1e12 m3 and more carrying a large store forms Q x X past the range of a real,
 // though the share itself is at most the store: that product is formed in double.
 real release_share(real& store_kg, real outflow, real day_water, real& rounding_kg) {
-  const double wide = static_cast<double>(outflow) * store_kg;
-  const real out = std::fabs(wide) < kSingleRange ? outflow * store_kg / day_water
-                                                  : static_cast<real>(wide / day_water);
+  const real out = wide::flux(outflow, store_kg, day_water);
   store_kg -= out;
   if (store_kg < 0.0f) {
     rounding_kg -= store_kg;
@@ -50,19 +48,13 @@ real release_share(real& store_kg, real outflow, real day_water, real& rounding_
 // mg/m3 of `kg` in `water` m3. Stores that loads at their bounds (1e30 kg a day) build over a
 // year pass the range of a real once in mg: such a concentration is formed in double and
 // stands, at most, as the largest real.
-real concentration(real kg, real water) {
-  const double mg = static_cast<double>(kg) * 1000000.0;
-  const double wide = mg / water;
-  if (std::fabs(mg) < kSingleRange && std::fabs(wide) < kSingleRange)
-    return kg * 1000000.0f / water;
-  return static_cast<real>(std::min(wide, static_cast<double>(FLT_MAX)));
-}
+real concentration(real kg, real water) { return wide::flux(kg, 1000000.0f, water); }
 
 // kg of `conc` mg/m3 in `water` m3, likewise.
 real mass(real water, real conc) {
-  const double wide = static_cast<double>(water) * conc;
-  if (std::fabs(wide) < kSingleRange) return water * conc * 0.000001f;
-  return static_cast<real>(std::min(wide * 0.000001, static_cast<double>(FLT_MAX)));
+  const double product = static_cast<double>(water) * conc;
+  if (std::fabs(product) < kSingleRange) return water * conc * 0.000001f;
+  return static_cast<real>(std::min(product * 0.000001, static_cast<double>(FLT_MAX)));
 }
 
 }  // namespace
