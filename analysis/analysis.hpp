@@ -1,7 +1,7 @@
 #pragma once
 // Optimisation and uncertainty analysis: the search's utilities (over the random deviates of
-// state/random.hpp), the chi-square quantiles, the uncertainty analysis of a search's runs, the shuffled complex
-// evolution search and the ParaSol drivers (methods 2, 3 and 6).
+// state/random.hpp), the chi-square quantiles, the uncertainty analysis of a search's runs, the
+// shuffled complex evolution search and the ParaSol drivers (methods 2, 3 and 6).
 //
 // Vectors are 0-based here; where a routine hands out positions (indexx, sort1, the run
 // positions of the run files) they are said to be 0- or 1-based at the declaration.
@@ -101,16 +101,16 @@ inline constexpr integer kMaxBayesIntervals = 10000;
 
 // The inputs of one analysis.
 struct UncertaintyInputs {
-  integer objective_count = 0;   // objective functions
-  integer criterion_count = 0;   // K: the first K enter the criterion
-  integer parameter_count = 0;   // P
-  integer run_count = 0;         // R: runs to read
-  integer method = 0;            // 1 chi-square, 2 Bayesian, other: no branch
-  integer level = 0;             // probability level code
+  integer objective_count = 0;    // objective functions
+  integer criterion_count = 0;    // K: the first K enter the criterion
+  integer parameter_count = 0;    // P
+  integer run_count = 0;          // R: runs to read
+  integer method = 0;             // 1 chi-square, 2 Bayesian, other: no branch
+  integer level = 0;              // probability level code
   std::span<const double> lower;  // parameter bounds
   std::span<const double> upper;
   std::span<const integer> observation_counts;  // n_i per objective function
-  integer intervals = 0;         // B of the Bayesian branch
+  integer intervals = 0;                        // B of the Bayesian branch
   integer response_count = 0;
 };
 
@@ -190,6 +190,11 @@ integer parasolin(ModelState& s, integer param_count, integer objective_count, S
 std::string control_errors_message(std::span<const ControlError> errors, std::string_view method,
                                    std::string_view ends);
 
+// The rerun of an uncertainty analysis (methods 6 and 9) stops on the errors in the controls
+// the analysis itself uses (those of the search do not matter to it), ending `ends`.
+void require_analysis_controls(std::vector<ControlError> errors, std::string_view method,
+                               std::string_view ends);
+
 // Refuses (fatal, naming the changepar.dat line and `method`) a parameter whose lower bound
 // is not below its upper bound.
 void require_open_bounds(std::span<const ParameterEntry> entries, std::string_view method);
@@ -209,8 +214,8 @@ void require_observations(std::span<const ObjectiveEntry> objectives,
 // How the search evaluates a parameter set: run 0 scores the model run made before the search
 // as its point files stand (set is then unused); a run above 0 records the set, reruns the
 // model with it and scores it (functn). Fills one value per objective function.
-using SearchEvaluation =
-    std::function<void(std::span<const double> set, integer run, std::span<double> objective_values)>;
+using SearchEvaluation = std::function<void(std::span<const double> set, integer run,
+                                            std::span<double> objective_values)>;
 
 // The search's inputs besides the controls.
 struct SearchInputs {
@@ -226,8 +231,8 @@ struct SearchInputs {
 // fmin (one per objective function) ends as the best values found; trials as the number of
 // evaluations made. Returns the best criterion.
 double parasolopt(ModelState& s, SearchControls& c, const SearchInputs& in,
-                  const SearchEvaluation& evaluate, UncertaintyKept& kept,
-                  std::span<double> fmin, integer& trials);
+                  const SearchEvaluation& evaluate, UncertaintyKept& kept, std::span<double> fmin,
+                  integer& trials);
 
 // The position (1..q) in a complex of q points sorted best first that a uniform deviate u
 // picks for a sub-complex, with linearly decreasing probability from the best point; a
@@ -239,10 +244,8 @@ integer subcomplex_position(integer q, double u);
 void open_parasol_run_files(ModelState& s);
 
 // Methods 2 and 3, and 6.
-void parasol(ModelState& s, integer param_count, integer objective_count,
-             integer response_count);
-void rerunps(ModelState& s, integer param_count, integer objective_count,
-             integer response_count);
+void parasol(ModelState& s, integer param_count, integer objective_count, integer response_count);
+void rerunps(ModelState& s, integer param_count, integer objective_count, integer response_count);
 
 // Methods 6 and 9: the run files an earlier search left (sceobjf.out, scepar.out,
 // sceresponse.out; sunglasbias.out and respons.out for 9) read whole and their run numbers
@@ -253,8 +256,7 @@ void check_stored_runs(ModelState& s, integer param_count, integer objective_cou
 
 // ---------------------------------------------------------------------------------------
 // Sensitivity analysis (analysis/sensmain.cpp and its sampling and ranking files): method 1.
-void sensmain(ModelState& s, integer param_count, integer objective_count,
-              integer response_count);
+void sensmain(ModelState& s, integer param_count, integer objective_count, integer response_count);
 
 // ---------------------------------------------------------------------------------------
 // Sunglasses (analysis/sunglasses.cpp): methods 8 and 9.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.hpp"
@@ -186,8 +187,7 @@ void rerunps(ModelState& s, integer param_count, integer objective_count, intege
   write_observation_table(s, in);
   const SearchControls& c = in.controls;
   // The search's own controls (trials, complexes, seed) do not matter here.
-  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
-  if (!errors.empty()) fatal(control_errors_message(errors, method, "without its analysis"));
+  require_analysis_controls(std::move(errors), method, "without its analysis");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
   StoredRuns stored = analysable_runs(s, in);
   s.units.release_outputs();

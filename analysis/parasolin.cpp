@@ -85,22 +85,22 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
                     not_valid("UNCERTAINTY METHOD", c.cal_unc_method, on_line(lines, lines.method),
                               "1 chi-square or 2 Bayesian")});
   const integer max_level = bayes ? kMaxLevelBayes : kMaxLevelChiSquare;
-  checks.push_back({c.cal_unc_level < 1 || c.cal_unc_level > max_level, true,
-                    not_valid("PROBABILITY LEVEL CODE", c.cal_unc_level, on_line(lines, lines.level),
-                              bayes ? "1 to 3 with the Bayesian method"
-                                    : "1 to 5 (90, 95, 97.5, 99, 99.9 %)")});
+  checks.push_back(
+      {c.cal_unc_level < 1 || c.cal_unc_level > max_level, true,
+       not_valid("PROBABILITY LEVEL CODE", c.cal_unc_level, on_line(lines, lines.level),
+                 bayes ? "1 to 3 with the Bayesian method" : "1 to 5 (90, 95, 97.5, 99, 99.9 %)")});
   if (objective_count < 1) {
     checks.push_back({true, true,
                       "**ERROR** NO OBJECTIVE FUNCTION IN objmet.dat: THE CRITERION NEEDS AT "
                       "LEAST ONE",
                       "objmet.dat"});
   } else {
-    checks.push_back(
-        {c.cal_goc_objective_count < 1 || c.cal_goc_objective_count > objective_count, true,
-         not_valid("NUMBER OF OBJECTIVE FUNCTIONS IN THE CRITERION", c.cal_goc_objective_count,
-                   on_line(lines, lines.criterion),
-                   "1 to " + std::to_string(objective_count) +
-                       ", the objective functions of objmet.dat, or 0 for all")});
+    checks.push_back({c.cal_goc_objective_count < 1 || c.cal_goc_objective_count > objective_count,
+                      true,
+                      not_valid("NUMBER OF OBJECTIVE FUNCTIONS IN THE CRITERION",
+                                c.cal_goc_objective_count, on_line(lines, lines.criterion),
+                                "1 to " + std::to_string(objective_count) +
+                                    ", the objective functions of objmet.dat, or 0 for all")});
   }
   checks.push_back(
       {bayes && (c.cal_bayes_intervals < 1 || c.cal_bayes_intervals > kMaxBayesIntervals), true,
@@ -117,8 +117,7 @@ std::vector<ControlCheck> control_checks(const SearchControls& c, integer param_
 }
 
 integer clamp_to_integer(std::int64_t v) {
-  return static_cast<integer>(
-      std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  return static_cast<integer>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -182,14 +181,14 @@ integer parasolin(ModelState& s, integer param_count, integer objective_count, S
     ++warnings;
     c.cal_stop_loops = kDefaultStopLoops;
   }
-  c.cal_population_size = clamp_to_integer(static_cast<std::int64_t>(c.cal_complex_points) *
-                                           c.cal_complex_count);
+  c.cal_population_size =
+      clamp_to_integer(static_cast<std::int64_t>(c.cal_complex_points) * c.cal_complex_count);
   if (errors > 0) write_fmt(report, kErrorTotal, errors);
   if (warnings > 0) write_fmt(report, kWarningTotal, warnings);
 
   write_fmt(report, kControlHeading);
-  write_fmt(report, kControlRow, FixedText<10>(""), c.cal_max_trials,
-            100.0 * c.cal_stop_fraction, c.cal_stop_loops, c.cal_random_seed);
+  write_fmt(report, kControlRow, FixedText<10>(""), c.cal_max_trials, 100.0 * c.cal_stop_fraction,
+            c.cal_stop_loops, c.cal_random_seed);
   write_fmt(report, kAlgorithmTable, c.cal_complex_count, c.cal_complex_points,
             c.cal_population_size, c.cal_subcomplex_points, c.cal_evolution_steps);
   write_fmt(report, kBoundsHeading);
@@ -213,6 +212,12 @@ std::string control_errors_message(std::span<const ControlError> errors, std::st
          texts;
 }
 
+void require_analysis_controls(std::vector<ControlError> errors, std::string_view method,
+                               std::string_view ends) {
+  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
+  if (!errors.empty()) fatal(control_errors_message(errors, method, ends));
+}
+
 integer analysis_control_errors(const SearchControls& c, integer param_count,
                                 integer objective_count) {
   integer errors = 0;
@@ -234,16 +239,17 @@ void require_open_bounds(std::span<const ParameterEntry> entries, std::string_vi
 void require_observations(std::span<const ObjectiveEntry> objectives,
                           std::span<const integer> counts, integer criterion_count,
                           std::string_view method) {
-  const std::size_t n = std::min({objectives.size(), counts.size(),
-                                  static_cast<std::size_t>(std::max(criterion_count, 0))});
+  const std::size_t n = std::min(
+      {objectives.size(), counts.size(), static_cast<std::size_t>(std::max(criterion_count, 0))});
   for (std::size_t i = 0; i < n; ++i) {
     if (counts[i] > 0) continue;
     const ObjectiveEntry& e = objectives[i];
     fatal(entry_place(e, "objmet.dat", i, "objective function") + ": objective function " +
-          std::to_string(i + 1) + " has no observation (no observed value of 0 or more on a "
-          "date of the series of observation point " + std::to_string(e.point) +
-          "); expected 1 or more: the criterion of " + std::string(method) +
-          " divides by the observation count of each of its first " +
+          std::to_string(i + 1) +
+          " has no observation (no observed value of 0 or more on a "
+          "date of the series of observation point " +
+          std::to_string(e.point) + "); expected 1 or more: the criterion of " +
+          std::string(method) + " divides by the observation count of each of its first " +
           std::to_string(criterion_count) + " objective functions");
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.hpp"
@@ -153,9 +154,7 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
   const SearchControls& c = in.controls;
   const integer objectives = count_of(in.metrics.objectives.size());
   // The search's own controls (trials, complexes, seed) do not matter here.
-  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
-  if (!errors.empty())
-    fatal(control_errors_message(errors, method, "without its analysis and selection"));
+  require_analysis_controls(std::move(errors), method, "without its analysis and selection");
   require_observations(in.metrics.objectives, in.counts, c.cal_goc_objective_count, method);
   // Missing bias limits are made empty once everything has passed, and read as such.
   const bool limits = !open_method_read(s, kGroup, "sunglasmet.in").missing();

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.hpp"
@@ -34,11 +35,9 @@ void check_analysis_rerun_inputs(ModelState& s) {
   std::vector<ControlError> errors;
   (void)parasolin(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
                   in.controls, &errors);
-  std::erase_if(errors, [](const ControlError& e) { return !e.analysis; });
-  if (!errors.empty())
-    fatal(control_errors_message(
-        errors, method,
-        sunglasses ? "without its analysis and selection" : "without its analysis"));
+  require_analysis_controls(
+      std::move(errors), method,
+      sunglasses ? "without its analysis and selection" : "without its analysis");
   if (sunglasses) {
     const InputFile& limits = open_method_read(s, FileGroup::sunglasses, "sunglasmet.in");
     // A missing file of bias limits is made empty by the method, and read as such.
