@@ -249,10 +249,10 @@ void rerunps(ModelState& s, integer param_count, integer objective_count, intege
 
 // Methods 6 and 9: the run files an earlier search left (sceobjf.out, scepar.out,
 // sceresponse.out; sunglasbias.out and respons.out for 9) read whole and their run numbers
-// checked record by record, before anything is written. Stops naming the file and line.
-// Nothing for the other methods.
+// checked record by record, before anything is written; with bounds, each stored change value
+// within its entry's. Stops naming the file and line. Nothing for the other methods.
 void check_stored_runs(ModelState& s, integer param_count, integer objective_count,
-                       integer response_count);
+                       integer response_count, std::span<const ParameterEntry> bounds = {});
 
 // ---------------------------------------------------------------------------------------
 // Sensitivity analysis (analysis/sensmain.cpp and its sampling and ranking files): method 1.

@@ -45,8 +45,8 @@ void check_analysis_rerun_inputs(ModelState& s) {
   }
   // The stored runs against these definitions too: values outside their bounds are runs of
   // other control files.
-  (void)read_stored_runs(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
-                         count_of(in.metrics.responses.size()), in.parameters);
+  check_stored_runs(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
+                    count_of(in.metrics.responses.size()), in.parameters);
 }
 
 // Methods 4 and 5 apply the stored change values themselves: each set's values are checked as
@@ -118,7 +118,6 @@ void check_method_start(ModelState& s) {
     check_observed_files(s);
     check_parameter_ranges(s, ranges);
     for (UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit}) s.units.rewind(unit);
-    check_stored_runs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
   }
   close_method_units(s);
 }
