@@ -226,11 +226,11 @@ void OutputFile::write_line(std::string_view text) {
 void OutputFile::flush() {
   if (used_ == 0) return;
   std::size_t n = used_;
-  used_ = 0;
+  used_ = 0;  // a failed write is reported once, not again by every later flush
   if (held_) {
     kept_.append(buf_.get(), n);
     return;
-  }  // a failed write is reported once, not again by every later flush
+  }
   if (!write_all(fd_, buf_.get(), n)) {
     fatal(name_ + ": cannot write file (" + system_reason(errno) + ")");
   }
