@@ -1,5 +1,6 @@
 // check_method_start: the method that file.cio selects reads all of its input before the
 // normal run writes anything, so that a stop on that input leaves the folder as it was.
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +23,15 @@ namespace vorn {
 
 namespace {
 
+// Why a method that scores every run needs observations of every objective function.
+constexpr std::string_view kEveryRunScores =
+    "expected observations on dates of the simulated period, as a function without pairs would "
+    "score 0, a perfect fit";
+
 // Methods 6 and 9 make no run of their own: their controls as their drivers read them (the
-// definitions, the controls the uncertainty analysis uses, for 9 the bias limits).
+// definitions, the controls the uncertainty analysis uses, for 9 the bias limits). Their
+// criterion's objective functions need observations of the normal run's dates: the analysis
+// divides by their counts.
 void check_analysis_rerun_inputs(ModelState& s) {
   const bool sunglasses = s.cal_method == 9;
   const std::string method = method_title(s.cal_method);
@@ -47,6 +55,13 @@ void check_analysis_rerun_inputs(ModelState& s) {
   // other control files.
   check_stored_runs(s, count_of(in.parameters.size()), count_of(in.metrics.objectives.size()),
                     count_of(in.metrics.responses.size()), in.parameters);
+  check_observed_files(s);
+  const integer criterion = in.controls.cal_goc_objective_count;
+  check_objective_observations(s, in.metrics.objectives,
+                               static_cast<std::size_t>(std::max<integer>(criterion, 0)),
+                               "expected 1 or more: the criterion of " + method +
+                                   " divides by the observation count of each of its first " +
+                                   std::to_string(criterion) + " objective functions");
 }
 
 // Methods 4 and 5 apply the stored change values themselves: each set's values are checked as
@@ -85,21 +100,27 @@ void check_method_start(ModelState& s) {
     // The method prints this reading's lines again when it reads the files after the run.
     const ConsoleMuted quiet;
     std::vector<ParameterEntry> ranges;  // the entries whose ranges the runs draw from
+    std::vector<ObjectiveEntry> scored;  // the objective functions every run scores
     switch (s.cal_method) {
-      case 1:
-        ranges = read_sensitivity_inputs(s, s.cal_param_count, s.cal_objective_count,
-                                         s.cal_response_count)
-                     .parameters;
+      case 1: {
+        SensitivityInputs in = read_sensitivity_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                                       s.cal_response_count);
+        ranges = std::move(in.parameters);
+        scored = std::move(in.metrics.objectives);
         break;
+      }
       case 2:
-      case 3:
-        ranges =
-            read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count)
-                .parameters;
+      case 3: {
+        MethodInputs in =
+            read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
+        ranges = std::move(in.parameters);
+        scored = std::move(in.metrics.objectives);
         break;
+      }
       case 4:
       case 5: {
         const BatchControls c = s.cal_method == 4 ? read_best_file_inputs(s) : read_batch_inputs(s);
+        scored = c.metrics.objectives;
         const char* sets = s.cal_method == 4 ? "bestpar.out" : "goodpar.out";
         check_whole_set_records(s.units.in(kParameterSetUnit), c.parameters.size(),
                                 method_title(s.cal_method) + " reruns the parameter sets of " +
@@ -108,14 +129,19 @@ void check_method_start(ModelState& s) {
         check_set_values(s, s.units.in(kParameterSetUnit), c.parameters);
         break;
       }
-      case 8:
-        ranges = read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
-                                        s.cal_response_count)
-                     .parameters;
+      case 8: {
+        MethodInputs in = read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                                 s.cal_response_count);
+        ranges = std::move(in.parameters);
+        scored = std::move(in.metrics.objectives);
         break;
+      }
       default: check_analysis_rerun_inputs(s); break;
     }
-    check_observed_files(s);
+    if (s.cal_method != 6 && s.cal_method != 9) {
+      check_observed_files(s);
+      check_objective_observations(s, scored, scored.size(), kEveryRunScores);
+    }
     check_parameter_ranges(s, ranges);
     for (UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit}) s.units.rewind(unit);
   }

@@ -37,7 +37,8 @@ void say_plain_simulation(integer method);
 // Before the normal run, with the output files held: everything the method that cal_method
 // selects will read is read and checked as the method reads it (the control files with their
 // unit lists, the method's own controls, the parameter sets of methods 4 and 5, the observed
-// files, the stored runs of methods 6 and 9, the parameter ranges), so that a stop on any of
+// files and an observation of each scored objective function on a simulated date, the stored
+// runs of methods 6 and 9, the parameter ranges), so that a stop on any of
 // them comes before any file of the folder has changed. The method's report of that reading
 // is dropped and every unit of the methods closed again; the console stays silent.
 void check_method_start(ModelState& s);

@@ -30,8 +30,7 @@ void rerun(ModelState& s, std::span<const double> set, std::span<const Parameter
 // objective entry) in objective mode `mode` and the response record.
 void functn(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,
             integer run, std::span<const ObjectiveEntry> objectives,
-            std::span<ResponseEntry> responses, std::span<double> objective_values,
-            integer mode);
+            std::span<ResponseEntry> responses, std::span<double> objective_values, integer mode);
 
 // Stops the run, naming changepar.dat and the line, where no value of an entry's range of
 // change values can be applied to the input as read (a layer depth that every value of the
@@ -43,6 +42,14 @@ void check_parameter_ranges(ModelState& s, std::span<const ParameterEntry> entri
 // readable in its layout, the day field of a monthly point (print mode 3) a month (1-12);
 // records out of date order are warned of once per file. Stops naming the file and line.
 void check_observed_files(ModelState& s);
+
+// Stops the run before anything is written where one of the first `required` objective
+// functions has no observed value to pair: none of 0 or more in its column of its point's
+// observed file on a date the run writes to the point file (file.cio's period past the years
+// without output, in the point's print mode). Names the objmet.dat line, the observed file and
+// the dates; `need` ends the message: why the method cannot do without the observations.
+void check_objective_observations(ModelState& s, std::span<const ObjectiveEntry> objectives,
+                                  std::size_t required, std::string_view need);
 
 // Reads `count` parameter lines with their unit lists from "changepar.dat" (kChangeparUnit,
 // standing at its start) and echoes them to the report unit cal_report_unit. A listed unit

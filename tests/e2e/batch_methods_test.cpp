@@ -254,9 +254,9 @@ TEST(BatchMethods, AUnitListOutsideTheBasinStopsMethodFour) {
 
 // An objective whose observed dates all lie outside the simulated period (the observation
 // point's series is of 2002, the twin basin runs in 2001) would score 0, a perfect fit, in
-// every run: the method stops after its first run, naming the objmet.dat line and the
-// observed file, and writes no record of that run.
-TEST(BatchMethods, AnObjectiveWithoutObservationsStopsAfterTheFirstRun) {
+// every run: the method stops before the normal run, naming the objmet.dat line, the observed
+// file and the dates the point file gets, and writes nothing.
+TEST(BatchMethods, AnObjectiveWithoutObservationsStopsBeforeAnyRun) {
   struct Case {
     int method;
     const char* set_file;
@@ -270,20 +270,16 @@ TEST(BatchMethods, AnObjectiveWithoutObservationsStopsAfterTheFirstRun) {
     dir.write(c.set_file, set_line(1, kKnown) + set_line(2, kOther));
     const testing::RunResult r = testing::run_program();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(runs_shown(r.out), (std::vector<int>{1}));
-    EXPECT_EQ(r.err.rfind("vorn2003: objmet.dat line 1: objective function 1 finds no pair of an "
-                          "observed and a simulated value in run 1: the observed file obs1.dat, "
-                          "named on basin.fig line ",
-                          0),
-              0u)
-        << r.err;
-    EXPECT_NE(r.err.find(" holds no value of 0 or more on a date on which the point file "
-                         "autocal1.out holds one; expected observations on dates of the "
-                         "simulated period, as a function without pairs would score 0, a "
-                         "perfect fit\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(fs::file_size(c.objective_file), 0u);
+    EXPECT_TRUE(runs_shown(r.out).empty());
+    EXPECT_EQ(r.err,
+              "vorn2003: objmet.dat line 1: objective function 1 has no observation on a "
+              "simulated date: the observed file obs1.dat, named on basin.fig line 30, holds no "
+              "value of 0 or more in column 1 on a date of the point file autocal1.out, which "
+              "the run fills with daily records (hour 0) of year 2001 day 1 to year 2001 day "
+              "181; expected observations on dates of the simulated period, as a function "
+              "without pairs would score 0, a perfect fit\n");
+    EXPECT_FALSE(fs::exists(c.objective_file));
+    EXPECT_FALSE(fs::exists("output.std"));
   }
 }
 

@@ -5,6 +5,7 @@
 // output files, the method's results and its report among them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -191,6 +192,16 @@ Broken missing_observed_file() {
           "\"obs1.dat\" of the autocal command on line 29 does not exist"};
 }
 
+// The observed file of the outlet's observation point moved a year on, past the simulated
+// period: the objective function would find no pair in any run.
+Broken observed_outside_period() {
+  return {"observations only outside the simulated period",
+          [](const auto& dir) { dir.write("obs1.dat", " 2002    1  0  0.100E+01\n"); },
+          "objmet.dat line 1: objective function 1 has no observation on a simulated date: the "
+          "observed file obs1.dat, named on basin.fig line 30, holds no value of 0 or more in "
+          "column 1 on a date of the point file autocal1.out"};
+}
+
 TEST(MethodStops, SensitivityAnalysis) {
   std::vector<Broken> cases = changepar_cases();
   cases.push_back({"a mistyped sensin.dat line",
@@ -200,6 +211,7 @@ TEST(MethodStops, SensitivityAnalysis) {
   cases.push_back({"a mistyped objmet.dat line",
                    [](const auto& dir) { dir.write("objmet.dat", "  1  x  0  1   1.000\n"); },
                    "objmet.dat line 1"});
+  cases.push_back(observed_outside_period());
   expect_stops_leave_folder(1, cases);
 }
 
@@ -222,6 +234,7 @@ TEST(MethodStops, ParaSol) {
   cases.push_back({"a mistyped responsmet.dat line",
                    [](const auto& dir) { dir.write("responsmet.dat", "  1  1  0  1   0.0.0\n"); },
                    "responsmet.dat line 1"});
+  cases.push_back(observed_outside_period());
   expect_stops_leave_folder(2, cases);
 }
 
@@ -234,7 +247,8 @@ TEST(MethodStops, ParaSolWithReruns) {
                                  },
                                  "parasolin.dat line 1"},
                                 {"no batchin.dat", [](const auto&) { fs::remove("batchin.dat"); },
-                                 "batchin.dat: cannot open"}});
+                                 "batchin.dat: cannot open"},
+                                observed_outside_period()});
 }
 
 TEST(MethodStops, BestParameterFile) {
@@ -264,6 +278,7 @@ TEST(MethodStops, BestParameterFile) {
                      dir.write("bestpar.out", set_line(3, kTruth) + "    4   -1O.00000\n");
                    },
                    "bestpar.out line 2, columns 6-17"});
+  cases.push_back(observed_outside_period());
   expect_stops_leave_folder(4, cases);
 }
 
@@ -304,6 +319,7 @@ TEST(MethodStops, BatchRuns) {
                    "changepar.dat line 4: parameter "});
   cases.push_back({"a missing goodpar.out", [](const auto&) { fs::remove("goodpar.out"); },
                    "goodpar.out: cannot open"});
+  cases.push_back(observed_outside_period());
   expect_stops_leave_folder(5, cases);
 }
 
@@ -331,7 +347,164 @@ TEST(MethodStops, Sunglasses) {
       {"a mistyped bias limit",
        [](const auto& dir) { dir.write("sunglasmet.in", "    1   -1x.000    10.000\n"); },
        "sunglasmet.in line 1"});
+  cases.push_back(observed_outside_period());
   expect_stops_leave_folder(8, cases);
+}
+
+// The observed records of the outlet: year, day (a month on a monthly point), hour, the flow
+// and the nitrate concentration in the point file's layout (1X,I4,2X,I3,1X,I2,22E11.3).
+std::string observed_record(int year, int day, int hour, double flow, double nitrate = 0.5) {
+  char head[16];
+  std::snprintf(head, sizeof head, " %4d  %3d %2d", year, day, hour);
+  char values[64];
+  std::snprintf(values, sizeof values, "%11.3E%11.3E%11.3E%11.3E%11.3E", flow, 0.0, 0.0, 0.0,
+                nitrate);
+  return std::string(head) + values + "\n";
+}
+
+// Records of days first..last of 2001 (or of the given year), hour 0, flow 1 m3/s.
+std::string observed_days(int first, int last, int year = 2001, int hour = 0, double flow = 1.0) {
+  std::string text;
+  for (int day = first; day <= last; ++day) text += observed_record(year, day, hour, flow);
+  return text;
+}
+
+// The autocal command of the outlet with print mode `mode`.
+void set_point_mode(const testing::TempBasinDir& dir, int mode) {
+  std::vector<std::string> fig = testing::file_lines("basin.fig");
+  bool found = false;
+  for (std::string& line : fig) {
+    if (!line.starts_with("autocal")) continue;
+    line = testing::command_line("autocal", 16, 11, 1, mode);
+    line.pop_back();
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  dir.write("basin.fig", testing::join_lines(fig));
+}
+
+// basin.bsn's rainfall, runoff and routing option set to 3: routed by the hour.
+void route_by_the_hour(const testing::TempBasinDir& dir) {
+  std::vector<std::string> bsn = testing::file_lines("basin.bsn");
+  bool found = false;
+  for (std::string& line : bsn) {
+    if (line.find("| rainfall/runoff/routing option") == std::string::npos) continue;
+    const std::size_t bar = line.find('|');
+    line = std::string(bar - 5, ' ') + "3    " + line.substr(bar);
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  dir.write("basin.bsn", testing::join_lines(bsn));
+}
+
+// An objective function with no observed value on a date the run writes to its point file
+// would score 0, a perfect fit, in every run. The dates follow from file.cio's period (the twin
+// basin: 1 January to 30 June 2001), its years without output and the point's print mode;
+// the scoring pairs the two series in ascending date order. Method 4 stops before the normal
+// run where no observation falls on such a date, and runs where one does.
+TEST(MethodStops, ObjectivesNeedAnObservationOnASimulatedDate) {
+  const std::string head =
+      "objmet.dat line 1: objective function 1 has no observation on a simulated date: ";
+  const std::string observed =
+      "the observed file obs1.dat, named on basin.fig line 30, holds no value of 0 or more in "
+      "column ";
+  const std::string daily =
+      " on a date of the point file autocal1.out, which the run fills with daily records (hour "
+      "0) of year 2001 day 1 to year 2001 day 181; ";
+  const std::string monthly =
+      " on a date of the point file autocal1.out, which the run fills with monthly records (the "
+      "month in the day field) of year 2001 month 1 to year 2001 month 6; ";
+  const std::string hourly =
+      " on a date of the point file autocal1.out, which the run fills with hourly records "
+      "(hours 0 to 23) of year 2001 day 1 to year 2001 day 181; ";
+  const std::string no_record =
+      "the point file autocal1.out of observation point 1 gets no record in the run: ";
+  const std::string need =
+      "expected observations on dates of the simulated period, as a function without pairs "
+      "would score 0, a perfect fit";
+  const char* const flow = "  1  1  0  1   1.000\n";
+  const char* const nitrate_load = "  5  1  1  1   1.000\n";
+
+  struct Case {
+    const char* what;
+    std::string observed;
+    const char* objectives;
+    int mode;                  // the print mode of the outlet's autocal command
+    int skipped;               // years without printed output
+    std::string message;       // empty: the method runs
+    bool by_the_hour = false;  // routed by the hour (rain_runoff_route_opt 3)
+    int years = 1;             // simulated years; the last ends on 30 June
+  };
+  const Case cases[] = {
+      {"a series of the next year", observed_days(1, 5, 2002), flow, 0, 0,
+       head + observed + "1" + daily + need},
+      {"days after the run's last", observed_days(182, 186), flow, 0, 0,
+       head + observed + "1" + daily + need},
+      {"hours of the day on a daily point", observed_days(1, 5, 2001, 12), flow, 0, 0,
+       head + observed + "1" + daily + need},
+      {"missing values only", observed_days(1, 5, 2001, 0, -1.0), flow, 0, 0,
+       head + observed + "1" + daily + need},
+      {"a load whose flows are all missing", observed_days(1, 5, 2001, 0, -1.0), nitrate_load, 0, 0,
+       head + observed + "5 with a flow of 0 or more (column 1)" + daily + need},
+      {"the record of a simulated day after a later one",
+       observed_record(2001, 200, 0, 1.0) + observed_record(2001, 100, 0, 1.0), flow, 0, 0,
+       head + observed + "1" + daily + need},
+      {"hourly records of a run routed by the day", observed_days(1, 5), flow, 1, 0,
+       head + no_record +
+           "its autocal command writes hourly records (print mode 1), which only a run routed "
+           "by the hour writes (rain_runoff_route_opt 3 of basin.bsn; this run's is 0); " +
+           need},
+      {"print mode 2", observed_days(1, 5), flow, 2, 0,
+       head + no_record +
+           "its autocal command's print mode 2 writes no record (0 daily, 1 hourly, 3 monthly "
+           "records); " +
+           need},
+      {"the only year without output", observed_days(1, 5), flow, 0, 1,
+       head + no_record +
+           "file.cio's 1 simulated year(s) are all years without printed output (1 skipped); " +
+           need},
+      {"months after the run's last on a monthly point", observed_days(7, 12), flow, 3, 0,
+       head + observed + "1" + monthly + need},
+      {"hour 24 on an hourly point", observed_days(5, 5, 2001, 24), flow, 1, 0,
+       head + observed + "1" + hourly + need, true},
+      {"the year without output of two", observed_days(1, 181), flow, 0, 1,
+       head + observed + "1" +
+           " on a date of the point file autocal1.out, which the run fills with daily records "
+           "(hour 0) of year 2002 day 1 to year 2002 day 181; " +
+           need,
+       false, 2},
+      {"the last simulated day only", observed_days(181, 181), flow, 0, 0, ""},
+      {"hour 23 of a simulated day on an hourly point", observed_days(5, 5, 2001, 23), flow, 1, 0,
+       "", true},
+      {"the month the run ends in, on a monthly point", observed_days(6, 6), flow, 3, 0, ""},
+      {"a load with a flow on one day",
+       observed_days(1, 2, 2001, 0, -1.0) + observed_days(3, 3) +
+           observed_days(4, 5, 2001, 0, -1.0),
+       nitrate_load, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    method_basin(dir, 4);
+    dir.write("obs1.dat", c.observed);
+    dir.write("objmet.dat", c.objectives);
+    set_point_mode(dir, c.mode);
+    testing::set_cio_line(8, c.years);
+    testing::set_cio_line(60, c.skipped);
+    if (c.by_the_hour) route_by_the_hour(dir);
+    const testing::RunResult r = testing::run_program();
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(r.out.find("Execution successfully completed"), std::string::npos);
+      EXPECT_FALSE(testing::file_text("objf.out").empty());
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.substr(r.err.rfind("vorn2003: ")), "vorn2003: " + c.message + "\n");
+    EXPECT_EQ(r.out.find(" Executing year "), std::string::npos);
+    EXPECT_FALSE(fs::exists("output.std"));
+    EXPECT_FALSE(fs::exists("objf.out"));
+  }
 }
 
 // Observed records out of date order are warned of once per file; every run of a method writes

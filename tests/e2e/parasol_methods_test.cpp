@@ -479,15 +479,17 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
        {},
        "changepar.dat line 2: expected a lower bound below the upper bound, found 0.3 and 0.3: "
        "method 2 (ParaSol) draws the parameter's values between them"},
-      {"no observation in the criterion",
+      {"no observation on a simulated date",
        2,
        kObjectives,
        {{"obs1.dat", " 2002    1  0  0.100E+01\n"}},
        {},
-       "objmet.dat line 1: objective function 1 has no observation (no observed value of 0 or "
-       "more on a date of the series of observation point 1); expected 1 or more: the "
-       "criterion of method 2 (ParaSol) divides by the observation count of each of its first "
-       "1 objective functions"},
+       "objmet.dat line 1: objective function 1 has no observation on a simulated date: the "
+       "observed file obs1.dat, named on basin.fig line 30, holds no value of 0 or more in "
+       "column 1 on a date of the point file autocal1.out, which the run fills with daily "
+       "records (hour 0) of year 2001 day 1 to year 2001 day 181; expected observations on "
+       "dates of the simulated period, as a function without pairs would score 0, a perfect "
+       "fit"},
       {"method 3 without batchin.dat",
        3,
        kObjectives,

@@ -238,5 +238,58 @@ TEST(StoredRuns, RunFilesOfOneSearchPass) {
   }
 }
 
+// The analysis divides by the observation count of each objective function in its criterion
+// (the first one here): where the observed series holds no value on a date of the normal run,
+// the method stops before that run, naming the objmet.dat line, and the earlier analysis stays
+// as it was. An objective function outside the criterion may go without observations.
+TEST(StoredRuns, TheCriterionNeedsObservationsOnSimulatedDates) {
+  const std::string no_observation =
+      "objmet.dat line 1: objective function 1 has no observation on a simulated date: the "
+      "observed file obs1.dat, named on basin.fig line 30, holds no value of 0 or more in "
+      "column 1 on a date of the point file autocal1.out, which the run fills with daily "
+      "records (hour 0) of year 2001 day 1 to year 2001 day 181; expected 1 or more: the "
+      "criterion of ";
+  const std::string divides =
+      " divides by the observation count of each of its first 1 objective functions\n";
+  for (const Method* m : {&kSix, &kNine}) {
+    SCOPED_TRACE(m->number);
+    testing::TempBasinDir dir;
+    testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
+    // The flows of the first five days of the next year.
+    std::string observed = kObserved;
+    for (std::size_t at = 0; (at = observed.find(" 2001 ", at)) != std::string::npos;)
+      observed.replace(at, 6, " 2002 ");
+    dir.write("obs1.dat", observed);
+    dir.write(m->controls, kControls);
+    dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
+    std::map<std::string, std::string> before = m->stored;
+    for (const char* name : m->results) before[name] = std::string("earlier ") + name + "\n";
+    for (const auto& [name, text] : before) dir.write(name, text);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 1);
+    const std::string method = m->number == 6
+                                   ? "method 6 (rerun of the ParaSol uncertainty analysis)"
+                                   : "method 9 (rerun of the Sunglasses uncertainty analysis)";
+    EXPECT_EQ(r.err, "vorn2003: " + no_observation + method + divides);
+    EXPECT_EQ(r.out.find(" Execution successfully completed "), std::string::npos);
+    for (const auto& [name, text] : before) EXPECT_EQ(testing::file_text(name), text) << name;
+    EXPECT_FALSE(fs::exists("output.std"));
+  }
+
+  // Method 6's second objective function, nitrate at the outlet, finds only missing values.
+  testing::TempBasinDir dir;
+  testing::write_twin_basin(dir, 6, kChangepar, kSix.objectives, kResponses);
+  std::string observed;
+  for (int day = 1; day <= 5; ++day)
+    observed += " 2001  " + std::string(day < 10 ? "  " : " ") + std::to_string(day) +
+                "  0  0.100E+01  0.000E+00  0.000E+00  0.000E+00 -0.100E+01\n";
+  dir.write("obs1.dat", observed);
+  dir.write("parasolin.dat", kControls);
+  for (const auto& [name, text] : kSix.stored) dir.write(name, text);
+  const testing::RunResult r = testing::run_program();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(testing::file_text("sceparobj.dat").empty());
+}
+
 }  // namespace
 }  // namespace vorn
