@@ -57,8 +57,13 @@ void check_analysis_rerun_inputs(ModelState& s) {
                     count_of(in.metrics.responses.size()), in.parameters);
   check_observed_files(s);
   const integer criterion = in.controls.cal_goc_objective_count;
+  // The analysis counts the pairs in the normal run's point files, which hold the records of
+  // each of its passes: a second output pass, or the forecast passes.
+  const integer passes = s.second_output_flag == 1  ? 2
+                         : s.forecast_run_count > 1 ? s.forecast_run_count
+                                                    : 1;
   check_objective_observations(s, in.metrics.objectives,
-                               static_cast<std::size_t>(std::max<integer>(criterion, 0)),
+                               static_cast<std::size_t>(std::max<integer>(criterion, 0)), passes,
                                "expected 1 or more: the criterion of " + method +
                                    " divides by the observation count of each of its first " +
                                    std::to_string(criterion) + " objective functions");
@@ -140,7 +145,8 @@ void check_method_start(ModelState& s) {
     }
     if (s.cal_method != 6 && s.cal_method != 9) {
       check_observed_files(s);
-      check_objective_observations(s, scored, scored.size(), kEveryRunScores);
+      // The method scores each of its own runs, every one a single pass.
+      check_objective_observations(s, scored, scored.size(), 1, kEveryRunScores);
     }
     check_parameter_ranges(s, ranges);
     for (UnitId unit : {kChangeparUnit, kObjmetUnit, kResponsmetUnit}) s.units.rewind(unit);

@@ -48,8 +48,10 @@ void check_observed_files(ModelState& s);
 // observed file on a date the run writes to the point file (file.cio's period past the years
 // without output, in the point's print mode). Names the objmet.dat line, the observed file and
 // the dates; `need` ends the message: why the method cannot do without the observations.
+// `passes`: the passes of the run whose records the scored point file holds one after the
+// other (the normal run's passes, for a method that scores that run's file only).
 void check_objective_observations(ModelState& s, std::span<const ObjectiveEntry> objectives,
-                                  std::size_t required, std::string_view need);
+                                  std::size_t required, integer passes, std::string_view need);
 
 // Reads `count` parameter lines with their unit lists from "changepar.dat" (kChangeparUnit,
 // standing at its start) and echoes them to the report unit cal_report_unit. A listed unit

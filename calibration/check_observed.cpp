@@ -77,13 +77,18 @@ void check_records(ModelState& s, InputFile& f, std::vector<std::string>& warned
 // writes them (ascending), as the keys of the scoring walk: year x 100000 + day x 100 + hour,
 // the month in the day field of a monthly record. The run's period is file.cio's: its first
 // year from the first day, its last to the last day, the years without printed output left
-// out. The check runs before the run moves the calendar year on.
+// out. The check runs before the run moves the calendar year on. A file that `passes` passes
+// of the run fill holds the period's records once per pass, one pass after the other.
 class PointDates {
  public:
-  PointDates(const ModelState& s, integer mode)
-      : s_(s), mode_(mode), year_index_(std::int64_t{std::max<integer>(s.skip_years, 0)} + 1) {
+  PointDates(const ModelState& s, integer mode, integer passes = 1)
+      : s_(s),
+        mode_(mode),
+        year_index_(std::int64_t{std::max<integer>(s.skip_years, 0)} + 1),
+        passes_left_(std::max<integer>(passes, 1) - 1) {
     if (mode_ != kPointDaily && mode_ != kPointHourly && mode_ != kPointPeriod) return;
     if (mode_ == kPointHourly && s.rain_runoff_route_opt != 3) return;
+    writes_ = true;
     active_ = start_year();
   }
 
@@ -109,6 +114,17 @@ class PointDates {
       }
     }
     return false;
+  }
+
+  // Starts the records of the next pass of the run; false when none is left.
+  bool next_pass() {
+    if (!writes_ || passes_left_ == 0) return false;
+    --passes_left_;
+    year_index_ = std::int64_t{std::max<integer>(s_.skip_years, 0)} + 1;
+    started_ = false;
+    hour_ = 0;
+    active_ = start_year();
+    return active_;
   }
 
   // The key of the run's last record, worked out without walking the run (for a message);
@@ -167,6 +183,8 @@ class PointDates {
   const ModelState& s_;
   integer mode_;
   std::int64_t year_index_;
+  integer passes_left_;
+  bool writes_ = false;  // the point's print mode writes records in this run
   bool active_ = false;
   bool started_ = false;
   std::int64_t year_ = 0;
@@ -211,13 +229,16 @@ std::string records_text(const ModelState& s, integer mode) {
 
 // True when the observed file of e holds a value the scoring walk pairs on a date the run
 // writes: the walk of the scoring functions by ascending date (a record out of order is passed
-// over), the value 0 or more, and on a load of daily or hourly records the flow too.
-bool has_observation(ModelState& s, const ObjectiveEntry& e, const std::string& place) {
+// over), the value 0 or more, and on a load of daily or hourly records the flow too. A walk
+// that leaves the last record of a pass on a pair of equal dates goes on into the next pass
+// with the observed record after it; one left on a later observed date pairs in no pass.
+bool has_observation(ModelState& s, const ObjectiveEntry& e, const std::string& place,
+                     integer passes) {
   const integer mode = point_print_mode(s, e.point);
   const integer column = entry_column(s, e, place);
   const bool with_flow = entry_load(e);
   InputFile& observed = observed_file(s, e.point, place);
-  PointDates dates(s, mode);
+  PointDates dates(s, mode, passes);
   SeriesRecord obs;
   std::int64_t key = 0;
   bool found = false;
@@ -228,7 +249,8 @@ bool has_observation(ModelState& s, const ObjectiveEntry& e, const std::string& 
           found = true;
           break;
         }
-        if (!dates.next(key) || !next_series_record(observed, column, with_flow, obs)) break;
+        if (!dates.next(key) && !(dates.next_pass() && dates.next(key))) break;
+        if (!next_series_record(observed, column, with_flow, obs)) break;
       } else if (key < obs.key) {
         if (!dates.next(key)) break;
       } else if (!next_series_record(observed, column, with_flow, obs)) {
@@ -260,12 +282,12 @@ void check_observed_files(ModelState& s) {
 }
 
 void check_objective_observations(ModelState& s, std::span<const ObjectiveEntry> objectives,
-                                  std::size_t required, std::string_view need) {
+                                  std::size_t required, integer passes, std::string_view need) {
   const std::size_t n = std::min(objectives.size(), required);
   for (std::size_t i = 0; i < n; ++i) {
     const ObjectiveEntry& e = objectives[i];
     const std::string place = entry_place(e, "objmet.dat", i, "objective function");
-    if (has_observation(s, e, place)) continue;
+    if (has_observation(s, e, place, passes)) continue;
     const integer mode = point_print_mode(s, e.point);
     const UnitId unit = calibration_point_unit(e.point);
     const std::string point = s.units.is_open(unit) ? s.units.out(unit).name()

@@ -291,5 +291,55 @@ TEST(StoredRuns, TheCriterionNeedsObservationsOnSimulatedDates) {
   EXPECT_FALSE(testing::file_text("sceparobj.dat").empty());
 }
 
+// With a second output pass (file.cio line 55) the normal run's point file holds days 1 to 181
+// twice, one pass after the other, and the analysis counts the pairs of the whole file. An
+// observed day 181 without a value, followed by day 5 out of order: the walk leaves the first
+// pass's last record on day 181 with both series, and pairs day 5 of the second pass. Observed
+// day 182 instead lies past every pass's last record: the walk pairs nothing after it.
+TEST(StoredRuns, TheCriterionPairsAcrossThePassesOfTheNormalRun) {
+  struct Case {
+    const char* what;
+    int passes;
+    std::string observed;
+    bool runs;
+  };
+  const std::string missing_181 = " 2001  181  0 -0.100E+01\n";
+  const std::string day_5 = " 2001    5  0  0.100E+01\n";
+  const Case cases[] = {
+      {"two passes, day 5 after a missing day 181", 2, missing_181 + day_5, true},
+      {"one pass, day 5 after a missing day 181", 1, missing_181 + day_5, false},
+      {"two passes, day 5 after day 182", 2, " 2001  182  0  0.100E+01\n" + day_5, false},
+  };
+  for (const Method* m : {&kSix, &kNine}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(m->number) + ": " + c.what);
+      testing::TempBasinDir dir;
+      testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
+      testing::set_cio_line(55, c.passes == 2 ? 1 : 0);
+      dir.write("obs1.dat", c.observed);
+      dir.write(m->controls, kControls);
+      dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
+      for (const auto& [name, text] : m->stored) dir.write(name, text);
+      const testing::RunResult r = testing::run_program();
+      if (c.runs) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(testing::file_text("sceparobj.dat").empty());
+        continue;
+      }
+      EXPECT_EQ(r.status, 1);
+      // The stop comes after the warning of the record out of order.
+      EXPECT_EQ(r.err.substr(r.err.rfind("vorn2003: "))
+                    .rfind("vorn2003: objmet.dat line 1: "
+                           "objective function 1 has no "
+                           "observation on a simulated date: ",
+                           0),
+                0u)
+          << r.err;
+      EXPECT_EQ(r.out.find(" Executing year "), std::string::npos);
+      EXPECT_FALSE(fs::exists("output.std"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorn
