@@ -49,7 +49,8 @@ void check_observed_files(ModelState& s);
 // without output, in the point's print mode). Names the objmet.dat line, the observed file and
 // the dates; `need` ends the message: why the method cannot do without the observations.
 // `passes`: the passes of the run whose records the scored point file holds one after the
-// other (the normal run's passes, for a method that scores that run's file only).
+// other (the normal run's passes, for a method that scores that run's file only). The observed
+// file of every objective function, past the first `required` too, must hold a record.
 void check_objective_observations(ModelState& s, std::span<const ObjectiveEntry> objectives,
                                   std::size_t required, integer passes, std::string_view need);
 

@@ -313,6 +313,22 @@ void check_objective_observations(ModelState& s, std::span<const ObjectiveEntry>
           " on a date of the point file " + point + ", which the run fills with " +
           records_text(s, mode) + "; " + std::string(need));
   }
+  // The count of the observations walks the observed file of every objective function, those
+  // past the first `required` too, and stops on one without a record.
+  for (std::size_t i = n; i < objectives.size(); ++i) {
+    const ObjectiveEntry& e = objectives[i];
+    const std::string place = entry_place(e, "objmet.dat", i, "objective function");
+    const integer column = entry_column(s, e, place);
+    InputFile& observed = observed_file(s, e.point, place);
+    SeriesRecord r;
+    const bool any = next_series_record(observed, column, false, r);
+    observed.rewind();
+    if (!any)
+      fatal(file_label(observed) + ": the observed file of observation point " +
+            std::to_string(e.point) + " holds no record; " + place +
+            " compares the point's series with it (records of year, day, hour and 22 values, "
+            "layout (1X,I4,2X,I3,1X,I2,22E11.3))");
+  }
 }
 
 }  // namespace vorn

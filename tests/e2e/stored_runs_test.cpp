@@ -291,6 +291,54 @@ TEST(StoredRuns, TheCriterionNeedsObservationsOnSimulatedDates) {
   EXPECT_FALSE(testing::file_text("sceparobj.dat").empty());
 }
 
+// The analysis counts the observations of every objective function, those outside its
+// criterion too, and stops on an observed file without any record: method 6 whose second
+// objective function compares the flow of reach 3 (storage location 9, observation point 2)
+// stops before the normal run where that point's observed file is empty, leaving the earlier
+// analysis as it was, and runs where the file holds a record, even of a day outside the run.
+TEST(StoredRuns, EveryObjectiveFunctionNeedsAnObservedRecord) {
+  const struct {
+    const char* what;
+    std::string observed;  // obs2.dat
+    bool runs;
+  } cases[] = {{"an empty observed file", "", false},
+               {"a record of the next year", " 2002    1  0  0.100E+01\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    testing::write_twin_basin(dir, 6, kChangepar, "  1  1  0  1   1.000\n  1  1  0  2   1.000\n",
+                              kResponses);
+    std::vector<std::string> fig = testing::file_lines("basin.fig");
+    ASSERT_TRUE(fig.back().starts_with("finish"));
+    std::string point = testing::command_line("autocal", 16, 9, 2, 0);
+    point.pop_back();
+    std::string name = testing::name_line("obs2.dat");
+    name.pop_back();
+    fig.insert(fig.end() - 1, {point, name});
+    dir.write("basin.fig", testing::join_lines(fig));
+    dir.write("obs1.dat", kObserved);
+    dir.write("obs2.dat", c.observed);
+    dir.write("parasolin.dat", kControls);
+    std::map<std::string, std::string> before = kSix.stored;
+    for (const char* result : kSix.results)
+      before[result] = std::string("earlier ") + result + "\n";
+    for (const auto& [file, text] : before) dir.write(file, text);
+    const testing::RunResult r = testing::run_program();
+    if (c.runs) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "vorn2003: obs2.dat, named on basin.fig line 32: the observed file of observation "
+              "point 2 holds no record; objmet.dat line 2 compares the point's series with it "
+              "(records of year, day, hour and 22 values, layout (1X,I4,2X,I3,1X,I2,22E11.3))\n");
+    EXPECT_EQ(r.out.find(" Executing year "), std::string::npos);
+    for (const auto& [file, text] : before) EXPECT_EQ(testing::file_text(file), text) << file;
+    EXPECT_FALSE(fs::exists("output.std"));
+  }
+}
+
 // With a second output pass (file.cio line 55) the normal run's point file holds days 1 to 181
 // twice, one pass after the other, and the analysis counts the pairs of the whole file. An
 // observed day 181 without a value, followed by day 5 out of order: the walk leaves the first
