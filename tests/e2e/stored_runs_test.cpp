@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/forecast_file.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/twin_basin.hpp"
@@ -343,13 +344,15 @@ TEST(StoredRuns, EveryObjectiveFunctionNeedsAnObservedRecord) {
 // twice, one pass after the other, and the analysis counts the pairs of the whole file. An
 // observed day 181 without a value, followed by day 5 out of order: the walk leaves the first
 // pass's last record on day 181 with both series, and pairs day 5 of the second pass. Observed
-// day 182 instead lies past every pass's last record: the walk pairs nothing after it.
+// day 182 instead lies past every pass's last record: the walk pairs nothing after it. The
+// forecast passes of a forecast run are passes of the normal run as well.
 TEST(StoredRuns, TheCriterionPairsAcrossThePassesOfTheNormalRun) {
   struct Case {
     const char* what;
     int passes;
     std::string observed;
     bool runs;
+    int forecasts = 0;  // forecast passes from day 100 (file.cio lines 31 to 33) instead
   };
   const std::string missing_181 = " 2001  181  0 -0.100E+01\n";
   const std::string day_5 = " 2001    5  0  0.100E+01\n";
@@ -357,6 +360,11 @@ TEST(StoredRuns, TheCriterionPairsAcrossThePassesOfTheNormalRun) {
       {"two passes, day 5 after a missing day 181", 2, missing_181 + day_5, true},
       {"one pass, day 5 after a missing day 181", 1, missing_181 + day_5, false},
       {"two passes, day 5 after day 182", 2, " 2001  182  0  0.100E+01\n" + day_5, false},
+      // Each pass's last record meets one missing day 181: the third pass pairs day 5.
+      {"three forecast passes, day 5 after two missing days 181", 1,
+       missing_181 + missing_181 + day_5, true, 3},
+      {"two forecast passes, day 5 after two missing days 181", 1,
+       missing_181 + missing_181 + day_5, false, 2},
   };
   for (const Method* m : {&kSix, &kNine}) {
     for (const Case& c : cases) {
@@ -364,6 +372,16 @@ TEST(StoredRuns, TheCriterionPairsAcrossThePassesOfTheNormalRun) {
       testing::TempBasinDir dir;
       testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
       testing::set_cio_line(55, c.passes == 2 ? 1 : 0);
+      if (c.forecasts > 0) {
+        testing::set_cio_line(31, 2001);
+        testing::set_cio_line(32, 100);
+        testing::set_cio_line(33, c.forecasts);
+        std::vector<std::string> cio = testing::file_lines("file.cio");
+        ASSERT_GE(cio.size(), 45u);
+        cio[44] = "basin.fcst       | weather forecast file";
+        dir.write("file.cio", testing::join_lines(cio));
+        testing::write_forecast_file(dir);
+      }
       dir.write("obs1.dat", c.observed);
       dir.write(m->controls, kControls);
       dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
