@@ -34,8 +34,4 @@ MethodInputs read_parasol_inputs(ModelState& s, integer param_count, integer obj
 MethodInputs read_sunglasses_inputs(ModelState& s, integer param_count, integer objective_count,
                                     integer response_count);
 
-// The observation count, mean and variance of every objective function, over the point files
-// the normal run wrote (in.counts, in.means, in.variances).
-void count_observations(ModelState& s, MethodInputs& in);
-
 }  // namespace vorn

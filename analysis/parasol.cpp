@@ -95,14 +95,6 @@ constexpr const char* kRerunRunFiles[] = {"sceobjf.out", "sceresponse.out", "sce
 
 }  // namespace
 
-void count_observations(ModelState& s, MethodInputs& in) {
-  const std::size_t objectives = in.metrics.objectives.size();
-  in.counts.assign(objectives, 0);
-  in.means.assign(objectives, 0.0);
-  in.variances.assign(objectives, 0.0);
-  countobs(s, in.metrics.objectives, in.counts, in.means, in.variances);
-}
-
 void open_parasol_run_files(ModelState& s) {
   for (std::string_view name :
        {"sceobjf.out", "sceresponse.out", "scepar.out", "sceparobj.dat", "scegoc.out",
@@ -192,12 +184,7 @@ void rerunps(ModelState& s, integer param_count, integer objective_count, intege
   StoredRuns stored = analysable_runs(s, in);
   s.units.release_outputs();
 
-  // A response file that was missing is made empty, and read as such.
-  for (const char* run_file : kRerunRunFiles) {
-    if (!s.units.in(method_unit(kGroup, run_file)).missing()) continue;
-    create_if_missing(s, kGroup, run_file);
-    open_method_read(s, kGroup, run_file);
-  }
+  create_missing_run_files(s, kGroup, kRerunRunFiles);
   create_if_missing(s, kGroup, "scegoc.out");
   for (const char* written : kAnalysisFiles) open_method_write(s, kGroup, written);
   UncertaintyKept kept;

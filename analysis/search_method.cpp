@@ -165,6 +165,15 @@ void create_if_missing(ModelState& s, FileGroup group, const char* name) {
   close_method_file(s, group, name);
 }
 
+void create_missing_run_files(ModelState& s, FileGroup group,
+                              std::span<const char* const> names) {
+  for (const char* name : names) {
+    if (!s.units.in(method_unit(group, name)).missing()) continue;
+    create_if_missing(s, group, name);
+    open_method_read(s, group, name);
+  }
+}
+
 MethodInputs read_definitions(ModelState& s, integer param_count, integer objective_count,
                               integer response_count, std::string_view method) {
   MethodInputs in;
@@ -179,14 +188,18 @@ MethodInputs read_definitions(ModelState& s, integer param_count, integer object
   return in;
 }
 
-void read_controls(ModelState& s, MethodInputs& in, std::vector<ControlError>* errors) {
+void count_observations(ModelState& s, MethodInputs& in) {
   const std::size_t objectives = in.metrics.objectives.size();
-  in.errors =
-      parasolin(s, count_of(in.parameters.size()), count_of(objectives), in.controls, errors);
   in.counts.assign(objectives, 0);
   in.means.assign(objectives, 0.0);
   in.variances.assign(objectives, 0.0);
   countobs(s, in.metrics.objectives, in.counts, in.means, in.variances);
+}
+
+void read_controls(ModelState& s, MethodInputs& in, std::vector<ControlError>* errors) {
+  in.errors = parasolin(s, count_of(in.parameters.size()),
+                        count_of(in.metrics.objectives.size()), in.controls, errors);
+  count_observations(s, in);
 }
 
 void write_success_lines(OutputFile& report) {

@@ -38,10 +38,19 @@ void open_method_controls(ModelState& s, const char* name);
 // left as it is.
 void create_if_missing(ModelState& s, FileGroup group, const char* name);
 
+// The run files `names` of stretch `group`, open for reading once the input has passed: each
+// that was missing (a response file an earlier search did not write) is created empty and
+// read as such.
+void create_missing_run_files(ModelState& s, FileGroup group, std::span<const char* const> names);
+
 // The changeable parameters and the objective and response functions, echoed to the report
 // and checked: the bounds must leave room to draw values between them.
 MethodInputs read_definitions(ModelState& s, integer param_count, integer objective_count,
                               integer response_count, std::string_view method);
+
+// The observation count, mean and variance of every objective function, over the point files
+// the normal run wrote (in.counts, in.means, in.variances).
+void count_observations(ModelState& s, MethodInputs& in);
 
 // The search controls, then the observations each objective function scores against (their
 // count, mean and variance; each driver tables them in its own report layout). With errors,

@@ -82,8 +82,6 @@ MethodInputs read_sunglasses_inputs(ModelState& s, integer param_count, integer 
                                     integer response_count) {
   constexpr std::string_view method = "method 8 (Sunglasses)";
   require_parameters(param_count, method);
-  // Its report too is held until the input has passed: a stop leaves the earlier one whole.
-  s.units.hold_outputs();
   open_method_controls(s, "sunglasses.in");
   open_method_write(s, kGroup, "sunglasses.out");
   s.cal_report_unit = static_cast<integer>(kMethodReportUnit);
@@ -162,12 +160,7 @@ void sunglasrerun(ModelState& s, integer param_count, integer objective_count,
   StoredRuns stored = analysable_runs(s, in);
   s.units.release_outputs();
 
-  // A response file that was missing is made empty, and read as such.
-  for (const char* name : kRunFiles) {
-    if (!s.units.in(method_unit(kGroup, name)).missing()) continue;
-    create_if_missing(s, kGroup, name);
-    open_method_read(s, kGroup, name);
-  }
+  create_missing_run_files(s, kGroup, kRunFiles);
   if (!limits) open_limits(s);
   create_if_missing(s, kGroup, "scegoc.out");
   for (const char* name : kEmptyFiles) open_method_write(s, kGroup, name);

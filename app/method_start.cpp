@@ -106,22 +106,20 @@ void check_method_start(ModelState& s) {
     const ConsoleMuted quiet;
     std::vector<ParameterEntry> ranges;  // the entries whose ranges the runs draw from
     std::vector<ObjectiveEntry> scored;  // the objective functions every run scores
+    const auto take = [&](auto&& in) {
+      ranges = std::move(in.parameters);
+      scored = std::move(in.metrics.objectives);
+    };
     switch (s.cal_method) {
-      case 1: {
-        SensitivityInputs in = read_sensitivity_inputs(s, s.cal_param_count, s.cal_objective_count,
-                                                       s.cal_response_count);
-        ranges = std::move(in.parameters);
-        scored = std::move(in.metrics.objectives);
+      case 1:
+        take(read_sensitivity_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                     s.cal_response_count));
         break;
-      }
       case 2:
-      case 3: {
-        MethodInputs in =
-            read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count, s.cal_response_count);
-        ranges = std::move(in.parameters);
-        scored = std::move(in.metrics.objectives);
+      case 3:
+        take(read_parasol_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                 s.cal_response_count));
         break;
-      }
       case 4:
       case 5: {
         const BatchControls c = s.cal_method == 4 ? read_best_file_inputs(s) : read_batch_inputs(s);
@@ -134,13 +132,10 @@ void check_method_start(ModelState& s) {
         check_set_values(s, s.units.in(kParameterSetUnit), c.parameters);
         break;
       }
-      case 8: {
-        MethodInputs in = read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
-                                                 s.cal_response_count);
-        ranges = std::move(in.parameters);
-        scored = std::move(in.metrics.objectives);
+      case 8:
+        take(read_sunglasses_inputs(s, s.cal_param_count, s.cal_objective_count,
+                                    s.cal_response_count));
         break;
-      }
       default: check_analysis_rerun_inputs(s); break;
     }
     if (s.cal_method != 6 && s.cal_method != 9) {
