@@ -22,13 +22,10 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kTwinChangepar;
+using testing::kTwinTruth;
 using testing::set_line;
 
-const char* const kChangepar =
-    "Twin basin parameters\n"
-    " -25.00000  25.00000   10    3 9999CN2\n"
-    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
-const std::vector<double> kTruth = {-10.0, 0.3};
 const char* const kObjectives = "  1  1  0  1   1.000\n";
 const char* const kResponses = "  1  1  0  1   0.000\n";
 // A short search: at most 8 runs of one complex of 5 points.
@@ -72,28 +69,10 @@ std::string changes(const Folder& before, const Folder& after) {
   return list;
 }
 
-// The observed series of the outlet: the flows of a run of the known set, day by day 5 %
-// above and below.
-const std::string& observed_series() {
-  static const std::string observed = [] {
-    std::string twin;
-    {
-      testing::TempBasinDir dir;
-      testing::write_twin_basin(dir, 4, kChangepar, "", kResponses);
-      dir.write("bestpar.out", set_line(1, kTruth));
-      const testing::RunResult r = testing::run_program();
-      EXPECT_EQ(r.status, 0) << r.err;
-      twin = testing::file_text("autocal1.out");
-    }
-    return testing::observed_from(twin);
-  }();
-  return observed;
-}
-
 // The twin basin with `method` and what that method reads.
 void method_basin(const testing::TempBasinDir& dir, int method) {
-  testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
-  dir.write("obs1.dat", observed_series());
+  testing::write_twin_basin(dir, method, kTwinChangepar, kObjectives, kResponses);
+  dir.write("obs1.dat", testing::twin_observed_series());
   switch (method) {
     case 1: dir.write("sensin.dat", "1  | intervals\n0.1  | change\n0  | seed\n"); break;
     case 2: dir.write("parasolin.dat", kControls); break;
@@ -101,8 +80,8 @@ void method_basin(const testing::TempBasinDir& dir, int method) {
       dir.write("parasolin.dat", kControls);
       dir.write("batchin.dat", "not read\n");
       break;
-    case 4: dir.write("bestpar.out", set_line(3, kTruth)); break;
-    case 5: dir.write("goodpar.out", set_line(1, kTruth) + set_line(2, {-5.0, 0.5})); break;
+    case 4: dir.write("bestpar.out", set_line(3, kTwinTruth)); break;
+    case 5: dir.write("goodpar.out", set_line(1, kTwinTruth) + set_line(2, {-5.0, 0.5})); break;
     case 8:
       dir.write("sunglasses.in", kControls);
       dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
@@ -170,7 +149,7 @@ std::vector<Broken> changepar_cases() {
       {"a unit count without its list",
        [](const auto& dir) {
          dir.write("changepar.dat",
-                   std::string(kChangepar) + "   0.01000   1.00000    1    1    2ALPHA_BF\n");
+                   std::string(kTwinChangepar) + "   0.01000   1.00000    1    1    2ALPHA_BF\n");
        },
        "changepar.dat line 5: expected the unit list of the parameter on line 4 (2 numbers, 50 "
        "to a line), found the end of the file"},
@@ -275,7 +254,7 @@ TEST(MethodStops, BestParameterFile) {
                    "bestpar.out"});
   cases.push_back({"a broken second set",
                    [](const auto& dir) {
-                     dir.write("bestpar.out", set_line(3, kTruth) + "    4   -1O.00000\n");
+                     dir.write("bestpar.out", set_line(3, kTwinTruth) + "    4   -1O.00000\n");
                    },
                    "bestpar.out line 2, columns 6-17"});
   cases.push_back(observed_outside_period());
@@ -286,19 +265,19 @@ TEST(MethodStops, BatchRuns) {
   std::vector<Broken> cases = changepar_cases();
   cases.push_back(
       {"a broken good set",
-       [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTruth) + "    2      x\n"); },
+       [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTwinTruth) + "    2      x\n"); },
        "goodpar.out line 2, columns 6-17"});
   cases.push_back(missing_observed_file());
   cases.push_back({"a good set with a value missing",
                    [](const auto& dir) {
-                     dir.write("goodpar.out", set_line(1, kTruth) + "    2-0.50000E+01\n");
+                     dir.write("goodpar.out", set_line(1, kTwinTruth) + "    2-0.50000E+01\n");
                    },
                    "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
                    "each, from column 6), one per parameter line of changepar.dat, found 1: "
                    "method 5 (batch runs) reruns the parameter sets of goodpar.out"});
   cases.push_back({"a blank line between the good sets",
                    [](const auto& dir) {
-                     dir.write("goodpar.out", set_line(1, kTruth) + "\n" + set_line(2, kTruth));
+                     dir.write("goodpar.out", set_line(1, kTwinTruth) + "\n" + set_line(2, kTwinTruth));
                    },
                    "goodpar.out line 2: expected 2 change values after the run number"});
   cases.push_back({"a good set with a value more",
@@ -310,7 +289,7 @@ TEST(MethodStops, BatchRuns) {
   cases.push_back({"a good set that leaves a soil layer above the one over it",
                    [](const auto& dir) {
                      dir.write("changepar.dat",
-                               std::string(kChangepar) +
+                               std::string(kTwinChangepar) +
                                    "   0.01000 9999.0000  302    1    1DEPTH3\n    1\n");
                      dir.write("goodpar.out",
                                set_line(1, {-10.0, 0.3, 500.0}) + set_line(2, {-10.0, 0.3, 0.5}));
@@ -514,7 +493,7 @@ TEST(MethodStops, ObservedRecordsOutOfOrderAreSaidOnce) {
     SCOPED_TRACE(method);
     testing::TempBasinDir dir;
     method_basin(dir, method);
-    std::string observed = observed_series();
+    std::string observed = testing::twin_observed_series();
     const std::size_t third = observed.find('\n', observed.find('\n') + 1) + 1;
     const std::size_t fourth = observed.find('\n', third) + 1;
     const std::size_t fifth = observed.find('\n', fourth) + 1;
@@ -554,7 +533,7 @@ TEST(MethodStops, CodesOfNoMethodSaySo) {
   for (int method : {7, 10, -1}) {
     SCOPED_TRACE(method);
     testing::TempBasinDir dir;
-    testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
+    testing::write_twin_basin(dir, method, kTwinChangepar, kObjectives, kResponses);
     const testing::RunResult r = testing::run_program();
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string said = " the method code " + std::to_string(method) +

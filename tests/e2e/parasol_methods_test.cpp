@@ -39,12 +39,9 @@ using testing::run_records;
 using testing::runs_shown;
 using testing::set_line;
 
-const char* const kChangepar =
-    "Twin basin parameters\n"
-    " -25.00000  25.00000   10    3 9999CN2\n"
-    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+using testing::kTwinChangepar;
+using testing::kTwinTruth;
 using Set = std::vector<double>;
-const Set kTruth = {-10.0, 0.3};
 const Set kLower = {-25.0, 0.01};
 const Set kUpper = {25.0, 1.0};
 
@@ -82,7 +79,7 @@ struct Controls {
 // at the outlet, and the control files of this test.
 void twin_basin(const testing::TempBasinDir& dir, int method,
                 const std::string& objectives = kObjectives) {
-  testing::write_twin_basin(dir, method, kChangepar, objectives, kResponses);
+  testing::write_twin_basin(dir, method, kTwinChangepar, objectives, kResponses);
 }
 
 // The point file that a method-4 run of `bestpar` (its records as given) leaves: the series
@@ -99,7 +96,7 @@ std::string point_file_of_sets(const std::string& bestpar) {
 // The observed series: the known set's flows, day by day 5 % above and below.
 const std::string& observed_series() {
   static const std::string observed = [] {
-    return testing::observed_from(point_file_of_sets(set_line(1, kTruth)));
+    return testing::observed_from(point_file_of_sets(set_line(1, kTwinTruth)));
   }();
   return observed;
 }
@@ -216,8 +213,8 @@ TEST(ParasolMethods, MethodTwoFindsTheTwinsParametersAndRerunsTheBest) {
   EXPECT_GT(smallest, 0.0);
   // Curve numbers 1 % apart change the fit several times more than the alternation does;
   // the recession constant moves the flows little above 0.2.
-  EXPECT_NEAR(best[0].values[0], kTruth[0], 0.5);
-  EXPECT_NEAR(best[0].values[1], kTruth[1], 0.25);
+  EXPECT_NEAR(best[0].values[0], kTwinTruth[0], 0.5);
+  EXPECT_NEAR(best[0].values[1], kTwinTruth[1], 0.25);
 
   // The good sets: by the chi-square rule, every run whose criterion is within 1 % of
   // Cmin (1 + Q / (N - P)), N = 181 observed days, P = 2 parameters. With the flow alone in
@@ -544,7 +541,7 @@ TEST(ParasolMethods, InputsAMethodCannotUseStopItAtItsStart) {
     dir.write("parasolin.dat", Controls{}.text());
     for (const auto& [name, text] : c.files) dir.write(name, text);
     for (const std::string& name : c.absent) fs::remove(name);
-    const std::string earlier = set_line(7, kTruth);
+    const std::string earlier = set_line(7, kTwinTruth);
     // The earlier results, and for a search the earlier search's run files (method 6 reads
     // them: they are its input).
     std::vector<std::string> kept = {"goodpar.out", "bestpar.out", "sceparobj.dat",
@@ -631,7 +628,7 @@ TEST(ParasolMethods, MethodSixTakesTheMinimaOfTheStoredRunsAfterRunZero) {
 // files, or cut short) stop method 6 naming the file, the line and what was expected, before
 // it rewrites any file of the earlier analysis: nothing is read as 0 and selected.
 TEST(ParasolMethods, MethodSixStopsOnStoredRunsOfOtherControls) {
-  const std::string three_parameters = std::string(kChangepar) +
+  const std::string three_parameters = std::string(kTwinChangepar) +
                                        "   0.01000   1.00000    4    1 9999GWQMN\n";
   const std::string three_objectives = std::string(kObjectives) + "  5  1  1  1   1.000\n";
   struct Case {
@@ -644,34 +641,34 @@ TEST(ParasolMethods, MethodSixStopsOnStoredRunsOfOtherControls) {
       {"three parameters over runs of two", three_parameters, kObjectives, {},
        "scepar.out line 1: expected 3 change values after the run number (E12.5 each, from "
        "column 6), one per parameter line of changepar.dat, found 2: " + kStoredSource},
-      {"three objective functions over records of two", kChangepar, three_objectives, {},
+      {"three objective functions over records of two", kTwinChangepar, three_objectives, {},
        "sceobjf.out line 2: expected 3 objective values after the run number (E12.5 each, from "
        "column 6), one per objective function of objmet.dat, found 2: " + kStoredSource},
-      {"a parameter record cut short", kChangepar, kObjectives,
+      {"a parameter record cut short", kTwinChangepar, kObjectives,
        {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2-0.10000E+02\n"
                        "    3 0.50000E+01 0.90000E+00\n"}},
        "scepar.out line 2: expected 2 change values after the run number (E12.5 each, from "
        "column 6), one per parameter line of changepar.dat, found 1: " + kStoredSource},
-      {"a blank line among the objective records", kChangepar, kObjectives,
+      {"a blank line among the objective records", kTwinChangepar, kObjectives,
        {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n    1 0.40000E+01 0.20000E+01\n\n"
                         "    3 0.80000E+01 0.30000E+01\n"}},
        "sceobjf.out line 3: expected 2 objective values after the run number (E12.5 each, from "
        "column 6), one per objective function of objmet.dat, found 0: " + kStoredSource},
-      {"a response record cut short", kChangepar, kObjectives,
+      {"a response record cut short", kTwinChangepar, kObjectives,
        {{"sceresponse.out", "    1 0.10000E+01\n    2\n"}},
        "sceresponse.out line 2: expected 1 response values after the run number (E12.5 each, "
        "from column 6), one per response function of responsmet.dat, found 0: " + kStoredSource},
-      {"a parameter value far outside its bounds", kChangepar, kObjectives,
+      {"a parameter value far outside its bounds", kTwinChangepar, kObjectives,
        {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2 0.99999E+38 0.30000E+00\n"
                        "    3 0.50000E+01 0.90000E+00\n"}},
        "scepar.out line 2, columns 6-17: change value 1 is 9.9999e+37, outside the bounds -25 "
        "to 25 of changepar.dat line 2: the runs were made with other control files; " +
        kStoredSource},
-      {"fewer parameter records than runs", kChangepar, kObjectives,
+      {"fewer parameter records than runs", kTwinChangepar, kObjectives,
        {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2-0.10000E+02 0.30000E+00\n"}},
        "scepar.out line 3: expected the parameter values of run position 3 (I5,100E12.5), one "
        "record per run of sceobjf.out, found the end of the file: " + kStoredSource},
-      {"run 0 alone", kChangepar, kObjectives,
+      {"run 0 alone", kTwinChangepar, kObjectives,
        {{"sceobjf.out", "    0 0.10000E+01 0.10000E+01\n"}, {"scepar.out", ""},
         {"sceresponse.out", ""}},
        "sceobjf.out: no run after the record of run 0, expected one record per run: " +
@@ -687,7 +684,7 @@ TEST(ParasolMethods, MethodSixStopsOnStoredRunsOfOtherControls) {
     dir.write("scepar.out", kStoredParameters);
     dir.write("sceresponse.out", kStoredResponses);
     for (const auto& [name, text] : c.files) dir.write(name, text);
-    const std::string earlier = set_line(7, kTruth);
+    const std::string earlier = set_line(7, kTwinTruth);
     for (const char* name : {"goodpar.out", "bestpar.out", "sceparobj.dat", "uncobjf.out",
                              "uncresponse.out"})
       dir.write(name, earlier);

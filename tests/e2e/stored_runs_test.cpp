@@ -21,10 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kChangepar =
-    "Twin basin parameters\n"
-    " -25.00000  25.00000   10    3 9999CN2\n"
-    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+using testing::kTwinChangepar;
+
 const char* const kResponses = "  1  1  0  1   0.000\n";
 // Chi-square at 95 %, the first objective function in the criterion.
 const char* const kControls =
@@ -200,7 +198,7 @@ TEST(StoredRuns, RunFilesThatDoNotPairRecordByRecordStopMethodsSixAndNine) {
     SCOPED_TRACE(c.what);
     const Method& m = *c.method;
     testing::TempBasinDir dir;
-    testing::write_twin_basin(dir, m.number, kChangepar, m.objectives, kResponses);
+    testing::write_twin_basin(dir, m.number, kTwinChangepar, m.objectives, kResponses);
     dir.write("obs1.dat", kObserved);
     dir.write(m.controls, kControls);
     dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
@@ -227,7 +225,7 @@ TEST(StoredRuns, RunFilesOfOneSearchPass) {
   for (const Method* m : {&kSix, &kNine}) {
     SCOPED_TRACE(m->number);
     testing::TempBasinDir dir;
-    testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
+    testing::write_twin_basin(dir, m->number, kTwinChangepar, m->objectives, kResponses);
     dir.write("obs1.dat", kObserved);
     dir.write(m->controls, kControls);
     dir.write("sunglasmet.in", "    1   -10.000    10.000\n");
@@ -255,7 +253,7 @@ TEST(StoredRuns, TheCriterionNeedsObservationsOnSimulatedDates) {
   for (const Method* m : {&kSix, &kNine}) {
     SCOPED_TRACE(m->number);
     testing::TempBasinDir dir;
-    testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
+    testing::write_twin_basin(dir, m->number, kTwinChangepar, m->objectives, kResponses);
     // The flows of the first five days of the next year.
     std::string observed = kObserved;
     for (std::size_t at = 0; (at = observed.find(" 2001 ", at)) != std::string::npos;)
@@ -279,7 +277,7 @@ TEST(StoredRuns, TheCriterionNeedsObservationsOnSimulatedDates) {
 
   // Method 6's second objective function, nitrate at the outlet, finds only missing values.
   testing::TempBasinDir dir;
-  testing::write_twin_basin(dir, 6, kChangepar, kSix.objectives, kResponses);
+  testing::write_twin_basin(dir, 6, kTwinChangepar, kSix.objectives, kResponses);
   std::string observed;
   for (int day = 1; day <= 5; ++day)
     observed += " 2001  " + std::string(day < 10 ? "  " : " ") + std::to_string(day) +
@@ -307,7 +305,7 @@ TEST(StoredRuns, EveryObjectiveFunctionNeedsAnObservedRecord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempBasinDir dir;
-    testing::write_twin_basin(dir, 6, kChangepar, "  1  1  0  1   1.000\n  1  1  0  2   1.000\n",
+    testing::write_twin_basin(dir, 6, kTwinChangepar, "  1  1  0  1   1.000\n  1  1  0  2   1.000\n",
                               kResponses);
     std::vector<std::string> fig = testing::file_lines("basin.fig");
     ASSERT_TRUE(fig.back().starts_with("finish"));
@@ -370,7 +368,7 @@ TEST(StoredRuns, TheCriterionPairsAcrossThePassesOfTheNormalRun) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(m->number) + ": " + c.what);
       testing::TempBasinDir dir;
-      testing::write_twin_basin(dir, m->number, kChangepar, m->objectives, kResponses);
+      testing::write_twin_basin(dir, m->number, kTwinChangepar, m->objectives, kResponses);
       testing::set_cio_line(55, c.passes == 2 ? 1 : 0);
       if (c.forecasts > 0) {
         testing::set_cio_line(31, 2001);

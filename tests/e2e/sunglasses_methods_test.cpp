@@ -24,13 +24,9 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kTwinChangepar;
+using testing::kTwinTruth;
 using testing::set_line;
-
-const char* const kChangepar =
-    "Twin basin parameters\n"
-    " -25.00000  25.00000   10    3 9999CN2\n"
-    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
-const std::vector<double> kTruth = {-10.0, 0.3};
 
 // The flow at the outlet (SSQ), the only objective; the mean flow there as response.
 const char* const kObjectives = "  1  1  0  1   1.000\n";
@@ -44,26 +40,7 @@ const char* const kControls =
 const char* const kLimitsTen = "    1   -10.000    10.000\n";
 
 void twin_basin(const testing::TempBasinDir& dir, int method) {
-  testing::write_twin_basin(dir, method, kChangepar, kObjectives, kResponses);
-}
-
-// The observed series: the known set's flows (a method-4 run of it), 5 % above and below
-// day by day.
-const std::string& observed_series() {
-  static const std::string observed = [] {
-    std::string twin;
-    {
-      testing::TempBasinDir dir;
-      twin_basin(dir, 4);
-      dir.write("objmet.dat", "");  // no observed series yet: nothing to score
-      dir.write("bestpar.out", set_line(1, kTruth));
-      const testing::RunResult r = testing::run_program();
-      EXPECT_EQ(r.status, 0) << r.err;
-      twin = testing::file_text("autocal1.out");
-    }
-    return testing::observed_from(twin);
-  }();
-  return observed;
+  testing::write_twin_basin(dir, method, kTwinChangepar, kObjectives, kResponses);
 }
 
 const char* const kKeptFiles[] = {
@@ -81,7 +58,7 @@ struct MethodRun {
 MethodRun run_method(int method, const std::string& limits, const MethodRun* earlier = nullptr) {
   testing::TempBasinDir dir;
   twin_basin(dir, method);
-  dir.write("obs1.dat", observed_series());
+  dir.write("obs1.dat", testing::twin_observed_series());
   dir.write("sunglasses.in", kControls);
   dir.write("sunglasmet.in", limits);
   if (earlier != nullptr)
@@ -161,8 +138,8 @@ TEST(SunglassesMethods, MethodEightSelectsRangesHoldingTheTwinsParameters) {
   ASSERT_EQ(lo.size(), 2u);
   ASSERT_EQ(hi.size(), 2u);
   for (std::size_t j = 0; j < 2; ++j) {
-    EXPECT_LE(lo[j], kTruth[j]) << "parameter " << j + 1;
-    EXPECT_GE(hi[j], kTruth[j]) << "parameter " << j + 1;
+    EXPECT_LE(lo[j], kTwinTruth[j]) << "parameter " << j + 1;
+    EXPECT_GE(hi[j], kTwinTruth[j]) << "parameter " << j + 1;
   }
   // The objective values and responses of the ParaSol sets, then those of the Sunglasses
   // sets, in one file each; the two files of the older analysis stay empty.
@@ -219,7 +196,7 @@ TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
     SCOPED_TRACE(c.method);
     testing::TempBasinDir dir;
     twin_basin(dir, c.method);
-    dir.write("obs1.dat", observed_series());
+    dir.write("obs1.dat", testing::twin_observed_series());
     dir.write("sunglasses.in", c.controls);
     dir.write("sceobjf.out", "    0 0.10000E+01\n    1 0.20000E+01\n");
     const testing::RunResult r = testing::run_program();
@@ -235,7 +212,7 @@ TEST(SunglassesMethods, InputErrorsEndTheMethodsBeforeSearchOrSelection) {
   // Method 9 with run 0 alone in sceobjf.out.
   testing::TempBasinDir dir;
   twin_basin(dir, 9);
-  dir.write("obs1.dat", observed_series());
+  dir.write("obs1.dat", testing::twin_observed_series());
   dir.write("sunglasses.in", kControls);
   dir.write("sceobjf.out", "    0 0.10000E+01\n");
   const testing::RunResult r = testing::run_program();
@@ -287,7 +264,7 @@ TEST(SunglassesMethods, BadInputStopsNamingTheFile) {
     testing::TempBasinDir dir;
     twin_basin(dir, c.method);
     if (!c.changepar.empty()) dir.write("changepar.dat", "Twin basin parameters\n" + c.changepar);
-    dir.write("obs1.dat", observed_series());
+    dir.write("obs1.dat", testing::twin_observed_series());
     if (c.controls != nullptr) dir.write("sunglasses.in", c.controls);
     if (c.sceobjf != nullptr) dir.write("sceobjf.out", c.sceobjf);
     const testing::RunResult r = testing::run_program();
@@ -389,7 +366,7 @@ TEST(SunglassesMethods, AMethodStoppedOnItsInputKeepsTheEarlierRunsFiles) {
     testing::TempBasinDir dir;
     twin_basin(dir, c.method);
     if (!c.changepar) fs::remove("changepar.dat");
-    dir.write("obs1.dat", observed_series());
+    dir.write("obs1.dat", testing::twin_observed_series());
     dir.write("sunglasses.in", c.controls);
     dir.write("sunglasmet.in", c.limits);
     std::map<std::string, std::string> before;

@@ -7,11 +7,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/method_records.hpp"
 #include "tests/support/observation_point.hpp"
+#include "tests/support/run_program.hpp"
 
 namespace vorn::testing {
 
@@ -36,6 +39,15 @@ inline void write_twin_basin(const TempBasinDir& dir, int method, const std::str
   dir.write("responsmet.dat", responses);
 }
 
+// The parameters most twin-basin tests change: the curve number by -25 to 25 %, the baseflow
+// recession constant replaced by 0.01 to 1 (both in every HRU); and the known set of the
+// observed series, -10 % and 0.3.
+inline constexpr const char* kTwinChangepar =
+    "Twin basin parameters\n"
+    " -25.00000  25.00000   10    3 9999CN2\n"
+    "   0.01000   1.00000    1    1 9999ALPHA_BF\n";
+inline const std::vector<double> kTwinTruth = {-10.0, 0.3};
+
 // An observed series from a point file of the outlet (autocal1.out): the flow of the first day
 // 5 % above, of the second 5 % below, and so on; one record a day in the point file's layout.
 inline std::string observed_from(const std::string& point_file) {
@@ -54,6 +66,24 @@ inline std::string observed_from(const std::string& point_file) {
   }
   EXPECT_EQ(day, kTwinDays);
   return text;
+}
+
+// The twin's observed series (observed_from) of a run at the known set, made once per test
+// program: method 4 reruns it from bestpar.out, without objective functions to score.
+inline const std::string& twin_observed_series() {
+  static const std::string observed = [] {
+    std::string point;
+    {
+      TempBasinDir dir;
+      write_twin_basin(dir, 4, kTwinChangepar, "");
+      dir.write("bestpar.out", set_line(1, kTwinTruth));
+      const RunResult r = run_program();
+      EXPECT_EQ(r.status, 0) << r.err;
+      point = file_text("autocal1.out");
+    }
+    return observed_from(point);
+  }();
+  return observed;
 }
 
 }  // namespace vorn::testing
