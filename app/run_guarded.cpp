@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/run.hpp"
+#include "input/messages.hpp"
 #include "platform/fatal.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
@@ -31,6 +32,10 @@ int run_guarded(ModelState& s, void (*body)(ModelState&), std::FILE* err) {
     // the message, so the buffers go out with plain writes whose errors are dropped.
     emergency_flush_all();
     std::fflush(stdout);
+    // A stop while the outputs are held writes no file, input.std included: what it was
+    // told comes first on the error stream, so that the user sees why.
+    for (const std::string& warning : held_input_warnings(s))
+      std::fprintf(err, "vorn2003: warning: %s\n", warning.c_str());
     std::fprintf(err, "vorn2003: %s\n", message.c_str());
   }
   if (fp_underflow_occurred())

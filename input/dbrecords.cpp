@@ -21,11 +21,26 @@ DatabaseFile::DatabaseFile(ModelState& s, UnitId unit, std::string_view item, st
       f_(s.units.in(unit)),
       item_(item),
       entries_(entries),
-      first_line_(static_cast<std::size_t>(entries > 0 ? entries : 0) + 1, 0) {
+      log_(s.origins.database(database_of_unit(unit))) {
   // The sizing pass has read this file already; one that has gone since must not read as
   // an empty database.
   if (f_.missing()) fatal(end_of_file_message(f_, "the " + item_ + " database"));
   f_.rewind();
+  log_.clear();
+  log_.file = file_label(f_);
+  log_.stored.assign(static_cast<std::size_t>(entries > 0 ? entries : 0) + 1, 0);
+}
+
+Database database_of_unit(UnitId unit) {
+  switch (unit) {
+    case kPlantDbUnit: return Database::plant;
+    case kTillageDbUnit: return Database::tillage;
+    case kPesticideDbUnit: return Database::pesticide;
+    case kFertiliserDbUnit: return Database::fertiliser;
+    case kUrbanDbUnit: return Database::urban;
+    default: break;
+  }
+  fatal(unit_label(unit) + " holds no database");
 }
 
 std::string DatabaseFile::where(int line) const { return at_line(f_, line); }
@@ -33,8 +48,11 @@ std::string DatabaseFile::where(int line) const { return at_line(f_, line); }
 DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::string_view found,
                                        int line) {
   if (!parsed) {
-    input_warning(s_, where(line) + ": the " + item_ + " number \"" + std::string(trim(found)) +
-                          "\" is not a whole number; the entry is skipped");
+    const std::string text = where(line) + ": the " + item_ + " number \"" +
+                             std::string(trim(found)) +
+                             "\" is not a whole number; the entry is skipped";
+    input_warning(s_, text);
+    log_.passed_over.push_back(text);
     return Use::skip;
   }
   if (number == 0) {
@@ -44,9 +62,11 @@ DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::st
       if (!trim(rec).empty()) ++unread;
     }
     if (unread > 0) {
-      input_warning(s_, where(line) + ": " + item_ + " number 0 ends the database; the " +
-                            std::to_string(unread) +
-                            " lines after it that are not blank are not read");
+      const std::string text = where(line) + ": " + item_ + " number 0 ends the database; the " +
+                               std::to_string(unread) +
+                               " lines after it that are not blank are not read";
+      input_warning(s_, text);
+      log_.passed_over.push_back(text);
     }
     return Use::end;
   }
@@ -80,7 +100,7 @@ std::optional<DatabaseFile::Entry> DatabaseFile::next_entry(int number_width) {
 }
 
 void DatabaseFile::stored(std::int32_t number, int line) {
-  int& first = first_line_[static_cast<std::size_t>(number)];
+  std::int32_t& first = log_.stored[static_cast<std::size_t>(number)];
   if (first != 0) {
     input_warning(s_, where(line) + ": " + item_ + " " + std::to_string(number) +
                           " is given again (before on line " + std::to_string(first) +
@@ -90,19 +110,76 @@ void DatabaseFile::stored(std::int32_t number, int line) {
 }
 
 void DatabaseFile::skip(int line, std::int32_t number, std::string_view why) {
-  input_warning(s_, where(line) + ": " + item_ + " " + std::to_string(number) + ": " +
-                        std::string(why) + "; the entry is skipped");
+  const std::string text = where(line) + ": " + item_ + " " + std::to_string(number) + ": " +
+                           std::string(why) + "; the entry is skipped";
+  input_warning(s_, text);
+  if (number >= 1) {
+    log_.refused.push_back({number, line, std::string(why)});
+  } else {
+    log_.passed_over.push_back(text);
+  }
+}
+
+void DatabaseFile::refuse_stored(int line, std::int32_t number, std::string_view why) {
+  log_.refused.push_back({number, line, std::string(why)});
 }
 
 void DatabaseFile::cut_short(int line, bool parsed, std::int32_t number, int lines_read,
                              int lines_per_entry) {
   if (parsed && number == 0) return;
-  input_warning(s_, where(line) + ": the file ends inside the entry that starts here (" +
-                        std::to_string(lines_read) + " of its " + std::to_string(lines_per_entry) +
-                        " lines); the entry is not read");
+  const std::string why = "the file ends inside the entry that starts on this line (" +
+                          std::to_string(lines_read) + " of its " +
+                          std::to_string(lines_per_entry) + " lines)";
+  input_warning(s_, where(line) + ": " + why + "; the entry is not read");
+  if (parsed && number >= 1) {
+    log_.refused.push_back({number, line, why});
+  } else {
+    log_.passed_over.push_back(where(line) + ": " + why + "; the entry is not read");
+  }
+}
+
+void stop_on_missing_entry(const ModelState& s, Database d, integer last, integer number,
+                           std::string_view item, const Place& where) {
+  const DatabaseLog& log = s.origins.database(d);
+  const std::string head = where.text() + ": " + std::string(item) + " " + std::to_string(number);
+  // The last refusal of the number says why its entry is not there.
+  for (auto r = log.refused.rbegin(); r != log.refused.rend(); ++r) {
+    if (r->number != number) continue;
+    std::string entry = log.file;
+    // "<file> line <n>, named on ..." reads better than "<file>, named on ... line <n>".
+    const std::size_t named = entry.find(", named on ");
+    entry.insert(named == std::string::npos ? entry.size() : named,
+                 " line " + std::to_string(r->line));
+    fatal(head + " cannot be used: its entry was refused (" + entry + ": " + r->why + ")");
+  }
+  std::string text = head + " is not in the " + std::string(item) + " database";
+  if (!log.file.empty()) text += " " + log.file;
+  text += number >= 1 && number <= last ? " (no entry has that number)"
+                                        : " (numbers 1 to " + std::to_string(last) + ")";
+  if (!log.passed_over.empty()) {
+    text += "; its reader passed over:";
+    for (const std::string& passed : log.passed_over) text += " (" + passed + ")";
+  }
+  fatal(text);
 }
 
 void DatabaseFile::close() { s_.units.close(unit_); }
+
+void require_tillage(const ModelState& s, integer number, const Place& where) {
+  require_entry(s, Database::tillage, s.till_name, s.till_depth.extent(), number, "tillage", where);
+}
+void require_fertiliser(const ModelState& s, integer number, const Place& where) {
+  require_entry(s, Database::fertiliser, s.fert_name, s.fert_min_n_frac.extent(), number,
+                "fertiliser", where);
+}
+void require_pesticide(const ModelState& s, integer number, const Place& where) {
+  require_entry(s, Database::pesticide, s.pest_name, s.pest_koc.extent(), number, "pesticide",
+                where);
+}
+void require_urban_type(const ModelState& s, integer number, const Place& where) {
+  require_entry(s, Database::urban, s.urb_name, s.urb_imp_frac.extent(), number, "urban land type",
+                where);
+}
 
 void RecordFields::real(int col, int width, int decimals, std::string_view what, float& out) {
   if (!ok()) return;

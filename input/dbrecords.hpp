@@ -1,6 +1,7 @@
 #pragma once
 // What the five database readers share: the units they read, the checks of an entry's
 // number, and the warnings in input.std about entries they cannot store.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,8 @@ inline constexpr UnitId kUrbanDbUnit = 108;
 
 // One database file read entry by entry from its first line. Stopping the run is kept for
 // an entry its tables have no room for; every other entry the reader cannot store is
-// skipped with one warning line naming the file and line.
+// skipped with one warning line naming the file and line, and kept in the database's log
+// (s.origins) with why, so that a use of it can say so where it stops the run.
 class DatabaseFile {
  public:
   // Takes the file open on unit and rewinds it; stops the run when the unit is not open or
@@ -52,8 +54,12 @@ class DatabaseFile {
   Use number(bool parsed, std::int32_t number, std::string_view found, int line);
   // A stored entry; warns when an earlier entry had the same number (the later one wins).
   void stored(std::int32_t number, int line);
-  // Warns "<file> line <line>: <item> <number>: <why>; the entry is skipped".
+  // Warns "<file> line <line>: <item> <number>: <why>; the entry is skipped", and logs the
+  // refusal.
   void skip(int line, std::int32_t number, std::string_view why);
+  // Logs why a stored entry cannot be used after all (a plant whose curves fail), without a
+  // warning of its own.
+  void refuse_stored(int line, std::int32_t number, std::string_view why);
   // The file ended after `lines_read` of the `lines_per_entry` lines of the entry that
   // starts on `line`: warns unless the entry is numbered 0, the database's end anyway.
   void cut_short(int line, bool parsed, std::int32_t number, int lines_read, int lines_per_entry);
@@ -65,8 +71,46 @@ class DatabaseFile {
   InputFile& f_;
   std::string item_;
   std::int32_t entries_;
-  std::vector<int> first_line_;  // line of the entry stored under each number, 0 for none
+  DatabaseLog& log_;
 };
+
+// Which database the reader of unit reads (kPlantDbUnit ... kUrbanDbUnit).
+Database database_of_unit(UnitId unit);
+
+// Database entries that an input file names (require_entry below).
+void require_tillage(const ModelState& s, integer number, const Place& where);
+void require_fertiliser(const ModelState& s, integer number, const Place& where);
+void require_pesticide(const ModelState& s, integer number, const Place& where);
+void require_urban_type(const ModelState& s, integer number, const Place& where);
+
+// Stops the run unless `number` names an entry that the database's reader stored: a number
+// outside its tables, one no entry has, and one whose entry was refused each stop, naming
+// `where` (the field that names it, e.g. "cornsoy.mgt line 31, columns 20-23"), the database
+// file, and why the entry is not there (the refused entry's line and the reader's reason, or
+// what the reader passed over). item names an entry ("pesticide"); last is the highest number
+// the tables hold. A state whose databases were not read by their readers (a unit test that
+// fills the tables itself) takes a named entry as stored.
+template <std::size_t N>
+void require_entry(const ModelState& s, Database d, const Array1<FixedText<N>>& names,
+                   integer data_extent, integer number, std::string_view item, const Place& where);
+// The message of such a stop for an entry that is not stored; the plant database's also
+// serves plants stored but not growable (refused later, with their reason logged).
+[[noreturn]] void stop_on_missing_entry(const ModelState& s, Database d, integer last,
+                                        integer number, std::string_view item, const Place& where);
+
+template <std::size_t N>
+void require_entry(const ModelState& s, Database d, const Array1<FixedText<N>>& names,
+                   integer data_extent, integer number, std::string_view item, const Place& where) {
+  const integer last = std::min(data_extent, names.extent());
+  const DatabaseLog& log = s.origins.database(d);
+  if (number >= 1 && number <= last) {
+    const bool stored = log.file.empty() ? !names(number).is_blank()
+                                         : static_cast<std::size_t>(number) < log.stored.size() &&
+                                               log.stored[static_cast<std::size_t>(number)] > 0;
+    if (stored) return;
+  }
+  stop_on_missing_entry(s, d, last, number, item, where);
+}
 
 // Stops the run unless the plant database gave plant as a usable entry (crop_entry_status):
 // a plant it does not give, whose entry it skipped as unreadable, or whose growth curves

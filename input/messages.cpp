@@ -9,11 +9,31 @@
 
 namespace vorn {
 
+namespace {
+constexpr std::string_view kWarningPrefix = " WARNING: ";
+constexpr std::string_view kInputStdName = "input.std";
+}  // namespace
+
+std::vector<std::string> held_input_warnings(const ModelState& s) {
+  std::vector<std::string> warnings;
+  const std::string text = s.units.held_text_of(kInputStdName);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    if (line.starts_with(kWarningPrefix)) warnings.emplace_back(line.substr(kWarningPrefix.size()));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return warnings;
+}
+
 void input_warning(ModelState& s, std::string_view raw_text) {
   // A NUL byte of a name read from a file would cut the line short where it is printed.
   const std::string escaped = escape_nul(raw_text);
   const std::string_view text = escaped;
-  std::string line = " WARNING: ";
+  if (s.origins.warning_tap != nullptr) s.origins.warning_tap->emplace_back(text);
+  std::string line(kWarningPrefix);
   line += text;
   if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit)) {
     s.units.out(kInputStdUnit).write_line(line);
@@ -92,7 +112,8 @@ void refuse_negative(real v, const Place& where, std::string_view what, std::str
 
 void refuse_negatives(const InputFile& f, std::span<const NotNegative> values) {
   for (const NotNegative& v : values)
-    if (v.value < 0.0f && v.line > 0) fatal(read_error_message(f, v.line, v.what, real_text(v.value)));
+    if (v.value < 0.0f && v.line > 0)
+      fatal(read_error_message(f, v.line, v.what, real_text(v.value)));
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // error stream: warnings about optional input and skipped records.
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.hpp"
 #include "platform/read.hpp"
@@ -16,6 +18,26 @@ inline constexpr UnitId kInputStdUnit = 1;
 // Writes one warning line to input.std; before input.std is open (during the sizing
 // pass) the error stream gets it instead: a warning must never create a stray "fort.1".
 void input_warning(ModelState& s, std::string_view text);
+
+// The warnings that input.std holds while it is held (not yet written to disk), in the order
+// given: a stop then writes no file, so the error stream must show them instead.
+std::vector<std::string> held_input_warnings(const ModelState& s);
+
+// Keeps the text of every warning given during its lifetime in `texts` as well.
+class WarningTap {
+ public:
+  WarningTap(ModelState& s, std::vector<std::string>& texts)
+      : s_(s), before_(s.origins.warning_tap) {
+    s.origins.warning_tap = &texts;
+  }
+  ~WarningTap() { s_.origins.warning_tap = before_; }
+  WarningTap(const WarningTap&) = delete;
+  WarningTap& operator=(const WarningTap&) = delete;
+
+ private:
+  ModelState& s_;
+  std::vector<std::string>* before_;
+};
 
 // One optional free-format value: false at the end of the file. A value that cannot be
 // read leaves v unchanged (so its default applies) and is reported on input.std, so that a

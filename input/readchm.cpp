@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/dbrecords.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
@@ -196,6 +197,9 @@ void readchm(ModelState& s) {
         fatal(at_line(f, line) + ": pesticide number " + std::to_string(number) +
               " is not among the pesticides in use that the sizing pass found; the file "
               "changed after the basin was sized");
+      // Pesticide on the foliage or in the soil at the start is a use of its database entry,
+      // as an application is.
+      require_pesticide(s, number, Place::line(f, line).labelled("the pesticide number"));
       check_pesticide_record(s, f, line, number, foliage, soil, enrichment);
       s.hru_has_pesticide(h) = 1;
       const integer k = pesticide_slot(s, f, line, number);

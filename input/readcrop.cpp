@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -393,33 +394,51 @@ void readcrop(ModelState& s) {
     }
     const std::string who = db.where(line) + ": plant " + std::to_string(n) + " (" +
                             std::string(e.name.trimmed()) + ")";
-    const bool fitted = derive_curves(s, e, who);
+    std::vector<std::string> reasons;
+    bool fitted = false;
+    {
+      const WarningTap tap(s, reasons);
+      fitted = derive_curves(s, e, who);
+    }
     s.crop_entry_status(n) = fitted ? kCropUsable : kCropCurvesFailed;
     if (!fitted) {
       input_warning(s, who +
                            " cannot be grown with these curves: a management schedule that "
                            "plants it stops the run");
+      // Each reason without the entry's place, which the stop names once.
+      std::string why = "its growth curves cannot be fitted:";
+      for (const std::string& reason : reasons) {
+        const std::string_view own = std::string_view(reason).starts_with(who + ", ")
+                                         ? std::string_view(reason).substr(who.size() + 2)
+                                         : std::string_view(reason);
+        why += " (";
+        why += own;
+        why += ")";
+      }
+      db.refuse_stored(line, n, why);
     }
   }
   db.close();
 }
 
 void require_growable_plant(const ModelState& s, integer plant, const Place& where) {
-  const integer status = plant >= 1 && plant <= s.crop_entry_status.extent()
-                             ? s.crop_entry_status(plant)
-                             : kCropNotGiven;
+  const integer last = s.crop_entry_status.extent();
+  const integer status = plant >= 1 && plant <= last ? s.crop_entry_status(plant) : kCropNotGiven;
   if (status == kCropUsable) return;
-  std::string message = where.text() + ": plant " + std::to_string(plant);
-  if (status == kCropNotGiven) {
-    fatal(message + " is not in the plant database");
+  const DatabaseLog& log = s.origins.database(Database::plant);
+  const bool logged = std::any_of(log.refused.begin(), log.refused.end(),
+                                  [&](const DatabaseLog::Refusal& r) { return r.number == plant; });
+  // Only a state whose plant table was filled without its reader has a plant flagged but no
+  // reason logged.
+  if (status != kCropNotGiven && !logged) {
+    std::string name;
+    if (!s.crop_name(plant).is_blank())
+      name = " (" + std::string(s.crop_name(plant).trimmed()) + ")";
+    fatal(where.text() + ": plant " + std::to_string(plant) + name + " cannot be used: " +
+          (status == kCropCurvesFailed ? "its growth curves could not be fitted"
+                                       : "its entry in the plant database could not be read"));
   }
-  if (!s.crop_name(plant).is_blank()) {
-    message += " (" + std::string(s.crop_name(plant).trimmed()) + ")";
-  }
-  message += " cannot be planted: ";
-  fatal(message + (status == kCropCurvesFailed
-                       ? "its growth curves could not be fitted (input.std says which)"
-                       : "its entry in the plant database could not be read (input.std says why)"));
+  stop_on_missing_entry(s, Database::plant, last, plant, "plant", where);
 }
 
 }  // namespace vorn

@@ -54,23 +54,6 @@ MgtRecord read_mgt_record(InputFile& f, integer year) {
 
 namespace {
 
-// An entry is there when its number lies in both the data arrays (sized by the sizing
-// pass's count) and the name table, and its reader stored a name for it.
-template <std::size_t N>
-void require_entry(const Array1<FixedText<N>>& names, integer data_extent, integer number,
-                   std::string_view item, const Place& where) {
-  const integer last = std::min(data_extent, names.extent());
-  if (number < 1 || number > last)
-    fatal(where.text() + ": " + std::string(item) + " " + std::to_string(number) +
-          " is not in the " + std::string(item) + " database (numbers 1 to " +
-          std::to_string(last) + ")");
-  if (names(number).is_blank())
-    fatal(where.text() + ": " + std::string(item) + " " + std::to_string(number) +
-          " is not in the " + std::string(item) +
-          " database (no entry has that number, or its entry could not be read: input.std "
-          "says why)");
-}
-
 std::string value_text(real v) { return real_text(v); }
 std::string value_text(integer v) { return std::to_string(v); }
 
@@ -110,19 +93,6 @@ void refuse_above(real v, real most, const Place& where, std::string_view what,
     fatal(where.text() + ": " + std::string(what) + " " + real_text(v) + " is above " +
           real_text(most) + ", beyond " + std::string(beyond) + "; expected 0 to " +
           real_text(most));
-}
-
-void require_tillage(const ModelState& s, integer number, const Place& where) {
-  require_entry(s.till_name, s.till_depth.extent(), number, "tillage", where);
-}
-void require_fertiliser(const ModelState& s, integer number, const Place& where) {
-  require_entry(s.fert_name, s.fert_min_n_frac.extent(), number, "fertiliser", where);
-}
-void require_pesticide(const ModelState& s, integer number, const Place& where) {
-  require_entry(s.pest_name, s.pest_koc.extent(), number, "pesticide", where);
-}
-void require_urban_type(const ModelState& s, integer number, const Place& where) {
-  require_entry(s.urb_name, s.urb_imp_frac.extent(), number, "urban land type", where);
 }
 
 ScheduleBuilder::ScheduleBuilder(ModelState& s, const InputFile& f, integer h,
@@ -388,7 +358,7 @@ void ScheduleBuilder::apply(const MgtRecord& r, integer y) {
     }
     case 9: {  // I1 the number of grazing days, I2 the manure's fertiliser number
       // Manure number 0: the animals leave no manure.
-      if (r.i2 != 0) require_fertiliser(s, r.i2, at(kI2).text() + " (the manure)");
+      if (r.i2 != 0) require_fertiliser(s, r.i2, at(kI2).labelled("the manure"));
       refuse_negative(r.r1, at(kR1), "the biomass eaten per day",
                       "grazing would add plant biomass instead of removing it");
       refuse_negative(r.r2, at(kR2), "the biomass trampled per day",

@@ -52,14 +52,6 @@ inline constexpr real kMostHarvestIndex = 100.0f;
 void refuse_above(real v, real most, const Place& where, std::string_view what,
                   std::string_view beyond);
 
-// Database entries that a management file names. Each stops the run, naming `where`, when
-// the number is outside its database or its entry was not read (absent, or skipped as
-// unreadable: its name stays blank).
-void require_tillage(const ModelState& s, integer number, const Place& where);
-void require_fertiliser(const ModelState& s, integer number, const Place& where);
-void require_pesticide(const ModelState& s, integer number, const Place& where);
-void require_urban_type(const ModelState& s, integer number, const Place& where);
-
 // The schedule of HRU h being built from its records, with the reader's slot counters.
 class ScheduleBuilder {
  public:

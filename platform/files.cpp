@@ -408,8 +408,8 @@ InputFile& FileUnits::open_read(UnitId unit, std::string_view name,
   // Looked at just above: a regular file, or none at all.
   if (read_regular_file(path, contents)) {
     // Kept from a file's from_open-th open on: most files are opened once or twice.
-    const bool keep = keep_from_open_ > 0 && ++opened_[path] >= keep_from_open_ &&
-                      !held_for_writing(path);
+    const bool keep =
+        keep_from_open_ > 0 && ++opened_[path] >= keep_from_open_ && !held_for_writing(path);
     entry.in = std::make_unique<InputFile>(std::move(path), std::move(contents), false);
     if (keep) {
       forget_kept(entry.in->name());
@@ -513,6 +513,14 @@ void FileUnits::discard(UnitId unit) {
   std::unique_ptr<OutputFile>& out = node.mapped().out;
   if (out && out->held()) out->close();
   drop_output(out);
+}
+
+std::string FileUnits::held_text_of(std::string_view name) const {
+  for (const auto& [unit, entry] : table_)
+    if (entry.out && entry.out->held() && entry.out->name() == name) return entry.out->held_text();
+  for (auto held = closed_held_.rbegin(); held != closed_held_.rend(); ++held)
+    if (held->first == name) return held->second;
+  return {};
 }
 
 void FileUnits::release_outputs() {

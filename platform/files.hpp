@@ -108,8 +108,8 @@ class InputFile {
  private:
   std::string name_;
   std::shared_ptr<const Image> image_;
-  std::size_t next_ = 0;             // index of the next record to read
-  bool past_end_ = false;            // a read met the end of the file
+  std::size_t next_ = 0;   // index of the next record to read
+  bool past_end_ = false;  // a read met the end of the file
   bool missing_ = false;
   std::string open_error_;
   std::optional<NamedOn> named_on_;
@@ -230,6 +230,9 @@ class FileUnits {
   void hold_outputs() { holding_ = true; }
   void release_outputs();
   bool holding() const { return holding_; }
+  // What the held file named name holds so far (open, or closed while holding); empty when
+  // no such file is held.
+  std::string held_text_of(std::string_view name) const;
   // Closes every unit; when a flush fails, the others are still closed before it throws.
   void close_all();
   void flush_all();
@@ -267,7 +270,7 @@ class FileUnits {
   int keep_from_open_ = 0;                       // the lowest of them; 0 when not keeping
   std::unordered_map<std::string, int> opened_;  // opens of each file while keeping
   std::unordered_map<std::string, std::shared_ptr<const InputFile::Image>> kept_;
-  std::size_t kept_bytes_ = 0;               // text and record offsets of what is kept
+  std::size_t kept_bytes_ = 0;  // text and record offsets of what is kept
 };
 
 // Keeps input images on units for its lifetime (see FileUnits::keep_input_images).

@@ -334,7 +334,20 @@ std::string at_columns(const InputFile& f, std::int64_t line, int col, int width
 
 std::string Place::text() const {
   if (file_ == nullptr) return std::string(text_);
-  return width_ > 0 ? at_columns(*file_, line_, col_, width_) : at_line(*file_, line_);
+  std::string text = file_line(*file_, line_);
+  if (width_ > 0) {
+    text += ", columns ";
+    append_number(text, col_);
+    text += '-';
+    append_number(text, static_cast<std::int64_t>(col_) + width_ - 1);
+  }
+  if (!label_.empty()) {
+    text += " (";
+    text += label_;
+    text += ')';
+  }
+  append_named_on(text, *file_);
+  return text;
 }
 
 std::string file_label(const InputFile& f) {

@@ -174,12 +174,20 @@ class Place {
   static Place columns(const InputFile& f, std::int64_t line, int col, int width) {
     return Place(f, line, col, width);
   }
+  // The same place with what its field holds, said before where the file was named:
+  // "<file> line <n>, columns <a>-<b> (<label>), named on ..."; label must outlive the place.
+  Place labelled(std::string_view label) const {
+    Place p = *this;
+    p.label_ = label;
+    return p;
+  }
   std::string text() const;
 
  private:
   Place(const InputFile& f, std::int64_t line, int col, int width)
       : file_(&f), line_(line), col_(col), width_(width) {}
   std::string_view text_;
+  std::string_view label_;
   const InputFile* file_ = nullptr;
   std::int64_t line_ = 0;
   int col_ = 0, width_ = 0;

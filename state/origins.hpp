@@ -46,6 +46,32 @@ struct ReadPlace {
   std::int32_t line = 0;
 };
 
+// What a database reader did with the entries of its file, so that a use of an entry it did
+// not store says why, naming the database's own line rather than only its number.
+struct DatabaseLog {
+  std::string file;  // "<file>, named on <naming file> line <n>"; empty until the file is read
+  // By entry number: the line of the entry stored under it (0: none).
+  std::vector<std::int32_t> stored;
+  // Entries refused (not stored) with their number and first line, and why, in file order.
+  struct Refusal {
+    std::int32_t number = 0;
+    std::int32_t line = 0;
+    std::string why;
+  };
+  std::vector<Refusal> refused;
+  // What the reader passed over without a number to file it under (an unreadable or
+  // negative number, the number 0 that ends the database): whole warning texts.
+  std::vector<std::string> passed_over;
+
+  void clear() {
+    file.clear();
+    stored.clear();
+    refused.clear();
+    passed_over.clear();
+  }
+};
+enum class Database : std::uint8_t { plant, tillage, pesticide, fertiliser, urban, count };
+
 struct InputOrigins {
   // How messages name a file: its name and where it was named (", named on <file> line
   // <n>", or empty).
@@ -78,6 +104,14 @@ struct InputOrigins {
   // Where the watershed configuration's command list ended ("<file> line <n>", or the file
   // alone when it held no command line), for the set-up that finds no subbasin in it.
   std::string config_end;
+  // The five databases, by Database.
+  DatabaseLog databases[static_cast<std::size_t>(Database::count)];
+  // While set, input_warning appends each warning's text here as well, so that a reader can
+  // keep the reasons some check gave (WarningTap sets and clears it).
+  std::vector<std::string>* warning_tap = nullptr;
+
+  DatabaseLog& database(Database d) { return databases[static_cast<std::size_t>(d)]; }
+  const DatabaseLog& database(Database d) const { return databases[static_cast<std::size_t>(d)]; }
 
   void clear() {
     atmo_dep_name_line = 0;
@@ -90,6 +124,8 @@ struct InputOrigins {
     subbasin.clear();
     reach.clear();
     command.clear();
+    for (DatabaseLog& d : databases) d.clear();
+    warning_tap = nullptr;
   }
 };
 

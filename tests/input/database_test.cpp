@@ -304,7 +304,8 @@ TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
       EXPECT_EQ(r.stored, (std::set<int>{1}));
       ASSERT_EQ(r.warnings.size(), 1u) << join_lines(r.warnings);
       EXPECT_EQ(r.warnings[0], " WARNING: " + at(k, 2) +
-                                   "the file ends inside the entry that starts here (1 of its " +
+                                   "the file ends inside the entry that starts on this line (1 "
+                                   "of its " +
                                    std::to_string(k.lines) + " lines); the entry is not read");
     }
   }
@@ -501,6 +502,46 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   }
 }
 
+// A use of an entry that its database's reader did not store stops the run, naming the using
+// place, and says why from the database's own lines: the refused entry's line and reason, or,
+// for a number without an entry, the database file and what its reader passed over.
+TEST(Databases, AUseOfAnEntryNotStoredSaysWhyFromTheDatabasesLines) {
+  using Require = void (*)(const ModelState&, integer, const Place&);
+  const struct {
+    Require require;
+    const char* item;
+  } uses[] = {{require_growable_plant, "plant"},
+              {require_tillage, "tillage"},
+              {require_pesticide, "pesticide"},
+              {require_fertiliser, "fertiliser"},
+              {require_urban_type, "urban land type"}};
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    const DbKind& k = kKinds[i];
+    SCOPED_TRACE(k.file);
+    testing::TempBasinDir dir;
+    // Entry 1 whole, entry 2 refused, no entry 3; room for 4; an unreadable number last.
+    const std::string unnumbered = k.entry("x");
+    DbState st = opened_database(dir, k, k.entry("1") + k.bad_entry("2") + unnumbered, 4);
+    k.read(*st);
+    const auto stop = [&](integer number) {
+      return testing::fatal_message([&] { uses[i].require(*st, number, "x.mgt line 9"); });
+    };
+    EXPECT_NO_THROW(uses[i].require(*st, 1, "x.mgt line 9"));
+    const std::string item = uses[i].item;
+    const std::string file = k.file;
+    EXPECT_EQ(stop(2), "x.mgt line 9: " + item + " 2 cannot be used: its entry was refused (" +
+                           file + " line " + std::to_string(k.lines + k.bad_line) + ": " +
+                           k.bad_words + ")");
+    const std::string passed = "; its reader passed over: (" + file + " line " +
+                               std::to_string(2 * k.lines + 1) + ": the " + k.item +
+                               " number \"x\" is not a whole number; the entry is skipped)";
+    EXPECT_EQ(stop(3), "x.mgt line 9: " + item + " 3 is not in the " + item + " database " + file +
+                           " (no entry has that number)" + passed);
+    EXPECT_EQ(stop(5), "x.mgt line 9: " + item + " 5 is not in the " + item + " database " + file +
+                           " (numbers 1 to 4)" + passed);
+  }
+}
+
 // A schedule may plant only what the plant database gave as a usable entry: planting a
 // plant it does not give or could not read stops the run naming the planting record.
 TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
@@ -523,11 +564,13 @@ TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
     const char* message;
   } refused[] = {
       {2,
-       "a.mgt line 31: plant 2 cannot be planted: its entry in the plant database "
-       "could not be read (input.std says why)"},
-      {4, "a.mgt line 31: plant 4 is not in the plant database"},
-      {0, "a.mgt line 31: plant 0 is not in the plant database"},
-      {5, "a.mgt line 31: plant 5 is not in the plant database"},
+       "a.mgt line 31: plant 2 cannot be used: its entry was refused (plant.dat line 7: "
+       "record 2, value 10 (the maximum root depth) is not a number)"},
+      {4,
+       "a.mgt line 31: plant 4 is not in the plant database plant.dat (no entry has that "
+       "number)"},
+      {0, "a.mgt line 31: plant 0 is not in the plant database plant.dat (numbers 1 to 4)"},
+      {5, "a.mgt line 31: plant 5 is not in the plant database plant.dat (numbers 1 to 4)"},
   };
   for (const auto& r : refused) {
     try {
@@ -832,9 +875,12 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
       require_growable_plant(s, 3, "x.mgt line 31");
       ADD_FAILURE() << "planting a plant without curves goes on";
     } catch (const FatalError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("x.mgt line 31: plant 3 (BADC) cannot be planted", 0),
-                0u)
-          << e.what();
+      // Why, from the entry's own line, without input.std: the curve that failed.
+      const std::string head =
+          "x.mgt line 31: plant 3 cannot be used: its entry was refused (plant.dat line 6: its "
+          "growth curves cannot be fitted: (" +
+          std::string(c.curve);
+      EXPECT_EQ(std::string(e.what()).rfind(head, 0), 0u) << e.what();
     }
   }
 }

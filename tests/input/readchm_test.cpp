@@ -44,9 +44,11 @@ std::unique_ptr<ModelState> chem_state(integer layers) {
         d.max_pesticides_used = 4;
         d.max_soil_layers = layers;
       },
-      {2, 5, 7});
+      {2, 4, 5, 7});
   for (auto* values : {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp})
     values->fill(kUnread);
+  // The pesticide database's entries of the pesticides in use but 4, as its reader stores them.
+  for (integer n : {2, 5, 7}) s->pest_name(n) = "Pesticide " + std::to_string(n);
   return s;
 }
 
@@ -287,6 +289,11 @@ TEST(Readchm, PesticideOutsideTheDatabaseOrNotInUseStopsTheRun) {
       {"beyond the database", {"    5 1 2 3", "   12 1 2 3"}, {"line 13", "12", "database"}},
       {"known but not in use", {"    3 1 2 3"}, {"line 12", "pesticide number 3", "in use"}},
       {"after blank lines", {"", "", "   30 1 2 3"}, {"line 14", "30"}},
+      // Pesticide 4 is in use but the database gave it no entry: the use names the record.
+      {"in use without an entry",
+       {"    4 1 2 3"},
+       {"bad.chm line 12 (the pesticide number): pesticide 4 is not in the pesticide database "
+        "(no entry has that number)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -27,16 +27,16 @@ TEST(ManagementFile, PlantingAPlantWithoutFittedCurvesStopsTheRun) {
   } cases[] = {
       // Line 34 plants plant 1 in rotation year 1.
       {"planted in year 1", 1, false,
-       "every_op.mgt line 34, columns 20-23: plant 1 (CORN) cannot be planted: its growth "
-       "curves could not be fitted (input.std says which)"},
+       "every_op.mgt line 34, columns 20-23: plant 1 (CORN) cannot be used: its growth curves "
+       "could not be fitted"},
       // Line 51 plants plant 2 in rotation year 2.
       {"planted in year 2", 2, false,
-       "every_op.mgt line 51, columns 20-23: plant 2 (ALFA) cannot be planted: its growth "
-       "curves could not be fitted (input.std says which)"},
+       "every_op.mgt line 51, columns 20-23: plant 2 (ALFA) cannot be used: its growth curves "
+       "could not be fitted"},
       // Lines 4 and 5: plant 2 grows from the start.
       {"growing at the start", 2, true,
-       "every_op.mgt line 5: plant 2 (ALFA) cannot be planted: its growth curves could not be "
-       "fitted (input.std says which)"},
+       "every_op.mgt line 5: plant 2 (ALFA) cannot be used: its growth curves could not be "
+       "fitted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,7 +46,8 @@ TEST(ManagementFile, PlantingAPlantWithoutFittedCurvesStopsTheRun) {
       edit_line("every_op.mgt", 4, "               1    | plant growing");
       edit_line("every_op.mgt", 5, "               2    | plant number");
     }
-    // The database reader flags the entry; the file's other plant stays usable.
+    // The entry flagged as the database reader flags it, without its log (the database test
+    // checks the stop's reason from the database's lines); the file's other plant stays usable.
     auto s = schedule_state();
     s->crop_name(1) = "CORN";
     s->crop_name(2) = "ALFA";

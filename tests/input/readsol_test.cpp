@@ -53,6 +53,8 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
         testing::operation_slots(d, 2);
       },
       {2, 5});
+  // The database entries of the pesticides in use, as the pesticide database's reader stores them.
+  for (integer n : {2, 5}) s->pest_name(n) = "Pesticide " + std::to_string(n);
   s->crop_max_root_depth(1) = 1.3f;
   s->crop_max_root_depth(2) = 0.0005f;
   s->crop_max_root_depth(3) = 0.9f;
@@ -997,6 +999,8 @@ TEST(Readsol, ExampleBasinSoilsReadCleanly) {
   ModelState s;
   testing::start_up(s, testing::StartUp::allocated);
   open_input_std(s);
+  // drummer.chm starts with pesticide 2 in the soil: the pesticide database's entry.
+  s.pest_name(2) = "S-Metolachlor";
   integer soils = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.path().extension() != ".sol") continue;

@@ -50,6 +50,8 @@ std::unique_ptr<ModelState> setup_state(integer layers = 12) {
         d.max_years = 1;
       },
       {2, 3, 5});
+  // The database entries of the pesticides in use, as the pesticide database's reader stores them.
+  for (integer n : {2, 3, 5}) s->pest_name(n) = "Pesticide " + std::to_string(n);
   s->bsn_area_km2 = 4.0f;
   s->bsn_active_n_frac = 0.02f;
   s->bsn_p_avail_index = 0.4f;

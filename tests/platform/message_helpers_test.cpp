@@ -58,6 +58,11 @@ TEST(MessageHelpers, APlaceGivesItsTextOnlyWhenAsked) {
   const Place at = Place::columns(later, 31, 20, 4);
   later.set_named_on(NamedOn{"s1.sub", 63, ""});
   EXPECT_EQ(at.text(), "h2.mgt line 31, columns 20-23, named on s1.sub line 63");
+  // What a field holds belongs to the field, before where its file was named.
+  EXPECT_EQ(Place::columns(later, 33, 25, 3).labelled("the manure").text(),
+            "h2.mgt line 33, columns 25-27 (the manure), named on s1.sub line 63");
+  EXPECT_EQ(Place::line(soil, 12).labelled("the pesticide number").text(),
+            "h1.sol line 12 (the pesticide number), named on s1.sub line 62");
 }
 
 // A NUL byte read into a name would end the printed line there: the stop shows it as \0.
