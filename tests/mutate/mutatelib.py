@@ -25,6 +25,7 @@ SANITIZER = re.compile(r"AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitiz
                        r"|index .*out of|_GLIBCXX_ASSERTIONS|Assertion .* failed")
 
 SKIP_FILES = {"README.md", "EXPECTED_COUNTS.md"}
+OVERLAY_SCRIPT = "overlay.py"
 
 
 def prepare_basin(spec, into):
@@ -41,6 +42,13 @@ def prepare_basin(spec, into):
         shutil.copytree(os.path.join(ROOT, first), into)
         for extra in overlays:
             shutil.copytree(os.path.join(ROOT, extra), into, dirs_exist_ok=True)
+            # An overlay's overlay.py writes files too long to keep (a year of hourly
+            # records) into the basin, and is then no file of the basin.
+            script = os.path.join(into, OVERLAY_SCRIPT)
+            if os.path.exists(script):
+                subprocess.run([sys.executable, script, into], check=True,
+                               stdin=subprocess.DEVNULL)
+                os.remove(script)
 
 
 def number_fields(line):
@@ -163,6 +171,54 @@ def scan_outputs(workdir, outputs):
         if ASTERISKS.search(data):
             stars.append(name)
     return nonfinite, stars
+
+
+# A negative number in an output line: a minus that is no exponent's sign nor a hyphen.
+NEGATIVE = re.compile(rb"(?<![0-9A-Za-z.+\-])-(?:\d+\.?\d*|\.\d+)(?:[EeDd][-+]?\d+)?")
+HEADING_WORD = re.compile(rb"[A-Za-z][^\s]*")
+# Outputs that echo the input (a negative parameter read is no negative mass) or summarise
+# what the tables hold.
+NEGATIVE_SKIP = {"input.std", "output.std"}
+
+
+def negative_columns(workdir, outputs):
+    """'<file>:<heading>' of each output column holding a value below 0 (the heading the
+    word of the heading line above it that ends nearest after the value's end; 'col<n>'
+    without a heading line)."""
+    found = set()
+    for name in outputs:
+        if name in NEGATIVE_SKIP:
+            continue
+        try:
+            with open(os.path.join(workdir, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            continue
+        if b"-" not in data:
+            continue
+        heading = None
+        for line in data.split(b"\n"):
+            words = HEADING_WORD.findall(line)
+            if len(words) >= 3 and len(words) * 2 > len(line.split()):
+                heading = line
+                continue
+            for m in NEGATIVE.finditer(line):
+                try:
+                    if float(m.group().replace(b"D", b"E").replace(b"d", b"e")) >= 0.0:
+                        continue
+                except ValueError:
+                    continue
+                end = m.end()
+                label = f"col{end}"
+                if heading is not None:
+                    best = None
+                    for w in HEADING_WORD.finditer(heading):
+                        if w.end() >= end - 1 and (best is None or w.end() < best.end()):
+                            best = w
+                    if best is not None:
+                        label = best.group().decode("latin-1")
+                found.add(f"{name}:{label}")
+    return found
 
 
 def named_file(text, inputs):
