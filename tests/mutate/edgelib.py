@@ -58,19 +58,54 @@ def pick_files(names, prefer=(), only=None, skip=()):
     return sorted(chosen)
 
 
-def swept_fields(text_lines, fields, long_file, record_lines):
-    """The fields of one file the sweep takes: those before a '|' (the comment column), on
-    every line, except in a file of records (more than long_file numeric lines and no
-    comment column: weather and record files, one record a line) the first record_lines
-    numeric lines only."""
+# Databases: one record a line (plant.dat five), each record of one layout; the first
+# records hold every kind of line.
+DATABASE_LINES = {"plant.dat": 10, "urban.dat": 4, "fert.dat": 3, "pest.dat": 2, "till.dat": 2}
+# Lines that are tables of one quantity (by month, layer, gauge or printed variable): the
+# first, the middle and the last column stand for the others.
+TABLE_KINDS = {"wgn", "sub", "wus", "pnd", "sol", "chm"}
+TABLE_FILES = re.compile(r"^file\.cio$|\.res$|out\.mon$|\.(pcp|tmp|slr|hmd|wnd)$")
+
+
+def swept_fields(name, text_lines, fields, record_lines):
+    """The fields of one file the sweep takes: those before a '|' (the comment column) on
+    every line, with these exceptions: a file of records (no comment column: weather and
+    record files, one record a line) is taken over its first record_lines records and the
+    lines before them, a database over the lines of DATABASE_LINES, and a line
+    of six or more values of one quantity (a table by month or layer) at its first, middle
+    and last value."""
     def value_part(line, b):
         bar = text_lines[line - 1].find("|")
         return bar < 0 or b <= bar
     kept = [fl for fl in fields if value_part(fl[0], fl[2])]
     lines = sorted({fl[0] for fl in kept})
-    if len(lines) > long_file and not any("|" in t for t in text_lines):
-        first = set(lines[:record_lines])
+    if name in DATABASE_LINES:
+        first = set(lines[:DATABASE_LINES[name]])
         kept = [fl for fl in kept if fl[0] in first]
+    elif (kind_of(name) is None and not name.endswith(".fig") and len(lines) > record_lines
+          and not any("|" in t for t in text_lines)):
+        # Records: the longest run of consecutive numeric lines; the numeric lines before it
+        # (titles, gauge elevations) and its first record_lines lines.
+        best, start = (0, 0), 0
+        for i, ln in enumerate(lines):
+            if i == 0 or ln != lines[i - 1] + 1:
+                start = i
+            best = max(best, (i - start + 1, -start))
+        first_record = lines[-best[1]]
+        first = {ln for ln in lines if ln < first_record}
+        first |= {ln for ln in lines if ln >= first_record}.intersection(
+            range(first_record, first_record + record_lines))
+        kept = [fl for fl in kept if fl[0] in first]
+    if kind_of(name) in TABLE_KINDS or TABLE_FILES.search(name):
+        by_line = {}
+        for fl in kept:
+            by_line.setdefault(fl[0], []).append(fl)
+        kept = []
+        for line in sorted(by_line):
+            row = by_line[line]
+            if len(row) >= 6:
+                row = [row[0], row[len(row) // 2], row[-1]]
+            kept += row
     return kept
 
 
@@ -216,8 +251,16 @@ def midpoint(accepted, refused, integer):
 
 
 def close_enough(accepted, refused):
-    """A bisection may end once the two differ by 1e-6 of them."""
-    return abs(refused - accepted) <= 1e-6 * max(abs(refused), abs(accepted))
+    """A bisection may end once the two differ by 1e-4 of them (0.999 of the bound, the
+    value run inside it, lies well within)."""
+    return abs(refused - accepted) <= 1e-4 * max(abs(refused), abs(accepted))
+
+
+def message_key(message):
+    """A stop message without its place and numbers: fields whose stops read alike (the
+    twelve monthly values of one line, a flow that must fit a real in m3/day) share the
+    bound a bisection found for one of them."""
+    return re.sub(NUM, "#", PLACE.sub("", message, count=1))
 
 
 # ------------------------------------------------------------------------------------------
@@ -319,8 +362,13 @@ def outside_text(bound, outward, integer, width):
         text = str(int(bound) + outward)
         return text if len(text) <= width else None
     if bound == 0:
-        text = LEAST if outward > 0 else "-" + LEAST
-        return text if len(text) <= width else None
+        # The run flushes floats below the least normal one (1.18e-38) to 0: beyond 0 is
+        # beyond those.
+        for text in ("1.2e-38", "1e-9", ".01", "1."):
+            text = text if outward > 0 else "-" + text
+            if len(text) <= width:
+                return text
+        return None
     v = bound + outward * 1e-6 * abs(bound)
     for s in real_forms(v, outward):
         if len(s) <= width and (f32(float(s)) - f32(bound)) * outward > 0:

@@ -68,7 +68,7 @@ EDGE_BASINS = {
         "prefer": ["s0001h01.hru", "s0001h01.gw", "s0001.sub", "s0001.wgn", "s0001.pnd",
                    "s0001.wus", "r0001.rte", "r0001.swq", "cornsoynt.mgt", "nicollet.sol",
                    "nicollet.chm"],
-        "skip": ["plant.dat", "till.dat", "pest.dat", "fert.dat", "urban.dat"]},
+        "skip": ["plant.dat", "till.dat", "pest.dat", "fert.dat", "urban.dat", "town3.mon"]},
     # Every process switch of the generator: crack flow, channel degradation, subbasin
     # water-quality loadings, in-stream kinetics with reach temperature, a reservoir.
     "gen:--hrus 15 --hrus-per-sub 5 --years 1 --all-processes --seed 12": {
@@ -233,26 +233,37 @@ def main():
                     help="the edge sweep: every value field of one file of each kind at the "
                     "edges of its accepted range, read from the stop messages of values out of "
                     "it (default basins: the edge basins)")
-    ap.add_argument("--long-file", type=int, default=60,
-                    help="with --edges: a file of more numeric lines is swept over its first "
-                    "--record-lines only (weather and record files, one record a line)")
-    ap.add_argument("--record-lines", type=int, default=6)
+    ap.add_argument("--record-lines", type=int, default=2,
+                    help="with --edges: the records swept of a record or weather file (one "
+                    "record a line), after the lines before the first")
+    ap.add_argument("--edges-from", metavar="RESULTS",
+                    help="runs the edge values of an earlier edge sweep's results.jsonl (taken "
+                    "by the reader: the bounds, the values inside them, the probes that ran) "
+                    "with the builds of this run, e.g. the checked one after a release sweep "
+                    "(--no-release); its outcome is compared with the one recorded")
+    ap.add_argument("--edge-roles", default="hi,lo,hi-in,lo-in,probe+,probe-",
+                    help="with --edges-from: the roles of the values run")
     ap.add_argument("--sweep", help="comma-separated values put into every field in turn "
                     "(e.g. 1e30,-1e30,1e20,1e-30) instead of the random draws")
     ap.add_argument("--max-lines", type=int, default=40,
                     help="with --sweep: numeric lines swept per file (record files: the first)")
     args = ap.parse_args()
-    if args.edges:
+    if args.edges or args.edges_from:
         args.negatives = True
     if args.no_release and args.no_checked:
         ap.error("--no-release and --no-checked leave no program to run")
 
     os.makedirs(args.out, exist_ok=True)
+    if "TMPDIR" not in os.environ and os.access("/dev/shm", os.W_OK):
+        tempfile.tempdir = "/dev/shm"  # the copies of the basins and the runs in memory
     rng = random.Random(args.seed)
     root = tempfile.mkdtemp(prefix="vorn-mut-basins-")
     try:
         basins = []
-        for spec in args.basin or (list(EDGE_BASINS) if args.edges else DEFAULT_BASINS):
+        earlier = read_earlier(args) if args.edges_from else None
+        default = (sorted({r["basin"] for r in earlier}) if earlier is not None else
+                   list(EDGE_BASINS) if args.edges else DEFAULT_BASINS)
+        for spec in args.basin or default:
             b = Basin(spec, root)
             if args.file:
                 b.fields = {k: v for k, v in b.fields.items() if k in args.file}
@@ -262,7 +273,7 @@ def main():
             basins.append(b)
             print(f"basin {spec}: {len(b.inputs)} inputs, {sum(len(v) for v in b.fields.values())}"
                   f" fields{' (years cut to 1)' if b.cut_years else ''}", flush=True)
-        run(args, rng, basins)
+        run(args, rng, basins, earlier)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
@@ -279,7 +290,11 @@ def baseline(args, basin):
     """Runs the unmutated basin with both programs; the outputs whose bytes differ between
     them there are left out of the comparison of the mutants."""
     res = {}
-    for kind, binary, timeout in programs(args):
+    builds = list(programs(args))
+    if args.edges_from:  # the outcomes recorded are compared with this run's: both builds
+        builds = [("release", args.release, args.release_timeout),
+                  ("checked", args.checked, args.checked_timeout)]
+    for kind, binary, timeout in builds:
         t = time.time()
         with ml.basin_run(binary, basin.dir, basin.inputs, timeout) as r:
             res[kind] = (r.outcome, time.time() - t, output_digest(r.dir, r.outputs))
@@ -405,6 +420,11 @@ def sweep_cases(basins, values, max_lines):
                     yield b, f, line, a, bb, value
 
 
+# Bounds found by bisection, by the stop message that did not state them (edgelib.message_key).
+LEARNED = {}
+LEARNED_LOCK = threading.Lock()
+
+
 def edge_cases(args, basins):
     """Every value field of the files the edge sweep takes, in file order: (basin, file,
     line, a, b, token)."""
@@ -412,7 +432,7 @@ def edge_cases(args, basins):
         for f in sorted(b.fields):
             with open(os.path.join(b.dir, f), "rb") as fh:
                 text = fh.read().decode("latin-1").split("\n")
-            for line, a, bb, token in edgelib.swept_fields(text, b.fields[f], args.long_file,
+            for line, a, bb, token in edgelib.swept_fields(f, text, b.fields[f],
                                                            args.record_lines):
                 yield b, f, line, a, bb, token
 
@@ -449,6 +469,7 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
     refused = {}  # side -> a value that stops, where no bound was read
     integer = False
     unparsed = []
+    learned = {}  # side -> the key under which a bisection's bound is kept
     unchanged = False
     for side in (+1, -1):
         role = "probe+" if side > 0 else "probe-"
@@ -481,11 +502,23 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
             if bnd.lo is not None or bnd.hi is not None:
                 integer = integer or as_integer
                 break
+            if not re.search(rf"\bline {line}\b", message):
+                # The stop is of another line: the value broke the file's layout (a
+                # fixed-column field spilling over, a record read out of turn).
+                break
             # Not read as written (a whole number wanted), or a message without a range.
             if as_integer or f'"{value.strip()}"' not in message:
-                unparsed.append(message)
-                refused[side] = value
                 integer = integer or as_integer
+                key = (basin.spec, file, edgelib.message_key(message), side)
+                with LEARNED_LOCK:
+                    known = LEARNED.get(key)
+                if known is not None:
+                    learned[side] = key
+                    (bnd.set_hi if side > 0 else bnd.set_lo)(known)
+                else:
+                    unparsed.append(message)
+                    refused[side] = value
+                    learned[side] = key
                 break
     up, down = bounds.get(+1), bounds.get(-1)
     hi = (up.hi_text if up and up.hi is not None else
@@ -529,7 +562,7 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
         except ValueError:
             continue
         last = None
-        for _ in range(48):
+        for _ in range(16):
             if edgelib.close_enough(ok_value, stop_value):
                 break
             m = edgelib.midpoint(ok_value, stop_value, integer)
@@ -547,6 +580,9 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
         if last is not None:
             last["role"] = name
             add_builds(args, basin, unstable, last)
+            if side in learned:
+                with LEARNED_LOCK:
+                    LEARNED[learned[side]] = last["value"]
             text = edgelib.inside_text(ok_value, -side, integer, width)
             if text is not None and text not in done:
                 done.add(text)
@@ -554,7 +590,33 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
     return finish(described)
 
 
-def run(args, rng, basins):
+def read_earlier(args):
+    """The runs of an earlier edge sweep whose values the reader took, in the roles asked."""
+    roles = set(args.edge_roles.split(","))
+    out = []
+    with open(args.edges_from) as f:
+        for line in f:
+            r = json.loads(line)
+            if r.get("role") in roles and not r["outcome"].startswith("stop:"):
+                out.append(r)
+    return out
+
+
+def rerun_edge(args, basin, unstable, earlier):
+    """One value of an earlier edge sweep with this run's builds; the builds it had and this
+    run has not stand as recorded."""
+    a, b = (int(x) for x in earlier["cols"].split("-"))
+    r = run_one(args, basin, unstable, earlier["file"], earlier["line"], a, b, earlier["value"])
+    for kind in ("release", "checked"):
+        if kind not in r and kind in earlier:
+            r[kind] = earlier[kind]
+            r["digests"][kind] = earlier.get("digests", {}).get(kind, {})
+    r["role"] = earlier["role"]
+    r["bounds"] = earlier["bounds"]
+    return [sort_outcome(r)]
+
+
+def run(args, rng, basins, earlier=None):
     unstable = {}
     for b in basins:
         res, uns = baseline(args, b)
@@ -567,7 +629,14 @@ def run(args, rng, basins):
     lock = threading.Lock()
     results = []
     start = time.time()
-    if args.edges:
+    if earlier is not None:
+        by_spec = {b.spec: b for b in basins}
+        cases = iter([(by_spec[r["basin"]], r, None, None, None, None) for r in earlier
+                      if r["basin"] in by_spec])
+
+        def task(args, b, unstable, r, *_):
+            return rerun_edge(args, b, unstable, r)
+    elif args.edges:
         cases = edge_cases(args, basins)
         task = edge_field
     else:
@@ -591,7 +660,6 @@ def run(args, rng, basins):
             done, pending = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
             for fut in done:
                 for r in fut.result():
-                    r.pop("digests", None)
                     with lock:
                         results.append(r)
                         log.write(json.dumps(r) + "\n")

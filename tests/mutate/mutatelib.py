@@ -179,6 +179,8 @@ HEADING_WORD = re.compile(rb"[A-Za-z][^\s]*")
 # Outputs that echo the input (a negative parameter read is no negative mass) or summarise
 # what the tables hold.
 NEGATIVE_SKIP = {"input.std", "output.std"}
+# Columns whose values may be below 0: temperatures and the transfers between soil pools.
+SIGNED_COLUMN = re.compile(r"dgC|TMP|TEMP|\(C\)|A-SN|A-SP|L-AP")
 
 
 def negative_columns(workdir, outputs):
@@ -217,6 +219,8 @@ def negative_columns(workdir, outputs):
                             best = w
                     if best is not None:
                         label = best.group().decode("latin-1")
+                        if SIGNED_COLUMN.search(label):
+                            continue
                 found.add(f"{name}:{label}")
     return found
 
@@ -256,6 +260,16 @@ def is_finding(outcome):
 Run = namedtuple("Run", "dir status text outputs nonfinite stars outcome")
 
 
+def copy_basin(basin_dir, into):
+    """A copy of a basin whose files are hard links to the basin's where the file system
+    allows (the program only reads its input files and writes new ones)."""
+    try:
+        shutil.copytree(basin_dir, into, copy_function=os.link)
+    except OSError:
+        shutil.rmtree(into, ignore_errors=True)
+        shutil.copytree(basin_dir, into)
+
+
 @contextlib.contextmanager
 def basin_run(binary, basin_dir, inputs, timeout, edit=None, tmp_root=None):
     """Runs the program in a private copy of the basin, with edit = (file, line, (a, b), value)
@@ -264,10 +278,14 @@ def basin_run(binary, basin_dir, inputs, timeout, edit=None, tmp_root=None):
     work = tempfile.mkdtemp(prefix="vorn-mut-", dir=tmp_root)
     try:
         d = os.path.join(work, "b")
-        shutil.copytree(basin_dir, d)
+        copy_basin(basin_dir, d)
         if edit is not None:
             file, line_no, cols, value = edit
-            apply_edit(os.path.join(d, file), line_no, cols, value)
+            target = os.path.join(d, file)
+            if os.path.exists(target):  # a link to the basin's own file: edit a copy
+                os.unlink(target)
+                shutil.copyfile(os.path.join(basin_dir, file), target)
+            apply_edit(target, line_no, cols, value)
         status, text, timed_out, outputs = run_program(binary, d, timeout)
         outputs = [o for o in outputs if o not in inputs]
         nonfinite, stars = scan_outputs(d, outputs)
