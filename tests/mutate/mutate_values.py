@@ -473,7 +473,9 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
     unchanged = False
     for side in (+1, -1):
         role = "probe+" if side > 0 else "probe-"
-        for as_integer in ((True,) if integer else (False, True)):
+        attempts = [True] if integer else [False, True]
+        while attempts:
+            as_integer = attempts.pop(0)
             value = edgelib.probe_value(side, as_integer, width)
             if value is None or value in done:
                 break
@@ -496,6 +498,16 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
                 break
             message = edgelib.message_line(r[first]["tail"], file)
             r["message"] = message
+            cols = re.search(rf"\bline {line}, columns (\d+)-(\d+)", message)
+            if cols and a <= int(cols.group(1)) <= int(cols.group(2)) <= b and \
+                    (int(cols.group(1)), int(cols.group(2))) != (a, b):
+                # The reader's own columns, narrower than the field the blanks suggested: the
+                # values go there from now on (a wider one would spill into them).
+                a, b = int(cols.group(1)), int(cols.group(2))
+                width = b - a + 1
+                done = {token.strip()}
+                attempts.insert(0, as_integer)
+                continue
             bnd = edgelib.parse_bounds(message)
             bounds[side] = bnd
             integer = integer or bnd.integer
@@ -507,7 +519,8 @@ def edge_field(args, basin, unstable, file, line, a, b, token):
                 # fixed-column field spilling over, a record read out of turn).
                 break
             # Not read as written (a whole number wanted), or a message without a range.
-            if as_integer or f'"{value.strip()}"' not in message:
+            echoed = re.search(r'found "\s*' + re.escape(value.strip()) + r'\s*"', message)
+            if as_integer or not echoed:
                 integer = integer or as_integer
                 key = (basin.spec, file, edgelib.message_key(message), side)
                 with LEARNED_LOCK:

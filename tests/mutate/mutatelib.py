@@ -147,7 +147,7 @@ def stack(binary, workdir, timeout=60):
     for line in p.stdout.decode("latin-1").splitlines():
         m = re.match(r"#\d+\s+(?:0x[0-9a-f]+ in )?(.*?)(?: \(.*)?$", line)
         if m:
-            name = re.sub(r"\(.*", "", m.group(1))
+            name = re.sub(r"\(.*", "", m.group(1).replace("(anonymous namespace)::", ""))
             if "vorn::" in name or name == "main":
                 frames.append(name.replace("vorn::", ""))
             elif not frames:
