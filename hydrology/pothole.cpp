@@ -70,15 +70,18 @@ void route_into_pothole(ModelState& s, integer j, integer k, real cnv) {
 }
 
 // Sediment and nitrate leaving with outflow_m3 at the concentration of volume_m3, never more
-// than the pothole holds; they join the HRU's yields of the day.
+// than the pothole holds; they join the HRU's yields of the day. An outflow above the volume
+// takes all there is (worked out, a load over a tiny volume, such as the spill of a pothole
+// whose largest volume is 1e-38 mm, would overflow).
 void carry_out(ModelState& s, integer j, real outflow_m3, real volume_m3) {
-  real sediment_t = outflow_m3 * s.pot_sed(j) / volume_m3;
+  const bool all = outflow_m3 > volume_m3;
+  real sediment_t = all ? s.pot_sed(j) : outflow_m3 * s.pot_sed(j) / volume_m3;
   if (sediment_t > s.pot_sed(j)) sediment_t = s.pot_sed(j);
   s.pot_sed(j) -= sediment_t;
   s.pot_sed_out_day += sediment_t;
   s.hru_sed_yield(j) += sediment_t;
 
-  real no3_kg = outflow_m3 * s.pot_no3(j) / volume_m3;
+  real no3_kg = all ? s.pot_no3(j) : outflow_m3 * s.pot_no3(j) / volume_m3;
   if (no3_kg > s.pot_no3(j)) no3_kg = s.pot_no3(j);
   s.pot_no3(j) -= no3_kg;
   s.hru_surq_no3(j) += no3_kg / s.hru_area_ha(j);

@@ -103,10 +103,23 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
                real_text(concentration) + " mg/kg as read)";
       };
       for (integer k = 1; k <= n; ++k) {
-        const real kd = checked_mul(koc, carbon[k], [&] {
-                          return layer_text(k) + "the partition coefficient of " + pesticide();
-                        }) /
-                        100.0f;
+        const real kd =
+            checked_mul(
+                koc, carbon[k],
+                [&] { return layer_text(k) + "the partition coefficient of " + pesticide(); }) /
+            100.0f;
+        // The water the layer holds for the pesticide each day: its pores (at most its
+        // thickness) and the sorption sites as a depth, kd x bulk density x thickness, mm.
+        const real thickness = depth(k) - depth(k - 1);
+        auto capacity = [&] {
+          return layer_text(k) +
+                 "the sorption capacity (partition coefficient x bulk "
+                 "density x thickness, mm of water) of " +
+                 pesticide();
+        };
+        checked_add(
+            checked_mul(checked_mul(kd, s.sol_bulk_density(k, j), capacity), thickness, capacity),
+            thickness, capacity);
         const real amount = checked_mul(concentration, mass_factor(k), [&] {
           return layer_text(k) + "the amount in kg/ha of " + pesticide();
         });

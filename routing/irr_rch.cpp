@@ -52,6 +52,9 @@ void irr_rch(ModelState& s) {
     const integer j = s.rch_irr_hrus(k);
     const int kind = irrigation_due(s, j);
     if (kind == 0) continue;
+    // A minimum flow whose day's volume lies beyond single precision (the reader takes any
+    // flow of 0 or more) is beyond any outflow: nothing is diverted.
+    if (!(static_cast<double>(s.hru_irr_min_flow(j)) * 86400.0 < s.rch_outflow_m3)) continue;
     const real min_flow_m3 = s.hru_irr_min_flow(j) * 86400.0f;
     if (!(min_flow_m3 < s.rch_outflow_m3)) continue;
 

@@ -229,6 +229,9 @@ TEST(Pothole, SpillCarriesLoadsAtTheFullPotholesConcentration) {
       // 3000 m3 over a largest volume of 2000 would carry 1.5 times the mass held.
       {"a spill above the largest volume", 5000.0f, 2000.0f, 0.0f, 3000.0f, 11.0f, 55.0f},
       {"exactly full", 5000.0f, 5000.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      // A largest volume of 1e-38 m3 (the HRU file's least normal depth): the whole 5000 m3
+      // spill with all the loads; 5000 x 11 / 1e-38 overflowed.
+      {"a largest volume of 1e-38 m3", 5000.0f, 1e-38f, 0.0f, 5000.0f, 11.0f, 55.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -241,7 +244,9 @@ TEST(Pothole, SpillCarriesLoadsAtTheFullPotholesConcentration) {
     s->runoff_to_channel = 1.0f;
     s->hru_sed_yield(1) = 0.25f;
     s->hru_surq_no3(1) = 0.125f;
+    testing::TrappedFlags flags;
     pothole(*s);
+    EXPECT_STREQ(flags.raised(), "");
     EXPECT_FLOAT_EQ(s->pot_volume(1), c.max_m3);
     EXPECT_FLOAT_EQ(s->runoff_to_channel, 1.0f + c.spill_m3 / 100.0f);
     EXPECT_FLOAT_EQ(s->pot_outflow_day, c.spill_m3 / 100.0f);

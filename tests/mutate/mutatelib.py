@@ -25,6 +25,7 @@ SANITIZER = re.compile(r"AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitiz
                        r"|index .*out of|_GLIBCXX_ASSERTIONS|Assertion .* failed")
 
 SKIP_FILES = {"README.md", "EXPECTED_COUNTS.md"}
+OVERLAY_SCRIPT = "overlay.py"
 
 
 def prepare_basin(spec, into):
@@ -41,6 +42,13 @@ def prepare_basin(spec, into):
         shutil.copytree(os.path.join(ROOT, first), into)
         for extra in overlays:
             shutil.copytree(os.path.join(ROOT, extra), into, dirs_exist_ok=True)
+            # An overlay's overlay.py writes files too long to keep (a year of hourly
+            # records) into the basin, and is then no file of the basin.
+            script = os.path.join(into, OVERLAY_SCRIPT)
+            if os.path.exists(script):
+                subprocess.run([sys.executable, script, into], check=True,
+                               stdin=subprocess.DEVNULL)
+                os.remove(script)
 
 
 def number_fields(line):
@@ -139,7 +147,7 @@ def stack(binary, workdir, timeout=60):
     for line in p.stdout.decode("latin-1").splitlines():
         m = re.match(r"#\d+\s+(?:0x[0-9a-f]+ in )?(.*?)(?: \(.*)?$", line)
         if m:
-            name = re.sub(r"\(.*", "", m.group(1))
+            name = re.sub(r"\(.*", "", m.group(1).replace("(anonymous namespace)::", ""))
             if "vorn::" in name or name == "main":
                 frames.append(name.replace("vorn::", ""))
             elif not frames:
@@ -163,6 +171,58 @@ def scan_outputs(workdir, outputs):
         if ASTERISKS.search(data):
             stars.append(name)
     return nonfinite, stars
+
+
+# A negative number in an output line: a minus that is no exponent's sign nor a hyphen.
+NEGATIVE = re.compile(rb"(?<![0-9A-Za-z.+\-])-(?:\d+\.?\d*|\.\d+)(?:[EeDd][-+]?\d+)?")
+HEADING_WORD = re.compile(rb"[A-Za-z][^\s]*")
+# Outputs that echo the input (a negative parameter read is no negative mass) or summarise
+# what the tables hold.
+NEGATIVE_SKIP = {"input.std", "output.std"}
+# Columns whose values may be below 0: temperatures and the transfers between soil pools.
+SIGNED_COLUMN = re.compile(r"dgC|TMP|TEMP|\(C\)|A-SN|A-SP|L-AP")
+
+
+def negative_columns(workdir, outputs):
+    """'<file>:<heading>' of each output column holding a value below 0 (the heading the
+    word of the heading line above it that ends nearest after the value's end; 'col<n>'
+    without a heading line)."""
+    found = set()
+    for name in outputs:
+        if name in NEGATIVE_SKIP:
+            continue
+        try:
+            with open(os.path.join(workdir, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            continue
+        if b"-" not in data:
+            continue
+        heading = None
+        for line in data.split(b"\n"):
+            words = HEADING_WORD.findall(line)
+            if len(words) >= 3 and len(words) * 2 > len(line.split()):
+                heading = line
+                continue
+            for m in NEGATIVE.finditer(line):
+                try:
+                    if float(m.group().replace(b"D", b"E").replace(b"d", b"e")) >= 0.0:
+                        continue
+                except ValueError:
+                    continue
+                end = m.end()
+                label = f"col{end}"
+                if heading is not None:
+                    best = None
+                    for w in HEADING_WORD.finditer(heading):
+                        if w.end() >= end - 1 and (best is None or w.end() < best.end()):
+                            best = w
+                    if best is not None:
+                        label = best.group().decode("latin-1")
+                        if SIGNED_COLUMN.search(label):
+                            continue
+                found.add(f"{name}:{label}")
+    return found
 
 
 def named_file(text, inputs):
@@ -200,6 +260,16 @@ def is_finding(outcome):
 Run = namedtuple("Run", "dir status text outputs nonfinite stars outcome")
 
 
+def copy_basin(basin_dir, into):
+    """A copy of a basin whose files are hard links to the basin's where the file system
+    allows (the program only reads its input files and writes new ones)."""
+    try:
+        shutil.copytree(basin_dir, into, copy_function=os.link)
+    except OSError:
+        shutil.rmtree(into, ignore_errors=True)
+        shutil.copytree(basin_dir, into)
+
+
 @contextlib.contextmanager
 def basin_run(binary, basin_dir, inputs, timeout, edit=None, tmp_root=None):
     """Runs the program in a private copy of the basin, with edit = (file, line, (a, b), value)
@@ -208,10 +278,14 @@ def basin_run(binary, basin_dir, inputs, timeout, edit=None, tmp_root=None):
     work = tempfile.mkdtemp(prefix="vorn-mut-", dir=tmp_root)
     try:
         d = os.path.join(work, "b")
-        shutil.copytree(basin_dir, d)
+        copy_basin(basin_dir, d)
         if edit is not None:
             file, line_no, cols, value = edit
-            apply_edit(os.path.join(d, file), line_no, cols, value)
+            target = os.path.join(d, file)
+            if os.path.exists(target):  # a link to the basin's own file: edit a copy
+                os.unlink(target)
+                shutil.copyfile(os.path.join(basin_dir, file), target)
+            apply_edit(target, line_no, cols, value)
         status, text, timed_out, outputs = run_program(binary, d, timeout)
         outputs = [o for o in outputs if o not in inputs]
         nonfinite, stars = scan_outputs(d, outputs)

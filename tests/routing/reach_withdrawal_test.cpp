@@ -98,6 +98,24 @@ TEST(IrrRch, OutflowEqualToTheMinimumFlowGivesNothing) {
   EXPECT_EQ(s->hru_irr_index(1), 1);
 }
 
+// A minimum flow of 3.4e38 m3/s, 2.9e43 m3 a day, is beyond any outflow: nothing is diverted
+// (its day's volume overflowed single precision).
+TEST(IrrRch, MinimumFlowBeyondSinglePrecisionGivesNothing) {
+  for (bool hourly : {false, true}) {
+    SCOPED_TRACE(hourly ? "hourly" : "daily");
+    auto s = irrigated_reach(hourly);
+    s->hru_irr_min_flow(1) = 3.4e38f;
+    irrigation_draws(*s);
+    TrappedFlags flags;
+    irr_rch(*s);
+    EXPECT_STREQ(flags.raised(), "");
+    EXPECT_EQ(s->pot_volume(1), 0.0f);
+    EXPECT_EQ(s->rch_storage(kReach), 1000.0f);
+    EXPECT_EQ(s->rch_outflow_m3, 2400.0f);
+    EXPECT_EQ(s->hru_irr_index(1), 1);
+  }
+}
+
 TEST(IrrRch, NegativeMinimumFlowOnADryDayTakesOnlyTheStorage) {
   for (bool hourly : {false, true}) {
     SCOPED_TRACE(hourly ? "hourly" : "daily");
