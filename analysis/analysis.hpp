@@ -35,9 +35,6 @@ void console_line(const Args&... args) {
 }
 inline void console_line(std::span<const LayoutItem> items) { console_write(format_free(items)); }
 
-// A double in its shortest text that reads back exactly, for messages.
-std::string number_text(double v);
-
 // ---------------------------------------------------------------------------------------
 // Search utilities (analysis/search_utils.cpp).
 

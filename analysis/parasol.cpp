@@ -75,7 +75,8 @@ void rerun_best_set(ModelState& s, const MethodInputs& in) {
   InputFile& best = open_method_read(s, FileGroup::search, "bestpar.out");
   std::vector<double> set(in.parameters.size());
   integer run = 0;
-  if (!read_set_record(best, run, set))
+  if (!read_parameter_set(best, run, set, "changepar.dat",
+                          parameter_sets_source(s.cal_method, "bestpar.out")))
     fatal(end_of_file_message(best, "the best parameter set of the search (I5,100E12.5)"));
   rerun(s, set, in.parameters, run, 1);
   close_method_file(s, FileGroup::search, "bestpar.out");

@@ -21,17 +21,12 @@ namespace vorn {
 namespace {
 
 // What the values of a stored run record are, for the messages of a record that holds too few.
-struct StoredValues {
-  SetRecordValues names;
-  const char* plural;
-  const char* one_per;  // what each value stands for in the control files
-};
-constexpr StoredValues kStoredObjectives{kObjectiveValues, "objective values",
+constexpr RecordValues kStoredObjectives{kObjectiveValues, "objective values",
                                          "objective function of objmet.dat"};
-constexpr StoredValues kStoredParameters{{}, "change values", "parameter line of changepar.dat"};
-constexpr StoredValues kStoredResponses{kResponseValues, "response values",
+constexpr RecordValues kStoredParameters{{}, "change values", "parameter line of changepar.dat"};
+constexpr RecordValues kStoredResponses{kResponseValues, "response values",
                                         "response function of responsmet.dat"};
-constexpr StoredValues kStoredBiases{kBiasValues, "percent biases",
+constexpr RecordValues kStoredBiases{kBiasValues, "percent biases",
                                      "objective function of objmet.dat"};
 
 // A run file as the method finds it: a copy of the file its unit holds for reading (the unit
@@ -49,36 +44,13 @@ InputFile stored_file(ModelState& s, UnitId unit, const char* name) {
 }
 
 // The values.size() E12.5 fields after the I5 of a stored record, the record last read from
-// f, and nothing after them. Each must hold a number in its whole field: a field cut off or
-// blank, or values beyond those the control files need, mean the record was cut or written
-// for other control files, where reading it would make up a value.
+// f, and nothing after them, each in its whole field: the run files are written by the
+// program, so a field cut off or blank, or values beyond those the control files need, mean
+// the record was cut or written for other control files, where reading it would make up a
+// value.
 void read_whole_record(const InputFile& f, std::string_view rec, std::span<double> values,
-                       const StoredValues& kind, std::string_view source) {
-  const FixedRecord fields(f, rec);
-  // The record ends with its last field; blanks after it hold nothing.
-  const std::size_t end = rec.find_last_not_of(" \t\r") + 1;  // 0 for a blank record
-  auto wrong_count = [&](std::size_t found) {
-    fatal(at_line(f, f.line_number()) + ": expected " + std::to_string(values.size()) + " " +
-          kind.plural + " after the run number (E12.5 each, from column 6), one per " +
-          kind.one_per + ", found " + std::to_string(found) + ": " + std::string(source));
-  };
-  for (std::size_t j = 0; j < values.size(); ++j) {
-    const int col = 6 + 12 * static_cast<int>(j);
-    const std::string_view field = fields.field(col, 12);
-    if (field.find_first_not_of(" \t\r") == std::string_view::npos) wrong_count(j);
-    if (static_cast<std::size_t>(col - 1 + 12) > end)
-      fatal(at_columns(f, f.line_number(), col, 12) + ": " + std::string(kind.names.value) + " " +
-            std::to_string(j + 1) + " of " + std::string(kind.names.record) +
-            " is cut off: the record ends after " + std::to_string(end - (col - 1)) +
-            " of the field's 12 columns (\"" + std::string(field.substr(0, end - (col - 1))) +
-            "\"), expected a whole E12.5 field: " + std::string(source));
-    if (!parse_fixed_real(field, 5, values[j]))
-      fatal(at_columns(f, f.line_number(), col, 12) + ": expected " +
-            std::string(kind.names.value) + " " + std::to_string(j + 1) + " of " +
-            std::string(kind.names.record) + " (E12.5), found \"" + std::string(field) + "\"");
-  }
-  const std::size_t whole = 5 + 12 * values.size();
-  if (end > whole) wrong_count(values.size() + (end - whole + 11) / 12);
+                       const RecordValues& kind, std::string_view source) {
+  read_record_values(f, rec, values, kind, LastField::whole, source);
 }
 
 // The run number (I5) of the record last read from f.
@@ -105,7 +77,7 @@ void read_run_zero(InputFile& f, std::string_view source) {
 
 // The values of the record of run 0, checked whole after those of the runs: values of other
 // control files are then named on the first run's line, and run 0's record is checked too.
-void check_run_zero_values(InputFile& f, std::size_t count, const StoredValues& kind,
+void check_run_zero_values(InputFile& f, std::size_t count, const RecordValues& kind,
                            std::string_view source) {
   f.rewind();
   std::string_view rec;
@@ -361,22 +333,6 @@ StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer ob
     check_run_zero_values(bias, objectives, kStoredBiases, source);
   }
   return stored;
-}
-
-void check_whole_set_records(InputFile& f, std::size_t values, std::string_view source) {
-  f.rewind();
-  std::vector<double> set(values);
-  std::string_view rec;
-  while (read_record_status(f, rec) == ReadStatus::ok) {
-    const FixedRecord fields(f, rec);
-    integer label = 0;
-    if (!fields.try_int_field(1, 5, label))
-      fatal(at_columns(f, f.line_number(), 1, 5) +
-            ": expected the number of the parameter set (I5), found \"" +
-            std::string(fields.field(1, 5)) + "\": " + std::string(source));
-    read_whole_record(f, rec, set, kStoredParameters, source);
-  }
-  f.rewind();
 }
 
 StoredRuns analysable_runs(ModelState& s, const MethodInputs& in) {

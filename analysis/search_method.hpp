@@ -106,13 +106,6 @@ StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer ob
                                   integer response_count,
                                   std::span<const ParameterEntry> bounds = {});
 
-// Every record of the parameter-set file f (bestpar.out of method 4, goodpar.out of method 5)
-// whole: a set number (I5), then `values` change values, each a number in its whole E12.5
-// field, and nothing after them. A record cut, blank or with more or fewer values than
-// changepar.dat has lines would rerun a set that was never stored; the stop ends with
-// `source`. f is left at its start.
-void check_whole_set_records(InputFile& f, std::size_t values, std::string_view source);
-
 // The runs an earlier search left, as methods 6 and 9 analyse them: the smallest value of
 // each objective over the runs of sceobjf.out, run 0 (the model before the search) left out,
 // and their number.

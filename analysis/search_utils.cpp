@@ -3,8 +3,6 @@
 // heap sorts keep the exact procedure of the classic index heap sort, whose order of equal
 // keys decides which points the search keeps.
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -15,12 +13,6 @@
 #include "platform/fatal.hpp"
 
 namespace vorn {
-
-std::string number_text(double v) {
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v).ptr;
-  return std::string(buffer.data(), end);
-}
 
 namespace {
 

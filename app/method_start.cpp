@@ -77,7 +77,8 @@ void check_set_values(ModelState& s, InputFile& sets, std::span<const ParameterE
   std::vector<double> set(parameters.size());
   std::vector<ParameterEntry> entries(parameters.begin(), parameters.end());
   integer label = 0;
-  while (read_set_record(sets, label, set)) {
+  const std::string source = parameter_sets_source(s.cal_method, sets.name());
+  while (read_parameter_set(sets, label, set, "changepar.dat", source)) {
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].lower = entries[i].upper = set[i];
     try {
       check_parameter_ranges(s, entries);
@@ -122,13 +123,9 @@ void check_method_start(ModelState& s) {
         break;
       case 4:
       case 5: {
+        // The reading of the method itself, its set file's records among them.
         const BatchControls c = s.cal_method == 4 ? read_best_file_inputs(s) : read_batch_inputs(s);
         scored = c.metrics.objectives;
-        const char* sets = s.cal_method == 4 ? "bestpar.out" : "goodpar.out";
-        check_whole_set_records(s.units.in(kParameterSetUnit), c.parameters.size(),
-                                method_title(s.cal_method) + " reruns the parameter sets of " +
-                                    sets +
-                                    ", one change value per parameter line of changepar.dat");
         check_set_values(s, s.units.in(kParameterSetUnit), c.parameters);
         break;
       }

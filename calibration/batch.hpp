@@ -50,21 +50,58 @@ struct SetRecordValues {
   std::string_view value = "change value";
   std::string_view record = "the parameter set";
 };
-// The next parameter-set record of f, "(I5,100E12.5)": the leading integer into label and
-// values.size() change values (blanks past the end of the line read as 0). False at the end
-// of the file; a field that is not a number stops the run, naming it as `names` say.
+// The next record "(I5,100E12.5)" of a run file that the method reading it wrote itself: the
+// leading integer into label and values.size() values (blanks past the end of the line read
+// as 0). False at the end of the file; a field that is not a number stops the run, naming it
+// as `names` say.
 bool read_set_record(InputFile& f, integer& label, std::span<double> values,
                      SetRecordValues names = {});
 
-// Every record of the parameter-set file f read as read_set_record reads it (values change
-// values each), from its start; f is left at its start. A field that is not a number stops
-// the run naming it.
-void check_set_records(InputFile& f, std::size_t values);
+// How the values of a record end. The run files that one method writes and another reads
+// back hold every field whole, so a record that ends inside a field was cut. The parameter
+// sets of bestpar.out and goodpar.out are often written by hand, and a last field that ends
+// the line early is read as fixed columns read a short record: padded with blanks.
+enum class LastField { whole, padded };
+
+// What the values of a record stand for, for the messages of a record that holds too few or
+// too many: "expected 2 change values ..., one per parameter line of changepar.dat".
+struct RecordValues {
+  SetRecordValues names;
+  std::string_view plural;   // "change values"
+  std::string_view one_per;  // "parameter line of changepar.dat"
+};
+
+// The values.size() E12.5 fields after the I5 of rec, the record last read from f, and
+// nothing after them. Each field must hold a number: a blank field, or one the record ends
+// before, is a value not given; a field the record ends inside is cut off unless `last` is
+// padded; values after those expected belong to other control files. A stop names the file,
+// the line (and the field's columns) and ends with `source`.
+void read_record_values(const InputFile& f, std::string_view rec, std::span<double> values,
+                        const RecordValues& kind, LastField last, std::string_view source);
+
+// What a stop on a parameter-set file says reads it: "method 5 (batch runs) reruns the
+// parameter sets of goodpar.out".
+std::string parameter_sets_source(integer method, std::string_view file);
+
+// The next parameter set of f (bestpar.out, goodpar.out): the set number (I5) into label, then
+// exactly values.size() change values (E12.5 each, one per parameter line of
+// `parameter_file`, the last field as LastField::padded reads it). Blank lines after the last
+// set are passed over, as most editors leave one; a blank line before another set stops the
+// run, as it would be rerun as a set of zeros. False at the end of the sets; any other fault
+// stops the run naming the file and line, and `source`.
+bool read_parameter_set(InputFile& f, integer& label, std::span<double> values,
+                        std::string_view parameter_file, std::string_view source);
+
+// Every set of the parameter-set file f read as read_parameter_set reads it, from its start;
+// f is left at its start. The start-up check and the method itself read a set file through
+// this, so that both take the same sets.
+void check_set_records(InputFile& f, std::size_t values, std::string_view parameter_file,
+                       std::string_view source);
 
 // The extremes merge of a batch: the series mnNN and mxNN of objectives 1 to objective_count
-// (extreme_min_unit, extreme_max_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record of each per
-// objective, to the first end of any of them; for each step one line through `line`, with
-// the date of the last record read and the minima, goes to min_unit, and one with the maxima
+// (extreme_min_unit, extreme_max_unit) are read in step, one "(1X,I4,2X,I3,1X,I2,22E11.3)" record
+// of each per objective, to the first end of any of them; for each step one line through `line`,
+// with the date of the last record read and the minima, goes to min_unit, and one with the maxima
 // to max_unit. The series are closed at the end; min_unit and max_unit stay as they are.
 void merge_extremes(ModelState& s, integer objective_count, const Layout& line, UnitId min_unit,
                     UnitId max_unit);
@@ -74,7 +111,9 @@ struct SetRuns {
   integer objective_mode = 0;  // of objfunctn: 0 the values, 2 also the extremes series
   integer end_of_run = 0;      // of rerun: 1 with the end-of-run output
   bool numbered_by_sets = false;  // each run takes its set's own number, else 1, 2, ...
-  bool responses_always = true;   // the response record also when there is no response entry
+  // The file whose parameter lines the change values follow, for messages.
+  std::string_view parameter_file = "changepar.dat";
+  bool responses_always = true;  // the response record also when there is no response entry
   // The model run of a set when it is not a plain rerun (the input-uncertainty runs).
   std::function<void(ModelState&, std::span<const double>, std::span<const ParameterEntry>,
                      integer)>
@@ -84,8 +123,8 @@ struct SetRuns {
   std::function<void(integer)> after_run = {};
 };
 
-// Reruns the model once per parameter-set record of `sets` ("(I5,100E12.5)", in file order
-// to its end), each run scored by the objective functions and the response functions as
+// Reruns the model once per parameter set of `sets` (read_parameter_set, in file order to
+// its end), each run scored by the objective functions and the response functions as
 // `how` says. The number of runs made.
 integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntry> parameters,
                    MetricEntries& metrics, const SetRuns& how);

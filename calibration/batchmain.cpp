@@ -5,8 +5,8 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -30,7 +30,8 @@ BatchControls read_batch_inputs(ModelState& s) {
   require_parameter_limit(static_cast<integer>(c.parameters.size()), kSetRecordValues,
                           "method 5 (batch runs)");
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
-  check_set_records(sets, c.parameters.size());
+  check_set_records(sets, c.parameters.size(), "changepar.dat",
+                    parameter_sets_source(5, "goodpar.out"));
   return c;
 }
 

@@ -2,6 +2,7 @@
 #include "calibration/control_lines.hpp"
 
 #include <cfloat>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -98,14 +99,13 @@ void method_warning(OutputFile& report, const std::string& text) {
   write_free_line(report, "WARNING: " + text);
 }
 
-// A number for a message, whatever its size.
-std::string value_text(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
-
 }  // namespace
+
+std::string number_text(double v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
 
 std::string unit_list_text(const ParameterEntry& e) {
   return "the unit list of the parameter on line " + std::to_string(e.line) + " (" +
@@ -178,7 +178,7 @@ bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, Par
     fatal(at_columns(f, e.line, 1, 20) +
           ": expected a lower bound at most the upper bound, "
           "found " +
-          value_text(e.lower) + " and " + value_text(e.upper));
+          number_text(e.lower) + " and " + number_text(e.upper));
   check_parameter_layer(s, e);
   if (!read_unit_list(&s, f, e)) fatal(end_of_file_message(f, unit_list_text(e)));
   return true;
@@ -238,12 +238,13 @@ std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile&
   MetricLine m;
   while (static_cast<integer>(entries.size()) < limit &&
          read_metric_entry(s, f, "the threshold", m)) {
-    // Records are counted below the threshold in single precision (a NaN fails too). One
-    // below 0.000001 counts as 0, however far below.
-    if (!(m.value <= FLT_MAX))
+    // A threshold below 0.000001 counts as 0, however far below; records are counted below
+    // any other in single precision, which it must round to (a NaN fails too).
+    float single = 0.0f;
+    if (!(m.value < 0.000001) && !to_real(m.value, single))
       fatal(at_columns(f, m.line, 13, 8) + ": expected a threshold of at most " +
-            value_text(FLT_MAX) + " (the largest single-precision number), found " +
-            value_text(m.value));
+            real_text(FLT_MAX) + " (the largest single-precision number), found " +
+            number_text(m.value));
     entries.push_back({m, m.value});
   }
   return entries;

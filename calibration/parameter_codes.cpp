@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -539,36 +539,42 @@ std::vector<integer> codes_of(ChangeUnit unit) {
   return codes;
 }
 
-// A number as a user writes it: the decimals it needs, no exponent from 0.000001 to below 1e7.
-std::string number_text(double v) {
+// The shortest text that reads back as v, without an exponent from 0.000001 to below 1e7 (the
+// list reads 1000000, not 1e+06).
+template <class T>
+std::string plain_text(T v) {
   char buf[64];
-  if (std::fabs(v) >= 1e7 || (v != 0.0 && std::fabs(v) < 0.000001))
-    std::snprintf(buf, sizeof buf, "%g", v);
-  else
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-  std::string text = buf;
-  if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
+  const T size = std::fabs(v);
+  const bool fixed = size == T(0) || (size >= T(0.000001) && size < T(1e7));
+  const auto result = fixed ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                            : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
 }
 
-// Whether the text of v reads back as v in single precision.
-bool reads_back(double v) {
+// A bound in the shortest text that reads back as its float, where that text, read as a change
+// value is read (in double precision), lies within the bound; else the bound's own shortest
+// text.
+std::string within_text(double v, bool lower) {
+  const std::string text = plain_text(static_cast<float>(v));
   double parsed = 0.0;
-  return parse_free_real(number_text(v), parsed) &&
-         static_cast<float>(parsed) == static_cast<float>(v);
+  if (parse_free_real(text, parsed) && (lower ? parsed >= v : parsed <= v)) return text;
+  return plain_text(v);
 }
 
-// A bound: a number as written, or, for the float next to one (a bound that excludes it),
-// "above" or "below" that number.
+// A bound as the list and the messages write it; where the float next to it outside the
+// bounds is a shorter number (the bound stands just inside a round number its reader refuses),
+// "above" or "below" that number. The least positive normal float is above 0: the run reads a
+// denormal as 0.
 std::string bound_text(double v, bool lower) {
   if (lower && static_cast<float>(v) == std::numeric_limits<float>::min()) return "above 0";
-  const float next = std::nextafter(static_cast<float>(v), lower ? -HUGE_VALF : HUGE_VALF);
-  if (reads_back(next) && (!reads_back(v) || number_text(next).size() < number_text(v).size()))
-    return (lower ? "above " : "below ") + number_text(next);
-  return number_text(v);
+  const std::string text = within_text(v, lower);
+  const float outside = std::nextafter(static_cast<float>(v), lower ? -HUGE_VALF : HUGE_VALF);
+  const std::string next = plain_text(outside);
+  double parsed = 0.0;
+  if (next.size() < text.size() && parse_free_real(next, parsed) &&
+      (lower ? parsed < v : parsed > v))
+    return (lower ? "above " : "below ") + next;
+  return text;
 }
 
 std::string table_row(const ParameterCode& row, bool with_unit) {

@@ -1,5 +1,7 @@
 // pinuein and pinue: the control file of the input-uncertainty runs and their driver, which
 // runs the model with perturbed inputs and keeps, per date, the range of the simulated values.
+#include "calibration/pinue.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,9 +9,8 @@
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/control_lines.hpp"
-#include "input/method_files.hpp"
-#include "calibration/pinue.hpp"
 #include "calibration/scoring.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
 #include "platform/read.hpp"
@@ -153,21 +154,21 @@ integer good_set_runs(ModelState& s, const PinueModelRun& model_run, MetricEntri
   check_scoring_entries(s, m.objectives, m.responses);
 
   // Each run reads back the signs the run before it drew; modes 1 and 2 swap after it.
-  const integer run = rerun_sets(
-      s, s.units.in(kParameterSetUnit), c.parameters, m,
-      {.objective_mode = kObjectivesAndExtremes,
-       .model_run = model_run,
-       .before_run = [&](integer) { s.units.rewind(kSampleSignUnit); },
-       .after_run =
-           [&](integer) {
-             for (integer k = 1; k <= kPerturbedInputKinds; ++k) {
-               integer& mode = s.cal_pert_mode(k);
-               if (mode == 1)
-                 mode = 2;
-               else if (mode == 2)
-                 mode = 1;
-             }
-           }});
+  const integer run = rerun_sets(s, s.units.in(kParameterSetUnit), c.parameters, m,
+                                 {.objective_mode = kObjectivesAndExtremes,
+                                  .parameter_file = "batchin.dat",
+                                  .model_run = model_run,
+                                  .before_run = [&](integer) { s.units.rewind(kSampleSignUnit); },
+                                  .after_run =
+                                      [&](integer) {
+                                        for (integer k = 1; k <= kPerturbedInputKinds; ++k) {
+                                          integer& mode = s.cal_pert_mode(k);
+                                          if (mode == 1)
+                                            mode = 2;
+                                          else if (mode == 2)
+                                            mode = 1;
+                                        }
+                                      }});
   close_method_files(s, kGroup);
   return run;
 }

@@ -1,4 +1,5 @@
 // rerun_sets: the loop of every method that reruns a stored list of parameter sets.
+#include <string>
 #include <vector>
 
 #include "calibration/batch.hpp"
@@ -13,7 +14,8 @@ integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntr
   std::vector<double> values(metrics.objectives.size());
   integer runs = 0;
   integer label = 0;
-  while (read_set_record(sets, label, set)) {
+  const std::string source = parameter_sets_source(s.cal_method, sets.name());
+  while (read_parameter_set(sets, label, set, how.parameter_file, source)) {
     ++runs;
     const integer run = how.numbered_by_sets ? label : runs;
     if (how.before_run) how.before_run(run);

@@ -4,8 +4,8 @@
 
 #include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
-#include "input/method_files.hpp"
 #include "calibration/scoring.hpp"
+#include "input/method_files.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -22,7 +22,8 @@ BatchControls read_best_file_inputs(ModelState& s) {
   require_parameter_limit(static_cast<integer>(c.parameters.size()), kSetRecordValues,
                           "method 4 (rerun of the best parameter file)");
   check_scoring_entries(s, c.metrics.objectives, c.metrics.responses);
-  check_set_records(sets, c.parameters.size());
+  check_set_records(sets, c.parameters.size(), "changepar.dat",
+                    parameter_sets_source(4, "bestpar.out"));
   return c;
 }
 

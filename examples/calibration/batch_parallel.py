@@ -42,6 +42,20 @@ def records_of(path):
     return [line for line in lines_of(path) if line.strip()]
 
 
+def sets_of(path):
+    """The set lines of goodpar.out as the program takes them: blank lines after the last set
+    are passed over; a blank line before a set stops the program, so the batch is refused."""
+    lines = lines_of(path)
+    while lines and not lines[-1].strip():
+        lines.pop()
+    for number, line in enumerate(lines, 1):
+        if not line.strip():
+            fail("%s line %d: a blank line before the last set (line %d), expected one set a "
+                 "line (blank lines only after the last set): the program stops on it"
+                 % (path, number, len(lines)))
+    return lines
+
+
 def method_found(basin):
     """The method code as file.cio gives it: the first item of line 56, read free-format
     (items end at a blank, a comma or a slash); None, with what stands there, when the line
@@ -155,7 +169,7 @@ def main(argv):
                  "scripts/build release program, or name the program as the third argument"
                  % program)
 
-    sets = records_of(os.path.join(basin, "goodpar.out"))
+    sets = sets_of(os.path.join(basin, "goodpar.out"))
     if not sets:
         fail(os.path.join(basin, "goodpar.out") + " holds no set")
 

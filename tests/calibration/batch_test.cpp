@@ -1,6 +1,8 @@
 // The method dispatch with its counting of the control files, the batch control reader with
 // its limits and checks, the parameter-set records, the extremes merge, and the batch
 // drivers up to their first model run.
+#include "calibration/batch.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "app/run.hpp"
-#include "calibration/batch.hpp"
 #include "calibration/calibration.hpp"
 #include "calibration/scoring.hpp"
 #include "platform/read.hpp"
@@ -239,6 +240,98 @@ TEST(SetRecords, OneLineOfFiveColumnsAndTwelveColumnValues) {
             "good.out line 3, columns 6-17: expected change value 1 of the parameter set "
             "(E12.5), found \"  not a valu\"");
   EXPECT_FALSE(read_set_record(in, label, set));
+}
+
+// The sets of bestpar.out and goodpar.out, two change values each: a last field that ends the
+// line early reads as its columns padded with blanks (as a whole field with trailing blanks
+// reads), blank lines after the last set are passed over, and every other fault stops naming
+// the file, the line and what was expected.
+TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
+  struct Set {
+    integer label;
+    std::vector<double> values;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<Set> sets;  // the sets read before the end or the stop
+    std::string message;    // the stop's message; none when the sets end
+  };
+  const std::string expected_two =
+      "sets.out line 2: expected 2 change values after the run number (E12.5 each, from column "
+      "6), one per parameter line of changepar.dat, found ";
+  const Case cases[] = {
+      {"whole fields", "    1-0.50000E+01 0.40000E-01\n", {{1, {-5.0, 0.04}}}, ""},
+      {"a short last field", "    1     -5.0000 0.040\n", {{1, {-5.0, 0.04}}}, ""},
+      // Five implied decimals, as in a whole field: 4 is 0.00004.
+      {"a short last field without a point", "    1     -5.0000    4\n", {{1, {-5.0, 4e-5}}}, ""},
+      {"a short last field and blanks after it",
+       "    1     -5.0000 0.04  \t\n",
+       {{1, {-5.0, 0.04}}},
+       ""},
+      {"blank lines after the last set",
+       "    1     -5.0000 0.04\n\n  \n\t\n",
+       {{1, {-5.0, 0.04}}},
+       ""},
+      {"blank lines alone", "\n \n", {}, ""},
+      {"a blank line between two sets",
+       "    1     -5.0000 0.04\n\n    2     -5.0000 0.04\n",
+       {{1, {-5.0, 0.04}}},
+       expected_two + "0: the source"},
+      {"a set number alone",
+       "    1     -5.0000 0.04\n    2\n",
+       {{1, {-5.0, 0.04}}},
+       expected_two + "0: the source"},
+      {"the last value not given",
+       "    1     -5.0000 0.04\n    2     -5.0000     \n",
+       {{1, {-5.0, 0.04}}},
+       expected_two + "1: the source"},
+      {"a value more",
+       "    1     -5.0000 0.04\n    2     -5.0000 0.04        0.5\n",
+       {{1, {-5.0, 0.04}}},
+       expected_two + "3: the source"},
+      {"a last value cut inside its exponent",
+       "    1     -5.0000 0.40000E-\n",
+       {},
+       "sets.out line 1, columns 18-29: expected change value 2 of the parameter set (E12.5), "
+       "found \" 0.40000E-\": the source"},
+      {"a set number that is no integer",
+       "  1.0     -5.0000 0.04\n",
+       {},
+       "sets.out line 1, columns 1-5: expected the number of the parameter set (I5), found "
+       "\"  1.0\": the source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("sets.out", c.text);
+    FileUnits units;
+    InputFile& in = units.open_read(1, "sets.out");
+    std::vector<Set> sets;
+    integer label = 0;
+    std::vector<double> values(2, -1.0);
+    const auto stop = [](const auto& run) {
+      try {
+        run();
+      } catch (const FatalError& e) {
+        return std::string(e.what());
+      }
+      return std::string();
+    };
+    EXPECT_EQ(stop([&] {
+                while (read_parameter_set(in, label, values, "changepar.dat", "the source"))
+                  sets.push_back({label, values});
+              }),
+              c.message);
+    ASSERT_EQ(sets.size(), c.sets.size());
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+      EXPECT_EQ(sets[k].label, c.sets[k].label);
+      EXPECT_EQ(sets[k].values, c.sets[k].values);
+    }
+    // The check reads the same sets, to the same stop, and leaves the file at its start.
+    EXPECT_EQ(stop([&] { check_set_records(in, 2, "changepar.dat", "the source"); }), c.message);
+    if (c.message.empty()) EXPECT_EQ(in.line_number(), 0);
+  }
 }
 
 TEST(SetRecords, MoreParametersThanTheRecordsHoldStop) {

@@ -191,6 +191,29 @@ TEST_F(ControlFilesTest, FileEndingBeforeItsLinesStopsTheRun) {
         << c.text;
 }
 
+// Bounds in the wrong order are named as read, in full: rounded to six digits, 100 above
+// 99.99999 would read "100 and 100", and 1.0000001 above 1 "1 and 1".
+TEST_F(ControlFilesTest, BoundsInTheWrongOrderAreNamedAsRead) {
+  struct Case {
+    const char* bounds;  // columns 1-20
+    const char* found;
+  };
+  const Case cases[] = {
+      {" 100.00000  99.99999", "100 and 99.99999"},
+      {"1.00000010   1.00000", "1.0000001 and 1"},
+      {"   0.00002   0.00001", "2e-05 and 1e-05"},
+      {"  1234567.  1234566.", "1234567 and 1234566"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "title\n" + std::string(c.bounds) + "    3    1    0REVAPC\n";
+    EXPECT_EQ(testing::fatal_message([&] { read_changepar(text, 1); }),
+              std::string("changepar.dat line 2, columns 1-20: expected a lower bound at most the "
+                          "upper bound, found ") +
+                  c.found)
+        << c.bounds;
+  }
+}
+
 // The batch layout reads no name, and reads to the end of the file.
 TEST_F(ControlFilesTest, ParameterEntriesWithoutNamesToTheEndOfTheFile) {
   dir_.write("changepar.dat",
@@ -353,16 +376,22 @@ TEST_F(ControlFilesTest, ObjectiveTypesOutsideOneToNineStopTheRun) {
 
 // A threshold is compared in single precision: one beyond it stops the run at its line; the
 // largest single-precision number itself, and any negative one (which counts as 0), are read.
+// The message names that largest number, 3.40282347e38, in the shortest text that reads back as
+// it, and the value found as read (1e300 without a point takes the field's three implied
+// decimals: 1e297).
 TEST_F(ControlFilesTest, ThresholdsBeyondSinglePrecisionStopTheRun) {
-  for (const char* field : {"1.00E+39", "  1e300", "3.5E+38"}) {
-    const std::string line = "  1  2  0  3" + testing::right(field, 8) + "\n";
-    const std::string message =
-        testing::fatal_message([&] { read_met("", "  1  1  0  3   0.000\n" + line, 0, 5); });
-    EXPECT_EQ(message.rfind("responsmet.dat line 2, columns 13-20: expected a threshold of at "
-                            "most 3.40282e+38 (the largest single-precision number), found ",
-                            0),
-              0u)
-        << message;
+  struct Case {
+    const char* field;
+    const char* found;
+  };
+  for (const Case& c : {Case{"1.00E+39", "1e+39"}, Case{"  1e300", "1e+297"},
+                        Case{"3.5E+38", "3.5e+38"}, Case{"3.403E38", "3.403e+38"}}) {
+    const std::string line = "  1  2  0  3" + testing::right(c.field, 8) + "\n";
+    EXPECT_EQ(testing::fatal_message([&] { read_met("", "  1  1  0  3   0.000\n" + line, 0, 5); }),
+              std::string("responsmet.dat line 2, columns 13-20: expected a threshold of at most "
+                          "3.4028235e+38 (the largest single-precision number), found ") +
+                  c.found)
+        << c.field;
   }
   const MetricEntries m =
       read_met("", "  1  2  0  3 3.4E+38\n  1  2  0  3-1.0E+39\n", 0, 5);

@@ -1,7 +1,11 @@
 // The table of parameter codes: which codes change what kind of unit, the list the messages
 // give, and the user's list of codes, which must be the table as it stands.
+#include "calibration/parameter_codes.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "calibration/parameter_codes.hpp"
+#include "calibration/calibration.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 namespace {
@@ -123,6 +128,52 @@ TEST(ParameterCodes, RowsAreWhole) {
   }
   EXPECT_NE(basin_parameter(1), unit_parameter(1));
   EXPECT_EQ(basin_codes_text(), "1 to 17, 30, 31 and 33 to 43");
+}
+
+// The bounds as the list and the messages print them, read back as a change value is read (a
+// double, kept within the bounds by chngp): a number printed is the bound itself, taken as it
+// is; "above N" and "below N" name a number refused, next to the bound in single precision
+// (where the run reads denormals as 0, the least positive normal number is next to 0).
+TEST(ParameterCodes, PrintedBoundsReadBackAsTheBounds) {
+  const auto parsed = [](const std::string& text) {
+    double v = 0.0;
+    EXPECT_TRUE(parse_free_real(text, v)) << '"' << text << '"';
+    return v;
+  };
+  // The value a replacement by v leaves, and whether the bounds moved it.
+  const auto replaced = [](double v, const ChangeBounds& bounds, bool& moved) {
+    float value = 0.5f;
+    moved = chngp(value, v, 1, bounds);
+    return value;
+  };
+  for (const ParameterCode& row : parameter_codes()) {
+    SCOPED_TRACE("code " + std::to_string(row.code) +
+                 (row.unit == ChangeUnit::none ? " basin" : ""));
+    const std::string text = bounds_text(row.bounds);
+    const std::size_t to = text.find(" to ");
+    ASSERT_NE(to, std::string::npos) << text;
+    const std::string sides[] = {text.substr(0, to), text.substr(to + 4)};
+    for (int k = 0; k < 2; ++k) {
+      const bool lower = k == 0;
+      const double bound = lower ? row.bounds.lower : row.bounds.upper;
+      const float bound_value = static_cast<float>(bound);
+      std::string side = sides[k];
+      SCOPED_TRACE(side);
+      const std::string word = lower ? "above " : "below ";
+      bool moved = false;
+      if (side.starts_with(word)) {
+        const double number = parsed(side.substr(word.size()));
+        EXPECT_NE(replaced(number, row.bounds, moved), static_cast<float>(number));
+        EXPECT_TRUE(moved);
+        float next = std::nextafter(static_cast<float>(number), lower ? HUGE_VALF : -HUGE_VALF);
+        if (lower && number == 0.0) next = FLT_MIN;
+        EXPECT_EQ(next, bound_value);
+      } else {
+        EXPECT_EQ(replaced(parsed(side), row.bounds, moved), bound_value);
+        EXPECT_FALSE(moved);
+      }
+    }
+  }
 }
 
 // calibration/PARAMETERS.md is the table rendered; after a change to the table the test writes

@@ -25,10 +25,10 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DatedValues;
-using testing::RunRecord;
 using testing::dated_file;
+using testing::DatedValues;
 using testing::run_record;
+using testing::RunRecord;
 using testing::runs_shown;
 using testing::set_line;
 
@@ -222,6 +222,77 @@ TEST(BatchMethods, GoodSetsGiveTheExtremesOfTheirSeparateRuns) {
     }
   }
   EXPECT_TRUE(ranges);
+}
+
+// Sets written by hand: a last field that ends the line early is read as its columns padded
+// with blanks, and blank lines after the last set (an editor's last line, spaces, tabs, the
+// empty lines of a file with CR LF line ends) are passed over. Each file of sets gives, byte
+// for byte, the results of the same sets written in whole 12-column fields.
+TEST(BatchMethods, HandWrittenSetsRunAsTheSetsInWholeFields) {
+  struct Case {
+    const char* what;
+    std::string sets;  // kKnown numbered 1, then kOther numbered 2
+  };
+  const std::string whole = set_line(1, kKnown) + set_line(2, kOther);
+  const Case cases[] = {
+      {"short last fields",
+       "    1   -10.00000     0.90000 1.0\n"
+       "    2    15.00000     0.05000 6.0\n"},
+      {"last fields of one to eleven columns, with an exponent and without a blank",
+       "    1   -10.00000     0.900001.\n"
+       "    2    15.00000     0.05000 6.00000E+0\n"},
+      {"short last fields followed by blanks and a tab",
+       "    1   -10.00000     0.90000 1.0   \n"
+       "    2    15.00000     0.05000    6.0 \t\n"},
+      {"a blank line at the end", whole + "\n"},
+      {"blank lines, blanks and a tab at the end", whole + "\n   \n\t\n\n"},
+      {"short last fields, CR LF line ends and an empty line at the end",
+       "    1   -10.00000     0.90000 1.0\r\n"
+       "    2    15.00000     0.05000 6.0\r\n\r\n"},
+  };
+  struct Method {
+    int method;
+    const char* set_file;
+    std::vector<const char*> results;
+  };
+  const Method methods[] = {
+      {4, "bestpar.out", {"objf.out", "respons.out", "autocal1.out"}},
+      {5,
+       "goodpar.out",
+       {"batchobjf.out", "batchrespons.out", "minval.out", "maxval.out", "autocal1.out"}},
+  };
+  const std::string& twin = point_file_of(kKnown);
+  for (const Method& m : methods) {
+    SCOPED_TRACE("method " + std::to_string(m.method));
+    const auto run = [&](const std::string& sets) {
+      testing::TempBasinDir dir;
+      twin_basin(dir, m.method, kTwinObjectives);
+      dir.write("obs1.dat", twin);
+      dir.write(m.set_file, sets);
+      const testing::RunResult r = testing::run_program();
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(runs_shown(r.out), (std::vector<int>{1, 2}));
+      std::map<std::string, std::string> files;
+      for (const char* name : m.results) files[name] = testing::file_text(name);
+      if (m.method == 4)
+        for (const auto& [name, text] : testing::run_outputs()) files[name] = text;
+      return files;
+    };
+    const std::map<std::string, std::string> expected = run(whole);
+    // The whole fields read as written: the known set, first, reproduces the observations.
+    const std::string& scores = expected.at(m.results[0]);
+    const RunRecord first = run_record(scores.substr(0, scores.find('\n')));
+    EXPECT_EQ(first.number, 1);
+    EXPECT_EQ(first.values, (std::vector<double>{0.0, 0.0}));
+    for (const char* name : m.results) EXPECT_FALSE(expected.at(name).empty()) << name;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::map<std::string, std::string> got = run(c.sets);
+      ASSERT_EQ(got.size(), expected.size());
+      for (const auto& [name, text] : expected)
+        EXPECT_TRUE(got.at(name) == text) << name << " differs from that of the whole fields";
+    }
+  }
 }
 
 TEST(BatchMethods, AUnitListOutsideTheBasinStopsMethodFour) {

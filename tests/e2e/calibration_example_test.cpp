@@ -152,6 +152,36 @@ TEST(CalibrationExample, BatchScoresItsSetsAndRangesTheirSeries) {
   }
 }
 
+// The example's six sets as a user types them, each last value as short as it can be and a
+// blank line at the end, give the files of the sets as shipped, byte for byte.
+TEST(CalibrationExample, BatchSetsTypedByHandGiveTheFilesOfTheShippedSets) {
+  testing::TempBasinDir dir;
+  set_up(dir, "method5");
+  const char* const results[] = {"batchobjf.out", "batchrespons.out", "minval.out", "maxval.out"};
+  const auto run = [&] {
+    for (const char* name : results) fs::remove(name);
+    const testing::RunResult r = testing::run_program();
+    EXPECT_EQ(r.status, 0) << r.err;
+    expect_quiet(r);
+    std::vector<std::string> files;
+    for (const char* name : results) files.push_back(testing::file_text(name));
+    return files;
+  };
+  const std::vector<std::string> shipped = run();
+  dir.write("goodpar.out",
+            "    1     -5.0000 0.040\n"
+            "    2     -2.5000 0.045\n"
+            "    3      0.0000 0.048\n"
+            "    4      2.5000 0.052\n"
+            "    5      5.0000 0.06\n"
+            "    6      0.7000 0.054\n"
+            "\n");
+  const std::vector<std::string> typed = run();
+  EXPECT_EQ(testing::file_lines("batchobjf.out").size(), 6u);
+  for (std::size_t k = 0; k < std::size(results); ++k)
+    EXPECT_TRUE(typed[k] == shipped[k]) << results[k];
+}
+
 TEST(CalibrationExample, ABatchSplitOverCopiesJoinsIntoTheFilesOfOneRun) {
   testing::TempBasinDir dir;
   set_up(dir, "method5");
@@ -313,6 +343,44 @@ TEST(BatchScript, RunsTheReleaseBuildOfItsCheckoutByDefault) {
       EXPECT_NE(r.out.find("no program " + program.string()), std::string::npos) << r.out;
       expect_untouched(basin);
     }
+  }
+}
+
+// The script takes the sets the program takes: blank lines after the last set are passed
+// over; a blank line before a set, on which the program stops, refuses the batch before any
+// copy is made (a share that ended on it would pass it over and run).
+TEST(BatchScript, TakesTheSetsOfGoodparAsTheProgramDoes) {
+  const std::string set = "    1     -5.0000 0.040\n";
+  std::string six;
+  for (int k = 0; k < 6; ++k) six += set;
+  struct Case {
+    const char* what;
+    std::string sets;
+    std::string refusal;  // none when the batch runs
+  };
+  const Case cases[] = {
+      {"blank lines after the last set", six + "\n  \n", ""},
+      {"a blank line between the sets", set + set + set + "\n" + set + set + set + "\n",
+       "goodpar.out line 4: a blank line before the last set (line 7), expected one set a line "
+       "(blank lines only after the last set): the program stops on it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempBasinDir dir;
+    const fs::path basin = batch_basin(dir);
+    write_text(basin / "goodpar.out", c.sets);
+    const ScriptRun r = run_batch_script(quoted(basin) + " 2 '" + VORN_BINARY + "'");
+    if (!c.refusal.empty()) {
+      EXPECT_NE(r.status, 0) << r.out;
+      EXPECT_NE(r.out.find((basin / c.refusal).string()), std::string::npos) << r.out;
+      expect_untouched(basin);
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (int k = 1; k <= 2; ++k)
+      EXPECT_EQ(testing::file_lines(basin.string() + ".part" + std::to_string(k) + "/goodpar.out"),
+                std::vector<std::string>(3, set.substr(0, set.size() - 1)));
+    EXPECT_EQ(testing::file_lines((basin / "batchobjf.out").string()).size(), 6u);
   }
 }
 

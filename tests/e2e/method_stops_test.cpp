@@ -238,11 +238,22 @@ TEST(MethodStops, BestParameterFile) {
        "bestpar.out line 1, columns 18-29: expected change value 2 of the parameter "
        "set (E12.5)"});
   cases.push_back(missing_observed_file());
-  // A set cut, or of other control files, would rerun values that were never stored.
-  cases.push_back({"a set cut inside its last field",
-                   [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02 0.3000\n"); },
-                   "bestpar.out line 1, columns 18-29: change value 2 of the parameter set is cut "
-                   "off: the record ends after 7 of the field's 12 columns (\" 0.3000\")"});
+  // A set cut inside a value, or of other control files, would rerun values that were never
+  // stored. A last field that ends the line early is read as far as it goes (the sets are
+  // written by hand), so a cut that leaves a number there is taken as that number; one that
+  // leaves no number, or leaves only the blanks before it, stops.
+  cases.push_back(
+      {"a set cut inside the exponent of its last value",
+       [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02 0.30000E-\n"); },
+       "bestpar.out line 1, columns 18-29: expected change value 2 of the parameter "
+       "set (E12.5), found \" 0.30000E-\": method 4 (rerun of the best parameter "
+       "file) reruns the parameter sets of bestpar.out"});
+  cases.push_back({"a set cut in the blanks before its last value",
+                   [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02     \n"); },
+                   "bestpar.out line 1: expected 2 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 1: "
+                   "method 4 (rerun of the best parameter file) reruns the parameter sets of "
+                   "bestpar.out"});
   cases.push_back({"a set of other control files",
                    [](const auto& dir) {
                      dir.write("changepar.dat",
@@ -275,11 +286,26 @@ TEST(MethodStops, BatchRuns) {
                    "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
                    "each, from column 6), one per parameter line of changepar.dat, found 1: "
                    "method 5 (batch runs) reruns the parameter sets of goodpar.out"});
+  // Blank lines after the last set are passed over; one before a set would rerun a set of
+  // zeros.
   cases.push_back({"a blank line between the good sets",
                    [](const auto& dir) {
                      dir.write("goodpar.out", set_line(1, kTwinTruth) + "\n" + set_line(2, kTwinTruth));
                    },
                    "goodpar.out line 2: expected 2 change values after the run number"});
+  cases.push_back({"blank lines between the good sets and after the last",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out", set_line(1, kTwinTruth) + "  \n\t\n" +
+                                                  set_line(2, kTwinTruth) + "\n\n");
+                   },
+                   "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
+                   "each, from column 6), one per parameter line of changepar.dat, found 0: "
+                   "method 5 (batch runs) reruns the parameter sets of goodpar.out"});
+  cases.push_back(
+      {"a set number alone on the last line",
+       [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTwinTruth) + "    2\n\n"); },
+       "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
+       "each, from column 6), one per parameter line of changepar.dat, found 0"});
   cases.push_back({"a good set with a value more",
                    [](const auto& dir) {
                      dir.write("goodpar.out", set_line(1, {-10.0, 0.3, 0.5}));

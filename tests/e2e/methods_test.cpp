@@ -29,22 +29,28 @@ void example_with_method(const testing::TempBasinDir& dir, int method) {
   testing::set_cio_line(testing::kMethodLine, method);
 }
 
+// A set file without a set, empty or of blank lines alone (blank lines after the last set are
+// passed over), runs no model.
 TEST(Methods, BatchMethodsOverEmptySetFilesRunNothing) {
   struct Case {
     int method;
     const char* set_file;
     const char* before;
     const char* after;
+    const char* sets;
   };
   const Case cases[] = {
-      {4, "bestpar.out", " RERUN best parameter file...\n", ""},
-      {5, "goodpar.out", " rerun good parameter sets...\n", " Batchruns completed!\n"},
+      {4, "bestpar.out", " RERUN best parameter file...\n", "", ""},
+      {5, "goodpar.out", " rerun good parameter sets...\n", " Batchruns completed!\n", ""},
+      {4, "bestpar.out", " RERUN best parameter file...\n", "", "\n"},
+      {5, "goodpar.out", " rerun good parameter sets...\n", " Batchruns completed!\n",
+       "  \n\t\n\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.method);
+    SCOPED_TRACE(std::to_string(c.method) + " \"" + c.sets + "\"");
     testing::TempBasinDir dir;
     example_with_method(dir, c.method);
-    dir.write(c.set_file, "");
+    dir.write(c.set_file, c.sets);
     const testing::RunResult r = testing::run_program();
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string closing = " Execution successfully completed \n";
