@@ -46,9 +46,7 @@ void edit_line(const std::string& name, int line, int col, int width, const std:
     l.replace(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width),
               testing::right(text, static_cast<std::size_t>(width)));
   }
-  std::string out;
-  for (const std::string& x : lines) out += x + "\n";
-  std::ofstream(name, std::ios::binary) << out;
+  std::ofstream(name, std::ios::binary) << testing::join_lines(lines);
 }
 
 // The first `from` of line `line` of file `name` replaced by `to`.
@@ -59,17 +57,13 @@ void replace_in_line(const std::string& name, int line, const std::string& from,
   const std::size_t at = l.find(from);
   ASSERT_NE(at, std::string::npos) << name << " line " << line;
   l.replace(at, from.size(), to);
-  std::string out;
-  for (const std::string& x : lines) out += x + "\n";
-  std::ofstream(name, std::ios::binary) << out;
+  std::ofstream(name, std::ios::binary) << testing::join_lines(lines);
 }
 
 // The file's first `keep` lines alone.
 void cut_file(const std::string& name, int keep) {
-  std::vector<std::string> lines = testing::file_lines(name);
-  std::string out;
-  for (int k = 0; k < keep; ++k) out += lines[static_cast<std::size_t>(k)] + "\n";
-  std::ofstream(name, std::ios::binary) << out;
+  const std::vector<std::string> lines = testing::file_lines(name);
+  std::ofstream(name, std::ios::binary) << testing::join_lines(lines, keep);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
