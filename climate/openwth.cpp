@@ -5,6 +5,7 @@
 
 #include "climate/climate.hpp"
 #include "climate/weather_read.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 
 namespace vorn {
@@ -77,12 +78,22 @@ InputFile& open_weather_file(ModelState& s, UnitId unit, const FixedText<13>& na
 }
 
 // The elevation line of a precipitation or temperature file: after `skip` columns one
-// field of `width` columns per gauge of the file.
+// field of `width` columns per gauge of the file. A gauge stands on land: the lapse rates shift
+// each elevation band's weather by its height above the gauge (a temperature gauge at
+// 2147483647 m heated the bands by millions of degrees, and the stream kinetics overflowed).
 void read_elevations(InputFile& f, GaugeRange range, int skip, int width, Array1<integer>& elev,
                      const char* what) {
   const FixedRecord r(f, read_record(f, "the gauge elevation line"));
-  for (integer g = range.first; g <= range.last; ++g)
-    elev(g) = r.int_field(skip + 1 + (g - range.first) * width, width, what);
+  constexpr auto kLowest = static_cast<integer>(weather_limits::kLowestElevation);
+  constexpr auto kHighest = static_cast<integer>(weather_limits::kHighestElevation);
+  for (integer g = range.first; g <= range.last; ++g) {
+    const int col = skip + 1 + (g - range.first) * width;
+    elev(g) = r.int_field(col, width, what);
+    if (elev(g) < kLowest || elev(g) > kHighest)
+      fatal(at_columns(f, f.line_number(), col, width) + ": expected " + what + " between " +
+            std::to_string(kLowest) + " and " + std::to_string(kHighest) +
+            ", where land lies, found " + std::to_string(elev(g)));
+  }
 }
 
 void skip_titles(InputFile& f, int count) {
@@ -95,7 +106,8 @@ void openwth(ModelState& s) {
   const InputOrigins::WeatherLines& lines = s.origins.weather;
   check_source(s.precip_source, lines.precip_source, "precipitation", "precipitation source code");
   check_source(s.temp_source, lines.temp_source, "temperature", "temperature source code");
-  check_source(s.solar_source, lines.solar_source, "solar radiation", "solar radiation source code");
+  check_source(s.solar_source, lines.solar_source, "solar radiation",
+               "solar radiation source code");
   check_source(s.humidity_source, lines.humidity_source, "relative humidity",
                "relative humidity source code");
   // Wind speed is used (read or generated) only by the Penman-Monteith method.
@@ -117,7 +129,8 @@ void openwth(ModelState& s) {
     if (s.precip_file_count < 1)
       fatal(line_at("file.cio", lines.precip_file_count) +
             ": precipitation is measured (source code 1) but the number of "
-            "precipitation files is " + std::to_string(s.precip_file_count));
+            "precipitation files is " +
+            std::to_string(s.precip_file_count));
     for (integer k = 1; k <= s.precip_file_count; ++k)
       if (s.precip_file_names(k).is_blank())
         blank_name(table_name_place(lines.precip_names, k), "precipitation",
@@ -132,7 +145,8 @@ void openwth(ModelState& s) {
     if (s.temp_file_count < 1)
       fatal(line_at("file.cio", lines.temp_file_count) +
             ": temperature is measured (source code 1) but the number of temperature "
-            "files is " + std::to_string(s.temp_file_count));
+            "files is " +
+            std::to_string(s.temp_file_count));
     for (integer k = 1; k <= s.temp_file_count; ++k)
       if (s.temp_file_names(k).is_blank())
         blank_name(table_name_place(lines.temp_names, k), "temperature",
@@ -162,16 +176,17 @@ void openwth(ModelState& s) {
     InputFile& f = open_weather_file(s, precip_unit(k), s.precip_file_names(k),
                                      table_name_place(lines.precip_names, k), "precipitation file");
     skip_titles(f, kTitleLinesBeforeElevation);
-    read_elevations(f,
-                    file_gauges(k, s.precip_file_count, s.precip_gauges_per_file, s.precip_gauge_count),
-                    precip_skip, 5, s.precip_gauge_elev, "a precipitation gauge elevation (m)");
+    read_elevations(
+        f, file_gauges(k, s.precip_file_count, s.precip_gauges_per_file, s.precip_gauge_count),
+        precip_skip, 5, s.precip_gauge_elev, "a precipitation gauge elevation (m)");
   }
   for (integer k = 1; k <= s.temp_file_count; ++k) {
     if (s.temp_file_names(k).is_blank()) continue;
     InputFile& f = open_weather_file(s, temp_unit(k), s.temp_file_names(k),
                                      table_name_place(lines.temp_names, k), "temperature file");
     skip_titles(f, kTitleLinesBeforeElevation);
-    read_elevations(f, file_gauges(k, s.temp_file_count, s.temp_gauges_per_file, s.temp_gauge_count),
+    read_elevations(f,
+                    file_gauges(k, s.temp_file_count, s.temp_gauges_per_file, s.temp_gauge_count),
                     7, 10, s.temp_gauge_elev, "a temperature gauge elevation (m)");
   }
   for (const auto& [unit, name, place, what] :

@@ -1,6 +1,7 @@
 // One HRU's daily rain spread over the day's time steps and hours as a single storm from
 // the start of the day: intensity rises exponentially to a peak and decays exponentially,
 // both limbs reaching 1 % of the peak at the storm's ends.
+#include <algorithm>
 #include <cmath>
 
 #include "climate/climate.hpp"
@@ -19,7 +20,10 @@ void pgenhr(ModelState& s, integer j) {
       atri(0.02083f, s.wgn_halfhr_alpha(s.current_month, sub), upper, s.hru_rand_seed(10, j));
   // Rain falling within the time of concentration sets the peak intensity, mm/h.
   const real log_dry_halfhr = std::log(1.0f - s.rain_halfhr_frac);
-  const real rain_in_tconc = 1.0f - expo(2.0f * tconc * log_dry_halfhr);
+  // expo clips its argument at -20: a time of concentration so long that the product passes
+  // the range of a real is clipped the same (the product of two reals is exact in double).
+  const double exponent = 2.0 * static_cast<double>(tconc) * static_cast<double>(log_dry_halfhr);
+  const real rain_in_tconc = 1.0f - expo(static_cast<real>(std::max(exponent, -20.0)));
   // A time of concentration of 0 (no tributary and no overland roughness), or one so short
   // that the share rounds to 0, takes the limit of rtp / tc as tc goes to 0: -2 ln(1 - f).
   real peak = rain_in_tconc > 0.0f ? rain_in_tconc * rain / tconc : -2.0f * log_dry_halfhr * rain;
@@ -30,7 +34,15 @@ void pgenhr(ModelState& s, integer j) {
   const real rise_decay = tpf / 4.605f;  // 4.605 = ln 100, the 1 % level
   const real fall_decay = (1.0f - tpf) / 4.605f;
 
-  real duration = rain / ((rise_decay + fall_decay) * peak);  // h
+  // Storm duration, h. A peak intensity so low that the storm would outlast the day by far
+  // (a time of concentration of years, whose rain within it rounds the peak toward 0) lasts the
+  // day: the quotient of two reals, rounded once from double, is the real quotient.
+  const real spread = (rise_decay + fall_decay) * peak;
+  real duration = 48.0f;
+  if (spread > 0.0f) {
+    const double whole_storm = static_cast<double>(rain) / static_cast<double>(spread);
+    if (whole_storm <= 48.0) duration = static_cast<real>(whole_storm);
+  }
   if (duration > 24.0f) {
     duration = 24.0f;
     peak = rain / ((rise_decay + fall_decay) * 24.0f);

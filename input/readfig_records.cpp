@@ -69,19 +69,16 @@ const char* const kLoadRange = "between 0 and 1e30";
 
 bool load_in_range(float v) { return v >= 0.0f && v <= kMostLoad; }
 
-// The water, though, is routed. Daily routing takes the day's volume V (m3) as the flow
-// V / 86400 s and searches the depth that carries it, up to 1000 m above bankfull; hourly
-// routing spreads the hour's volume over the reach and moves the sediment out in the share
-// outflow x sediment / V, a product of two amounts that both grow with the water (up to
-// 2.65 t of sediment a m3): at a water of 1e30 m3 it passed the range of a real (a trap), and
-// the daily depth search stopped at 1e25 m3/s. A reach carries at most some 1e8 m3/s: about
-// what a channel of usual slope and roughness carries 1000 m deep in its floodplain, and six
-// times the largest flood known. At that flow the hour's product stays near 3e23, the sums
-// of a run of days far inside a real.
+// The water, though, is routed, and it is a river's: the largest river, the Amazon, carries
+// some 2e5 m3/s on average and less than 4e5 m3/s in its greatest floods. A record's water is
+// held to 1e6 m3/s, more than any river has carried since flows are measured. The routing's
+// arithmetic goes with it (hourly routing moves the sediment out in the share outflow x
+// sediment / V, a product of two amounts that both grow with the water): at a water of 1e30
+// m3 that product passed the range of a real (a trap).
 namespace {
 
-const char* const kWaterPerDayRange = "between 0 and 8.64e12 m3 (1e8 m3/s over the day)";
-const char* const kWaterPerHourRange = "between 0 and 3.6e11 m3 (1e8 m3/s over the hour)";
+const char* const kWaterPerDayRange = "between 0 and 8.64e10 m3 (1e6 m3/s over the day)";
+const char* const kWaterPerHourRange = "between 0 and 3.6e9 m3 (1e6 m3/s over the hour)";
 
 // The bacteria of a record are concentrations (counts per m3 of its water), which the
 // hydrograph addition weights and the reaches multiply by the water: at 1e30 a m3 those

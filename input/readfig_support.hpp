@@ -109,10 +109,10 @@ bool load_in_range(float v);
 // give daily amounts) or an hour (the hourly records).
 enum class Period { day, hour };
 
-// The largest water of a record, m3: 1e8 m3/s (some six times the largest flood known,
-// 500 times the Amazon's mean flow) over the day or the hour.
-inline constexpr float kMostWaterPerDay = 8.64e12f;
-inline constexpr float kMostWaterPerHour = 3.6e11f;
+// The largest water of a record, m3: 1e6 m3/s (five times the Amazon's mean flow, more than
+// any river has carried since flows are measured) over the day or the hour.
+inline constexpr float kMostWaterPerDay = 8.64e10f;
+inline constexpr float kMostWaterPerHour = 3.6e9f;
 
 // Whether value v fits load k (0-based, file order) of a record of that period, and the
 // range messages give for it.

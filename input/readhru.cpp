@@ -20,6 +20,11 @@ namespace {
 
 using namespace subhru_input;
 
+// The most water a pothole holds, mm over its HRU: 10 m; the least room a pothole HRU's
+// depression has, a micrometre.
+constexpr real kMostPotholeWater = 1.0e4f;
+constexpr real kLeastPotholeRoom = 0.001f;
+
 }  // namespace
 
 real usle_ls(real slope, real slope_length) {
@@ -65,9 +70,10 @@ void readhru(ModelState& s) {
   constexpr real kLeastShare = 5.9604645e-8f;  // 2^-24
   if (s.hru_sub_area_frac(h) > 0.0f && s.hru_sub_area_frac(h) < kLeastShare)
     fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
-          real_text(s.hru_sub_area_frac(h)) +
-          ", below 5.96e-08 (2^-24), the least share single precision carries beside the rest "
-          "of the subbasin; expected 5.96e-08 to 1 (0 or less: 1e-07)");
+          real_text(s.hru_sub_area_frac(h)) + ", below " + real_text(kLeastShare) +
+          " (2^-24), the least share single precision carries beside the rest of the subbasin; "
+          "expected " +
+          real_text(kLeastShare) + " to 1 (0 or less: 1e-07)");
   read_value(f, s.hru_slope_length(h), "a number for the average slope length (m)");
   const int length_line = f.line_number();
   read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
@@ -178,6 +184,14 @@ void readhru(ModelState& s) {
        "an enrichment ratio of organic N of 100 or less"},
       {s.hru_er_orgp(h), read_at(s.hru_er_orgp(h)), 100.0f,
        "an enrichment ratio of organic P of 100 or less"},
+      // A pothole is a closed depression of its HRU, filled by rain and runoff and drained in a
+      // season: its water, spread over the whole HRU, is a few metres deep at the most, and 10 m
+      // is beyond any (an initial volume of 1e30 mm spilled at once, and the sediment routing of
+      // the reach below overflowed; 1e10 mm filled the HRU and subbasin tables with asterisks).
+      {s.pot_volume_max(h), read_at(s.pot_volume_max(h)), kMostPotholeWater,
+       "a maximum volume of the pothole of 10000 or less (mm over the HRU)"},
+      {s.pot_volume(h), read_at(s.pot_volume(h)), kMostPotholeWater,
+       "an initial volume of the pothole of 10000 or less (mm over the HRU)"},
   };
   refuse_above(f, bounded);
   // A share of the HRU's surface runoff, with its sediment and nutrients.
@@ -271,14 +285,16 @@ void readhru(ModelState& s) {
                                    "the maximum daily tile outflow in m3");
 
   // The pothole's spill carries sediment and nitrate at the concentration of the full pothole:
-  // a pothole HRU needs room for water. A line the file does not reach holds no volume either.
-  if (pothole && !(s.pot_volume_max(h) > 0.0f)) {
+  // a pothole HRU needs room for water, a micrometre over the HRU at the least (a volume of
+  // 1e-38 mm made that concentration pass the range of a real). A line the file does not reach
+  // holds no volume either.
+  if (pothole && !(max_volume_mm >= kLeastPotholeRoom && s.pot_volume_max(h) > 0.0f)) {
     constexpr int kMaxVolumeLine = 20;
     const int line = read_at(s.pot_volume_max(h));
     fatal(at_line(f, line > 0 ? line : kMaxVolumeLine) + ": HRU " + std::to_string(h) +
           " is its subbasin's pothole HRU, but its maximum pothole volume is " +
           real_text(max_volume_mm) + " mm (" + real_text(s.pot_volume_max(h)) +
-          " m3); expected a maximum volume above 0");
+          " m3); expected a maximum volume of " + real_text(kLeastPotholeRoom) + " mm or more");
   }
 
   s.units.close(kHruGeneralUnit);

@@ -30,9 +30,12 @@ using namespace subhru_input;
 constexpr int kBands = 10;
 
 // Bounds of values that enter the day's physics as read, far beyond any basin's:
-// mean elevation, m (the lowest dry land lies at -430 m, the highest summit at 8849 m);
-constexpr real kLowestElevation = -1000.0f;
-constexpr real kHighestElevation = 10000.0f;
+// mean and band elevations, m (the Earth's land);
+using weather_limits::kHighestElevation;
+using weather_limits::kLowestElevation;
+// length of the tributary channel, km (as the main channel's: the longest river, the Nile,
+// runs 6650 km);
+constexpr real kLongestTribChannel = 10000.0f;
 // hydraulic conductivity of the tributary channel bed, mm/h (the most pervious bed, clean
 // coarse gravel, passes about 1 m/s, 3.6e6 mm/h);
 constexpr real kMostBedConductivity = 1.0e7f;
@@ -499,6 +502,8 @@ void readsub(ModelState& s) {
   // times peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's rain
   // and temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
   // retention, a temperature lapse of 1e6 deg C/km the evaporation and the stream kinetics).
+  // The tributary's length sets the time of concentration (3.4e38 km left the sub-daily rain a
+  // peak intensity that rounded to 0).
   struct Bounded {
     real value;
     int line;
@@ -514,6 +519,9 @@ void readsub(ModelState& s) {
        "mm/h", 0.0f, kMostBedConductivity},
       {s.ch_width(1, i), held.width_line, "a tributary channel width", "m", 0.0f,
        kWidestTribChannel},
+      // A negative length is refused by the hydrology set-up, naming this line.
+      {held.trib_length, held.trib_length_line, "a tributary channel length", "km", -kUnbounded,
+       kLongestTribChannel},
       {s.sub_co2(i), held.co2_line, "a CO2 concentration", "ppmv", -kUnbounded, kMostCo2},
       {s.sub_area_km2(i), held.area_line, "a drainage area of the subbasin", "km2", -kUnbounded,
        kMostArea},

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "state/weather_random.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
 #include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 
@@ -62,7 +62,10 @@ struct Item {
 };
 
 constexpr Item kLatitude = {"the station latitude", "degrees", -90.0f, 90.0f};
-constexpr Item kElevation = {"the station elevation", "m", -kLargestStatistic, kLargestStatistic};
+// The station stands on land; the lapse rates shift each elevation band's weather by its height
+// above the station (a station at 1e6 m heated the bands by thousands of degrees).
+constexpr Item kElevation = {"the station elevation", "m", weather_limits::kLowestElevation,
+                             weather_limits::kHighestElevation};
 constexpr Item kRecordYears = {"the years of record of the maximum half-hour rainfall", "years",
                                -kLargestStatistic, kLargestStatistic};
 
@@ -133,7 +136,8 @@ void check_targets(const ModelState& s, const InputFile& f, integer sub) {
                         sub <= s.hru_rand_seed.extent(2) && s.hru_rand_seed(slot, sub) >= 1 &&
                         s.hru_rand_seed(slot, sub) <= 2147483646;
   if (!has_seed) {
-    fatal(file_label(f) + ": the random-number seed table holds no rain-amount stream for subbasin " +
+    fatal(file_label(f) +
+          ": the random-number seed table holds no rain-amount stream for subbasin " +
           std::to_string(sub));
   }
 }
@@ -428,7 +432,8 @@ void readwgn(ModelState& s) {
       // sample amounts of the month, each at least 0.01 mm, back to the mean of a wet day.
       const real r = g / 6.0f;
       real sum = 0.0f;
-      const real* month_draws = draws.deviates.data() + std::size_t{kDraws} * static_cast<std::size_t>(m - 1);
+      const real* month_draws =
+          draws.deviates.data() + std::size_t{kDraws} * static_cast<std::size_t>(m - 1);
       for (int k = 0; k < kDraws; ++k) {
         const real z = month_draws[k];
         real w = (z - r) * r + 1.0f;

@@ -19,5 +19,11 @@ inline constexpr real kMostWindSpeed = 200.0f;
 // Relative humidity, fraction: saturation is 1; a reading a little above it is a sensor's
 // error, but no air holds twice its saturation vapour.
 inline constexpr real kMostRelHumidity = 2.0f;
+// Elevation of land and of the gauges on it, m: the lowest dry land lies at -430 m (the Dead
+// Sea's shore), the highest summit at 8849 m. The lapse rates shift a band's temperature and
+// rain by its height above the gauge or station that measured them, and the in-stream
+// kinetics raise their rates with the water's temperature exponentially.
+inline constexpr real kLowestElevation = -1000.0f;
+inline constexpr real kHighestElevation = 10000.0f;
 
 }  // namespace vorn::weather_limits

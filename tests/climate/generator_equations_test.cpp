@@ -10,6 +10,7 @@
 
 #include "climate/climate.hpp"
 #include "state/weather_random.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -153,36 +154,36 @@ TEST(Clgen, WetDryStateAndTheSolarGeometryOfTheDay) {
   };
   // The hourly shares serve hourly routing (option 3) only; daily routing has the same sun.
   for (const integer route_opt : {3, 0})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.name << ", routing option " << route_opt);
-    auto s = one_hru();
-    s->rain_runoff_route_opt = route_opt;
-    const double lat = c.latitude_deg * 3.14159265358979 / 180.0;
-    s->sub_lat_sin(1) = static_cast<real>(std::sin(lat));
-    s->sub_lat_cos(1) = static_cast<real>(std::cos(lat));
-    s->day_of_year = c.day;
-    s->hru_rad_hour_frac.fill(0.5f);  // a day without sun leaves yesterday's shares
-    clgen(*s, 1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", routing option " << route_opt);
+      auto s = one_hru();
+      s->rain_runoff_route_opt = route_opt;
+      const double lat = c.latitude_deg * 3.14159265358979 / 180.0;
+      s->sub_lat_sin(1) = static_cast<real>(std::sin(lat));
+      s->sub_lat_cos(1) = static_cast<real>(std::cos(lat));
+      s->day_of_year = c.day;
+      s->hru_rad_hour_frac.fill(0.5f);  // a day without sun leaves yesterday's shares
+      clgen(*s, 1);
 
-    const double sd = std::asin(0.4 * std::sin((c.day - 82.0) / 58.09));
-    const double dd = 1.0 + 0.033 * std::cos(c.day / 58.09);
-    const double ratio = -std::sin(lat) * std::tan(sd) / std::cos(lat);
-    const double h = ratio > 1 ? 0.0 : ratio < -1 ? 3.1416 : std::acos(ratio);
-    const double ys = std::sin(lat) * std::sin(sd), yc = std::cos(lat) * std::cos(sd);
-    const double length = c.day_length >= 0 ? c.day_length : 7.6394 * h;
-    EXPECT_NEAR(s->hru_day_length(1), length, 1e-3);
-    EXPECT_NEAR(s->hru_max_solar_rad(1), 30.0 * dd * (h * ys + yc * std::sin(h)), 1e-3);
-    double q[24], total = 0.0;
-    for (int i = 1; i <= 24; ++i) {
-      q[i - 1] = std::max(0.0, ys + yc * std::cos((12.5 - i) * 0.2618));
-      total += q[i - 1];
+      const double sd = std::asin(0.4 * std::sin((c.day - 82.0) / 58.09));
+      const double dd = 1.0 + 0.033 * std::cos(c.day / 58.09);
+      const double ratio = -std::sin(lat) * std::tan(sd) / std::cos(lat);
+      const double h = ratio > 1 ? 0.0 : ratio < -1 ? 3.1416 : std::acos(ratio);
+      const double ys = std::sin(lat) * std::sin(sd), yc = std::cos(lat) * std::cos(sd);
+      const double length = c.day_length >= 0 ? c.day_length : 7.6394 * h;
+      EXPECT_NEAR(s->hru_day_length(1), length, 1e-3);
+      EXPECT_NEAR(s->hru_max_solar_rad(1), 30.0 * dd * (h * ys + yc * std::sin(h)), 1e-3);
+      double q[24], total = 0.0;
+      for (int i = 1; i <= 24; ++i) {
+        q[i - 1] = std::max(0.0, ys + yc * std::cos((12.5 - i) * 0.2618));
+        total += q[i - 1];
+      }
+      // Daily routing reads no shares: they are left as they were.
+      const bool shared = route_opt >= 3 && total > 0.001;
+      for (int i = 1; i <= 24; ++i)
+        EXPECT_NEAR(s->hru_rad_hour_frac(1, i), shared ? q[i - 1] / total : 0.5, 1e-5)
+            << "hour " << i;
     }
-    // Daily routing reads no shares: they are left as they were.
-    const bool shared = route_opt >= 3 && total > 0.001;
-    for (int i = 1; i <= 24; ++i)
-      EXPECT_NEAR(s->hru_rad_hour_frac(1, i), shared ? q[i - 1] / total : 0.5, 1e-5)
-          << "hour " << i;
-  }
 }
 
 TEST(Clgen, OneStateFollowsEveryNewDayAndLatitude) {
@@ -311,9 +312,9 @@ TEST(Rhgen, OneStateFollowsEveryNewMonthAndWetDay) {
   };
   auto walked = one_hru();
   for (const Step& st : steps) {
-    SCOPED_TRACE(::testing::Message() << "dew point " << st.dewpoint << ", means " << st.tmax_mean
-                                      << "/" << st.tmin_mean << ", pw " << st.pw << ", rain "
-                                      << st.precip);
+    SCOPED_TRACE(::testing::Message()
+                 << "dew point " << st.dewpoint << ", means " << st.tmax_mean << "/" << st.tmin_mean
+                 << ", pw " << st.pw << ", rain " << st.precip);
     auto fresh = one_hru();
     fresh->hru_rand_seed(7, 1) = walked->hru_rand_seed(7, 1);
     const integer seed = walked->hru_rand_seed(7, 1);
@@ -441,6 +442,33 @@ TEST(Pgenhr, AnHruWithoutTimeOfConcentrationGetsTheLimitingStorm) {
   const integer last = std::min<integer>(48, static_cast<integer>(std::ceil(duration_h * 2.0)));
   EXPECT_GT(zero->hru_precip_step(1, last), 0.0f);
   if (last < 48) EXPECT_EQ(zero->hru_precip_step(1, last + 1), 0.0f);
+}
+
+// A time of concentration of years (a tributary thousands of km long over a flat, rough bed)
+// leaves the peak intensity rtp R / tc so low that the storm outlasts the day: it lasts the day,
+// its peak R / ((d1 + d2) 24 h) = 12 x 4.605 / 24 = 2.3025 mm/h at 0.0320142 x 24 h = 46.1 min.
+// Hour 1 holds C(60 min) = Rp + pk k2 (1 - exp((tp - 60) / (60 k2))) with Rp = 0.0320142 x 12
+// and k2 = 24 (1 - 0.0320142) / 4.605 h: 0.905504 mm; hour 2 C(120) - C(60) = 1.994916 mm;
+// hour 24 the rest after C(1380), 0.141648 mm. A time of concentration of 1e38 h divided the
+// rain by a peak of 1e-37 mm/h past the range of a real, and one of 3.4e38 h overflowed the
+// exponent 2 tc ln(1 - f).
+TEST(Pgenhr, ATimeOfConcentrationOfYearsSpreadsTheRainOverTheWholeDay) {
+  const float rain = 12.0f;
+  for (const float tconc : {1.0e4f, 1.0e38f, 3.4e38f}) {
+    SCOPED_TRACE(tconc);
+    auto s = one_hru(60);
+    s->hru_tconc(1) = tconc;
+    s->hru_precip(1) = rain;
+    const testing::TrappedFlags flags;
+    pgenhr(*s, 1);
+    EXPECT_STREQ(flags.raised(), "");
+    EXPECT_NEAR(s->hru_precip_hour(1, 1), 0.905504, 1e-5);
+    EXPECT_NEAR(s->hru_precip_hour(1, 2), 1.994916, 1e-5);
+    EXPECT_NEAR(s->hru_precip_hour(1, 24), 0.141648, 1e-5);
+    double sum = 0.0;
+    for (integer h = 1; h <= 24; ++h) sum += s->hru_precip_hour(1, h);
+    EXPECT_NEAR(sum, rain, 1e-4);
+  }
 }
 
 }  // namespace

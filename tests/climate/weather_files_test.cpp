@@ -12,6 +12,7 @@
 #include "climate/climate.hpp"
 #include "platform/fatal.hpp"
 #include "tests/climate/weather_support.hpp"
+#include "tests/support/output_tables.hpp"
 
 namespace vorn {
 namespace {
@@ -46,17 +47,29 @@ struct SingleCase {
 
 TEST(MeasuredWeather, SingleGaugeFilesFillMissingDaysOncePerSubbasin) {
   const std::vector<SingleCase> cases = {
-      {"solar radiation", smeas, &ModelState::hru_solar_rad, slrgen, clgen,
+      {"solar radiation",
+       smeas,
+       &ModelState::hru_solar_rad,
+       slrgen,
+       clgen,
        {{measured(12.5f), kShare, kGen, kShare, kShare},
         {measured(15.0f), measured(15.0f), measured(10.0f), measured(10.0f), measured(10.0f)},
         {kGen, kShare, kGen, kShare, kShare},
         {measured(8.25f), measured(8.25f), measured(9.125f), measured(9.125f), measured(9.125f)}}},
-      {"relative humidity", hmeas, &ModelState::hru_rel_humidity, rhgen, nullptr,
+      {"relative humidity",
+       hmeas,
+       &ModelState::hru_rel_humidity,
+       rhgen,
+       nullptr,
        {{measured(0.65f), measured(0.65f), measured(0.7f), measured(0.7f), measured(0.7f)},
         {kGen, kShare, measured(0.55f), measured(0.55f), measured(0.55f)},
         {measured(0.6f), measured(0.6f), kGen, kShare, kShare}}},
       // -97.0 is a value, -97.1 a missing mark.
-      {"wind speed", wmeas, &ModelState::hru_wind_speed, wndgen, nullptr,
+      {"wind speed",
+       wmeas,
+       &ModelState::hru_wind_speed,
+       wndgen,
+       nullptr,
        {{measured(3.0f), measured(3.0f), measured(2.5f), measured(2.5f), measured(2.5f)},
         {measured(4.0f), measured(4.0f), kGen, kShare, kShare},
         {measured(-97.0f), measured(-97.0f), kGen, kShare, kShare},
@@ -130,8 +143,8 @@ TEST(MeasuredWeather, DailyPrecipitationFillsMissingGaugeDays) {
 }
 
 TEST(MeasuredWeather, DailyRunWithSubdailyRainSplitsMeasuredTotalsFromOneHundredthOfAMillimetre) {
-  for (const auto& [value, split] : {std::pair{"0.005", false}, std::pair{"0.010", true},
-                                     std::pair{"  5.0", true}}) {
+  for (const auto& [value, split] :
+       {std::pair{"0.005", false}, std::pair{"0.010", true}, std::pair{"  5.0", true}}) {
     SCOPED_TRACE(value);
     TempBasinDir dir;
     copy_fixtures("measured_weather");
@@ -178,9 +191,9 @@ TEST(MeasuredWeather, TwoPassesReadTheSameDays) {
       hmeas(*s);
       wmeas(*s);
       read_pet_measured(*s);
-      values->insert(values->end(), {s->hru_precip(4), s->hru_tmax(1), s->hru_tmin(4),
-                                     s->hru_solar_rad(4), s->hru_rel_humidity(1),
-                                     s->hru_wind_speed(1), s->pet_measured});
+      values->insert(values->end(),
+                     {s->hru_precip(4), s->hru_tmax(1), s->hru_tmin(4), s->hru_solar_rad(4),
+                      s->hru_rel_humidity(1), s->hru_wind_speed(1), s->pet_measured});
     }
     rewind_weather_files(*s);
     // The generator's restart between passes, as the pass reset makes it.
@@ -222,8 +235,9 @@ TEST(MeasuredWeather, BadDailyFilesStopTheRun) {
        "(Temperature data dates do not match the simulation)",
        "          ERROR: Temperature data dates do not match for simulation year: 2001 and "
        "julian date:   2"},
-      {"a solar file that ends during the run", "daily.slr", "t\n2001  1  10.000  10.000\n", smeas, 2,
-       "daily.slr line 3: expected the record of year 2001 day 2, found the end of the file", ""},
+      {"a solar file that ends during the run", "daily.slr", "t\n2001  1  10.000  10.000\n", smeas,
+       2, "daily.slr line 3: expected the record of year 2001 day 2, found the end of the file",
+       ""},
       {"a precipitation file that ends before the run", "daily.pcp",
        head + "2000364  1.0  1.0\n2000365  1.0  1.0\n", pmeas, 1,
        "daily.pcp line 7: expected the record of year 2001 day 1 or an undated record, found the "
@@ -231,7 +245,8 @@ TEST(MeasuredWeather, BadDailyFilesStopTheRun) {
        ""},
       {"a value that does not parse", "daily.pcp", head + "2001  1  1.0  1.0\n2001  2  1.0  x.5\n",
        pmeas, 2,
-       "daily.pcp line 6, columns 13-17: expected a precipitation amount (mm), found \"  x.5\"", ""},
+       "daily.pcp line 6, columns 13-17: expected a precipitation amount (mm), found \"  x.5\"",
+       ""},
       // Values beyond any weather on Earth (a missing mark, below -97, is no such value).
       {"a maximum temperature no air has", "daily.tmp",
        "t\nt\nt\n\n2001  1 10.0  1.0 10.0  1.0\n2001  2 10.0  1.0100.1  1.0\n", tmeas, 2,
@@ -283,8 +298,9 @@ TEST(MeasuredWeather, ValuesAtTheirBoundsAreRead) {
   dir.write("daily.slr", "t\n2001  1 150.000  10.000\n");
   dir.write("daily.hmd", "t\n2001  1   2.000   0.500\n");
   dir.write("daily.wnd", "t\n2001  1 200.000   2.000\n");
-  dir.write("subdaily.pcp", "t\nt\nt\n\n2001  1 0:00 2500  0.0\n2001  1 6:005000.  0.0\n"
-                            "2001  112:002500.  0.0\n2001  118:002250.  0.0\n");
+  dir.write("subdaily.pcp",
+            "t\nt\nt\n\n2001  1 0:00 2500  0.0\n2001  1 6:005000.  0.0\n"
+            "2001  112:002500.  0.0\n2001  118:002250.  0.0\n");
   auto s = weather_state();
   openwth(*s);
   start_day(*s, 1);
@@ -349,8 +365,7 @@ TEST(Openwth, RefusesSourcesAndBlankNamesThatGiveNoWeather) {
          s.pet_method = 2;
        },
        ""},
-      {"measured precipitation, blank name",
-       [](ModelState& s) { s.precip_file_names(1).blank(); },
+      {"measured precipitation, blank name", [](ModelState& s) { s.precip_file_names(1).blank(); },
        "file.cio: precipitation is measured (source code 1) but the name of precipitation file 1 "
        "is blank"},
       {"generated precipitation, blank name",
@@ -404,6 +419,58 @@ TEST(Openwth, RefusesSourcesAndBlankNamesThatGiveNoWeather) {
   }
 }
 
+// A gauge stands on land, between -1000 and 10000 m: the lapse rates shift each elevation
+// band's weather by its height above the gauge, and a temperature gauge at 2147483647 m (the
+// largest integer its 10 columns hold) heated the bands by millions of degrees until the hourly
+// stream kinetics overflowed. The bounds and the elevations within them are read.
+TEST(Openwth, GaugeElevationsLieWhereLandLies) {
+  struct Case {
+    const char* file;
+    const char* line4;    // the elevation line
+    std::string message;  // empty: read, gauge 2 of the file at `elevation`
+    integer elevation;
+  };
+  const std::string temp =
+      "expected a temperature gauge elevation (m) between -1000 and 10000, "
+      "where land lies, found ";
+  const std::string precip =
+      "expected a precipitation gauge elevation (m) between -1000 and "
+      "10000, where land lies, found ";
+  const Case cases[] = {
+      {"daily.tmp", "              3122147483647",
+       "daily.tmp line 4, columns 18-27: " + temp + "2147483647", 0},
+      {"daily.tmp", "              312     10001",
+       "daily.tmp line 4, columns 18-27: " + temp + "10001", 0},
+      {"daily.tmp", "            -1001       450",
+       "daily.tmp line 4, columns 8-17: " + temp + "-1001", 0},
+      {"daily.pcp", "         31299999", "daily.pcp line 4, columns 13-17: " + precip + "99999", 0},
+      {"daily.pcp", "       -1001  450", "daily.pcp line 4, columns 8-12: " + precip + "-1001", 0},
+      {"daily.tmp", "              312     10000", "", 10000},
+      {"daily.tmp", "              312      9990", "", 9990},
+      {"daily.tmp", "              312     -1000", "", -1000},
+      {"daily.pcp", "         31210000", "", 10000},
+      {"daily.pcp", "         312-1000", "", -1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " \"" + c.line4 + "\"");
+    TempBasinDir dir;
+    copy_fixtures("measured_weather");
+    std::vector<std::string> lines = read_lines(dir.path() / c.file);
+    lines.at(3) = c.line4;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    dir.write(c.file, text);
+    auto s = weather_state();
+    if (c.message.empty()) {
+      openwth(*s);
+      const bool temperature = std::string(c.file) == "daily.tmp";
+      EXPECT_EQ(temperature ? s->temp_gauge_elev(2) : s->precip_gauge_elev(2), c.elevation);
+    } else {
+      EXPECT_EQ(fatal_message([&] { openwth(*s); }), c.message);
+    }
+  }
+}
+
 TEST(MeasuredSubdailyPrecipitation, StepsHoursWholeDaysAndMissingGaugeDays) {
   MeasuredBasin basin(2, 360);
   auto& s = basin.s;
@@ -424,7 +491,10 @@ TEST(MeasuredSubdailyPrecipitation, StepsHoursWholeDaysAndMissingGaugeDays) {
     }
     EXPECT_EQ(sum, s->hru_precip(j));
     for (integer h = 1; h <= 24; ++h)
-      EXPECT_EQ(s->hru_precip_hour(j, h), h == 1 ? 1.0f : h == 7 ? 2.5f : h == 13 ? 0.5f : 0.0f)
+      EXPECT_EQ(s->hru_precip_hour(j, h), h == 1    ? 1.0f
+                                          : h == 7  ? 2.5f
+                                          : h == 13 ? 0.5f
+                                                    : 0.0f)
           << "hour slot " << h;
   }
   // Gauge 2 has one missing step (0 + 0 - 99 + 4 = -95, above the mark): the gauge-day is
@@ -523,8 +593,9 @@ TEST(MeasuredSubdailyPrecipitation, FirstDayAsAWholeDayRecord) {
 
 TEST(MeasuredSubdailyPrecipitation, BadRecordsStopTheRun) {
   const std::string head = "t\nt\nt\n\n";
-  const std::string good_day1 = "2001  1 0:00  1.0  1.0\n2001  1 6:00  1.0  1.0\n"
-                                "2001  112:00  1.0  1.0\n2001  118:00  1.0  1.0\n";
+  const std::string good_day1 =
+      "2001  1 0:00  1.0  1.0\n2001  1 6:00  1.0  1.0\n"
+      "2001  112:00  1.0  1.0\n2001  118:00  1.0  1.0\n";
   const std::string mismatch =
       "          ERROR: Precipitation data dates do not match for simulation year: 2001 and "
       "julian date:   2";
@@ -537,8 +608,9 @@ TEST(MeasuredSubdailyPrecipitation, BadRecordsStopTheRun) {
   };
   const std::vector<Case> cases = {
       {"a day with one step too few takes the next day's first record",
-       head + good_day1 + "2001  2 0:00  1.0  1.0\n2001  2 6:00  1.0  1.0\n2001  212:00  1.0  1.0\n"
-              "2001  3 0:00  1.0  1.0\n",
+       head + good_day1 +
+           "2001  2 0:00  1.0  1.0\n2001  2 6:00  1.0  1.0\n2001  212:00  1.0  1.0\n"
+           "2001  3 0:00  1.0  1.0\n",
        2,
        "subdaily.pcp line 12: the record is dated year 2001 day 3; expected year 2001 day 2 "
        "(Precipitation data dates do not match the simulation)",
@@ -552,13 +624,16 @@ TEST(MeasuredSubdailyPrecipitation, BadRecordsStopTheRun) {
       {"a negative hour", head + "2001  1-1:00  1.0  1.0\n", 1,
        "subdaily.pcp line 5, columns 8-9: expected an hour of 0 to 23, found -1", ""},
       {"no record of the first day", head + "2000365       1.0  1.0\n", 1,
-       "subdaily.pcp line 6: expected the record of year 2001 day 1, found the end of the file", ""},
+       "subdaily.pcp line 6: expected the record of year 2001 day 1, found the end of the file",
+       ""},
       {"a step no storm brings", head + "2001  1 0:00 1.e5  1.0\n", 1,
        "subdaily.pcp line 5, columns 13-17: expected a day's precipitation up to this step of at "
        "most 10000 mm (or below -97 for a missing value), found 1e+05",
        ""},
-      {"steps that together pass a day's most", head + "2001  1 0:005000.  1.0\n"
-       "2001  1 6:005000.  1.0\n2001  112:00  0.1  1.0\n", 1,
+      {"steps that together pass a day's most",
+       head + "2001  1 0:005000.  1.0\n"
+              "2001  1 6:005000.  1.0\n2001  112:00  0.1  1.0\n",
+       1,
        "subdaily.pcp line 7, columns 13-17: expected a day's precipitation up to this step of at "
        "most 10000 mm (or below -97 for a missing value), found 10000.1",
        ""},

@@ -100,11 +100,11 @@ void hourly_basin_with_point_source(const testing::TempBasinDir& dir, const std:
 // A point source of 1e30 m3 of water a day passed the record reader (a load lies between 0
 // and 1e30) and trapped the hourly routing (exit 3, naming no file); with daily routing it
 // stopped naming the channel file of the first reach that could not carry it. Every record
-// kind now holds its water to 1e8 m3/s and stops naming the record's file and line; a water
-// at the bound runs to the end with finite output.
+// kind now holds its water to 1e6 m3/s, more than any river carries, and stops naming the
+// record's file and line; a water at the bound runs to the end with finite output.
 TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRecord) {
   const std::string range =
-      "expected a value between 0 and 8.64e12 m3 (1e8 m3/s over the day) for the water, m3 per "
+      "expected a value between 0 and 8.64e10 m3 (1e6 m3/s over the day) for the water, m3 per "
       "day (value ";
   struct Case {
     const char* about;
@@ -117,11 +117,14 @@ TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRec
       {"hourly routing, 1e30", true, "1e30", 1,
        "vorn2003: dairy.cst line 7, named on basin.fig line 7: " + range +
            "1 of the record), found \"1e30\""},
-      {"hourly routing, at the bound", true, "8.64e12", 0, ""},
+      {"hourly routing, at the bound", true, "8.64e10", 0, ""},
+      {"hourly routing, the former bound of 1e8 m3/s", true, "8.64e12", 1,
+       "vorn2003: dairy.cst line 7, named on basin.fig line 7: " + range +
+           "1 of the record), found \"8.64e12\""},
       {"daily routing, 1e30", false, "1e30", 1,
        "vorn2003: town3.mon line 7, named on basin.fig line 20: " + range +
            "3 of the record), found \"1e30\""},
-      {"daily routing, at the bound", false, "8.64e12", 0, ""},
+      {"daily routing, at the bound", false, "8.64e10", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -204,7 +207,7 @@ void hourly_point_source_into_a_reservoir(const testing::TempBasinDir& dir,
 TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTheEnd) {
   // Water, sediment, N and P; CBOD, oxygen, chlorophyll-a; pesticide; bacteria and metals.
   const std::string at_bounds =
-      "8.64e12 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 1e30 1e30 "
+      "8.64e10 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 1e30 1e30 "
       "1e30";
   struct Case {
     const char* about;
@@ -212,11 +215,11 @@ TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTh
     bool inflow_dominates;  // the lake's own starting pesticide is nothing beside the inflow
   };
   const Case cases[] = {
-      {"1.5e12 m3 with 1e27 mg of pesticide",
-       "1.5e12 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 1e27 1e27 21 22.5 24 25.5 27", true},
+      {"8.64e10 m3 with 1e27 mg of pesticide",
+       "8.64e10 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 1e27 1e27 21 22.5 24 25.5 27", true},
       {"every load at its bound", at_bounds, true},
-      {"8.64e12 m3 with 18 mg of pesticide",
-       "8.64e12 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 18 18 21 22.5 24 25.5 27", false},
+      {"8.64e10 m3 with 18 mg of pesticide",
+       "8.64e10 3 4.5 6 7.5 9 10.5 12 13.5 15 16.5 18 18 21 22.5 24 25.5 27", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.about);
@@ -256,7 +259,7 @@ TEST(InputBounds, MonthlyPointSourceAtItsBoundsThroughTheExampleReservoirRunsToT
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i >= 6 && lines[i].size() > 9)
       lines[i] = lines[i].substr(0, 9) +
-                 " 8.64e12 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 "
+                 " 8.64e10 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e30 1e18 1e18 "
                  "1e30 1e30 1e30";
     text += lines[i] + "\n";
   }
@@ -297,6 +300,77 @@ TEST(InputBounds, TinyNitrogenUptakeDistributionStopsTheRunNamingTheBasinFile) {
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+}
+
+// The reference basin "measured" (hourly rain and routing, measured weather) with three
+// elevation bands in subbasin 1 (250 to 450 m, 6 deg C colder per km) and a pothole HRU taking
+// 5 % of it, `edit` changing one line of one file.
+struct LineEdit {
+  const char* file;
+  int line;
+  int first_col;  // the value right-aligned in columns first_col..last_col
+  int last_col;
+  const char* value;
+};
+void hourly_basin_with_bands_and_a_pothole(const testing::TempBasinDir& dir, const LineEdit& edit) {
+  const std::filesystem::path source(VORN_SOURCE_DIR);
+  for (const char* layer : {"tests/reference/measured/input", "tests/mutate/basins/hourly",
+                            "tests/mutate/basins/bounds"})
+    std::filesystem::copy(source / layer, dir.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  std::string line = testing::read_lines(edit.file).at(static_cast<std::size_t>(edit.line - 1));
+  const std::size_t from = static_cast<std::size_t>(edit.first_col - 1);
+  const std::size_t width = static_cast<std::size_t>(edit.last_col - edit.first_col + 1);
+  if (line.size() < from + width) line.resize(from + width, ' ');
+  replace_line(
+      edit.file, edit.line,
+      line.substr(0, from) + testing::right(edit.value, width) + line.substr(from + width));
+}
+
+// Values the readers accepted that trapped the hourly run or filled its tables with asterisks:
+// a temperature gauge at 2147483647 m (the bands 2000 km below it, the stream kinetics
+// overflowed), a pothole starting with 1e10 mm over its HRU, and point-source water of 2e12 m3
+// a day. Each now stops at the start, naming the file, the line and the value, and leaves the
+// folder without output; the bound itself runs to the end with finite output.
+TEST(InputBounds, GaugePotholeAndPointSourceBeyondTheirRangeStopTheHourlyRunAtTheStart) {
+  struct Case {
+    LineEdit edit;
+    const char* message;  // on the error stream; empty: the run completes
+  };
+  const Case cases[] = {
+      {{"daily.tmp", 4, 8, 17, "2147483647"},
+       "vorn2003: daily.tmp line 4, columns 8-17, named on file.cio line 39: expected a "
+       "temperature gauge elevation (m) between -1000 and 10000, where land lies, found "
+       "2147483647"},
+      {{"daily.tmp", 4, 8, 17, "10000"}, ""},
+      {{"s0001h04.hru", 21, 1, 16, "1e10"},
+       "vorn2003: s0001h04.hru line 21, named on s0001.sub line 56: expected an initial volume "
+       "of the pothole of 10000 or less (mm over the HRU), found \"1e+10\""},
+      {{"s0001h04.hru", 21, 1, 16, "10000"}, ""},
+      {{"ps_const1.dat", 7, 1, 16, "2e12"},
+       "vorn2003: ps_const1.dat line 7, named on basin.fig line 9: expected a value between 0 "
+       "and 8.64e10 m3 (1e6 m3/s over the day) for the water, m3 per day (value 1 of the "
+       "record), found \"2e12\""},
+      {{"ps_const1.dat", 7, 1, 16, "8.64e10"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit.file) + " " + c.edit.value);
+    testing::TempBasinDir dir;
+    hourly_basin_with_bands_and_a_pothole(dir, c.edit);
+    const testing::RunResult r = testing::run_program();
+    if (*c.message == '\0') {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("floating-point error"), std::string::npos) << r.err;
+      EXPECT_EQ(testing::nonfinite_tokens(dir.path(), {"output.std", "output.rch", "output.hru",
+                                                       "output.sub", "output.pst"}),
+                std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(dir.path() / "output.std"));
     }
   }
 }

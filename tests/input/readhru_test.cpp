@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -412,11 +413,17 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
   const Case cases[] = {
       {"a pothole HRU without a maximum volume", "pot.hru", 2, 20, "0.000", 0,
        "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
-       "is 0 mm (0 m3); expected a maximum volume above 0"},
+       "is 0 mm (0 m3); expected a maximum volume of 0.001 mm or more"},
       {"a pothole HRU file that ends before its maximum volume", "pot.hru", 2, 0, "", 19,
        "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
-       "is 0 mm (0 m3); expected a maximum volume above 0"},
+       "is 0 mm (0 m3); expected a maximum volume of 0.001 mm or more"},
       {"a pothole HRU with a volume of 0.01 mm", "pot.hru", 2, 20, "0.01", 0, ""},
+      // A micrometre over the HRU at the least: a volume of 1e-38 mm made the spill's
+      // sediment concentration pass the range of a real.
+      {"a pothole HRU with a volume of 0.001 mm", "pot.hru", 2, 20, "0.001", 0, ""},
+      {"a pothole HRU with a volume of 1.2e-38 mm", "pot.hru", 2, 20, "1.2e-38", 0,
+       "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
+       "is 1.2e-38 mm (6e-37 m3); expected a maximum volume of 0.001 mm or more"},
       // HRU 2 is no pothole: its pothole lines are text.
       {"an HRU draining into HRU 1's pothole", "crop.hru", 1, 0, "", 0, ""},
       {"runoff routed into no pothole", "crop.hru", 0, 0, "", 0,
@@ -457,6 +464,51 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
   }
 }
 
+// A pothole holds at most 10 m of water over its HRU (1e4 mm), its largest volume and the
+// volume it starts with alike: an initial volume of 1e30 mm spilled at once into the reach,
+// whose hourly sediment routing overflowed, and 1e10 mm filled the HRU and subbasin tables
+// with asterisks. The bound, 0.999 of it and the least positive real are read; 1e-45 mm over
+// pot.hru's 5 ha is 7e-44 m3, a real below the normal range, which the run flushes to 0.
+TEST_F(HruGeneralFile, PotholeVolumesBeyondWhatAPotholeHoldsStopTheRun) {
+  struct Case {
+    int line;  // of pot.hru: 20 maximum volume, 21 initial volume
+    const char* text;
+    std::string message;  // empty: read
+  };
+  const std::string most =
+      "expected a maximum volume of the pothole of 10000 or less (mm over "
+      "the HRU), found \"";
+  const std::string initial =
+      "expected an initial volume of the pothole of 10000 or less (mm "
+      "over the HRU), found \"";
+  const Case cases[] = {
+      {21, "1e30", "pot.hru line 21: " + initial + "1e+30\""},
+      {21, "1e10", "pot.hru line 21: " + initial + "1e+10\""},
+      {21, "10000.001", "pot.hru line 21: " + initial + "10000.001\""},
+      {20, "10000.001", "pot.hru line 20: " + most + "10000.001\""},
+      {20, "3.4e38", "pot.hru line 20: " + most + "3.4e+38\""},
+      {21, "10000", ""},
+      {21, "9990", ""},
+      {21, "1e-45", ""},
+      {20, "10000", ""},
+      {20, "9990", ""},
+      {20, "0.001", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    reset();
+    edit_line("pot.hru", c.line, c.text);
+    if (c.message.empty()) {
+      read("pot.hru", 2);
+      // 1 mm over 5 ha is 50 m3.
+      const real given = std::strtof(c.text, nullptr);
+      EXPECT_EQ(c.line == 21 ? s_->pot_volume(2) : s_->pot_volume_max(2), given * 50.0f);
+    } else {
+      EXPECT_EQ(fatal_message([&] { read("pot.hru", 2); }), c.message);
+    }
+  }
+}
+
 TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
   struct Case {
     const char* what;
@@ -492,16 +544,18 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        2,
        {"1e-30"},
        0.5f,
-       "crop.hru line 2: the HRU's fraction of the subbasin area is 1e-30, below 5.96e-08 "
+       "crop.hru line 2: the HRU's fraction of the subbasin area is 1e-30, below 5.9604645e-08 "
        "(2^-24), the least share single precision carries beside the rest of the subbasin; "
-       "expected 5.96e-08 to 1 (0 or less: 1e-07)"},
+       "expected 5.9604645e-08 to 1 (0 or less: 1e-07)"},
+      // The least share the message names, 5.9604645e-08, is read (ShareOfTheWholeSubbasin);
+      // 5.96e-08 lies below it and was named as the least share allowed.
       {"a share just below 2^-24",
        2,
        {"5.96e-8"},
        0.5f,
-       "crop.hru line 2: the HRU's fraction of the subbasin area is 5.96e-08, below 5.96e-08 "
-       "(2^-24), the least share single precision carries beside the rest of the subbasin; "
-       "expected 5.96e-08 to 1 (0 or less: 1e-07)"},
+       "crop.hru line 2: the HRU's fraction of the subbasin area is 5.96e-08, below "
+       "5.9604645e-08 (2^-24), the least share single precision carries beside the rest of the "
+       "subbasin; expected 5.9604645e-08 to 1 (0 or less: 1e-07)"},
       // Stopped with a message rather than by an overflow trap.
       {"an area beyond single precision",
        2,
@@ -541,12 +595,12 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        "crop.hru line 10: the soil evaporation compensation factor 3.4e+38 is outside 0 to 1: "
        "the upper layers would take more than the evaporation demand of their depth"},
       // 0.6 of 0.5 km2 is 30 ha, 300 m3 per mm (in floats); crop.hru is the pothole HRU here.
-      {"a pothole volume beyond single precision",
-       21,
+      {"a tile outflow beyond single precision",
+       19,
        {"2e36"},
        0.5f,
-       "crop.hru line 21: the pothole volume in m3 (2e+36 x 300.00003) is beyond the range of "
-       "single precision"},
+       "crop.hru line 19: the maximum daily tile outflow in m3 (2e+36 x 300.00003) is beyond the "
+       "range of single precision"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

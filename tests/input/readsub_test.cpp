@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -289,10 +290,10 @@ TEST_F(SubbasinFile, NegativeValues) {
 // Values that enter the day's weather and physics as read have bounds no basin comes near:
 // a mean elevation of -1000 to 10000 m (and so a band's elevation), band fractions of -1 to 1, a
 // bed conductivity up to 1e7 mm/h, a tributary channel width up to 100 km (1e5 m, wider than any
-// river in flood), CO2 up to 1e6 ppmv, monthly rises of rain up to 1000 % and of radiation up to
-// 150 MJ/m2/day, a temperature change within 50 deg C either way. A cut of rain or radiation beyond
-// all of it leaves none (the day's own bounds), and a humidity change keeps the day's humidity
-// within 0.01 to 0.99 whatever its size: those are read as written.
+// river in flood) and length up to 10000 km, CO2 up to 1e6 ppmv, monthly rises of rain up to 1000 %
+// and of radiation up to 150 MJ/m2/day, a temperature change within 50 deg C either way. A cut of
+// rain or radiation beyond all of it leaves none (the day's own bounds), and a humidity change
+// keeps the day's humidity within 0.01 to 0.99 whatever its size: those are read as written.
 TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
   struct Case {
     int line;
@@ -333,6 +334,22 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        "found \"3.4e+38\"",
        none, 0},
       {27, "1e5", "", [](const ModelState& s) { return s.ch_width(1, 1); }, 1e5},
+      // The tributary is no longer than a main channel, 10000 km (the Nile runs 6650 km): one
+      // of 3.4e38 km gave a time of concentration whose sub-daily rain had a peak intensity of
+      // 0, which the storm's duration divided. The bound, 0.999 of it and the least positive
+      // real are copied to the subbasin's HRUs.
+      {25, "10000.001",
+       "first.sub line 25: expected a tributary channel length of at most 10000 (km), found "
+       "\"10000.001\"",
+       none, 0},
+      {25, "3.4e38",
+       "first.sub line 25: expected a tributary channel length of at most 10000 (km), found "
+       "\"3.4e+38\"",
+       none, 0},
+      {25, "10000", "", [](const ModelState& s) { return s.hru_trib_ch_length(1); }, 10000},
+      {25, "9990", "", [](const ModelState& s) { return s.hru_trib_ch_length(1); }, 9990},
+      {25, "1e-45", "", [](const ModelState& s) { return s.hru_trib_ch_length(1); },
+       std::strtof("1e-45", nullptr)},
       {35, "2e6",
        "first.sub line 35: expected a CO2 concentration of at most 1e+06 (ppmv), "
        "found \"2e+06\"",

@@ -8,14 +8,15 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "state/weather_random.hpp"
 #include "input/readers.hpp"
+#include "state/weather_random.hpp"
 #include "tests/input/basinwide_support.hpp"
 
 namespace vorn {
@@ -623,6 +624,14 @@ TEST_F(WgnFile, UnreadableOrImpossibleInputStopsTheRunNamingFileLineAndItem) {
       {"a latitude beyond the pole", with_line(2, station_line("  LATITUDE =", "95.00")),
        "station.wgn line 2, columns 13-19: expected the station latitude between -90 and 90 "
        "(degrees), found 95"},
+      // A station stands on land: one at 1e6 m raised the bands' temperatures by thousands of
+      // degrees through the lapse rate, and the hourly stream kinetics overflowed.
+      {"a station above any summit", with_line(3, station_line("  ELEV [m] =", "10000.1")),
+       "station.wgn line 3, columns 13-19: expected the station elevation between -1000 and "
+       "10000 (m), found 10000.1"},
+      {"a station deep below the sea", with_line(3, station_line("  ELEV [m] =", "-1001.")),
+       "station.wgn line 3, columns 13-19: expected the station elevation between -1000 and "
+       "10000 (m), found -1001"},
       {"a temperature no month has", with_line(5, with_field(lines[4], 2, "150.0")),
        "station.wgn line 5, columns 7-12: expected the mean daily maximum air temperature of "
        "month 2 between -100 and 100 (deg C), found 150"},
@@ -685,11 +694,11 @@ TEST_F(WgnFile, StatisticsAtTheirBoundsAreRead) {
   const auto solar = [](const ModelState& m, int mo) { return m.wgn_solar_mean(mo, 2); };
   const auto wind = [](const ModelState& m, int mo) { return m.wgn_wind_mean(mo, 2); };
   const Case cases[] = {
-      {7, 4, "50.00", tmax_sd, 50.0f},   {7, 5, "-0.00", tmax_sd, 0.0f},
-      {8, 1, "0.00", tmin_sd, 0.0f},     {8, 2, "", tmin_sd, 0.0f},
+      {7, 4, "50.00", tmax_sd, 50.0f},    {7, 5, "-0.00", tmax_sd, 0.0f},
+      {8, 1, "0.00", tmin_sd, 0.0f},      {8, 2, "", tmin_sd, 0.0f},
       {10, 1, "10000.", rain_sd, 1.0e4f}, {10, 2, "0.00", rain_sd, 0.0f},
-      {11, 2, "100.0", skew, 100.0f},    {16, 6, "150.0", solar, 150.0f},
-      {16, 1, "0.00", solar, 0.0f},      {18, 12, "200.0", wind, 200.0f},
+      {11, 2, "100.0", skew, 100.0f},     {16, 6, "150.0", solar, 150.0f},
+      {16, 1, "0.00", solar, 0.0f},       {18, 12, "200.0", wind, 200.0f},
       {18, 1, "0.00", wind, 0.0f},
   };
   for (const Case& c : cases) {
@@ -698,6 +707,17 @@ TEST_F(WgnFile, StatisticsAtTheirBoundsAreRead) {
     const std::size_t at = static_cast<std::size_t>(c.line - 1);
     EXPECT_TRUE(read_lines(with_line(c.line, with_field(lines[at], c.month, c.text))));
     EXPECT_EQ(c.stored(*s, c.month), c.expected);
+    s->units.close(103);
+  }
+}
+
+// The station's elevation lies where land lies: the highest summit and the lowest shore, and
+// the bounds of -1000 and 10000 m themselves, are read as written.
+TEST_F(WgnFile, StationElevationsOnLandAreRead) {
+  for (const char* elevation : {"10000.", "9990.0", "8849.0", "-430.0", "-1000."}) {
+    SCOPED_TRACE(elevation);
+    EXPECT_TRUE(read_lines(with_line(3, station_line("  ELEV [m] =", elevation))));
+    EXPECT_EQ(s->wgn_elevation(2), std::strtof(elevation, nullptr));
     s->units.close(103);
   }
 }

@@ -470,7 +470,7 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
 }
 
 // A perturbed load keeps to the range of a load read: a sediment of 1e30 raised by 50 %, a
-// water of 8.64e12 m3 (1e8 m3/s) raised by 50 %, or 1.5 lowered by 150 %, stops the run.
+// water of 8.64e10 m3 (1e6 m3/s) raised by 50 %, or 1.5 lowered by 150 %, stops the run.
 TEST_F(RecordFiles, PerturbedConstantLoadsOutsideTheRangeOfALoadStopTheRun) {
   s->cal_method = 9;
   s->reccnst_pert.allocate(s->max_reccnst_inputs, 18, 2);
@@ -482,15 +482,15 @@ TEST_F(RecordFiles, PerturbedConstantLoadsOutsideTheRangeOfALoadStopTheRun) {
             "dairy.cst: the perturbed value of the sediment, t per day is 1.5e+30; a load lies "
             "between 0 and 1e30");
   s->reccnst_pert(1, 2, 1) = 0.0f;
-  big[6] = "8.64e12 3 4.5 6 7.5 9 10.5";
+  big[6] = "8.64e10 3 4.5 6 7.5 9 10.5";
   s->reccnst_pert(1, 1, 1) = 50.0f;
   EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(big)),
-            "dairy.cst: the perturbed value of the water, m3 per day is 1.296e+13; a load lies "
-            "between 0 and 8.64e12 m3 (1e8 m3/s over the day)");
+            "dairy.cst: the perturbed value of the water, m3 per day is 1.296e+11; a load lies "
+            "between 0 and 8.64e10 m3 (1e6 m3/s over the day)");
   s->reccnst_pert(1, 1, 1) = -150.0f;
   EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(dairy)),
             "dairy.cst: the perturbed value of the water, m3 per day is -0.75; a load lies "
-            "between 0 and 8.64e12 m3 (1e8 m3/s over the day)");
+            "between 0 and 8.64e10 m3 (1e6 m3/s over the day)");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The water of a point-source record, of every kind, lies within what a reach can carry:
-// 1e8 m3/s, 8.64e12 m3 over a day (constant, monthly, yearly and daily records give daily
-// amounts) and 3.6e11 m3 over an hour (hourly records). A water of 1e30 m3, which the
-// load range of 1e30 let through, trapped the hourly routing (the hour's sediment outflow,
-// outflow x sediment / volume, is a product of two amounts that grow with the water); it now
-// stops the run where the record is read, naming the file, the line, the value and the range.
+// The water of a point-source record, of every kind, lies within what a river carries:
+// 1e6 m3/s, 8.64e10 m3 over a day (constant, monthly, yearly and daily records give daily
+// amounts) and 3.6e9 m3 over an hour (hourly records). A water of 1e30 m3, which the load
+// range of 1e30 let through, trapped the hourly routing (the hour's sediment outflow, outflow
+// x sediment / volume, is a product of two amounts that grow with the water), and 8.64e12 m3
+// a day, 500 times the largest river's mean flow, was still accepted; the run now stops where
+// the record is read, naming the file, the line, the value and the range.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,8 @@ class RecordWater : public testing::RecordCommandTest {
 };
 
 TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead) {
-  const std::string per_day = "between 0 and 8.64e12 m3 (1e8 m3/s over the day)";
-  const std::string per_hour = "between 0 and 3.6e11 m3 (1e8 m3/s over the hour)";
+  const std::string per_day = "between 0 and 8.64e10 m3 (1e6 m3/s over the day)";
+  const std::string per_hour = "between 0 and 3.6e9 m3 (1e6 m3/s over the hour)";
   struct Where {
     Kind kind;
     const char* about;
@@ -65,24 +67,26 @@ TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead)
     std::string range;   // of the water in the messages
     const char* most;    // the largest water kept
     const char* beyond;  // the next real above it, refused
+    const char* inside;  // 0.999 of the bound, kept
   };
   const Where wheres[] = {
       {Kind::constant, "constant", "dairy.cst line 8", "the water, m3 per day", 1, per_day,
-       "8.64e12", "8.6400005e12"},
-      {Kind::monthly, "monthly", "town.mon line 8", "the water, m3 per day", 3, per_day, "8.64e12",
-       "8.6400005e12"},
-      {Kind::yearly, "yearly", "creek.yr line 8", "the water, m3 per day", 2, per_day, "8.64e12",
-       "8.6400005e12"},
-      {Kind::daily, "daily", "day1.rec line 8", "the water, m3", 3, per_day, "8.64e12",
-       "8.6400005e12"},
-      {Kind::hourly, "hourly", "hour1.rec line 31", "the water, m3", 4, per_hour, "3.6e11",
-       "3.6000002e11"},
+       "8.64e10", "8.640001e10", "8.63136e10"},
+      {Kind::monthly, "monthly", "town.mon line 8", "the water, m3 per day", 3, per_day, "8.64e10",
+       "8.640001e10", "8.63136e10"},
+      {Kind::yearly, "yearly", "creek.yr line 8", "the water, m3 per day", 2, per_day, "8.64e10",
+       "8.640001e10", "8.63136e10"},
+      {Kind::daily, "daily", "day1.rec line 8", "the water, m3", 3, per_day, "8.64e10",
+       "8.640001e10", "8.63136e10"},
+      {Kind::hourly, "hourly", "hour1.rec line 31", "the water, m3", 4, per_hour, "3.6e9",
+       "3.6000002e9", "3.5964e9"},
   };
   for (const Where& w : wheres) {
-    // Refused: the water of 1e30 that trapped the hourly routing, the next real above the
-    // bound, an hourly record's water of a whole day at the bound, and a negative water.
-    std::vector<std::string> refused = {"1e30", w.beyond, "-1"};
-    if (w.kind == Kind::hourly) refused.push_back("8.64e12");
+    // Refused: the water of 1e30 that trapped the hourly routing, the former bound of 1e8
+    // m3/s, the next real above the bound, an hourly record's water of a whole day at the
+    // bound, and a negative water.
+    std::vector<std::string> refused = {"1e30", "8.64e12", w.beyond, "-1"};
+    if (w.kind == Kind::hourly) refused.push_back("8.64e10");
     for (const std::string& water : refused) {
       SCOPED_TRACE(std::string(w.about) + " record, water " + water);
       fresh_state();
@@ -94,13 +98,13 @@ TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead)
                     "\"");
       EXPECT_STREQ(flags.raised(), "");
     }
-    // Kept: the bound itself and no water at all.
-    for (const char* water : {w.most, "0"}) {
+    // Kept: the bound itself, 0.999 of it, the least positive real and no water at all.
+    for (const char* water : {w.most, w.inside, "1e-45", "0"}) {
       SCOPED_TRACE(std::string(w.about) + " record, water " + water);
       fresh_state();
       testing::open_input_std(*s);
       read(w.kind, water);
-      EXPECT_EQ(water_read(w.kind), std::stof(water));
+      EXPECT_EQ(water_read(w.kind), std::strtof(water, nullptr));
     }
   }
 }

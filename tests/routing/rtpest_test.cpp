@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "routing/routing.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn::testing {
@@ -243,6 +244,72 @@ TEST(Rthpest, DaysProcessAmountsAreTheSumOfTheHours) {
   EXPECT_NEAR(s->rch_pst_reacted, reacted, 1e-4 * reacted);
   EXPECT_NEAR(s->rch_pst_conc(1), conc, 1e-5);
   EXPECT_NEAR(s->rch_hr_solpst(24), conc, 1e-5);
+}
+
+// The hourly reach pesticide at the extremes that the readers accept, hour after hour for
+// three days: an hour's water at its bound (1e6 m3/s over the hour) onto 1e13 m3 held, or a
+// trickle of 2e-6 m3 that the bank's return flow carries out; dissolved and sorbed pesticide at
+// the bound of a load, 1e30 mg each an hour, none of it lost by reaction, volatilisation or
+// burial, and settled, resuspended and mixed at the bound of a velocity, 1e5 m/day; a partition
+// coefficient at its bound; and the bed layer of the narrowest, shortest and thinnest reach (1
+// mm wide, 1 m long, 1e-6 m deep: 1e-9 m3) or of the widest, longest and deepest (1e14 m3).
+// Standing water settles the day's 4.8e31 mg into the thin layer, whose concentration passed the
+// range of a real (and the next hour's bed mass, 1e-9 m3 times infinity less what left, was
+// NaN); the balance now stays finite and never negative, a value beyond a real standing as the
+// largest.
+TEST(Rthpest, StaysFiniteAtTheExtremeFlowsVolumesAndLoadsTheReadersAccept) {
+  struct Reach {
+    const char* about;
+    real width_m, length_km, bed_depth_m;
+    real water_in, held, outflow;  // m3 in each hour
+  };
+  const Reach reaches[] = {
+      {"a thin bed under a full reach", 1e-3f, 0.001f, 1.0000001e-6f, 3.6e9f, 1e13f, 3.6e9f},
+      {"a thin bed under a trickle", 1e-3f, 0.001f, 1.0000001e-6f, 0.0f, 2e-6f, 40.0f},
+      {"a deep bed under a full reach", 1e5f, 1e4f, 100.0f, 3.6e9f, 1e13f, 3.6e9f},
+      {"a deep bed without outflow", 1e5f, 1e4f, 100.0f, 3.6e9f, 1e13f, 0.0f},
+      {"a thin bed without outflow", 1e-3f, 0.001f, 1.0000001e-6f, 3.6e9f, 1e13f, 0.0f},
+  };
+  for (const Reach& c : reaches) {
+    SCOPED_TRACE(c.about);
+    auto s = pesticide_reaches();
+    s->rain_runoff_route_opt = 3;
+    s->cmd_arg1 = s->cmd_arg2 = 1;
+    s->ch_width(2, 1) = c.width_m;
+    s->ch_length(1) = c.length_km;
+    s->ch_pst_bed_depth(1) = c.bed_depth_m;
+    s->ch_pst_partition(1) = 1e3f;
+    for (real* v : {&s->ch_pst_settle_vel(1), &s->ch_pst_resusp_vel(1), &s->ch_pst_mix_vel(1)})
+      *v = 1e5f;
+    s->rch_pst_bed_conc(1) = 1e10f;
+    s->bsn_routed_pst_sol = 1e10f;
+    for (int day = 1; day <= 3; ++day) {
+      for (integer h = 1; h <= 24; ++h) {
+        s->hyd_hour(2, 1, h) = c.water_in;
+        s->hyd_hour(11, 1, h) = 1e30f;
+        s->hyd_hour(12, 1, h) = 1e30f;
+        s->rch_hr_storage_start(h) = c.held;
+        s->rch_hr_outflow(h) = c.outflow;
+        s->rch_hr_depth(h) = 0.1f;
+        s->rch_hr_sed_out(h) = 2.65f * c.outflow;
+      }
+      const TrappedFlags flags;
+      rthpest(*s);
+      EXPECT_STREQ(flags.raised(), "") << "day " << day;
+      const real values[] = {s->rch_pst_conc(1), s->rch_pst_bed_conc(1), s->rch_pst_reacted,
+                             s->rch_pst_volat,   s->rch_pst_settled,     s->rch_pst_resusp,
+                             s->rch_pst_buried,  s->rch_pst_bed_reacted};
+      for (const real v : values) {
+        EXPECT_TRUE(std::isfinite(v)) << "day " << day;
+        EXPECT_GE(v, 0.0f) << "day " << day;
+      }
+      EXPECT_TRUE(std::isfinite(s->rch_pst_diffused)) << "day " << day;
+      for (integer h = 1; h <= 24; ++h) {
+        EXPECT_TRUE(std::isfinite(s->rch_hr_solpst(h)) && s->rch_hr_solpst(h) >= 0.0f);
+        EXPECT_TRUE(std::isfinite(s->rch_hr_sorpst(h)) && s->rch_hr_sorpst(h) >= 0.0f);
+      }
+    }
+  }
 }
 
 }  // namespace
