@@ -28,6 +28,15 @@ void readpest(ModelState& s) {
     fields.real(44, 8, 1, "the half-life in the soil", hlife_soil);
     fields.real(52, 5, 2, "the application efficiency", apply_eff);
     fields.real(57, 11, 3, "the water solubility", solubility);
+    // Koc is the ratio of the sorbed to the dissolved concentration per unit organic carbon: a
+    // soil sorbs none at the least, and the most strongly held pesticides reach some 1e6 L/kg.
+    // Past 1e8 (the calibration's range too) the sorption depths of the soil layers leave
+    // single precision.
+    if (fields.ok() && !(koc >= 0.0f && koc <= 1.0e8f)) {
+      fields.refuse(21, 10, "the Koc",
+                    "outside 0 to 1e8 (mg/kg)/(mg/L): no soil sorbs less than none, and none "
+                    "sorbs a pesticide so strongly");
+    }
     // Shares of the pesticide on the foliage and of the amount applied: one past 1 would wash
     // off or apply more pesticide than there is.
     if (fields.ok() && !(washoff >= 0.0f && washoff <= 1.0f)) {

@@ -945,9 +945,9 @@ TEST(Readpest, StoresFieldsAndDailyDecayFactors) {
   EXPECT_EQ(other.s->bsn_routed_pst_sol, -1.0f);
 }
 
-// The shares of a pesticide run 0 to 1 and its solubility 0 to 1e7 mg/L: the bounds are
-// stored, and a value past one skips the entry with a warning naming its columns.
-TEST(Readpest, SharesAndSolubilityAtAndPastTheirBounds) {
+// The shares of a pesticide run 0 to 1, its Koc 0 to 1e8 and its solubility 0 to 1e7 mg/L:
+// the bounds are stored, and a value past one skips the entry with a warning naming its columns.
+TEST(Readpest, SharesKocAndSolubilityAtAndPastTheirBounds) {
   struct Case {
     int col, width;
     const char* text;
@@ -960,6 +960,12 @@ TEST(Readpest, SharesAndSolubilityAtAndPastTheirBounds) {
       {52, 5, " 0.00", ""},
       {57, 11, " 10000000.", ""},
       {57, 11, "      0.000", ""},
+      {21, 10, "100000000.", ""},
+      {21, 10, "       0.1", ""},
+      // A Koc of 1e30 passed into the soil layers' sorption depths beyond single precision.
+      {21, 10, " 1.00001e8",
+       "columns 21-30 (the Koc) hold \"1.00001e8\", outside 0 to 1e8 (mg/kg)/(mg/L)"},
+      {21, 10, "      -0.1", "columns 21-30 (the Koc) hold \"-0.1\", outside 0 to 1e8"},
       {31, 5, " 1.01", "columns 31-35 (the wash-off fraction) hold \"1.01\", outside 0 to 1"},
       {52, 5, " 1.01", "columns 52-56 (the application efficiency) hold \"1.01\", outside 0 to 1"},
       {52, 5, "-0.01", "columns 52-56 (the application efficiency) hold \"-0.01\", outside 0 to 1"},
