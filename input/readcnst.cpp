@@ -53,13 +53,19 @@ void perturb(ModelState& s, const InputFile& f, integer n, int k, real& value) {
   const double perturbed = static_cast<double>(value) * (1.0 + (factor * term2 + term1) / 100.0);
   // The perturbed load keeps to the range of a load read.
   const auto load = static_cast<std::size_t>(k - 1);
-  if (to_real(perturbed, value) && record_file::load_in_range(load, value, record_file::Period::day))
-    return;
-  char text[32];  // seven digits, as a real holds; the double may lie beyond a real
-  char* end = std::to_chars(text, text + sizeof text, perturbed, std::chars_format::general, 7).ptr;
+  const bool real_value = to_real(perturbed, value);
+  if (real_value && record_file::load_in_range(load, value, record_file::Period::day)) return;
+  // The real refused, as it reads back (the product rounded to fewer digits may read as the
+  // bound); a product beyond any real in seven digits.
+  std::string refused = real_value ? real_text(value) : std::string();
+  if (!real_value) {
+    char text[32];
+    char* end =
+        std::to_chars(text, text + sizeof text, perturbed, std::chars_format::general, 7).ptr;
+    refused.assign(text, end);
+  }
   fatal(file_label(f) + ": the perturbed value of " + record_file::kLoadNames[k - 1] + " is " +
-        std::string(text, end) + "; a load lies " +
-        record_file::load_range(load, record_file::Period::day));
+        refused + "; a load lies " + record_file::load_range(load, record_file::Period::day));
 }
 
 }  // namespace

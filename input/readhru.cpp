@@ -20,10 +20,8 @@ namespace {
 
 using namespace subhru_input;
 
-// The most water a pothole holds, mm over its HRU: 10 m; the least room a pothole HRU's
-// depression has, a micrometre.
+// The most water a pothole holds, mm over its HRU: 10 m.
 constexpr real kMostPotholeWater = 1.0e4f;
-constexpr real kLeastPotholeRoom = 0.001f;
 
 }  // namespace
 
@@ -285,16 +283,15 @@ void readhru(ModelState& s) {
                                    "the maximum daily tile outflow in m3");
 
   // The pothole's spill carries sediment and nitrate at the concentration of the full pothole:
-  // a pothole HRU needs room for water, a micrometre over the HRU at the least (a volume of
-  // 1e-38 mm made that concentration pass the range of a real). A line the file does not reach
-  // holds no volume either.
-  if (pothole && !(max_volume_mm >= kLeastPotholeRoom && s.pot_volume_max(h) > 0.0f)) {
+  // a pothole HRU needs room for water, however little (a spill beyond the room takes all the
+  // loads). A line the file does not reach holds no volume either.
+  if (pothole && !(s.pot_volume_max(h) > 0.0f)) {
     constexpr int kMaxVolumeLine = 20;
     const int line = read_at(s.pot_volume_max(h));
     fatal(at_line(f, line > 0 ? line : kMaxVolumeLine) + ": HRU " + std::to_string(h) +
           " is its subbasin's pothole HRU, but its maximum pothole volume is " +
           real_text(max_volume_mm) + " mm (" + real_text(s.pot_volume_max(h)) +
-          " m3); expected a maximum volume of " + real_text(kLeastPotholeRoom) + " mm or more");
+          " m3); expected a maximum volume above 0");
   }
 
   s.units.close(kHruGeneralUnit);

@@ -174,7 +174,8 @@ inline PesticideOutcome pesticide_step(ModelState& s, integer r, real vb, const 
     } else if (-diffused > mw) {
       diffused = -mw;
     }
-    mb -= diffused;
+    // What leaves one store joins the other, which may already hold near the range of a real.
+    mb = sum(mb, -diffused);
     mw = sum(mw, diffused);
     p.diffused = sum(p.diffused, diffused);
 

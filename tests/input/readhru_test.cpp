@@ -413,17 +413,17 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
   const Case cases[] = {
       {"a pothole HRU without a maximum volume", "pot.hru", 2, 20, "0.000", 0,
        "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
-       "is 0 mm (0 m3); expected a maximum volume of 0.001 mm or more"},
+       "is 0 mm (0 m3); expected a maximum volume above 0"},
       {"a pothole HRU file that ends before its maximum volume", "pot.hru", 2, 0, "", 19,
        "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
-       "is 0 mm (0 m3); expected a maximum volume of 0.001 mm or more"},
+       "is 0 mm (0 m3); expected a maximum volume above 0"},
       {"a pothole HRU with a volume of 0.01 mm", "pot.hru", 2, 20, "0.01", 0, ""},
-      // A micrometre over the HRU at the least: a volume of 1e-38 mm made the spill's
-      // sediment concentration pass the range of a real.
+      // Any room at all will do: water beyond it spills, and a spill larger than the room
+      // takes all the sediment and nitrate without forming their concentration. The least
+      // normal real, 1.2e-38 mm (6e-37 m3 over 5 ha), is read.
       {"a pothole HRU with a volume of 0.001 mm", "pot.hru", 2, 20, "0.001", 0, ""},
-      {"a pothole HRU with a volume of 1.2e-38 mm", "pot.hru", 2, 20, "1.2e-38", 0,
-       "pot.hru line 20: HRU 2 is its subbasin's pothole HRU, but its maximum pothole volume "
-       "is 1.2e-38 mm (6e-37 m3); expected a maximum volume of 0.001 mm or more"},
+      {"a pothole HRU with a volume of 0.000999 mm", "pot.hru", 2, 20, "0.000999", 0, ""},
+      {"a pothole HRU with a volume of 1.2e-38 mm", "pot.hru", 2, 20, "1.2e-38", 0, ""},
       // HRU 2 is no pothole: its pothole lines are text.
       {"an HRU draining into HRU 1's pothole", "crop.hru", 1, 0, "", 0, ""},
       {"runoff routed into no pothole", "crop.hru", 0, 0, "", 0,
@@ -443,8 +443,12 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
        "pot.hru line 23: the fraction of pothole nitrate lost per day -0.05 is outside 0 to 1: "
        "the pothole would hold negative nitrate and pass it on to the HRU's runoff, or gain "
        "nitrate from nothing"},
-      // The pothole lines of an HRU that is not the pothole are text.
+      // The pothole lines of an HRU that is not the pothole are text, their bounds too.
       {"a nitrate loss beyond 1 on an HRU that is no pothole", "crop.hru", 1, 23, "1.5", 0, ""},
+      {"an initial volume of 1e30 mm on an HRU that is no pothole", "crop.hru", 1, 21, "1e30", 0,
+       ""},
+      {"a maximum volume of 1e30 mm on an HRU that is no pothole", "crop.hru", 1, 20, "1e30", 0,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

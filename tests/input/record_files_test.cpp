@@ -470,7 +470,11 @@ TEST_F(RecordFiles, BadRecordFilesStopTheRunNamingTheFileTheLineAndTheValue) {
 }
 
 // A perturbed load keeps to the range of a load read: a sediment of 1e30 raised by 50 %, a
-// water of 8.64e10 m3 (1e6 m3/s) raised by 50 %, or 1.5 lowered by 150 %, stops the run.
+// water of 8.64e10 m3 (1e6 m3/s) raised by 50 %, or 1.5 lowered by 150 %, stops the run. So
+// does the water at its bound raised by 5e-6 %, 8.64e10 x (1 + 5e-8) = 86400004320 m3, which
+// rounds to the real above the bound, 86400008192; the message names the real refused (seven
+// digits of the product named the bound itself, 8.64e+10), as it names 1e30 raised by 50 %, a
+// real of 1.5000001e30.
 TEST_F(RecordFiles, PerturbedConstantLoadsOutsideTheRangeOfALoadStopTheRun) {
   s->cal_method = 9;
   s->reccnst_pert.allocate(s->max_reccnst_inputs, 18, 2);
@@ -479,13 +483,17 @@ TEST_F(RecordFiles, PerturbedConstantLoadsOutsideTheRangeOfALoadStopTheRun) {
   big[6] = "1.5 1e30 4.5 6 7.5 9 10.5";
   s->reccnst_pert(1, 2, 1) = 50.0f;
   EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(big)),
-            "dairy.cst: the perturbed value of the sediment, t per day is 1.5e+30; a load lies "
-            "between 0 and 1e30");
+            "dairy.cst: the perturbed value of the sediment, t per day is 1.5000001e+30; a load "
+            "lies between 0 and 1e30");
   s->reccnst_pert(1, 2, 1) = 0.0f;
   big[6] = "8.64e10 3 4.5 6 7.5 9 10.5";
   s->reccnst_pert(1, 1, 1) = 50.0f;
   EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(big)),
             "dairy.cst: the perturbed value of the water, m3 per day is 1.296e+11; a load lies "
+            "between 0 and 8.64e10 m3 (1e6 m3/s over the day)");
+  s->reccnst_pert(1, 1, 1) = 5e-6f;
+  EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(big)),
+            "dairy.cst: the perturbed value of the water, m3 per day is 86400008192; a load lies "
             "between 0 and 8.64e10 m3 (1e6 m3/s over the day)");
   s->reccnst_pert(1, 1, 1) = -150.0f;
   EXPECT_EQ(error(Kind::constant, "dairy.cst", join_lines(dairy)),

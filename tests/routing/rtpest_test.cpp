@@ -246,6 +246,25 @@ TEST(Rthpest, DaysProcessAmountsAreTheSumOfTheHours) {
   EXPECT_NEAR(s->rch_hr_solpst(24), conc, 1e-5);
 }
 
+// A water column and a bed that each hold more than half the range of a real (3e38 mg in
+// 1e10 m3, 1e38 mg in the 1000 m3 bed), mixed at the bound of a velocity, 1e5 m/day: the bed's
+// dissolved share (2 x 1e38) is below the water's (3e38), so the whole water column diffuses
+// into the bed. The bed cannot hold the sum, 4e38 mg, in a real; it stands at the largest real,
+// 3.4028235e38 mg over 1000 m3, as every other sum of the balance does (the sum overflowed,
+// which ends a run).
+TEST(Rtpest, DiffusionIntoABedNearTheRangeOfARealKeepsTheBedFinite) {
+  auto s = pesticide_reaches();
+  s->ch_pst_mix_vel(1) = 1e5f;
+  s->rch_pst_conc(1) = 3e28f;
+  s->rch_pst_bed_conc(1) = 1e35f;
+  const TrappedFlags flags;
+  daily_step(*s, 1, 1e10f, 1e10f, 1.0f, 0.0f);
+  EXPECT_STREQ(flags.raised(), "");
+  EXPECT_FLOAT_EQ(s->rch_pst_diffused, -3e38f);
+  EXPECT_EQ(s->rch_pst_conc(1), 0.0f);
+  EXPECT_FLOAT_EQ(s->rch_pst_bed_conc(1), 3.4028235e38f / 1000.0f);
+}
+
 // The hourly reach pesticide at the extremes that the readers accept, hour after hour for
 // three days: an hour's water at its bound (1e6 m3/s over the hour) onto 1e13 m3 held, or a
 // trickle of 2e-6 m3 that the bank's return flow carries out; dissolved and sorbed pesticide at
