@@ -67,7 +67,7 @@ struct Wanted {
 // take, the rest of its last line ignored (the temperature column of a save file). Values a
 // slash leaves out are 0. The end of the file before the record stops the run naming the
 // file, its line and the record wanted; so does a value that is not a number of its kind, or
-// a load outside its range (0 to 1e30; the water to 3.6e11 m3 an hour, 8.64e12 m3 a day):
+// a load outside its range (0 to 1e30; the water to 3.6e9 m3 an hour, 8.64e10 m3 a day):
 // checked here, as the record is read during the run.
 Record read_record(InputFile& f, const Wanted& wanted);
 
