@@ -20,6 +20,20 @@ constexpr integer kMonth = 4;
 // A seed whose next member is next to the modulus: its deviate is exactly 1.0.
 constexpr integer kSeedGivingOne = 739806647;
 
+// The sun's geometry of a day at a latitude (radians), from the equations: the declination's
+// terms ys and yc, the hour angle of sunset h and the day length and clear-sky radiation.
+struct SunOfTheDay {
+  double ys, yc, h, day_length, max_solar;
+};
+SunOfTheDay sun_of_the_day(double lat, integer day) {
+  const double sd = std::asin(0.4 * std::sin((day - 82.0) / 58.09));
+  const double dd = 1.0 + 0.033 * std::cos(day / 58.09);
+  const double ratio = -std::sin(lat) * std::tan(sd) / std::cos(lat);
+  const double h = ratio > 1 ? 0.0 : ratio < -1 ? 3.1416 : std::acos(ratio);
+  const double ys = std::sin(lat) * std::sin(sd), yc = std::cos(lat) * std::cos(sd);
+  return {ys, yc, h, 7.6394 * h, 30.0 * dd * (h * ys + yc * std::sin(h))};
+}
+
 // One HRU on one subbasin with the default streams, steps of `step_minutes`, month kMonth.
 std::unique_ptr<ModelState> one_hru(integer step_minutes = 60) {
   auto s = testing::sized_state([&](Dimensions& d) {
@@ -165,17 +179,13 @@ TEST(Clgen, WetDryStateAndTheSolarGeometryOfTheDay) {
       s->hru_rad_hour_frac.fill(0.5f);  // a day without sun leaves yesterday's shares
       clgen(*s, 1);
 
-      const double sd = std::asin(0.4 * std::sin((c.day - 82.0) / 58.09));
-      const double dd = 1.0 + 0.033 * std::cos(c.day / 58.09);
-      const double ratio = -std::sin(lat) * std::tan(sd) / std::cos(lat);
-      const double h = ratio > 1 ? 0.0 : ratio < -1 ? 3.1416 : std::acos(ratio);
-      const double ys = std::sin(lat) * std::sin(sd), yc = std::cos(lat) * std::cos(sd);
-      const double length = c.day_length >= 0 ? c.day_length : 7.6394 * h;
+      const SunOfTheDay sun = sun_of_the_day(lat, c.day);
+      const double length = c.day_length >= 0 ? c.day_length : sun.day_length;
       EXPECT_NEAR(s->hru_day_length(1), length, 1e-3);
-      EXPECT_NEAR(s->hru_max_solar_rad(1), 30.0 * dd * (h * ys + yc * std::sin(h)), 1e-3);
+      EXPECT_NEAR(s->hru_max_solar_rad(1), sun.max_solar, 1e-3);
       double q[24], total = 0.0;
       for (int i = 1; i <= 24; ++i) {
-        q[i - 1] = std::max(0.0, ys + yc * std::cos((12.5 - i) * 0.2618));
+        q[i - 1] = std::max(0.0, sun.ys + sun.yc * std::cos((12.5 - i) * 0.2618));
         total += q[i - 1];
       }
       // Daily routing reads no shares: they are left as they were.
@@ -208,13 +218,9 @@ TEST(Clgen, OneStateFollowsEveryNewDayAndLatitude) {
       s->day_of_year = st.day;
       clgen(*s, 1);
     }
-    const double sd = std::asin(0.4 * std::sin((st.day - 82.0) / 58.09));
-    const double dd = 1.0 + 0.033 * std::cos(st.day / 58.09);
-    const double ratio = -std::sin(lat) * std::tan(sd) / std::cos(lat);
-    const double h = ratio > 1 ? 0.0 : ratio < -1 ? 3.1416 : std::acos(ratio);
-    const double ys = std::sin(lat) * std::sin(sd), yc = std::cos(lat) * std::cos(sd);
-    EXPECT_NEAR(walked->hru_day_length(1), 7.6394 * h, 1e-3);
-    EXPECT_NEAR(walked->hru_max_solar_rad(1), 30.0 * dd * (h * ys + yc * std::sin(h)), 1e-3);
+    const SunOfTheDay sun = sun_of_the_day(lat, st.day);
+    EXPECT_NEAR(walked->hru_day_length(1), sun.day_length, 1e-3);
+    EXPECT_NEAR(walked->hru_max_solar_rad(1), sun.max_solar, 1e-3);
     EXPECT_EQ(walked->hru_day_length(1), fresh->hru_day_length(1));
     EXPECT_EQ(walked->hru_max_solar_rad(1), fresh->hru_max_solar_rad(1));
     for (integer i = 1; i <= 24; ++i)
