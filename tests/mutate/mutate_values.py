@@ -75,6 +75,12 @@ EDGE_BASINS = {
         "prefer": ["drummer.sol"],
         "skip": ["file.cio", "plant.dat", "till.dat", "pest.dat", "fert.dat", "urban.dat", "mgt",
                  "chm"]},
+    # The measured basin's rain as daily totals split into hours (option 1): the daily form of
+    # the precipitation file and the sub-daily rainfall generator; every other file as above.
+    "tests/reference/measured/input+tests/mutate/basins/hourly+tests/mutate/basins/edges_hourly"
+    "+tests/mutate/basins/edges_daily_rain": {
+        "only": ["hourly.pcp", "basin.bsn", "s0001.sub", "s0001.wgn", "s0001h01.hru",
+                 "file.cio"]},
     # Potholes (the pothole HRU of subbasin 4 and its management), irrigation from reach 4
     # (scheduled and automatic), grazing and atmospheric deposition.
     "examples/basin+tests/mutate/basins/edges_land": {
