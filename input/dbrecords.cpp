@@ -114,14 +114,14 @@ void DatabaseFile::skip(int line, std::int32_t number, std::string_view why) {
                            std::string(why) + "; the entry is skipped";
   input_warning(s_, text);
   if (number >= 1) {
-    log_.refused.push_back({number, line, std::string(why)});
+    log_.refused.push_back({number, where(line), std::string(why)});
   } else {
     log_.passed_over.push_back(text);
   }
 }
 
 void DatabaseFile::refuse_stored(int line, std::int32_t number, std::string_view why) {
-  log_.refused.push_back({number, line, std::string(why)});
+  log_.refused.push_back({number, where(line), std::string(why)});
 }
 
 void DatabaseFile::cut_short(int line, bool parsed, std::int32_t number, int lines_read,
@@ -130,11 +130,12 @@ void DatabaseFile::cut_short(int line, bool parsed, std::int32_t number, int lin
   const std::string why = "the file ends inside the entry that starts on this line (" +
                           std::to_string(lines_read) + " of its " +
                           std::to_string(lines_per_entry) + " lines)";
-  input_warning(s_, where(line) + ": " + why + "; the entry is not read");
+  const std::string text = where(line) + ": " + why + "; the entry is not read";
+  input_warning(s_, text);
   if (parsed && number >= 1) {
-    log_.refused.push_back({number, line, why});
+    log_.refused.push_back({number, where(line), why});
   } else {
-    log_.passed_over.push_back(where(line) + ": " + why + "; the entry is not read");
+    log_.passed_over.push_back(text);
   }
 }
 
@@ -145,12 +146,7 @@ void stop_on_missing_entry(const ModelState& s, Database d, integer last, intege
   // The last refusal of the number says why its entry is not there.
   for (auto r = log.refused.rbegin(); r != log.refused.rend(); ++r) {
     if (r->number != number) continue;
-    std::string entry = log.file;
-    // "<file> line <n>, named on ..." reads better than "<file>, named on ... line <n>".
-    const std::size_t named = entry.find(", named on ");
-    entry.insert(named == std::string::npos ? entry.size() : named,
-                 " line " + std::to_string(r->line));
-    fatal(head + " cannot be used: its entry was refused (" + entry + ": " + r->why + ")");
+    fatal(head + " cannot be used: its entry was refused (" + r->place + ": " + r->why + ")");
   }
   std::string text = head + " is not in the " + std::string(item) + " database";
   if (!log.file.empty()) text += " " + log.file;

@@ -52,10 +52,11 @@ struct DatabaseLog {
   std::string file;  // "<file>, named on <naming file> line <n>"; empty until the file is read
   // By entry number: the line of the entry stored under it (0: none).
   std::vector<std::int32_t> stored;
-  // Entries refused (not stored) with their number and first line, and why, in file order.
+  // Entries refused (not stored) with their number, where they start ("<file> line <n>,
+  // named on ..."), and why, in file order.
   struct Refusal {
     std::int32_t number = 0;
-    std::int32_t line = 0;
+    std::string place;
     std::string why;
   };
   std::vector<Refusal> refused;
