@@ -66,18 +66,6 @@ void cut_file(const std::string& name, int keep) {
   std::ofstream(name, std::ios::binary) << testing::join_lines(lines, keep);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 // pest.dat's solubility field (columns 57-67) and wash-off fraction (31-35).
 constexpr int kSolubility = 57, kSolubilityWidth = 11;
 constexpr int kWashoff = 31, kWashoffWidth = 5;
@@ -179,7 +167,7 @@ const std::vector<Case>& cases() {
 
 void expect_error_stream(const Case& c, const RunResult& r) {
   EXPECT_EQ(r.status, 1) << r.err;
-  const std::vector<std::string> lines = lines_of(r.err);
+  const std::vector<std::string> lines = testing::text_lines(r.err);
   ASSERT_EQ(lines.size(), c.warnings.size() + 1) << r.err;
   for (std::size_t k = 0; k < c.warnings.size(); ++k)
     EXPECT_EQ(lines[k], "vorn2003: warning: " + c.warnings[k]);
@@ -229,7 +217,7 @@ TEST(StopWarnings, TheWarningsShownAreThoseInputStdGets) {
   edit_line("s0003h01.hru", 3, 1, 0, "abc");
   const RunResult r = run_program();
   ASSERT_EQ(r.status, 1);
-  std::vector<std::string> shown = lines_of(r.err);
+  std::vector<std::string> shown = testing::text_lines(r.err);
   shown.pop_back();
   for (std::string& line : shown) line = line.substr(std::string("vorn2003: warning: ").size());
   EXPECT_EQ(shown, written);

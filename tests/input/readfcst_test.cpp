@@ -51,16 +51,6 @@ std::string block(int region, double tmax) {
          "\n" + row(0.5) + "\n" + row(8.0) + "\n";
 }
 
-// The lines of a text, without their line ends.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    out.push_back(text.substr(start, end - start));
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
-
 std::string header(int regions) {
   char number[16];
   std::snprintf(number, sizeof number, "%6d", regions);
@@ -297,7 +287,7 @@ TEST_F(ForecastFile, StatisticsBeyondTheGeneratorsRangesStop) {
   for (const Case& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.january + "\"");
     s = testing::small_state();
-    std::vector<std::string> text = lines_of(header(1) + block(1, 10.0));
+    std::vector<std::string> text = testing::text_lines(header(1) + block(1, 10.0));
     text[static_cast<std::size_t>(c.line - 1)].replace(0, 6, c.january);
     if (!c.stop.empty()) {
       const std::string message = testing::fatal_message([&] { read(testing::join_lines(text)); });

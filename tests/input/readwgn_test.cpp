@@ -24,16 +24,9 @@ namespace {
 
 using testing::TempBasinDir;
 
-std::vector<std::string> lines_of(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> station_lines() {
-  return lines_of(std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "wgn" /
-                  "station.wgn");
+  return testing::file_lines(std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "fixtures" / "wgn" /
+                             "station.wgn");
 }
 
 // A label of 12 columns and a value in columns 13-19, as lines 2-4.
@@ -825,7 +818,7 @@ TEST_F(WgnFile, ExampleBasinStationsArePlausibleCentralIowaStatistics) {
     s->sub_precip_region(2) = 1;
     s->sub_heat_units_annual(2) = 0.0f;
     testing::open_input_std(*s);
-    const std::vector<std::string> l = lines_of(basin / name);
+    const std::vector<std::string> l = testing::file_lines(basin / name);
     ASSERT_EQ(l.size(), 18u);
     EXPECT_TRUE(read_lines(l));
     EXPECT_EQ(warnings(), "");

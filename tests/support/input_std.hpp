@@ -23,12 +23,22 @@ inline std::string file_text(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The lines of a text, without their line ends; element 0 is line 1.
+inline std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 // The lines of a file, without their line ends; element 0 is line 1.
 inline std::vector<std::string> file_lines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return text_lines(file_text(path));
 }
 
 // A file of tests/fixtures/<folder>.
