@@ -231,7 +231,7 @@ void require_open_bounds(std::span<const ParameterEntry> entries, std::string_vi
     const ParameterEntry& e = entries[i];
     if (e.lower < e.upper) continue;  // a NaN fails too
     fatal(parameter_place(e, i) + ": expected a lower bound below the upper bound, found " +
-          number_text(e.lower) + " and " + number_text(e.upper) + ": " + std::string(method) +
+          real_text(e.lower) + " and " + real_text(e.upper) + ": " + std::string(method) +
           " draws the parameter's values between them");
   }
 }

@@ -222,7 +222,7 @@ std::vector<double> criterion_scales(std::span<const double> minima,
             "function by its observation count");
     if (!(minima[k] > 0.0))
       fatal(std::string(where) + ": " + objective + " has the smallest value " +
-            number_text(minima[k]) +
+            real_text(minima[k]) +
             ", expected above 0: the criterion F n / (2 Fmin) needs a positive minimum");
     scales[k] = minima[k] / static_cast<double>(counts[k]);
   }

@@ -294,8 +294,8 @@ StoredRunRecords read_stored_runs(ModelState& s, integer param_count, integer ob
       if (set[j] >= low[j] && set[j] <= high[j]) continue;
       const ParameterEntry& e = bounds[j];
       fatal(at_columns(par, par.line_number(), 6 + 12 * static_cast<int>(j), 12) +
-            ": change value " + std::to_string(j + 1) + " is " + number_text(set[j]) +
-            ", outside the bounds " + number_text(e.lower) + " to " + number_text(e.upper) +
+            ": change value " + std::to_string(j + 1) + " is " + real_text(set[j]) +
+            ", outside the bounds " + real_text(e.lower) + " to " + real_text(e.upper) +
             " of " + parameter_place(e, j) + ": the runs were made with other control files; " +
             source);
     }

@@ -11,6 +11,7 @@
 
 #include "analysis/analysis.hpp"
 #include "platform/fatal.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
@@ -72,7 +73,7 @@ void getpnt(integer code, integer& seed, std::span<double> x, std::span<const do
   for (std::size_t j = 0; j < x.size(); ++j)
     if (lower[j] > upper[j])
       fatal("getpnt: parameter " + std::to_string(j + 1) + " has its lower bound " +
-            number_text(lower[j]) + " above its upper bound " + number_text(upper[j]) +
+            real_text(lower[j]) + " above its upper bound " + real_text(upper[j]) +
             "; no point lies between them");
   // Each element is drawn until it lies inside its own bounds, so the whole point does.
   for (std::size_t j = 0; j < x.size(); ++j) {

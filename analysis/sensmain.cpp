@@ -53,9 +53,9 @@ void sensin(ModelState& s, double& f, integer& m, integer& seed) {
   if (f <= 0.0 || f > 0.5) {
     const double given = f;
     f = (1.0 / m) / 2.0;
-    input_warning(s, at_line(in, change_line) + ": the one-at-a-time change " + number_text(given) +
+    input_warning(s, at_line(in, change_line) + ": the one-at-a-time change " + real_text(given) +
                          " is not above 0 and at most 0.5 of each range: half an interval, " +
-                         number_text(f) + ", is used");
+                         real_text(f) + ", is used");
   }
 
   const std::string rule(49, '=');

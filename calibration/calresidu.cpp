@@ -8,6 +8,7 @@
 #include "calibration/unreached.hpp"
 #include "input/messages.hpp"
 #include "platform/layout.hpp"
+#include "platform/read.hpp"
 
 namespace vorn {
 
@@ -93,7 +94,7 @@ double goc(ModelState& s, integer objective_count, std::span<const double> value
     if (divisor == 0.0 || (rule == 4 && f <= 0.0)) {
       input_warning(s, "combined criterion: objective " + std::to_string(i + 1) +
                            " cannot be scaled by rule " + std::to_string(rule) +
-                           " (zero divisor or logarithm of " + number_text(f) +
+                           " (zero divisor or logarithm of " + real_text(f) +
                            "); its contribution is 0");
       continue;
     }

@@ -58,7 +58,7 @@ void check_parameter_ranges(ModelState& s, std::span<const ParameterEntry> entri
       real at_high = depth;
       (void)chngp(at_low, low, entry.method, row->bounds);
       (void)chngp(at_high, high, entry.method, row->bounds);
-      const std::string range = number_text(entry.lower) + " to " + number_text(entry.upper);
+      const std::string range = real_text(entry.lower) + " to " + real_text(entry.upper);
       const std::string start =
           parameter_place(entry, i) + ": " + parameter_text(entry) + " with change values " +
           range + " moves the bottom of soil layer " + std::to_string(layer) + " of HRU " +

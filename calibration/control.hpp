@@ -60,9 +60,6 @@ struct MetricEntries {
 // How messages name entry number index (from 0) of a set: "<file> line <n>" of its parameter
 // line, or "parameter entry <index + 1>" for an entry not read from a file.
 std::string parameter_place(const ParameterEntry& entry, std::size_t index);
-// A double in the shortest text that reads back as the same double, for the messages of
-// values compared in double precision (bounds and change values as read): "0.95", "1e-07".
-std::string number_text(double v);
 // How messages name the parameter of an entry: "parameter <name> (code <code>)", or
 // "parameter code <code>" for an entry without a name (the batch methods read none).
 std::string parameter_text(const ParameterEntry& entry);

@@ -2,13 +2,13 @@
 #include "calibration/control_lines.hpp"
 
 #include <cfloat>
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "calibration/parameter_codes.hpp"
 #include "platform/fatal.hpp"
 #include "platform/layout.hpp"
+#include "platform/read.hpp"
 #include "platform/system.hpp"
 
 namespace vorn {
@@ -101,12 +101,6 @@ void method_warning(OutputFile& report, const std::string& text) {
 
 }  // namespace
 
-std::string number_text(double v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 std::string unit_list_text(const ParameterEntry& e) {
   return "the unit list of the parameter on line " + std::to_string(e.line) + " (" +
          std::to_string(e.unit_count) + " numbers, 50 to a line)";
@@ -178,7 +172,7 @@ bool read_parameter_entry(const ModelState& s, InputFile& f, bool with_name, Par
     fatal(at_columns(f, e.line, 1, 20) +
           ": expected a lower bound at most the upper bound, "
           "found " +
-          number_text(e.lower) + " and " + number_text(e.upper));
+          real_text(e.lower) + " and " + real_text(e.upper));
   check_parameter_layer(s, e);
   if (!read_unit_list(&s, f, e)) fatal(end_of_file_message(f, unit_list_text(e)));
   return true;
@@ -244,7 +238,7 @@ std::vector<ResponseEntry> read_response_entries(const ModelState& s, InputFile&
     if (!(m.value < 0.000001) && !to_real(m.value, single))
       fatal(at_columns(f, m.line, 13, 8) + ": expected a threshold of at most " +
             real_text(FLT_MAX) + " (the largest single-precision number), found " +
-            number_text(m.value));
+            real_text(m.value));
     entries.push_back({m, m.value});
   }
   return entries;

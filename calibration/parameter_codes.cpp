@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -539,26 +538,14 @@ std::vector<integer> codes_of(ChangeUnit unit) {
   return codes;
 }
 
-// The shortest text that reads back as v, without an exponent from 0.000001 to below 1e7 (the
-// list reads 1000000, not 1e+06).
-template <class T>
-std::string plain_text(T v) {
-  char buf[64];
-  const T size = std::fabs(v);
-  const bool fixed = size == T(0) || (size >= T(0.000001) && size < T(1e7));
-  const auto result = fixed ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
-                            : std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 // A bound in the shortest text that reads back as its float, where that text, read as a change
 // value is read (in double precision), lies within the bound; else the bound's own shortest
 // text.
 std::string within_text(double v, bool lower) {
-  const std::string text = plain_text(static_cast<float>(v));
+  const std::string text = real_text(static_cast<float>(v), RealForm::plain);
   double parsed = 0.0;
   if (parse_free_real(text, parsed) && (lower ? parsed >= v : parsed <= v)) return text;
-  return plain_text(v);
+  return real_text(v, RealForm::plain);
 }
 
 // A bound as the list and the messages write it; where the float next to it outside the
@@ -569,7 +556,7 @@ std::string bound_text(double v, bool lower) {
   if (lower && static_cast<float>(v) == std::numeric_limits<float>::min()) return "above 0";
   const std::string text = within_text(v, lower);
   const float outside = std::nextafter(static_cast<float>(v), lower ? -HUGE_VALF : HUGE_VALF);
-  const std::string next = plain_text(outside);
+  const std::string next = real_text(outside, RealForm::plain);
   double parsed = 0.0;
   if (next.size() < text.size() && parse_free_real(next, parsed) &&
       (lower ? parsed < v : parsed > v))

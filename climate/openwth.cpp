@@ -80,7 +80,7 @@ InputFile& open_weather_file(ModelState& s, UnitId unit, const FixedText<13>& na
 // The elevation line of a precipitation or temperature file: after `skip` columns one
 // field of `width` columns per gauge of the file. A gauge stands on land: the lapse rates shift
 // each elevation band's weather by its height above the gauge (a temperature gauge at
-// 2147483647 m heated the bands by millions of degrees, and the stream kinetics overflowed).
+// 2147483647 m would heat the bands by millions of degrees and overflow the stream kinetics).
 void read_elevations(InputFile& f, GaugeRange range, int skip, int width, Array1<integer>& elev,
                      const char* what) {
   const FixedRecord r(f, read_record(f, "the gauge elevation line"));

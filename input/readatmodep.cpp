@@ -105,7 +105,7 @@ void readatmodep(ModelState& s) {
     if (no3 < 0.000001f) no3 = s.bsn_rain_no3_conc;
     // Rain carries some mg N/l; 100 g/l, a tenth of the water's own mass, is beyond any (and
     // what the basin file allows its nitrate). Far beyond it the N that every rain adds to
-    // the soil overflowed; a negative ammonium would take N from the soil.
+    // the soil overflows; a negative ammonium would take N from the soil.
     refuse_outside_rain_range(f, 9, nh4, "the ammonium concentration of rainfall");
     refuse_outside_rain_range(f, 19, no3, "the nitrate concentration of rainfall");
     s.sub_rain_nh4_conc(i) = nh4;

@@ -74,7 +74,7 @@ bool load_in_range(float v) { return v >= 0.0f && v <= kMostLoad; }
 // held to 1e6 m3/s, more than any river has carried since flows are measured. The routing's
 // arithmetic goes with it (hourly routing moves the sediment out in the share outflow x
 // sediment / V, a product of two amounts that both grow with the water): at a water of 1e30
-// m3 that product passed the range of a real (a trap).
+// m3 that product passes the range of a real (a trap).
 namespace {
 
 const char* const kWaterPerDayRange = "between 0 and 8.64e10 m3 (1e6 m3/s over the day)";
@@ -82,7 +82,7 @@ const char* const kWaterPerHourRange = "between 0 and 3.6e9 m3 (1e6 m3/s over th
 
 // The bacteria of a record are concentrations (counts per m3 of its water), which the
 // hydrograph addition weights and the reaches multiply by the water: at 1e30 a m3 those
-// products passed the range of a real with a water of 1e12 m3 a day. A bacterium takes up
+// products pass the range of a real with a water of 1e12 m3 a day. A bacterium takes up
 // some 1e-18 m3, so a m3 packed solid with them holds 1e18; at that bound the products stay
 // below 1e31.
 constexpr std::size_t kFirstBacteria = 13;  // values 14 and 15 of a record

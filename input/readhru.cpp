@@ -23,6 +23,59 @@ using namespace subhru_input;
 // The most water a pothole holds, mm over its HRU: 10 m.
 constexpr real kMostPotholeWater = 1.0e4f;
 
+// Stops the run at line `line` of f where the HRU's share of its subbasin lies outside what
+// an HRU can have: 0 or less takes the default 1e-7 later.
+void refuse_share_outside(const InputFile& f, real share, int line) {
+  // The HRUs share their subbasin's area: a share above the whole would give the HRU more
+  // land, water and loads than the subbasin has.
+  if (share > 1.0f)
+    fatal(at_line(f, line) + ": the HRU's fraction of the subbasin area is " + real_text(share) +
+          ", above 1; the HRU would be larger than its subbasin");
+  // The least share single precision carries, 2^-24, its relative precision: a smaller one
+  // adds nothing to its subbasin's area-weighted sums beside the other HRUs (a share of 1), and
+  // the impoundments, sized as the subbasin's to the power b < 1 of the share, spread over
+  // areas many orders of magnitude larger than the HRU, where their rounding, in mm over the
+  // HRU, gives a pond evaporation of -28,701 mm at a share of 1e-30.
+  constexpr real kLeastShare = 5.9604645e-8f;  // 2^-24
+  if (share > 0.0f && share < kLeastShare)
+    fatal(at_line(f, line) + ": the HRU's fraction of the subbasin area is " + real_text(share) +
+          ", below " + real_text(kLeastShare) +
+          " (2^-24), the least share single precision carries beside the rest of the subbasin; "
+          "expected " +
+          real_text(kLeastShare) + " to 1 (0 or less: 1e-07)");
+}
+
+// Stops the run where the pothole of HRU h holds more water than a pothole can: a pothole is a
+// closed depression of its HRU, filled by rain and runoff and drained in a season, whose
+// water, spread over the whole HRU, is a few metres deep at the most. 10 m is beyond any; 1e10
+// mm would fill the HRU and subbasin tables with asterisks, and 1e30 mm, spilled at once, would
+// overflow the sediment routing of the reach below. The volumes are in mm over the HRU, read
+// on lines max_line and initial_line (0 where the file does not reach them).
+void refuse_pothole_water(const InputFile& f, const ModelState& s, integer h, int max_line,
+                          int initial_line) {
+  const AtMost volumes[] = {
+      {s.pot_volume_max(h), max_line, kMostPotholeWater,
+       "a maximum volume of the pothole of 10000 or less (mm over the HRU)"},
+      {s.pot_volume(h), initial_line, kMostPotholeWater,
+       "an initial volume of the pothole of 10000 or less (mm over the HRU)"},
+  };
+  refuse_above(f, volumes);
+}
+
+// The pothole's spill carries sediment and nitrate at the concentration of the full pothole:
+// the subbasin's pothole HRU h needs room for water, however little (a spill beyond the room
+// takes all the loads). A line the file does not reach (line 0) holds no volume either.
+// max_volume_mm is the largest volume as read, max_volume_m3 the same over the HRU's area.
+void require_pothole_room(const InputFile& f, integer h, int line, real max_volume_mm,
+                          real max_volume_m3) {
+  if (max_volume_m3 > 0.0f) return;
+  constexpr int kMaxVolumeLine = 20;
+  fatal(at_line(f, line > 0 ? line : kMaxVolumeLine) + ": HRU " + std::to_string(h) +
+        " is its subbasin's pothole HRU, but its maximum pothole volume is " +
+        real_text(max_volume_mm) + " mm (" + real_text(max_volume_m3) +
+        " m3); expected a maximum volume above 0");
+}
+
 }  // namespace
 
 real usle_ls(real slope, real slope_length) {
@@ -53,25 +106,7 @@ void readhru(ModelState& s) {
   read_value(f, s.hru_sub_area_frac(h),
              "a number for the fraction of the subbasin area in the HRU");
   const int fraction_line = f.line_number();
-  // The HRUs share their subbasin's area: a share above the whole would give the HRU more
-  // land, water and loads than the subbasin has.
-  if (s.hru_sub_area_frac(h) > 1.0f)
-    fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
-          real_text(s.hru_sub_area_frac(h)) +
-          ", above 1; the HRU would be larger than its subbasin");
-  // The least share single precision carries, 2^-24, its relative precision: a smaller one
-  // adds nothing to its subbasin's area-weighted sums beside the other HRUs (a share of 1), and
-  // the impoundments, sized as the subbasin's to the power b < 1 of the share, spread over
-  // areas many orders of magnitude larger than the HRU: their rounding, in mm over the HRU,
-  // gave a pond evaporation of -28,701 mm at a share of 1e-30. 0 or less takes the default
-  // 1e-7 below.
-  constexpr real kLeastShare = 5.9604645e-8f;  // 2^-24
-  if (s.hru_sub_area_frac(h) > 0.0f && s.hru_sub_area_frac(h) < kLeastShare)
-    fatal(at_line(f, fraction_line) + ": the HRU's fraction of the subbasin area is " +
-          real_text(s.hru_sub_area_frac(h)) + ", below " + real_text(kLeastShare) +
-          " (2^-24), the least share single precision carries beside the rest of the subbasin; "
-          "expected " +
-          real_text(kLeastShare) + " to 1 (0 or less: 1e-07)");
+  refuse_share_outside(f, s.hru_sub_area_frac(h), fraction_line);
   read_value(f, s.hru_slope_length(h), "a number for the average slope length (m)");
   const int length_line = f.line_number();
   read_value(f, s.hru_slope(h), "a number for the average slope steepness (m/m)");
@@ -182,16 +217,9 @@ void readhru(ModelState& s) {
        "an enrichment ratio of organic N of 100 or less"},
       {s.hru_er_orgp(h), read_at(s.hru_er_orgp(h)), 100.0f,
        "an enrichment ratio of organic P of 100 or less"},
-      // A pothole is a closed depression of its HRU, filled by rain and runoff and drained in a
-      // season: its water, spread over the whole HRU, is a few metres deep at the most, and 10 m
-      // is beyond any (an initial volume of 1e30 mm spilled at once, and the sediment routing of
-      // the reach below overflowed; 1e10 mm filled the HRU and subbasin tables with asterisks).
-      {s.pot_volume_max(h), read_at(s.pot_volume_max(h)), kMostPotholeWater,
-       "a maximum volume of the pothole of 10000 or less (mm over the HRU)"},
-      {s.pot_volume(h), read_at(s.pot_volume(h)), kMostPotholeWater,
-       "an initial volume of the pothole of 10000 or less (mm over the HRU)"},
   };
   refuse_above(f, bounded);
+  refuse_pothole_water(f, s, h, read_at(s.pot_volume_max(h)), read_at(s.pot_volume(h)));
   // A share of the HRU's surface runoff, with its sediment and nutrients.
   if (const int pot_frac_line = read_at(s.hru_pot_frac(h)); pot_frac_line > 0)
     refuse_outside_fraction(s.hru_pot_frac(h), Place::line(f, pot_frac_line),
@@ -281,18 +309,8 @@ void readhru(ModelState& s) {
                    "the maximum pothole volume in m3");
   s.pot_tile_max(h) = real_product(s.pot_tile_max(h), m3_per_mm, f, line_of(s.pot_tile_max(h)),
                                    "the maximum daily tile outflow in m3");
-
-  // The pothole's spill carries sediment and nitrate at the concentration of the full pothole:
-  // a pothole HRU needs room for water, however little (a spill beyond the room takes all the
-  // loads). A line the file does not reach holds no volume either.
-  if (pothole && !(s.pot_volume_max(h) > 0.0f)) {
-    constexpr int kMaxVolumeLine = 20;
-    const int line = read_at(s.pot_volume_max(h));
-    fatal(at_line(f, line > 0 ? line : kMaxVolumeLine) + ": HRU " + std::to_string(h) +
-          " is its subbasin's pothole HRU, but its maximum pothole volume is " +
-          real_text(max_volume_mm) + " mm (" + real_text(s.pot_volume_max(h)) +
-          " m3); expected a maximum volume above 0");
-  }
+  if (pothole)
+    require_pothole_room(f, h, read_at(s.pot_volume_max(h)), max_volume_mm, s.pot_volume_max(h));
 
   s.units.close(kHruGeneralUnit);
 }

@@ -31,7 +31,7 @@ constexpr integer kMaxFileLayers = 10;
 constexpr real kNoDepth = 0.001f;
 // Deepest layer bottom, mm: 100 m lies below the deepest roots found (some 70 m) and the
 // thickest weathered profiles that water percolates through; the soil's water and nutrient
-// stocks grow with the depth (1e23 mm overflowed the mineralisation).
+// stocks grow with the depth (1e23 mm would overflow the mineralisation).
 constexpr real kDeepestLayer = 100000.0f;
 // Density of the mineral grains, Mg/m3: a bulk density as high leaves no pores.
 constexpr real kParticleDensity = 2.65f;

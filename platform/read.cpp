@@ -379,11 +379,23 @@ InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
   return f;
 }
 
-std::string real_text(float v) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+namespace {
+
+template <class T>
+std::string shortest_text(T v, RealForm form) {
+  char buf[64];  // room for either form of any double
+  const T size = std::fabs(v);
+  const bool fixed =
+      form == RealForm::plain && (size == T(0) || (size >= T(0.000001) && size < T(1e7)));
+  const auto result = fixed ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                            : std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, result.ptr);
 }
+
+}  // namespace
+
+std::string real_text(float v, RealForm form) { return shortest_text(v, form); }
+std::string real_text(double v, RealForm form) { return shortest_text(v, form); }
 
 // ---------------------------------------------------------------------------------------
 // Free format

@@ -209,7 +209,14 @@ InputFile& open_named_file(FileUnits& units, UnitId unit, FixedText<13> name,
                            const InputFile& naming, int line, int col, std::string_view what,
                            bool blank_means_none = false);
 
-// The shortest text that reads back as the same real, for messages: "0.95", "1e-07", "inf".
-std::string real_text(float v);
+// How real_text writes a number: in the shorter of fixed and exponent form ("1e-07",
+// "1e+06"), or plain, in fixed form from 0.000001 to below 1e7 in size (a list of bounds reads
+// 1000000 and 0.00001 as typed) and in the shorter form outside that.
+enum class RealForm { shortest, plain };
+
+// The shortest text that reads back as the same float, or the same double, for messages:
+// "0.95", "1e-07", "inf". A float's text is its own, not that of the double it widens to.
+std::string real_text(float v, RealForm form = RealForm::shortest);
+std::string real_text(double v, RealForm form = RealForm::shortest);
 
 }  // namespace vorn

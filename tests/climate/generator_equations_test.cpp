@@ -455,9 +455,9 @@ TEST(Pgenhr, AnHruWithoutTimeOfConcentrationGetsTheLimitingStorm) {
 // its peak R / ((d1 + d2) 24 h) = 12 x 4.605 / 24 = 2.3025 mm/h at 0.0320142 x 24 h = 46.1 min.
 // Hour 1 holds C(60 min) = Rp + pk k2 (1 - exp((tp - 60) / (60 k2))) with Rp = 0.0320142 x 12
 // and k2 = 24 (1 - 0.0320142) / 4.605 h: 0.905504 mm; hour 2 C(120) - C(60) = 1.994916 mm;
-// hour 24 the rest after C(1380), 0.141648 mm. A time of concentration of 1e38 h divided the
-// rain by a peak of 1e-37 mm/h past the range of a real, and one of 3.4e38 h overflowed the
-// exponent 2 tc ln(1 - f).
+// hour 24 the rest after C(1380), 0.141648 mm. A time of concentration of 1e38 h would divide
+// the rain by a peak of 1e-37 mm/h past the range of a real, and one of 3.4e38 h would
+// overflow the exponent 2 tc ln(1 - f).
 TEST(Pgenhr, ATimeOfConcentrationOfYearsSpreadsTheRainOverTheWholeDay) {
   const float rain = 12.0f;
   for (const float tconc : {1.0e4f, 1.0e38f, 3.4e38f}) {

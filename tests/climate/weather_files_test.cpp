@@ -421,8 +421,8 @@ TEST(Openwth, RefusesSourcesAndBlankNamesThatGiveNoWeather) {
 
 // A gauge stands on land, between -1000 and 10000 m: the lapse rates shift each elevation
 // band's weather by its height above the gauge, and a temperature gauge at 2147483647 m (the
-// largest integer its 10 columns hold) heated the bands by millions of degrees until the hourly
-// stream kinetics overflowed. The bounds and the elevations within them are read.
+// largest integer its 10 columns hold) would heat the bands by millions of degrees and overflow
+// the hourly stream kinetics. The bounds and the elevations within them are read.
 TEST(Openwth, GaugeElevationsLieWhereLandLies) {
   struct Case {
     const char* file;

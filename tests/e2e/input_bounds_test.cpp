@@ -1,6 +1,6 @@
 // A value a reader accepts must not trap the run days later: the example basin given elevation
-// bands whose second fraction is 99999999 (99999.999 with three implied decimals) ran until
-// the routing overflowed (exit 3, naming no file). The subbasin reader now stops at once with
+// bands whose second fraction is 99999999 (99999.999 with three implied decimals) would run
+// until the routing overflows (exit 3, naming no file). The subbasin reader stops at once with
 // exit 1, naming the file, the line, the band's columns, the value and the range. So do the
 // point-source records for a water beyond what a reach carries, and the basin file for an
 // uptake distribution parameter that the plant uptake would divide by 0.
@@ -97,11 +97,10 @@ void hourly_basin_with_point_source(const testing::TempBasinDir& dir, const std:
   std::fclose(out);
 }
 
-// A point source of 1e30 m3 of water a day passed the record reader (a load lies between 0
-// and 1e30) and trapped the hourly routing (exit 3, naming no file); with daily routing it
-// stopped naming the channel file of the first reach that could not carry it. Every record
-// kind now holds its water to 1e6 m3/s, more than any river carries, and stops naming the
-// record's file and line; a water at the bound runs to the end with finite output.
+// A point source of 1e30 m3 of water a day lies within the range of a load (0 to 1e30) but
+// overflows the hourly routing, and no channel carries it on daily routing. Every record kind
+// holds its water to 1e6 m3/s, more than any river carries, and stops naming the record's
+// file and line; a water at the bound runs to the end with finite output.
 TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRecord) {
   const std::string range =
       "expected a value between 0 and 8.64e10 m3 (1e6 m3/s over the day) for the water, m3 per "
@@ -198,12 +197,11 @@ void hourly_point_source_into_a_reservoir(const testing::TempBasinDir& dir,
 }
 
 // A point source within the bounds of its loads, 1.5e12 m3 a day or more with 1e27 mg of
-// pesticide, through a reservoir of some 1e7 m3 trapped the reservoir's pesticide release
-// (release x pesticide x share / volume passed the range of a real; exit 3, naming no file),
-// and nutrients or bacteria at their bounds its nutrient release, the hydrograph addition and
-// the reach bacteria upstream. The release is the reservoir's whole water store then, and the
-// run ends with finite output; the pesticide the reservoir releases is never more than it
-// takes in.
+// pesticide, through a reservoir of some 1e7 m3: its pesticide release formed in single
+// precision (release x pesticide x share / volume) passes the range of a real, as do nutrients
+// or bacteria at their bounds in its nutrient release, the hydrograph addition and the reach
+// bacteria upstream. The release is the reservoir's whole water store then, and the run ends
+// with finite output; the pesticide the reservoir releases is never more than it takes in.
 TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTheEnd) {
   // Water, sediment, N and P; CBOD, oxygen, chlorophyll-a; pesticide; bacteria and metals.
   const std::string at_bounds =
@@ -249,7 +247,7 @@ TEST(InputBounds, PointSourceAtItsBoundsThroughAReservoirOnAnHourlyBasinRunsToTh
 // The example basin (daily routing) for 2001 with every load of the town's monthly point
 // source at its bound, month after month: the reservoir at the outlet, releasing its measured
 // monthly outflow, stores a year of nutrients at 1e30 kg a day, whose total phosphorus in mg/m3
-// passed the range of a real (exit 3, naming no file). The run now ends with finite output.
+// lies beyond the range of a real. The run ends with finite output.
 TEST(InputBounds, MonthlyPointSourceAtItsBoundsThroughTheExampleReservoirRunsToTheEnd) {
   testing::TempBasinDir dir;
   testing::copy_example_basin(dir);
@@ -272,8 +270,8 @@ TEST(InputBounds, MonthlyPointSourceAtItsBoundsThroughTheExampleReservoirRunsToT
 }
 
 // basin.bsn line 28, the nitrogen uptake distribution parameter k: the plant uptake divides
-// by 1 - exp(-k), which single precision rounds to 0 below some 3e-8; 1e-30 trapped the run
-// (exit 3, naming no file). The basin reader now refuses below 0.001; 0.001 runs to the end.
+// by 1 - exp(-k), which single precision rounds to 0 below some 3e-8, so the basin reader
+// refuses a k below 0.001; 0.001 runs to the end.
 TEST(InputBounds, TinyNitrogenUptakeDistributionStopsTheRunNamingTheBasinFile) {
   struct Case {
     const char* value;
@@ -330,11 +328,11 @@ void hourly_basin_with_bands_and_a_pothole(const testing::TempBasinDir& dir, con
       line.substr(0, from) + testing::right(edit.value, width) + line.substr(from + width));
 }
 
-// Values the readers accepted that trapped the hourly run or filled its tables with asterisks:
-// a temperature gauge at 2147483647 m (the bands 2000 km below it, the stream kinetics
-// overflowed), a pothole starting with 1e10 mm over its HRU, and point-source water of 2e12 m3
-// a day. Each now stops at the start, naming the file, the line and the value, and leaves the
-// folder without output; the bound itself runs to the end with finite output.
+// Values that would trap the hourly run or fill its tables with asterisks: a temperature gauge
+// at 2147483647 m (the bands 2000 km below it overflow the stream kinetics), a pothole
+// starting with 1e10 mm over its HRU, and point-source water of 2e12 m3 a day. Each stops at
+// the start, naming the file, the line and the value, and leaves the folder without output;
+// the bound itself runs to the end with finite output.
 TEST(InputBounds, GaugePotholeAndPointSourceBeyondTheirRangeStopTheHourlyRunAtTheStart) {
   struct Case {
     LineEdit edit;

@@ -230,7 +230,7 @@ TEST(Pothole, SpillCarriesLoadsAtTheFullPotholesConcentration) {
       {"a spill above the largest volume", 5000.0f, 2000.0f, 0.0f, 3000.0f, 11.0f, 55.0f},
       {"exactly full", 5000.0f, 5000.0f, 0.0f, 0.0f, 0.0f, 0.0f},
       // A largest volume of 1e-38 m3 (the HRU file's least normal depth): the whole 5000 m3
-      // spill with all the loads; 5000 x 11 / 1e-38 overflowed.
+      // spill with all the loads, without forming 5000 x 11 / 1e-38, which overflows.
       {"a largest volume of 1e-38 m3", 5000.0f, 1e-38f, 0.0f, 5000.0f, 11.0f, 55.0f},
   };
   for (const Case& c : cases) {

@@ -354,7 +354,7 @@ TEST_F(ReachFile, ChannelWithoutWidthOrDepthStopsTheRun) {
 }
 
 // The widest rivers in flood span some tens of km, the longest, the Nile, runs 6650 km, and
-// a reach shorter than 1 m (what a length of 0 takes) is none: a width of 1e20 m overflowed
+// a reach shorter than 1 m (what a length of 0 takes) is none: a width of 1e20 m overflows
 // Manning's flow, a length of 1e-30 km the hourly routing's section area (volume / length).
 TEST_F(ReachFile, ChannelBeyondAnyRiverStopsTheRun) {
   struct Case {

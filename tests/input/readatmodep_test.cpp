@@ -88,9 +88,9 @@ TEST_F(DepositionFile, NitrateBelowOneMillionthTakesTheBasinValue) {
 }
 
 // Rain carries a few mg N/l; beyond 1e5 mg N/l (a tenth of the water's own mass, the basin
-// file's bound of its nitrate) the N that every rain adds to the soil overflowed the run
-// (exit 3 at 3.4e38) or filled the HRU and basin tables with asterisks (1e10), and a negative
-// ammonium took N from the soil. Such a line stops the run naming its columns and the value;
+// file's bound of its nitrate) the N that every rain adds to the soil overflows the run
+// (exit 3 at 3.4e38) or fills the HRU and basin tables with asterisks (1e10), and a negative
+// ammonium takes N from the soil. Such a line stops the run naming its columns and the value;
 // 1e5 and 0 are kept (a nitrate below 0.000001 still takes the basin's). A field without a
 // point has three implied decimals ("1e10" reads as 1e7).
 TEST_F(DepositionFile, ConcentrationsBeyondAnyRainStopTheRunNamingTheColumns) {

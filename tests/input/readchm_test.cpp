@@ -437,7 +437,7 @@ TEST(Readchm, PesticideAmountsOutsideTheirRange) {
        "mg/kg, more than the soil's own mass",
        ""},
       {"as much pesticide as soil", "    5   1.0   1e6   3.0", "", ""},
-      // Washed off into the soil, 3.4e38 kg/ha overflowed the sorbed pesticide of the day's
+      // Washed off into the soil, 3.4e38 kg/ha would overflow the sorbed pesticide of the day's
       // sediment; 1e6 kg/ha outweighs any canopy.
       {"more pesticide than any canopy weighs", "    5   3.4e38   2.0   3.0",
        "c.chm line 12: pesticide 5: the amount on the foliage, 3.4e+38 kg/ha, is outside the "

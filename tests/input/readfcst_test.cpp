@@ -214,7 +214,7 @@ TEST_F(ForecastFile, ErrorsNameTheFileAndTheLine) {
 
 // From the forecast date the generator draws each subbasin's days from its region's
 // statistics: they take the weather-generator file's ranges. A mean temperature of 9999 deg C
-// or a spread of 9999 overflowed the generated days; a tiny wet-after-dry probability left a
+// or a spread of 9999 overflows the generated days; a tiny wet-after-dry probability leaves a
 // month's rain almost no wet day to fall on. In header(1) + block(1, 10): line 5 maximum, 6
 // minimum temperature, 7 and 8 their spreads, 9 precipitation (50 mm), 10 its spread, 11 skew,
 // 12 and 13 the wet-day probabilities (0.2 after a dry, 0.5 after a wet day).

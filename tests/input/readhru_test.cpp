@@ -469,8 +469,8 @@ TEST_F(HruGeneralFile, PotholeThatCannotHoldTheRunoffStopsTheRun) {
 }
 
 // A pothole holds at most 10 m of water over its HRU (1e4 mm), its largest volume and the
-// volume it starts with alike: an initial volume of 1e30 mm spilled at once into the reach,
-// whose hourly sediment routing overflowed, and 1e10 mm filled the HRU and subbasin tables
+// volume it starts with alike: an initial volume of 1e30 mm spills at once into the reach,
+// whose hourly sediment routing overflows, and 1e10 mm fills the HRU and subbasin tables
 // with asterisks. The bound, 0.999 of it and the least positive real are read; 1e-45 mm over
 // pot.hru's 5 ha is 7e-44 m3, a real below the normal range, which the run flushes to 0.
 TEST_F(HruGeneralFile, PotholeVolumesBeyondWhatAPotholeHoldsStopTheRun) {
@@ -543,7 +543,7 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        "be larger than its subbasin"},
       // A share below 2^-24, the relative precision of single precision: the HRU's ponds,
       // sized as the subbasin's to the power b < 1 of the share, spread over areas far larger
-      // than the HRU, and a share of 1e-30 gave a pond evaporation of -28,701 mm.
+      // than the HRU, and a share of 1e-30 gives a pond evaporation of -28,701 mm.
       {"a share of 1e-30",
        2,
        {"1e-30"},

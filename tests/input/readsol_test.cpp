@@ -731,7 +731,7 @@ TEST(Readsol, ValuesBeyondEverySoilStopAtTheirBound) {
   const auto bottom = [](const ModelState& s) { return s.sol_depth(4, 1); };  // file layer 3
   const Case cases[] = {
       // No soil reaches 100 m deep (the deepest roots found some 70 m): a bottom of 1e23 mm
-      // overflowed the mineralisation, and 1e8 to 1e18 mm ran without a word.
+      // overflows the mineralisation, and 1e8 to 1e18 mm is no soil either.
       {"bottom 1e23 mm", [](SoilSpec& sp) { sp.depth[2] = "1.0e23"; },
        "s.sol line 8, columns 52-63: the depth of the bottom of layer 3 (mm) is 1e+23, above "
        "1e+05: no soil reaches so deep",

@@ -617,8 +617,8 @@ TEST_F(WgnFile, UnreadableOrImpossibleInputStopsTheRunNamingFileLineAndItem) {
       {"a latitude beyond the pole", with_line(2, station_line("  LATITUDE =", "95.00")),
        "station.wgn line 2, columns 13-19: expected the station latitude between -90 and 90 "
        "(degrees), found 95"},
-      // A station stands on land: one at 1e6 m raised the bands' temperatures by thousands of
-      // degrees through the lapse rate, and the hourly stream kinetics overflowed.
+      // A station stands on land: one at 1e6 m would raise the bands' temperatures by
+      // thousands of degrees through the lapse rate and overflow the hourly stream kinetics.
       {"a station above any summit", with_line(3, station_line("  ELEV [m] =", "10000.1")),
        "station.wgn line 3, columns 13-19: expected the station elevation between -1000 and "
        "10000 (m), found 10000.1"},

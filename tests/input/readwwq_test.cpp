@@ -311,7 +311,7 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
 
 // Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass: a ratio (ug/mg) below 0.001,
 // the least a calibration sets, or above 1000 (more chlorophyll than algae) stops the run at
-// line 4; 0 or less takes 50. The inflow's algal biomass, chlorophyll / ratio, overflowed for
+// line 4; 0 or less takes 50. The inflow's algal biomass, chlorophyll / ratio, overflows for
 // a ratio of 1e-30.
 TEST_F(WaterQualityFile, ChlorophyllRatioBeyondAnyAlgaStopsTheRunAtItsLine) {
   struct Case {

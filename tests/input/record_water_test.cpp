@@ -1,10 +1,10 @@
 // The water of a point-source record, of every kind, lies within what a river carries:
 // 1e6 m3/s, 8.64e10 m3 over a day (constant, monthly, yearly and daily records give daily
-// amounts) and 3.6e9 m3 over an hour (hourly records). A water of 1e30 m3, which the load
-// range of 1e30 let through, trapped the hourly routing (the hour's sediment outflow, outflow
-// x sediment / volume, is a product of two amounts that grow with the water), and 8.64e12 m3
-// a day, 500 times the largest river's mean flow, was still accepted; the run now stops where
-// the record is read, naming the file, the line, the value and the range.
+// amounts) and 3.6e9 m3 over an hour (hourly records). A water of 1e30 m3 overflows the
+// hourly routing (the hour's sediment outflow, outflow x sediment / volume, is a product of
+// two amounts that grow with the water), and 8.64e12 m3 a day is 500 times the largest river's
+// mean flow; the run stops where the record is read, naming the file, the line, the value and
+// the range.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,9 +82,9 @@ TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead)
        "3.6000002e9", "3.5964e9"},
   };
   for (const Where& w : wheres) {
-    // Refused: the water of 1e30 that trapped the hourly routing, the former bound of 1e8
-    // m3/s, the next real above the bound, an hourly record's water of a whole day at the
-    // bound, and a negative water.
+    // Refused: the water of 1e30 that overflows the hourly routing, 1e8 m3/s (500 times the
+    // largest river's mean flow), the next real above the bound, an hourly record's water of a
+    // whole day at the bound, and a negative water.
     std::vector<std::string> refused = {"1e30", "8.64e12", w.beyond, "-1"};
     if (w.kind == Kind::hourly) refused.push_back("8.64e10");
     for (const std::string& water : refused) {
@@ -111,8 +111,8 @@ TEST_F(RecordWater, WaterBeyondWhatAReachCarriesStopsTheRunWhereTheRecordIsRead)
 
 // The bacteria of a record are concentrations, counts per m3 of its water, which the
 // hydrograph addition and the reaches multiply by the water: at 1e30 a m3 with a water of
-// 1.5e12 m3 a day the products passed the range of a real and trapped the run. They now lie
-// within what a m3 packed solid with bacteria holds, 1e18.
+// 1.5e12 m3 a day the products pass the range of a real. They lie within what a m3 packed
+// solid with bacteria holds, 1e18.
 TEST_F(RecordWater, BacteriaBeyondWhatAM3HoldsStopTheRunWhereTheRecordIsRead) {
   struct Where {
     Kind kind;

@@ -923,7 +923,7 @@ TEST_F(LakeInputTest, ValuesBeyondAnyLakeStopTheRunAtTheirLine) {
        "lake.lwq line 28: expected a value of at most 100 for res_pst_bed_depth (m), found "
        "\"1000\""},
       // Starting concentrations: nutrients (mg/L) are masses, never negative, and a tenth of
-      // the water's own mass at most (1e30 mg/L of P overflowed the reservoir's chlorophyll
+      // the water's own mass at most (1e30 mg/L of P overflows the reservoir's chlorophyll
       // from total P, -1e30 its release); the pesticide's (mg/m3) at most the water's own
       // mass, 1e9 mg/m3, in the bed 1e10, more than the bed's solids weigh.
       {11, "1e30",

@@ -413,7 +413,7 @@ TEST(SoilSetup, ProductsBeyondSinglePrecisionStopNamingTheHru) {
        chem,
        {"HRU 1: the soil layer from 0 to 300 mm", "partition coefficient of pesticide 2"}},
       // kd = 1e38 x 1.5 % = 1.5e36 fits; the day's holding capacity 1.5e36 x 1.4 Mg/m3 x
-      // 300 mm = 6.3e38 mm does not (it overflowed in the leaching of the first day).
+      // 300 mm = 6.3e38 mm does not (it overflows in the leaching of the first day).
       {"a pesticide Koc of 1e38",
        [](ModelState& s) {
          s.hru_has_pesticide(1) = 1;

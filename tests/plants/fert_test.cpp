@@ -270,7 +270,7 @@ TEST(Confert, AppliesEveryFewDaysAndEndsOnItsDuration) {
       {"every third day of ten", 100, 10, 3, 95, {100, 103, 106, 109}, 109},
       {"every day", 100, 3, 1, 95, {100, 101, 102}, 102},
       {"one day", 100, 1, 1, 95, {100}, 100},
-      // A duration below one counts as one day (it used to run for the rest of the run).
+      // A duration below one counts as one day, not as an application without end.
       {"no days", 100, 0, 1, 95, {100}, 100},
       {"negative days", 100, -4, 2, 95, {100}, 100},
       {"start day before the first day run", 100, 3, 1, 120, {120, 121, 122}, 122},

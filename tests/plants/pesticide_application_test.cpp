@@ -80,7 +80,7 @@ TEST(Conapply, AppliesEveryFewDaysAndEndsOnItsDuration) {
   const std::vector<Case> cases = {
       {"five days, every second", 150, 5, 2, {150, 152, 154}, 154},
       {"one day", 150, 1, 3, {150}, 150},
-      // A duration below one counts as one day (it used to spray for the rest of the run).
+      // A duration below one counts as one day, not as a spraying without end.
       {"no days", 150, 0, 1, {150}, 150},
   };
   for (const Case& c : cases) {

@@ -125,6 +125,51 @@ TEST(MessageHelpers, RealTextIsTheShortestTextOfTheSameReal) {
   for (const auto& c : cases) EXPECT_EQ(real_text(c.value), c.text) << c.text;
 }
 
+// A double's text is the shortest that reads back as that double: a float widened to double
+// shows the digits of its binary value, which its own text does not.
+TEST(MessageHelpers, RealTextOfADoubleIsTheShortestTextOfTheSameDouble) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.95, "0.95"},
+      {-2.5, "-2.5"},
+      {0.0, "0"},
+      {1e-7, "1e-07"},
+      {1e10, "1e+10"},
+      {0.1f, "0.10000000149011612"},  // 13421773 / 2^27
+      {DBL_MAX, "1.7976931348623157e+308"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(real_text(c.value), c.text) << c.text;
+  EXPECT_EQ(real_text(0.1f), "0.1");
+}
+
+// The plain form writes no exponent from 0.000001 to below 1e7 in size, where the shortest
+// form would; outside that range both forms are the same.
+TEST(MessageHelpers, RealTextInPlainFormHasNoExponentFromAMillionthToTenMillion) {
+  const struct {
+    float value;
+    const char* shortest;
+    const char* plain;
+  } cases[] = {
+      {1e6f, "1e+06", "1000000"},
+      {-1e6f, "-1e+06", "-1000000"},
+      {9999999.0f, "9999999", "9999999"},
+      {1e7f, "1e+07", "1e+07"},
+      {1e-5f, "1e-05", "0.00001"},
+      {0.000001f, "1e-06", "0.000001"},
+      {std::nextafter(0.000001f, 0.0f), "9.999999e-07", "9.999999e-07"},
+      {0.0f, "0", "0"},
+      {0.95f, "0.95", "0.95"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(real_text(c.value), c.shortest) << c.plain;
+    EXPECT_EQ(real_text(c.value, RealForm::plain), c.plain) << c.plain;
+  }
+  EXPECT_EQ(real_text(1e6, RealForm::plain), "1000000");
+  EXPECT_EQ(real_text(2.5e-5, RealForm::plain), "0.000025");
+}
+
 TEST(MessageHelpers, OutsideRangeNamesTheNumberItsRangeAndTheBound) {
   EXPECT_EQ(fatal_message([] {
               fatal_outside_range("res1.res", "reservoir number", 5, 3,

@@ -144,9 +144,9 @@ void write_town_records(bool hourly, int line, const std::string& nitrate) {
   std::ofstream("town3.rec", std::ios::binary) << records;
 }
 
-// A record load that would have overflowed days later (the nitrate of 1e38 trapped the run
-// with exit 3) or entered the reaches as negative mass (exit 0) now stops the run as an
-// input error on the day its record is read, naming the record file and its line; a load of
+// A record load that would overflow days later (the nitrate of 1e38 traps the run with exit
+// 3) or enter the reaches as negative mass (exit 0) stops the run as an input error on the
+// day its record is read, naming the record file and its line; a load of
 // 1e30 runs to the end with finite output.
 TEST(RecordValuesRun, ALoadOutsideTheRangeStopsTheRunAsAnInputError) {
   struct Case {

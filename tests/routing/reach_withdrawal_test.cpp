@@ -99,7 +99,7 @@ TEST(IrrRch, OutflowEqualToTheMinimumFlowGivesNothing) {
 }
 
 // A minimum flow of 3.4e38 m3/s, 2.9e43 m3 a day, is beyond any outflow: nothing is diverted
-// (its day's volume overflowed single precision).
+// (its day's volume lies beyond single precision).
 TEST(IrrRch, MinimumFlowBeyondSinglePrecisionGivesNothing) {
   for (bool hourly : {false, true}) {
     SCOPED_TRACE(hourly ? "hourly" : "daily");

@@ -250,8 +250,8 @@ TEST(Rthpest, DaysProcessAmountsAreTheSumOfTheHours) {
 // 1e10 m3, 1e38 mg in the 1000 m3 bed), mixed at the bound of a velocity, 1e5 m/day: the bed's
 // dissolved share (2 x 1e38) is below the water's (3e38), so the whole water column diffuses
 // into the bed. The bed cannot hold the sum, 4e38 mg, in a real; it stands at the largest real,
-// 3.4028235e38 mg over 1000 m3, as every other sum of the balance does (the sum overflowed,
-// which ends a run).
+// 3.4028235e38 mg over 1000 m3, as every other sum of the balance does (the plain sum
+// overflows, which ends a run).
 TEST(Rtpest, DiffusionIntoABedNearTheRangeOfARealKeepsTheBedFinite) {
   auto s = pesticide_reaches();
   s->ch_pst_mix_vel(1) = 1e5f;
@@ -272,10 +272,10 @@ TEST(Rtpest, DiffusionIntoABedNearTheRangeOfARealKeepsTheBedFinite) {
 // burial, and settled, resuspended and mixed at the bound of a velocity, 1e5 m/day; a partition
 // coefficient at its bound; and the bed layer of the narrowest, shortest and thinnest reach (1
 // mm wide, 1 m long, 1e-6 m deep: 1e-9 m3) or of the widest, longest and deepest (1e14 m3).
-// Standing water settles the day's 4.8e31 mg into the thin layer, whose concentration passed the
-// range of a real (and the next hour's bed mass, 1e-9 m3 times infinity less what left, was
-// NaN); the balance now stays finite and never negative, a value beyond a real standing as the
-// largest.
+// Standing water settles the day's 4.8e31 mg into the thin layer, whose concentration lies
+// beyond the range of a real (and the next hour's bed mass, 1e-9 m3 times infinity less what
+// left, would be NaN); the balance stays finite and never negative, a value beyond a real
+// standing as the largest.
 TEST(Rthpest, StaysFiniteAtTheExtremeFlowsVolumesAndLoadsTheReadersAccept) {
   struct Reach {
     const char* about;
