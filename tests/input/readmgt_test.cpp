@@ -299,7 +299,7 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
       {"urban type without an entry",
        16,
        {value_line("2"), value_line("2")},
-       "urban land type 2 is not in the urban land type database (no entry"},
+       "urban land type 2 is not in the urban land type database (it holds no entry)"},
       {"irrigation from a reach the watershed lacks",
        19,
        {value_line("1"), value_line("7")},
