@@ -33,6 +33,7 @@ void clear(Values&... values) {
 }  // namespace
 
 void rewind_init(ModelState& s) {
+  s.run_phase = RunPhase::between_passes;
   // Output sums of the run, HRUs and basin.
   clear(s.out_hru_irr_aa);
   clear(s.out_bsn_final_minp, s.out_bsn_final_no3, s.out_bsn_final_orgn, s.out_bsn_final_orgp);

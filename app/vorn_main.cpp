@@ -73,6 +73,7 @@ void vorn_main(ModelState& s) {
   for (UnitId unit = 1; unit <= 9; ++unit) s.units.close(unit);
   console_write(kClosing);
   s.current_run = 1;
+  s.run_phase = RunPhase::method;
   if (s.cal_method > 0) automet(s);
   if (s.cal_method < 0) say_plain_simulation(s.cal_method);
 }

@@ -18,6 +18,8 @@ namespace vorn {
 void rerun(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,
            integer run, integer end_of_run) {
   s.program_title = "VORN  May '02 VERSION2003";
+  s.method_simulation = run;
+  s.run_phase = RunPhase::startup;
   {
     const LayoutItem items[] = {LayoutItem("simulation "), LayoutItem(run)};
     console_write(format_free(items));
@@ -63,6 +65,7 @@ void rerun(ModelState& s, std::span<const double> set, std::span<const Parameter
     pestw(s);
   }
   for (UnitId unit = 1; unit <= 9; ++unit) s.units.close(unit);
+  s.run_phase = RunPhase::method;
 }
 
 void functn(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,

@@ -44,7 +44,11 @@ void command(ModelState& s) { walk_commands(s, kRoutines); }
 
 void walk_commands(ModelState& s, const CommandRoutines& routines) {
   const integer lines = s.command_table_size();
+  s.run_phase = RunPhase::commands;
   for (integer i = 1; i <= lines; ++i) {
+    // Where a trapped floating-point error happens: the line, hour and step only stored here.
+    s.run_command = i;
+    s.run_hour = s.run_step = 0;
     s.cmd_code = s.cmd_hyd_out = 0;
     s.cmd_arg1 = s.cmd_arg2 = s.cmd_arg3 = s.cmd_arg4 = 0;
     s.cmd_real_arg = 0.0f;
