@@ -34,8 +34,7 @@ int run_guarded(ModelState& s, void (*body)(ModelState&), std::FILE* err) {
     std::fflush(stdout);
     // A stop while the outputs are held writes no file, input.std included: what it was
     // told comes first on the error stream, so that the user sees why.
-    for (const std::string& warning : held_input_warnings(s))
-      std::fprintf(err, "vorn2003: warning: %s\n", warning.c_str());
+    if (warnings_held(s)) write_warnings(err, warnings_given(s));
     std::fprintf(err, "vorn2003: %s\n", message.c_str());
   }
   if (fp_underflow_occurred())

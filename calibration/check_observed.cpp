@@ -1,7 +1,6 @@
 // The observed files of the observation points checked before anything is written.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,11 +56,9 @@ void check_records(ModelState& s, InputFile& f, std::vector<std::string>& warned
                                "): the records pair with the simulated series in ascending date "
                                "order, so a record out of order is never paired (the first such "
                                "record of the file)";
-      input_warning(s, text);
       // Every run of the method writes input.std anew and this check comes once, before the
       // first: the warning goes to the error stream too, where it stays.
-      if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit))
-        std::fprintf(stderr, "vorn2003: warning: %s\n", escape_nul(text).c_str());
+      lasting_input_warning(s, text);
       warned.push_back(f.name());
       in_order = false;
     }

@@ -1,5 +1,8 @@
 #include "input/dbrecords.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "input/messages.hpp"
 #include "platform/fatal.hpp"
 
@@ -48,11 +51,9 @@ std::string DatabaseFile::where(int line) const { return at_line(f_, line); }
 DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::string_view found,
                                        int line) {
   if (!parsed) {
-    const std::string text = where(line) + ": the " + item_ + " number \"" +
-                             std::string(trim(found)) +
-                             "\" is not a whole number; the entry is skipped";
-    input_warning(s_, text);
-    log_.passed_over.push_back(text);
+    log_.passed_over.push_back(warn("", where(line) + ": the " + item_ + " number \"" +
+                                            std::string(trim(found)) +
+                                            "\" is not a whole number; the entry is skipped"));
     return Use::skip;
   }
   if (number == 0) {
@@ -62,11 +63,9 @@ DatabaseFile::Use DatabaseFile::number(bool parsed, std::int32_t number, std::st
       if (!trim(rec).empty()) ++unread;
     }
     if (unread > 0) {
-      const std::string text = where(line) + ": " + item_ + " number 0 ends the database; the " +
-                               std::to_string(unread) +
-                               " lines after it that are not blank are not read";
-      input_warning(s_, text);
-      log_.passed_over.push_back(text);
+      log_.passed_over.push_back(
+          warn("", where(line) + ": " + item_ + " number 0 ends the database; the " +
+                       std::to_string(unread) + " lines after it that are not blank are not read"));
     }
     return Use::end;
   }
@@ -109,19 +108,22 @@ void DatabaseFile::stored(std::int32_t number, int line) {
   first = line;
 }
 
-void DatabaseFile::skip(int line, std::int32_t number, std::string_view why) {
-  const std::string text = where(line) + ": " + item_ + " " + std::to_string(number) + ": " +
-                           std::string(why) + "; the entry is skipped";
-  input_warning(s_, text);
-  if (number >= 1) {
-    log_.refused.push_back({number, where(line), std::string(why)});
-  } else {
-    log_.passed_over.push_back(text);
-  }
+WarningSpan DatabaseFile::warn(const std::string& head, std::string_view part,
+                               std::string_view tail) {
+  const std::size_t begin = warnings_given(s_).size() + escape_nul(head).size();
+  input_warning(s_, head + std::string(part) + std::string(tail));
+  return {begin, escape_nul(part).size()};
 }
 
-void DatabaseFile::refuse_stored(int line, std::int32_t number, std::string_view why) {
-  log_.refused.push_back({number, where(line), std::string(why)});
+void DatabaseFile::skip(int line, std::int32_t number, std::string_view why) {
+  const WarningSpan said = warn(where(line) + ": " + item_ + " " + std::to_string(number) + ": ",
+                                why, "; the entry is skipped");
+  // A number below 1 names no entry: no use of a number can mean it.
+  if (number >= 1) log_.refused.push_back({number, where(line), {said}});
+}
+
+void DatabaseFile::refuse_stored(int line, std::int32_t number, std::vector<WarningSpan> why) {
+  log_.refused.push_back({number, where(line), std::move(why), true});
 }
 
 void DatabaseFile::cut_short(int line, bool parsed, std::int32_t number, int lines_read,
@@ -130,31 +132,58 @@ void DatabaseFile::cut_short(int line, bool parsed, std::int32_t number, int lin
   const std::string why = "the file ends inside the entry that starts on this line (" +
                           std::to_string(lines_read) + " of its " +
                           std::to_string(lines_per_entry) + " lines)";
-  const std::string text = where(line) + ": " + why + "; the entry is not read";
-  input_warning(s_, text);
-  if (parsed && number >= 1) {
-    log_.refused.push_back({number, where(line), why});
-  } else {
-    log_.passed_over.push_back(text);
+  const std::size_t begin = warnings_given(s_).size();
+  const WarningSpan said = warn(where(line) + ": ", why, "; the entry is not read");
+  if (!parsed) {
+    // The whole warning, without its line end.
+    log_.passed_over.push_back({begin, warnings_given(s_).size() - 1 - begin});
+  } else if (number >= 1) {
+    log_.refused.push_back({number, where(line), {said}});
   }
 }
+
+namespace {
+
+// How many of the entries passed over a stop names; the others it counts.
+constexpr std::size_t kPassedOverNamed = 3;
+
+}  // namespace
 
 void stop_on_missing_entry(const ModelState& s, Database d, integer last, integer number,
                            std::string_view item, const Place& where) {
   const DatabaseLog& log = s.origins.database(d);
+  const std::string_view given = warnings_given(s);
+  const auto said = [&](WarningSpan w) { return given.substr(w.begin, w.size); };
   const std::string head = where.text() + ": " + std::string(item) + " " + std::to_string(number);
   // The last refusal of the number says why its entry is not there.
   for (auto r = log.refused.rbegin(); r != log.refused.rend(); ++r) {
     if (r->number != number) continue;
-    fatal(head + " cannot be used: its entry was refused (" + r->place + ": " + r->why + ")");
+    std::string why;
+    for (const WarningSpan& w : r->why) {
+      if (!why.empty()) why += "; ";
+      why += said(w);
+    }
+    fatal(head + " cannot be used: " +
+          (r->curves ? "its growth curves cannot be fitted" : "its entry was refused") + " (" +
+          r->place + ": " + why + ")");
   }
   std::string text = head + " is not in the " + std::string(item) + " database";
   if (!log.file.empty()) text += " " + log.file;
-  text += number >= 1 && number <= last ? " (no entry has that number)"
-                                        : " (numbers 1 to " + std::to_string(last) + ")";
+  const bool holds_entries =
+      std::any_of(log.stored.begin(), log.stored.end(), [](std::int32_t line) { return line > 0; });
+  text += !holds_entries                  ? " (it holds no entry)"
+          : number >= 1 && number <= last ? " (no entry has that number)"
+                                          : " (numbers 1 to " + std::to_string(last) + ")";
   if (!log.passed_over.empty()) {
     text += "; its reader passed over:";
-    for (const std::string& passed : log.passed_over) text += " (" + passed + ")";
+    const std::size_t named = std::min(log.passed_over.size(), kPassedOverNamed);
+    for (std::size_t k = 0; k < named; ++k) {
+      text += " (";
+      text += said(log.passed_over[k]);
+      text += ")";
+    }
+    if (log.passed_over.size() > named)
+      text += " and " + std::to_string(log.passed_over.size() - named) + " more";
   }
   fatal(text);
 }

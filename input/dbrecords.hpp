@@ -57,15 +57,17 @@ class DatabaseFile {
   // Warns "<file> line <line>: <item> <number>: <why>; the entry is skipped", and logs the
   // refusal.
   void skip(int line, std::int32_t number, std::string_view why);
-  // Logs why a stored entry cannot be used after all (a plant whose curves fail), without a
-  // warning of its own.
-  void refuse_stored(int line, std::int32_t number, std::string_view why);
+  // Logs that a stored entry cannot be used after all (a plant whose growth curves cannot be
+  // fitted), with its reasons, parts of warnings given, without a warning of its own.
+  void refuse_stored(int line, std::int32_t number, std::vector<WarningSpan> why);
   // The file ended after `lines_read` of the `lines_per_entry` lines of the entry that
   // starts on `line`: warns unless the entry is numbered 0, the database's end anyway.
   void cut_short(int line, bool parsed, std::int32_t number, int lines_read, int lines_per_entry);
   void close();
 
  private:
+  // Gives the warning head + part + tail; part's place in the warnings given.
+  WarningSpan warn(const std::string& head, std::string_view part, std::string_view tail = {});
   ModelState& s_;
   UnitId unit_;
   InputFile& f_;
@@ -87,9 +89,8 @@ void require_urban_type(const ModelState& s, integer number, const Place& where)
 // outside its tables, one no entry has, and one whose entry was refused each stop, naming
 // `where` (the field that names it, e.g. "cornsoy.mgt line 31, columns 20-23"), the database
 // file, and why the entry is not there (the refused entry's line and the reader's reason, or
-// what the reader passed over). item names an entry ("pesticide"); last is the highest number
-// the tables hold. A state whose databases were not read by their readers (a unit test that
-// fills the tables itself) takes a named entry as stored.
+// what the reader passed over that could have had the number). item names an entry
+// ("pesticide"); last is the highest number the tables hold.
 template <std::size_t N>
 void require_entry(const ModelState& s, Database d, const Array1<FixedText<N>>& names,
                    integer data_extent, integer number, std::string_view item, const Place& where);
@@ -103,12 +104,9 @@ void require_entry(const ModelState& s, Database d, const Array1<FixedText<N>>& 
                    integer data_extent, integer number, std::string_view item, const Place& where) {
   const integer last = std::min(data_extent, names.extent());
   const DatabaseLog& log = s.origins.database(d);
-  if (number >= 1 && number <= last) {
-    const bool stored = log.file.empty() ? !names(number).is_blank()
-                                         : static_cast<std::size_t>(number) < log.stored.size() &&
-                                               log.stored[static_cast<std::size_t>(number)] > 0;
-    if (stored) return;
-  }
+  if (number >= 1 && number <= last && static_cast<std::size_t>(number) < log.stored.size() &&
+      log.stored[static_cast<std::size_t>(number)] > 0)
+    return;
   stop_on_missing_entry(s, d, last, number, item, where);
 }
 

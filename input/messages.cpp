@@ -14,25 +14,16 @@ constexpr std::string_view kWarningPrefix = " WARNING: ";
 constexpr std::string_view kInputStdName = "input.std";
 }  // namespace
 
-std::vector<std::string> held_input_warnings(const ModelState& s) {
-  std::vector<std::string> warnings;
-  const std::string text = s.units.held_text_of(kInputStdName);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    if (line.starts_with(kWarningPrefix)) warnings.emplace_back(line.substr(kWarningPrefix.size()));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  return warnings;
-}
+const std::string& warnings_given(const ModelState& s) { return s.origins.warnings_given; }
+
+bool warnings_held(const ModelState& s) { return !s.units.held_text_of(kInputStdName).empty(); }
 
 void input_warning(ModelState& s, std::string_view raw_text) {
   // A NUL byte of a name read from a file would cut the line short where it is printed.
   const std::string escaped = escape_nul(raw_text);
   const std::string_view text = escaped;
-  if (s.origins.warning_tap != nullptr) s.origins.warning_tap->emplace_back(text);
+  s.origins.warnings_given += text;
+  s.origins.warnings_given += '\n';
   std::string line(kWarningPrefix);
   line += text;
   if (s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit)) {
@@ -40,6 +31,28 @@ void input_warning(ModelState& s, std::string_view raw_text) {
     return;
   }
   std::fprintf(stderr, "vorn2003: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void lasting_input_warning(ModelState& s, std::string_view text) {
+  const std::size_t begin = s.origins.warnings_given.size();
+  // Without input.std the error stream has it already.
+  const bool to_input_std =
+      s.units.is_open(kInputStdUnit) && !s.units.is_open_for_read(kInputStdUnit);
+  input_warning(s, text);
+  if (to_input_std) s.origins.warnings_to_repeat.append(s.origins.warnings_given, begin);
+}
+
+void repeat_lasting_warnings(ModelState& s) {
+  write_warnings(stderr, s.origins.warnings_to_repeat);
+  s.origins.warnings_to_repeat.clear();
+}
+
+void write_warnings(std::FILE* err, std::string_view warnings) {
+  while (!warnings.empty()) {
+    const std::size_t end = warnings.find('\n');
+    std::fprintf(err, "vorn2003: warning: %.*s\n", static_cast<int>(end), warnings.data());
+    warnings.remove_prefix(end + 1);
+  }
 }
 
 namespace {

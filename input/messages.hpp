@@ -1,11 +1,11 @@
 #pragma once
 // Messages of the input phase that go to input.std (unit 1) as well as the console's
 // error stream: warnings about optional input and skipped records.
+#include <cstdio>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.hpp"
 #include "platform/read.hpp"
@@ -17,27 +17,28 @@ inline constexpr UnitId kInputStdUnit = 1;
 
 // Writes one warning line to input.std; before input.std is open (during the sizing
 // pass) the error stream gets it instead: a warning must never create a stray "fort.1".
+// Either way the warning joins the list of warnings_given.
 void input_warning(ModelState& s, std::string_view text);
 
-// The warnings that input.std holds while it is held (not yet written to disk), in the order
-// given: a stop then writes no file, so the error stream must show them instead.
-std::vector<std::string> held_input_warnings(const ModelState& s);
+// Every warning given since the input was last read, in the order given: each one's text as
+// input_warning got it (NUL bytes written \0) and a line end. A member of the state, not a
+// copy: a signal handler may read it.
+const std::string& warnings_given(const ModelState& s);
 
-// Keeps the text of every warning given during its lifetime in `texts` as well.
-class WarningTap {
- public:
-  WarningTap(ModelState& s, std::vector<std::string>& texts)
-      : s_(s), before_(s.origins.warning_tap) {
-    s.origins.warning_tap = &texts;
-  }
-  ~WarningTap() { s_.origins.warning_tap = before_; }
-  WarningTap(const WarningTap&) = delete;
-  WarningTap& operator=(const WarningTap&) = delete;
+// Whether input.std is held (not yet written to disk, FileUnits::hold_outputs): a stop then
+// writes no file, so the error stream must show the warnings given instead.
+bool warnings_held(const ModelState& s);
 
- private:
-  ModelState& s_;
-  std::vector<std::string>* before_;
-};
+// A warning of a check made once, before a method's runs: each of them reads the input again
+// and writes input.std anew without it. It goes to input.std now, and to the error stream when
+// the first of those readings starts (repeat_lasting_warnings), where it stays; a stop before
+// then shows it with the other warnings held.
+void lasting_input_warning(ModelState& s, std::string_view text);
+// Called where a reading of the input starts, before the warnings given are cleared.
+void repeat_lasting_warnings(ModelState& s);
+
+// Each warning of a list in the form of warnings_given as "vorn2003: warning: <text>".
+void write_warnings(std::FILE* err, std::string_view warnings);
 
 // One optional free-format value: false at the end of the file. A value that cannot be
 // read leaves v unchanged (so its default applies) and is reported on input.std, so that a

@@ -2,6 +2,8 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input/curves.hpp"
 #include "input/dbrecords.hpp"
@@ -105,6 +107,33 @@ std::string read_ten(const InputFile& f, std::string_view rec, int record, float
   }
   return what + ", value " + std::to_string(list.failed()) + " (" +
          std::string(names[list.failed() - 1]) + ") is not a number";
+}
+
+// Reads record 5: four fixed fields of 8 columns with 3 implied decimals; "" or why the entry
+// is refused.
+std::string read_record5(const InputFile& f, std::string_view rec, PlantEntry& e) {
+  const FixedRecord fr(f, rec);
+  RecordFields fields(fr);
+  fields.real(1, 8, 3, "the leaf-fall fraction", e.leaf_fall);
+  fields.real(9, 8, 3, "the years to maturity", e.years_to_maturity);
+  fields.real(17, 8, 3, "the maximum tree biomass", e.tree_biomass);
+  fields.real(25, 8, 3, "the light extinction coefficient", e.extinction);
+  if (fields.ok() && !(e.leaf_fall >= 0.0f && e.leaf_fall <= 1.0f)) {
+    fields.refuse(1, 8, "the leaf-fall fraction",
+                  "outside 0 to 1: a share of a whole cannot be negative or pass it");
+  }
+  if (fields.ok() && !(std::fabs(e.years_to_maturity) < 2147483648.0f)) {
+    fields.refuse(9, 8, "the years to maturity", "beyond any whole number of years");
+  }
+  if (fields.ok() && std::fabs(e.tree_biomass) > FLT_MAX / 1000.0f) {
+    fields.refuse(17, 8, "the maximum tree biomass", "too large for kg/ha in a real");
+  }
+  // Leaf area times this coefficient is the canopy's optical depth; real canopies have
+  // 0.3 to 1. Below 0.000001 the default stands.
+  if (fields.ok() && e.extinction > 100.0f) {
+    fields.refuse(25, 8, "the light extinction coefficient", "above 100, beyond any canopy");
+  }
+  return fields.problem();
 }
 
 // Shares of a whole in records 2 to 4 (record, value): the heat-unit and leaf-area fractions
@@ -253,6 +282,34 @@ bool derive_curves(ModelState& s, const PlantEntry& e, const std::string& who) {
   return fitted;
 }
 
+// What every warning of a curve that cannot be fitted ends with: the stand-in stored for it.
+constexpr std::string_view kStandIn = "; stored instead: ";
+
+// The derived values of a growing plant. A plant whose curves cannot be fitted stays stored,
+// flagged so that planting it stops the run; that stop gives as its reasons the warnings of
+// the fits, each without the entry's place, which it names once, and without the stand-in,
+// which no run uses.
+void derive_or_refuse(ModelState& s, DatabaseFile& db, const PlantEntry& e, int line) {
+  const std::int32_t n = e.number;
+  const std::string who =
+      db.where(line) + ": plant " + std::to_string(n) + " (" + std::string(e.name.trimmed()) + ")";
+  const std::size_t from = warnings_given(s).size();
+  const bool fitted = derive_curves(s, e, who);
+  s.crop_entry_status(n) = fitted ? kCropUsable : kCropCurvesFailed;
+  if (fitted) return;
+  std::vector<WarningSpan> reasons;
+  const std::string_view given = warnings_given(s);
+  const std::size_t place = escape_nul(who + ", ").size();
+  for (std::size_t at = from; at < given.size(); at = given.find('\n', at) + 1) {
+    const std::string_view warning = given.substr(at, given.find('\n', at) - at);
+    reasons.push_back({at + place, std::min(warning.find(kStandIn), warning.size()) - place});
+  }
+  input_warning(s, who +
+                       " cannot be grown with these curves: a management schedule that "
+                       "plants it stops the run");
+  db.refuse_stored(line, n, std::move(reasons));
+}
+
 }  // namespace
 
 void readcrop(ModelState& s) {
@@ -309,30 +366,8 @@ void readcrop(ModelState& s) {
       problem_line = line + 1 + k;
     }
     if (problem.empty()) {
-      // Record 5: four fixed fields of 8 columns with 3 implied decimals.
-      const FixedRecord fr(f, lines[3]);
+      problem = read_record5(f, lines[3], e);
       problem_line = line + 4;
-      RecordFields fields(fr);
-      fields.real(1, 8, 3, "the leaf-fall fraction", e.leaf_fall);
-      fields.real(9, 8, 3, "the years to maturity", e.years_to_maturity);
-      fields.real(17, 8, 3, "the maximum tree biomass", e.tree_biomass);
-      fields.real(25, 8, 3, "the light extinction coefficient", e.extinction);
-      if (fields.ok() && !(e.leaf_fall >= 0.0f && e.leaf_fall <= 1.0f)) {
-        fields.refuse(1, 8, "the leaf-fall fraction",
-                      "outside 0 to 1: a share of a whole cannot be negative or pass it");
-      }
-      if (fields.ok() && !(std::fabs(e.years_to_maturity) < 2147483648.0f)) {
-        fields.refuse(9, 8, "the years to maturity", "beyond any whole number of years");
-      }
-      if (fields.ok() && std::fabs(e.tree_biomass) > FLT_MAX / 1000.0f) {
-        fields.refuse(17, 8, "the maximum tree biomass", "too large for kg/ha in a real");
-      }
-      // Leaf area times this coefficient is the canopy's optical depth; real canopies have
-      // 0.3 to 1. Below 0.000001 the default stands.
-      if (fields.ok() && e.extinction > 100.0f) {
-        fields.refuse(25, 8, "the light extinction coefficient", "above 100, beyond any canopy");
-      }
-      problem = fields.problem();
     }
     if (problem.empty()) problem = share_outside_whole(e, line, problem_line);
     if (problem.empty()) problem = value_out_of_bounds(e, line, problem_line);
@@ -392,31 +427,7 @@ void readcrop(ModelState& s) {
       if (s.crop_entry_status(n) != kCropCurvesFailed) s.crop_entry_status(n) = kCropUsable;
       continue;
     }
-    const std::string who = db.where(line) + ": plant " + std::to_string(n) + " (" +
-                            std::string(e.name.trimmed()) + ")";
-    std::vector<std::string> reasons;
-    bool fitted = false;
-    {
-      const WarningTap tap(s, reasons);
-      fitted = derive_curves(s, e, who);
-    }
-    s.crop_entry_status(n) = fitted ? kCropUsable : kCropCurvesFailed;
-    if (!fitted) {
-      input_warning(s, who +
-                           " cannot be grown with these curves: a management schedule that "
-                           "plants it stops the run");
-      // Each reason without the entry's place, which the stop names once.
-      std::string why = "its growth curves cannot be fitted:";
-      for (const std::string& reason : reasons) {
-        const std::string_view own = std::string_view(reason).starts_with(who + ", ")
-                                         ? std::string_view(reason).substr(who.size() + 2)
-                                         : std::string_view(reason);
-        why += " (";
-        why += own;
-        why += ")";
-      }
-      db.refuse_stored(line, n, why);
-    }
+    derive_or_refuse(s, db, e, line);
   }
   db.close();
 }

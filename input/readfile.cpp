@@ -11,7 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "state/weather_random.hpp"
 #include "input/dbrecords.hpp"
 #include "input/messages.hpp"
 #include "input/open_output_files.hpp"
@@ -19,6 +18,7 @@
 #include "input/readfig_support.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 
@@ -198,13 +198,9 @@ void rain_normalising_factor(ModelState& s, const InputFile& cio, int exponent_l
   s.rain_exp_norm_factor = sum > 0.0f ? 10100.0f / sum : 1.0f;
 }
 
-}  // namespace
-
-void readfile(ModelState& s) {
-  // A new reading of the input: the places of the last one no longer hold.
-  s.origins.clear();
-  InputFile& cio = s.units.open_read(kCioUnit, "file.cio");
-
+// file.cio from its first line to the lists of output selections; warnings are kept in
+// `warnings` until input.std is open.
+void read_master_file(ModelState& s, InputFile& cio, std::vector<std::string>& warnings) {
   // Lines 1-11: titles, run title, configuration file, period.
   skip_record(cio, "title line 1");
   skip_record(cio, "title line 2");
@@ -280,20 +276,18 @@ void readfile(ModelState& s) {
   const int forecast_day_line = cio.line_number();
   read_value(cio, s.forecast_run_count, "the number of forecast passes");
 
-  // Warnings wait for input.std, which opens with the output files at the end.
-  std::vector<std::string> warnings;
   // 0 means no forecast; a negative year or day is no date either, and means the same.
   for (const auto& [value, line, what] :
        {std::tuple{s.forecast_start_year, forecast_year_line, "the first year of the forecast"},
         std::tuple{s.forecast_start_day, forecast_day_line, "the first day of the forecast"}})
     if (value < 0)
       warnings.push_back(at_line(cio, line) + ": " + what + " " + std::to_string(value) +
-                               " is negative; the run makes no forecast");
+                         " is negative; the run makes no forecast");
   // A first day beyond the year's days is never reached: the forecast would never start.
   if (s.forecast_start_year > 0 && s.forecast_start_day > 366)
     warnings.push_back(at_line(cio, forecast_day_line) + ": the first day of the forecast " +
-                             std::to_string(s.forecast_start_day) +
-                             " is beyond day 366; no day of the run reaches it");
+                       std::to_string(s.forecast_start_day) +
+                       " is beyond day 366; no day of the run reaches it");
 
   // Lines 34-45: measured weather and forecast file names.
   skip_record(cio, "the title line before the precipitation file names");
@@ -316,8 +310,8 @@ void readfile(ModelState& s) {
     s.steps_per_day = 1440 / s.step_minutes;
     // Sub-daily rain is summed into hours by whole groups of steps.
     const std::string step_where = at_line(cio, step_minutes_line) +
-                                   ": the rainfall time step of " +
-                                   std::to_string(s.step_minutes) + " minutes ";
+                                   ": the rainfall time step of " + std::to_string(s.step_minutes) +
+                                   " minutes ";
     if (s.steps_per_day < 24)
       warnings.push_back(step_where + "gives fewer than 24 steps a day; " +
                          "sub-daily rain is not summed into hours");
@@ -419,7 +413,24 @@ void readfile(ModelState& s) {
                   "HRU output column", warnings);
   store_selection(cio, hru_ids, s.max_hrus, s.print_hru_ids, s.print_hru_id_count, "printed HRU",
                   warnings);
+}
 
+}  // namespace
+
+void readfile(ModelState& s) {
+  // A new reading of the input: the places and the warnings of the last one no longer hold.
+  repeat_lasting_warnings(s);
+  s.origins.clear();
+  InputFile& cio = s.units.open_read(kCioUnit, "file.cio");
+  // Warnings wait for input.std, which opens with the output files at the end; a stop on a
+  // later line, or on a file named there, gives them first.
+  std::vector<std::string> warnings;
+  try {
+    read_master_file(s, cio, warnings);
+  } catch (const FatalError&) {
+    for (const std::string& w : warnings) input_warning(s, w);
+    throw;
+  }
   open_output_files(s);
   for (const std::string& w : warnings) input_warning(s, w);
   s.units.close(kCioUnit);

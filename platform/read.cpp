@@ -333,9 +333,8 @@ std::string at_columns(const InputFile& f, std::int64_t line, int col, int width
 }
 
 std::string Place::text() const {
-  if (file_ == nullptr) return std::string(text_);
-  std::string text = file_line(*file_, line_);
-  if (width_ > 0) {
+  std::string text = file_ == nullptr ? std::string(text_) : file_line(*file_, line_);
+  if (file_ != nullptr && width_ > 0) {
     text += ", columns ";
     append_number(text, col_);
     text += '-';
@@ -346,7 +345,7 @@ std::string Place::text() const {
     text += label_;
     text += ')';
   }
-  append_named_on(text, *file_);
+  if (file_ != nullptr) append_named_on(text, *file_);
   return text;
 }
 

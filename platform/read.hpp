@@ -175,7 +175,8 @@ class Place {
     return Place(f, line, col, width);
   }
   // The same place with what its field holds, said before where the file was named:
-  // "<file> line <n>, columns <a>-<b> (<label>), named on ..."; label must outlive the place.
+  // "<file> line <n>, columns <a>-<b> (<label>), named on ..."; a place given as text takes it
+  // at its end, "<text> (<label>)". label must outlive the place.
   Place labelled(std::string_view label) const {
     Place p = *this;
     p.label_ = label;

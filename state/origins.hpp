@@ -46,23 +46,31 @@ struct ReadPlace {
   std::int32_t line = 0;
 };
 
+// A part of InputOrigins::warnings_given: `size` characters from `begin`.
+struct WarningSpan {
+  std::size_t begin = 0;
+  std::size_t size = 0;
+};
+
 // What a database reader did with the entries of its file, so that a use of an entry it did
-// not store says why, naming the database's own line rather than only its number.
+// not store says why, naming the database's own line rather than only its number. The reasons
+// are the warnings' own words, in InputOrigins::warnings_given.
 struct DatabaseLog {
   std::string file;  // "<file>, named on <naming file> line <n>"; empty until the file is read
   // By entry number: the line of the entry stored under it (0: none).
   std::vector<std::int32_t> stored;
-  // Entries refused (not stored) with their number, where they start ("<file> line <n>,
-  // named on ..."), and why, in file order.
+  // Entries refused (not stored, or stored with growth curves that cannot be fitted) with their
+  // number, where they start ("<file> line <n>, named on ..."), and why, in file order.
   struct Refusal {
     std::int32_t number = 0;
     std::string place;
-    std::string why;
+    std::vector<WarningSpan> why;
+    bool curves = false;  // stored, but its growth curves cannot be fitted
   };
   std::vector<Refusal> refused;
-  // What the reader passed over without a number to file it under (an unreadable or
-  // negative number, the number 0 that ends the database): whole warning texts.
-  std::vector<std::string> passed_over;
+  // The warnings of entries passed over without a number that could be any entry's (an
+  // unreadable number, the number 0 that ends the database and the entries after it).
+  std::vector<WarningSpan> passed_over;
 
   void clear() {
     file.clear();
@@ -107,10 +115,15 @@ struct InputOrigins {
   std::string config_end;
   // The five databases, by Database.
   DatabaseLog databases[static_cast<std::size_t>(Database::count)];
-  // While set, input_warning appends each warning's text here as well, so that a reader can
-  // keep the reasons some check gave (WarningTap sets and clears it).
-  std::vector<std::string>* warning_tap = nullptr;
-
+  // Every warning given since the input was last read, in the order given: its text as
+  // input_warning got it (NUL bytes written \0), then a line end. A stop while input.std is
+  // held shows them, the database logs refer to them, and the handler of a floating-point trap
+  // writes them: a member of the state, alive as long as it.
+  std::string warnings_given;
+  // The warnings of a check made once, before a method's runs, that its runs' readings of the
+  // input (each writes input.std anew) do not give again: the error stream shows them when the
+  // first of those readings starts.
+  std::string warnings_to_repeat;
   DatabaseLog& database(Database d) { return databases[static_cast<std::size_t>(d)]; }
   const DatabaseLog& database(Database d) const { return databases[static_cast<std::size_t>(d)]; }
 
@@ -126,7 +139,8 @@ struct InputOrigins {
     reach.clear();
     command.clear();
     for (DatabaseLog& d : databases) d.clear();
-    warning_tap = nullptr;
+    warnings_given.clear();
+    warnings_to_repeat.clear();
   }
 };
 

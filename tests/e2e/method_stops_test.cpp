@@ -536,6 +536,23 @@ TEST(MethodStops, ObservedRecordsOutOfOrderAreSaidOnce) {
   }
 }
 
+// A stop while the outputs are held (here: no observation on a simulated date) shows the warning
+// of a record out of order once, in its place among the warnings given, before the stop.
+TEST(MethodStops, ObservedRecordsOutOfOrderAreSaidOnceOnAStop) {
+  testing::TempBasinDir dir;
+  method_basin(dir, 4);
+  dir.write("obs1.dat", observed_record(2001, 200, 0, 1.0) + observed_record(2001, 100, 0, 1.0));
+  dir.write("objmet.dat", "  1  1  0  1   1.000\n");
+  set_point_mode(dir, 0);
+  const testing::RunResult r = testing::run_program();
+  ASSERT_EQ(r.status, 1) << r.err;
+  const std::string said = "the observed record of year 2001, day 100, hour 0 does not follow";
+  const std::size_t at = r.err.find(said);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  EXPECT_LT(at, r.err.find("vorn2003: objmet.dat line 1: ")) << r.err;
+}
+
 // A one-at-a-time change not above 0, or above 0.5 of the range, takes half an interval and says so
 // once: with 4 intervals, 0.125.
 TEST(MethodStops, SensitivityChangeOutOfRangeIsSaid) {

@@ -130,9 +130,9 @@ const std::vector<Case>& cases() {
         "plant.dat line 1, named on file.cio line 49: plant 1 (CORN) cannot be grown with these "
         "curves: a management schedule that plants it stops the run"},
        "cornsoy.mgt line 34, columns 20-23, named on s0002.sub line 62: plant 1 cannot be used: "
-       "its entry was refused (plant.dat line 1, named on file.cio line 49: its growth curves "
-       "cannot be fitted: (conductance line: its second point lies at a vapour pressure deficit "
-       "of 1 kPa, where the line from 1 kPa has no slope; stored instead: 0))"},
+       "its growth curves cannot be fitted (plant.dat line 1, named on file.cio line 49: "
+       "conductance line: its second point lies at a vapour pressure deficit of 1 kPa, where the "
+       "line from 1 kPa has no slope)"},
       {"a planted plant whose entry cannot be read",
        [] { replace_in_line("plant.dat", 2, " 0.95 ", " 0.9x "); },
        {"plant.dat line 2, named on file.cio line 49: plant 1: record 2, value 7 (the leaf-area "
@@ -146,6 +146,25 @@ const std::vector<Case>& cases() {
        {},
        "urban.mgt line 5, named on s0003.sub line 63: plant 17 is not in the plant database "
        "plant.dat, named on file.cio line 49 (no entry has that number)"},
+      // A warning of file.cio waits for input.std, which opens at its end: a stop on a later
+      // line, or on a file named there, shows it too.
+      {"a stop on file.cio after its warning",
+       [] {
+         edit_line("file.cio", 31, 1, 0, "-1");
+         edit_line("file.cio", 59, 1, 0, "x");
+       },
+       {"file.cio line 31: the first year of the forecast -1 is negative; the run makes no "
+        "forecast"},
+       "file.cio line 59: expected the print interval code, found \"x\""},
+      {"a stop on the basin file name of file.cio after its warning",
+       [] {
+         edit_line("file.cio", 31, 1, 0, "-1");
+         edit_line("file.cio", 47, 1, 0, "");
+       },
+       {"file.cio line 31: the first year of the forecast -1 is negative; the run makes no "
+        "forecast"},
+       "file.cio line 47, columns 1-13: expected the name of the basin parameter file, found "
+       "blanks"},
       // Two refused entries nobody uses warn; a stop for another cause follows them.
       {"an unrelated stop after warnings",
        [] {

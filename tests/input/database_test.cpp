@@ -542,6 +542,53 @@ TEST(Databases, AUseOfAnEntryNotStoredSaysWhyFromTheDatabasesLines) {
   }
 }
 
+// A database whose reader stored no entry says so, whatever the number: its tables still have
+// room for one entry, which is not an entry of the file.
+TEST(Databases, AUseOfAnEntryOfADatabaseWithoutEntriesSaysItHoldsNone) {
+  using Require = void (*)(const ModelState&, integer, const Place&);
+  const struct {
+    Require require;
+    const char* item;
+  } uses[] = {{require_growable_plant, "plant"},
+              {require_tillage, "tillage"},
+              {require_pesticide, "pesticide"},
+              {require_fertiliser, "fertiliser"},
+              {require_urban_type, "urban land type"}};
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    const DbKind& k = kKinds[i];
+    SCOPED_TRACE(k.file);
+    testing::TempBasinDir dir;
+    DbState st = opened_database(dir, k, "", 1);
+    k.read(*st);
+    const std::string item = uses[i].item;
+    for (integer number : {1, 2})
+      EXPECT_EQ(testing::fatal_message([&] { uses[i].require(*st, number, "x.mgt line 9"); }),
+                "x.mgt line 9: " + item + " " + std::to_string(number) + " is not in the " + item +
+                    " database " + k.file + " (it holds no entry)");
+  }
+}
+
+// The stop for a number without an entry names what its reader passed over that could have had
+// that number (an unreadable number, the 0 that ends the database), the first three of them and
+// the count of the others; an entry numbered below 1 could not, and is left out.
+TEST(Databases, AUseOfANumberWithoutAnEntryNamesOnlyEntriesThatCouldHaveHadIt) {
+  const DbKind& k = kKinds[1];  // tillage: one line per entry
+  testing::TempBasinDir dir;
+  std::string text = k.entry("1") + k.entry("-3");
+  for (const char* unreadable : {"a", "b", "c", "d", "e"}) text += k.entry(unreadable);
+  text += k.entry("0") + k.entry("2");
+  DbState st = opened_database(dir, k, text, 4);
+  k.read(*st);
+  const auto skipped = [](int line, const char* found) {
+    return "(till.dat line " + std::to_string(line) + ": the tillage implement number \"" + found +
+           "\" is not a whole number; the entry is skipped)";
+  };
+  EXPECT_EQ(testing::fatal_message([&] { require_tillage(*st, 3, "x.mgt line 9"); }),
+            "x.mgt line 9: tillage 3 is not in the tillage database till.dat (no entry has that "
+            "number); its reader passed over: " +
+                skipped(3, "a") + " " + skipped(4, "b") + " " + skipped(5, "c") + " and 3 more");
+}
+
 // A schedule may plant only what the plant database gave as a usable entry: planting a
 // plant it does not give or could not read stops the run naming the planting record.
 TEST(Readcrop, OnlyUsableEntriesCanBePlanted) {
@@ -875,12 +922,15 @@ TEST(Readcrop, APlantWhoseCurvesCannotBeFittedIsFlaggedWithFiniteCoefficients) {
       require_growable_plant(s, 3, "x.mgt line 31");
       ADD_FAILURE() << "planting a plant without curves goes on";
     } catch (const FatalError& e) {
-      // Why, from the entry's own line, without input.std: the curve that failed.
+      // Why, from the entry's own line, without input.std: the curve that failed, without the
+      // stand-in stored for it, which no run uses.
       const std::string head =
-          "x.mgt line 31: plant 3 cannot be used: its entry was refused (plant.dat line 6: its "
-          "growth curves cannot be fitted: (" +
-          std::string(c.curve);
+          "x.mgt line 31: plant 3 cannot be used: its growth curves cannot be fitted (plant.dat "
+          "line 6: " +
+          std::string(c.curve) + ": ";
       EXPECT_EQ(std::string(e.what()).rfind(head, 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("stored instead"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).back(), ')') << e.what();
     }
   }
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The state that the management-file tests share: sized as the sizing pass sizes
 // tests/fixtures/mgt/every_op.mgt, with the plants and chemicals its records name.
-#include <functional>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +12,7 @@
 
 #include "input/readers.hpp"
 #include "state/model_state.hpp"
+#include "tests/support/database_entries.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -50,6 +51,9 @@ inline std::unique_ptr<ModelState> schedule_state(void (*slots)(Dimensions&) = n
   s->fert_name(5) = "Beef-Fr";
   s->pest_name(2) = "S-Metolachlor";
   s->pest_name(3) = "Glyphosate";
+  for (integer n : {1, 2}) mark_stored(*s, Database::tillage, n);
+  for (integer n : {1, 3, 5}) mark_stored(*s, Database::fertiliser, n);
+  for (integer n : {2, 3}) mark_stored(*s, Database::pesticide, n);
   return s;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/database_entries.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -48,7 +49,10 @@ std::unique_ptr<ModelState> chem_state(integer layers) {
   for (auto* values : {&s->sol_no3, &s->sol_orgn_stable, &s->sol_solp, &s->sol_orgp})
     values->fill(kUnread);
   // The pesticide database's entries of the pesticides in use but 4, as its reader stores them.
-  for (integer n : {2, 5, 7}) s->pest_name(n) = "Pesticide " + std::to_string(n);
+  for (integer n : {2, 5, 7}) {
+    s->pest_name(n) = "Pesticide " + std::to_string(n);
+    testing::mark_stored(*s, Database::pesticide, n);
+  }
   return s;
 }
 

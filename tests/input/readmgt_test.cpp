@@ -16,6 +16,7 @@
 #include "tests/input/mgt_support.hpp"
 #include "tests/input/subhru_support.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/database_entries.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/fp_flags.hpp"
 
@@ -161,6 +162,7 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
     s->urb_imp_frac(2) = 0.5f;
     s->urb_conn_imp_frac(2) = 0.1f;
     s->urb_imp_cn2(2) = 98.0f;
+    for (integer n : {1, 2}) testing::mark_stored(*s, Database::urban, n);
     s->sim_day = 3;  // the subbasin whose files are read
     testing::subhru::open_input_std(*s);
     read_mgt_file(*s, "every_op.mgt", h);

@@ -18,6 +18,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/database_entries.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/fp_flags.hpp"
 #include "tests/support/input_std.hpp"
@@ -54,7 +55,10 @@ std::unique_ptr<ModelState> soil_state(integer layers) {
       },
       {2, 5});
   // The database entries of the pesticides in use, as the pesticide database's reader stores them.
-  for (integer n : {2, 5}) s->pest_name(n) = "Pesticide " + std::to_string(n);
+  for (integer n : {2, 5}) {
+    s->pest_name(n) = "Pesticide " + std::to_string(n);
+    testing::mark_stored(*s, Database::pesticide, n);
+  }
   s->crop_max_root_depth(1) = 1.3f;
   s->crop_max_root_depth(2) = 0.0005f;
   s->crop_max_root_depth(3) = 0.9f;
@@ -1001,6 +1005,7 @@ TEST(Readsol, ExampleBasinSoilsReadCleanly) {
   open_input_std(s);
   // drummer.chm starts with pesticide 2 in the soil: the pesticide database's entry.
   s.pest_name(2) = "S-Metolachlor";
+  testing::mark_stored(s, Database::pesticide, 2);
   integer soils = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.path().extension() != ".sol") continue;

@@ -18,6 +18,7 @@
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/database_entries.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -51,7 +52,10 @@ std::unique_ptr<ModelState> setup_state(integer layers = 12) {
       },
       {2, 3, 5});
   // The database entries of the pesticides in use, as the pesticide database's reader stores them.
-  for (integer n : {2, 3, 5}) s->pest_name(n) = "Pesticide " + std::to_string(n);
+  for (integer n : {2, 3, 5}) {
+    s->pest_name(n) = "Pesticide " + std::to_string(n);
+    testing::mark_stored(*s, Database::pesticide, n);
+  }
   s->bsn_area_km2 = 4.0f;
   s->bsn_active_n_frac = 0.02f;
   s->bsn_p_avail_index = 0.4f;

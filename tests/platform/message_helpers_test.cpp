@@ -63,6 +63,9 @@ TEST(MessageHelpers, APlaceGivesItsTextOnlyWhenAsked) {
             "h2.mgt line 33, columns 25-27 (the manure), named on s1.sub line 63");
   EXPECT_EQ(Place::line(soil, 12).labelled("the pesticide number").text(),
             "h1.sol line 12 (the pesticide number), named on s1.sub line 62");
+  // A place given as text keeps its label too.
+  EXPECT_EQ(Place("cornsoy.mgt line 35").labelled("the manure").text(),
+            "cornsoy.mgt line 35 (the manure)");
 }
 
 // A NUL byte read into a name would end the printed line there: the stop shows it as \0.
