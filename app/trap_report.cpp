@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/run.hpp"
+#include "input/messages.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
 
@@ -125,46 +126,30 @@ void add_place(SignalText& t, const ModelState& s) {
   }
 }
 
-// The warnings of held input.std as "vorn2003: warning: <text>" lines, read line by line
-// across the pieces the file is kept in: the lines that start with its warning prefix.
-class HeldWarnings {
- public:
-  static void write(const ModelState& s) {
-    HeldWarnings w;
-    s.units.each_held_piece("input.std", take, &w);
-    if (w.in_warning_) signal_write("\n");
-  }
+// Whether input.std is held with text in it, read without a copy: the condition on which a
+// stop shows the warnings given (warnings_held).
+bool input_std_held(const ModelState& s) {
+  bool any = false;
+  s.units.each_held_piece(
+      "input.std",
+      [](std::string_view piece, void* context) {
+        if (!piece.empty()) *static_cast<bool*>(context) = true;
+      },
+      &any);
+  return any;
+}
 
- private:
-  static constexpr std::string_view kPrefix = " WARNING: ";
-  static void take(std::string_view piece, void* context) {
-    auto& w = *static_cast<HeldWarnings*>(context);
-    for (std::size_t at = 0; at < piece.size();) {
-      if (w.in_warning_) {
-        const std::size_t end = piece.find('\n', at);
-        signal_write(piece.substr(at, end == std::string_view::npos ? end : end + 1 - at));
-        if (end == std::string_view::npos) return;
-        w.in_warning_ = false;
-        w.column_ = 0;
-        at = end + 1;
-        continue;
-      }
-      const char c = piece[at++];
-      if (c == '\n') {
-        w.column_ = 0;
-      } else if (w.column_ != kNoMatch) {
-        w.column_ = c == kPrefix[w.column_] ? w.column_ + 1 : kNoMatch;
-        if (w.column_ == kPrefix.size()) {
-          signal_write("vorn2003: warning: ");
-          w.in_warning_ = true;
-        }
-      }
-    }
+// Each warning given as "vorn2003: warning: <text>", as a stop writes them.
+void write_warnings_given(const ModelState& s) {
+  std::string_view warnings = warnings_given(s);
+  while (!warnings.empty()) {
+    const std::size_t end = warnings.find('\n');
+    SignalText line;
+    line.add("vorn2003: warning: ").add(warnings.substr(0, end)).add("\n").write();
+    if (end == std::string_view::npos) break;
+    warnings.remove_prefix(end + 1);
   }
-  static constexpr std::size_t kNoMatch = static_cast<std::size_t>(-1);
-  std::size_t column_ = 0;  // characters of the prefix matched; kNoMatch: not a warning line
-  bool in_warning_ = false;
-};
+}
 
 void report(const void* context, std::string_view error) {
   const ModelState& s = *static_cast<const ModelState*>(context);
@@ -176,7 +161,7 @@ void report(const void* context, std::string_view error) {
 void write_trap_report(const ModelState& s, std::string_view error) {
   // While the outputs are held the trap writes no file, input.std included: the warnings it
   // holds come first, as for a stop on the input.
-  if (s.units.holding()) HeldWarnings::write(s);
+  if (s.units.holding() && input_std_held(s)) write_warnings_given(s);
   SignalText t;
   t.add("vorn2003: ").add(error);
   add_place(t, s);

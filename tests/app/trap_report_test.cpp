@@ -16,6 +16,7 @@
 #include "platform/system.hpp"
 #include "sim/command.hpp"
 #include "sim/simulate.hpp"
+#include "state/run_place_store.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/sized_state.hpp"
 
@@ -243,10 +244,10 @@ void run_to_the_trap() {
     routines[1] = [](ModelState&) {};
     routines[2] = [](ModelState& at) {
       for (integer h = 1; h <= 24; ++h) {
-        at.run_hour = h;
+        place_store(at.run_hour, h);
         if (at.calendar_year == 1994 && at.sim_day == 145 && h == 7) overflow();
       }
-      at.run_hour = 0;
+      place_store(at.run_hour, 0);
     };
     walk_commands(st, routines);
   };
