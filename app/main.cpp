@@ -9,5 +9,6 @@
 int main() {
   vorn::fp_set_run_environment();
   auto state = std::make_unique<vorn::ModelState>();
+  vorn::report_traps_of(*state);
   return vorn::run_guarded(*state, vorn::vorn_main, stderr);
 }

@@ -11,6 +11,7 @@
 #include "input/rewind_files.hpp"
 #include "reservoir/record_support.hpp"
 #include "state/snapshot.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -33,6 +34,7 @@ void clear(Values&... values) {
 }  // namespace
 
 void rewind_init(ModelState& s) {
+  place_store(s.run_phase, RunPhase::between_passes);
   // Output sums of the run, HRUs and basin.
   clear(s.out_hru_irr_aa);
   clear(s.out_bsn_final_minp, s.out_bsn_final_no3, s.out_bsn_final_orgn, s.out_bsn_final_orgp);

@@ -54,6 +54,16 @@ void vorn_main(ModelState& s);
 // Floating-point underflows that occurred are reported on err at every end.
 int run_guarded(ModelState& s, void (*body)(ModelState&), std::FILE* err);
 
+// The message of a floating-point error trapped while s runs: "vorn2003: <error>", where the
+// run was (the start-up with the input file read last; or the pass, the year and day, the hour
+// or step of the sub-daily loops, and the command being run with its unit and its line of the
+// configuration file; or the phase of the day, year or pass), then "; the run is stopped".
+// Async-signal-safe: it allocates nothing and writes with write(2) only.
+void write_trap_report(const ModelState& s, std::string_view error);
+// Has a trapped floating-point error report through write_trap_report on s, which must live
+// as long as the traps are on.
+void report_traps_of(const ModelState& s);
+
 // Console texts of the run.
 inline constexpr std::string_view kBanner =
     "               VORN2005               \n"

@@ -8,6 +8,7 @@
 #include "platform/system.hpp"
 #include "sim/simulate.hpp"
 #include "state/snapshot.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -73,6 +74,7 @@ void vorn_main(ModelState& s) {
   for (UnitId unit = 1; unit <= 9; ++unit) s.units.close(unit);
   console_write(kClosing);
   s.current_run = 1;
+  place_store(s.run_phase, RunPhase::method);
   if (s.cal_method > 0) automet(s);
   if (s.cal_method < 0) say_plain_simulation(s.cal_method);
 }

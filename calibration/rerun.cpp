@@ -12,12 +12,15 @@
 #include "platform/layout.hpp"
 #include "platform/system.hpp"
 #include "sim/simulate.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
 void rerun(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,
            integer run, integer end_of_run) {
   s.program_title = "VORN  May '02 VERSION2003";
+  place_store(s.method_simulation, run);
+  place_store(s.run_phase, RunPhase::startup);
   {
     const LayoutItem items[] = {LayoutItem("simulation "), LayoutItem(run)};
     console_write(format_free(items));
@@ -63,6 +66,7 @@ void rerun(ModelState& s, std::span<const double> set, std::span<const Parameter
     pestw(s);
   }
   for (UnitId unit = 1; unit <= 9; ++unit) s.units.close(unit);
+  place_store(s.run_phase, RunPhase::method);
 }
 
 void functn(ModelState& s, std::span<const double> set, std::span<const ParameterEntry> entries,

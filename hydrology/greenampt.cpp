@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "hydrology/hydrology.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 namespace {
@@ -59,6 +60,7 @@ void surq_greenampt(ModelState& s) {
   real rate_last_step = rate_prev;  // rate at the start of the day's last step
 
   for (integer k = 2; k <= steps + 1; ++k) {
+    place_store(s.run_step, k - 1);
     const real cum_rain = cum_rain_prev + s.cur_precip_step(k);
     // Intensity of the next step; past the last step it is never used.
     const real intensity = k <= steps ? s.cur_precip_step(k + 1) * 60.0f / minutes : 0.0f;
@@ -102,6 +104,7 @@ void surq_greenampt(ModelState& s) {
     rate_prev = rate;
     intensity_prev = intensity;
   }
+  place_store(s.run_step, 0);
 
   // A wet day hands its rate on to the next day.
   if (day_water > 12.0f) {

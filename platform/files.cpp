@@ -106,11 +106,46 @@ InputFile::InputFile(std::string name, std::string contents, bool missing, std::
 InputFile::InputFile(std::string name, std::shared_ptr<const Image> image)
     : name_(std::move(name)), image_(std::move(image)) {}
 
+namespace {
+
+// The input file read last, for last_input_read; one store per record read. A file closed
+// leaves its name and line here. The model is single-threaded, and so is this record.
+struct LastRead {
+  const InputFile* file = nullptr;
+  char name[256] = {};
+  std::size_t name_size = 0;
+  int line = 0;
+};
+LastRead g_last_read;
+
+}  // namespace
+
+InputFile::~InputFile() {
+  if (g_last_read.file != this) return;
+  g_last_read.name_size = std::min(name_.size(), sizeof g_last_read.name);
+  std::memcpy(g_last_read.name, name_.data(), g_last_read.name_size);
+  g_last_read.line = line_number();
+  g_last_read.file = nullptr;
+}
+
+bool last_input_read(std::string_view& name, int& line) noexcept {
+  if (const InputFile* file = g_last_read.file) {
+    name = file->name();
+    line = file->line_number();
+    return true;
+  }
+  if (g_last_read.name_size == 0) return false;
+  name = std::string_view(g_last_read.name, g_last_read.name_size);
+  line = g_last_read.line;
+  return true;
+}
+
 bool InputFile::next(std::string_view& rec) {
   if (at_end()) {
     past_end_ = true;
     return false;
   }
+  g_last_read.file = this;
   const Image& image = *image_;
   rec = std::string_view(image.contents.data() + image.starts[next_],
                          image.ends[next_] - image.starts[next_]);
@@ -521,6 +556,19 @@ std::string FileUnits::held_text_of(std::string_view name) const {
   for (auto held = closed_held_.rbegin(); held != closed_held_.rend(); ++held)
     if (held->first == name) return held->second;
   return {};
+}
+
+void FileUnits::each_held_piece(std::string_view name, HeldPiece each,
+                                void* context) const noexcept {
+  for (const auto& [unit, entry] : table_) {
+    const OutputFile* out = entry.out.get();
+    if (out == nullptr || !out->held() || out->name() != name) continue;
+    each(out->kept_, context);
+    each(std::string_view(out->buf_.get(), out->used_), context);
+    return;
+  }
+  for (auto held = closed_held_.rbegin(); held != closed_held_.rend(); ++held)
+    if (held->first == name) return each(held->second, context);
 }
 
 void FileUnits::release_outputs() {

@@ -75,6 +75,11 @@ class InputFile {
   InputFile(std::string name, std::string contents, bool missing, std::string open_error = {});
   // A file read from an image already split into records.
   InputFile(std::string name, std::shared_ptr<const Image> image);
+  ~InputFile();
+  InputFile(const InputFile&) = default;
+  InputFile(InputFile&&) = default;
+  InputFile& operator=(const InputFile&) = default;
+  InputFile& operator=(InputFile&&) = default;
 
   const std::string& name() const { return name_; }
   // Where the file's name was read; none for a file of fixed name (file.cio).
@@ -233,6 +238,10 @@ class FileUnits {
   // What the held file named name holds so far (open, or closed while holding); empty when
   // no such file is held.
   std::string held_text_of(std::string_view name) const;
+  // The same text in the pieces it is kept in, in order: each(piece, context) for each piece,
+  // nothing copied or allocated, so that a signal handler can read it.
+  using HeldPiece = void (*)(std::string_view piece, void* context);
+  void each_held_piece(std::string_view name, HeldPiece each, void* context) const noexcept;
   // Closes every unit; when a flush fails, the others are still closed before it throws.
   void close_all();
   void flush_all();
@@ -286,6 +295,11 @@ class KeptInputImages {
  private:
   FileUnits& units_;
 };
+
+// The input file read last and the line last read of it (the line where it was closed, for a
+// file closed since), for the message of a floating-point error trapped at start-up; false
+// when no file has been read. Reads only what is in memory: safe inside a signal handler.
+bool last_input_read(std::string_view& name, int& line) noexcept;
 
 // Flushes every open output file of every unit table with write(2) only; used by the
 // floating-point trap handler so that the files hold what was written before the trap.

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -49,15 +50,52 @@ std::array<std::int32_t, 8> local_date_time() {
           static_cast<std::int32_t>(ms)};
 }
 
-namespace {
-
-void write_stderr(const char* text) {
-  ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-  (void)ignored;
+void signal_write(std::string_view text) noexcept {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
+SignalText& SignalText::add(std::string_view text) noexcept {
+  while (!text.empty()) {
+    if (used_ == sizeof room_) write();
+    const std::size_t n = std::min(text.size(), sizeof room_ - used_);
+    std::memcpy(room_ + used_, text.data(), n);
+    used_ += n;
+    text.remove_prefix(n);
+  }
+  return *this;
+}
+
+SignalText& SignalText::add(std::int64_t number) noexcept {
+  // Digits from the last; the magnitude as unsigned, so that the least number has one.
+  char digits[24];
+  std::size_t at = sizeof digits;
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) digits[--at] = '-';
+  return add(std::string_view(digits + at, sizeof digits - at));
+}
+
+void SignalText::write() noexcept {
+  signal_write(std::string_view(room_, used_));
+  used_ = 0;
+}
+
+namespace {
+
+// The report of a trapped error and what it reads; set before the traps can fire.
+FpTrapReport g_trap_report = nullptr;
+const void* g_trap_context = nullptr;
+
 // A trapped floating-point error ends the run. Only async-signal-safe calls here: the
-// output buffers are written out with write(2), then the process exits.
+// message, then the output buffers written out with write(2), then the process exits.
 void on_fp_trap(int, siginfo_t* info, void*) {
   const char* what = "floating-point error";
   switch (info != nullptr ? info->si_code : 0) {
@@ -68,14 +106,22 @@ void on_fp_trap(int, siginfo_t* info, void*) {
     case FPE_INTOVF: what = "integer overflow"; break;
     default: break;
   }
-  write_stderr("vorn2003: ");
-  write_stderr(what);
-  write_stderr("; the run is stopped\n");
+  if (g_trap_report != nullptr) {
+    g_trap_report(g_trap_context, what);
+  } else {
+    SignalText line;
+    line.add("vorn2003: ").add(what).add("; the run is stopped\n").write();
+  }
   emergency_flush_all();
   _exit(3);
 }
 
 }  // namespace
+
+void fp_set_trap_report(FpTrapReport report, const void* context) {
+  g_trap_report = report;
+  g_trap_context = context;
+}
 
 void fp_set_run_environment() {
   feclearexcept(FE_ALL_EXCEPT);

@@ -3,6 +3,7 @@
 // every rate per hour with hourly routing); the reach keeps the state of hour 24.
 #include "routing/kinetics_support.hpp"
 #include "routing/routing.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -84,6 +85,7 @@ void hhwatqual(ModelState& s) {
 
   Constituents held = held_by_reach(s, j);
   for (integer h = 1; h <= 24; ++h) {
+    place_store(s.run_hour, h);
     const real v_in = kept_frac * s.hyd_hour(2, k, h);
     const Inflow in = inflow_concentrations(
         s, [&](integer slot) { return s.hyd_hour(slot, k, h); }, kept_frac, v_in);
@@ -104,6 +106,7 @@ void hhwatqual(ModelState& s) {
     }
     store_in_hour(s, h, held);
   }
+  place_store(s.run_hour, 0);
   reach_takes_hour_24(s, j);
 }
 

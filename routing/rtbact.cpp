@@ -6,6 +6,7 @@
 #include "routing/kinetics_support.hpp"
 #include "routing/routing.hpp"
 #include "soilchem/theta.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -45,6 +46,7 @@ void rtbact(ModelState& s) {
     real conc_p = s.rch_bact_p(r);
     real conc_lp = s.rch_bact_lp(r);
     for (integer h = 1; h <= 24; ++h) {
+      place_store(s.run_hour, h);
       const real water = s.hyd_hour(2, in, h);
       const real held = s.rch_hr_storage_start(h);
       const real volume = kept * water + held;
@@ -57,6 +59,7 @@ void rtbact(ModelState& s) {
       s.rch_hr_bact_p(h) = conc_p;
       s.rch_hr_bact_lp(h) = conc_lp;
     }
+    place_store(s.run_hour, 0);
   }
 
   // The day, from the day's totals: the share of the day the water spends in the reach.

@@ -2,6 +2,7 @@
 // totals are those of hourly variable-storage routing; only the outflow differs.
 #include "routing/hourly_reach.hpp"
 #include "routing/routing.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -23,6 +24,7 @@ void rthmusk(ModelState& s) {
   const bool first_day = s.year_index == 1 && s.sim_day == s.year_first_day;
 
   for (integer h = 1; h <= 24; ++h) {
+    place_store(s.run_hour, h);
     const HourFlow flow = hour_flow(s, ch, reach, h);
 
     // On the first hour of the simulation the reach's storage stands in for the previous
@@ -51,6 +53,7 @@ void rthmusk(ModelState& s) {
 
     release_hour(s, ch, h, flow, outflow, loss_hours);
   }
+  place_store(s.run_hour, 0);
 
   end_hourly_day(s, reach);
 }

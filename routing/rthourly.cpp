@@ -7,6 +7,7 @@
 #include "routing/hourly_reach.hpp"
 #include "routing/reach_support.hpp"
 #include "routing/routing.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -148,6 +149,7 @@ void rthourly(ModelState& s) {
   const HourlyChannel ch = hourly_channel(s, reach);
 
   for (integer h = 1; h <= 24; ++h) {
+    place_store(s.run_hour, h);
     const HourFlow flow = hour_flow(s, ch, reach, h);
 
     if (!(flow.flow_rate > 0.0f)) {
@@ -168,6 +170,7 @@ void rthourly(ModelState& s) {
     if (coefficient > 1.0f) coefficient = 1.0f;
     release_hour(s, ch, h, flow, coefficient * flow.volume, loss_hours);
   }
+  place_store(s.run_hour, 0);
 
   end_hourly_day(s, reach);
 }

@@ -3,6 +3,7 @@
 #include "routing/reach_pesticide.hpp"
 #include "routing/reach_support.hpp"
 #include "routing/routing.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -16,6 +17,7 @@ void rthpest(ModelState& s) {
   // The rates are per day: each hour applies 1/24 of them.
   PesticideProcesses day;
   for (integer h = 1; h <= 24; ++h) {
+    place_store(s.run_hour, h);
     const PesticideStep step{kept * s.hyd_hour(2, in, h),  s.rch_hr_storage_start(h),
                              kept * s.hyd_hour(11, in, h), kept * s.hyd_hour(12, in, h),
                              s.rch_hr_depth(h),            s.rch_hr_outflow(h),
@@ -30,6 +32,7 @@ void rthpest(ModelState& s) {
       s.rch_hr_sorpst(h) = 0.0f;
     }
   }
+  place_store(s.run_hour, 0);
   s.rch_pst_reacted = day.reacted;
   s.rch_pst_volat = day.volat;
   s.rch_pst_settled = day.settled;

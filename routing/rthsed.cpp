@@ -2,6 +2,7 @@
 // the downcutting of the channel on the day's totals.
 #include "routing/routing.hpp"
 #include "routing/sediment_transport.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -11,6 +12,7 @@ void rthsed(ModelState& s) {
 
   real held = s.rch_sed_storage(reach);
   for (integer h = 1; h <= 24; ++h) {
+    place_store(s.run_hour, h);
     const real outflow = s.rch_hr_outflow(h);
     const real storage = s.rch_hr_storage(h);
     const real depth = s.rch_hr_depth(h);
@@ -33,6 +35,7 @@ void rthsed(ModelState& s) {
     }
     held = s.rch_hr_sed_storage(h);
   }
+  place_store(s.run_hour, 0);
   s.rch_sed_storage(reach) = s.rch_hr_sed_storage(24);
 
   channel_downcut(s, reach, s.rch_outflow_m3 + s.rch_storage(reach), s.rch_flow_depth);

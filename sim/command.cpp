@@ -4,6 +4,7 @@
 #include "reservoir/reservoir.hpp"
 #include "routing/routing.hpp"
 #include "sim/subbasin.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 namespace {
@@ -44,7 +45,9 @@ void command(ModelState& s) { walk_commands(s, kRoutines); }
 
 void walk_commands(ModelState& s, const CommandRoutines& routines) {
   const integer lines = s.command_table_size();
+  place_store(s.run_phase, RunPhase::commands);
   for (integer i = 1; i <= lines; ++i) {
+    s.run_hour = s.run_step = 0;
     s.cmd_code = s.cmd_hyd_out = 0;
     s.cmd_arg1 = s.cmd_arg2 = s.cmd_arg3 = s.cmd_arg4 = 0;
     s.cmd_real_arg = 0.0f;
@@ -55,6 +58,8 @@ void walk_commands(ModelState& s, const CommandRoutines& routines) {
     s.cmd_arg3 = s.cmd_tab_arg3(i);
     s.cmd_real_arg = s.cmd_tab_real_arg(i);
     s.cmd_arg4 = s.cmd_tab_arg4(i);
+    // Where a trapped floating-point error happens: the line and its fields, only stored here.
+    place_store(s.run_command, i);
 
     const integer code = s.cmd_code;
     if (code == 0) return;

@@ -13,6 +13,7 @@
 #include "platform/system.hpp"
 #include "sim/command.hpp"
 #include "state/kept_reset.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 namespace {
@@ -45,6 +46,7 @@ void start_forecast(ModelState& s) {
 }
 
 void run_day(ModelState& s, const PassRoutines& r) {
+  place_store(s.run_phase, RunPhase::day_weather);
   r.sim_initday(s);
   // The forecast settings are read only when both are given; a date of 0 is no forecast.
   if (s.forecast_start_year > 0 && s.forecast_start_day > 0 &&
@@ -58,6 +60,7 @@ void run_day(ModelState& s, const PassRoutines& r) {
   r.command(s);
   // The day's output sees day_of_year on the simulated day; the month-end test after it
   // sees the next day's month.
+  place_store(s.run_phase, RunPhase::day_output);
   if (output_year) r.writed(s);
   s.day_of_year = s.sim_day + 1;
   xmon(s);
@@ -128,6 +131,7 @@ void run_pass(ModelState& s, const PassRoutines& r) {
   plant_pass_setup(s);
   s.year_index = 1;
   for (integer year = 1; year <= s.sim_years; ++year) {
+    place_store(s.run_phase, RunPhase::year_start);
     console_write(format_fmt(kYearLine, s.year_index));
     r.sim_inityr(s);
     r.std3(s);
@@ -140,10 +144,12 @@ void run_pass(ModelState& s, const PassRoutines& r) {
     xmon(s);
     for (s.sim_day = s.year_first_day; s.sim_day <= s.year_last_day; ++s.sim_day) run_day(s, r);
 
+    place_store(s.run_phase, RunPhase::year_end);
     end_year(s, r);
     s.calendar_year += 1;
     s.year_index += 1;
   }
+  place_store(s.run_phase, RunPhase::pass_end);
 }
 
 }  // namespace vorn

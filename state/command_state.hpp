@@ -22,4 +22,14 @@ struct CommandState {
   integer hru_pos_in_sub = 0;
 };
 
+// The name of each command code 0 to 16 as the watershed configuration file's users know it;
+// null outside 0-16.
+inline const char* command_name(integer code) {
+  static constexpr const char* kNames[17] = {
+      "finish",    "subbasin", "route",    "routres", "transfer", "addh",
+      "rechour",   "recmon",   "recyear",  "save",    "recday",   "reccnst",
+      "structure", "code 13",  "saveconc", "code 15", "autocal"};
+  return code >= 0 && code <= 16 ? kNames[code] : nullptr;
+}
+
 }  // namespace vorn

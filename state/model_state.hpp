@@ -35,6 +35,7 @@
 #include "state/reservoir_extra.hpp"
 #include "state/routing_setup_extra.hpp"
 #include "state/run_control.hpp"
+#include "state/run_place.hpp"
 #include "state/scalars.hpp"
 #include "state/schedule.hpp"
 #include "state/schedule_due.hpp"
@@ -57,6 +58,7 @@ struct ModelState : Dimensions,
                     RunControl,
                     TimeState,
                     CommandState,
+                    RunPlace,
                     CurrentReach,
                     HruDay,
                     RecordGaugeReachArrays,
