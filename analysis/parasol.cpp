@@ -64,7 +64,8 @@ void rerun_good_sets(ModelState& s, MethodInputs& in) {
   open_method_write(s, kGroup, "batchout.dat");
   // The run position the analysis gave each set is not used: the runs count from 1.
   open_method_read(s, kGroup, "goodpar.out");
-  (void)rerun_batch(s, in.parameters, in.metrics, kExtremesLine);
+  // The sets the analysis has just written, in whole fields.
+  (void)rerun_batch(s, in.parameters, in.metrics, kExtremesLine, LastField::whole);
   close_method_files(s, kGroup);
 }
 
@@ -76,7 +77,7 @@ void rerun_best_set(ModelState& s, const MethodInputs& in) {
   std::vector<double> set(in.parameters.size());
   integer run = 0;
   if (!read_parameter_set(best, run, set, "changepar.dat",
-                          parameter_sets_source(s.cal_method, "bestpar.out")))
+                          parameter_sets_source(s.cal_method, "bestpar.out"), LastField::whole))
     fatal(end_of_file_message(best, "the best parameter set of the search (I5,100E12.5)"));
   rerun(s, set, in.parameters, run, 1);
   close_method_file(s, FileGroup::search, "bestpar.out");

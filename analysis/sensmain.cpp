@@ -121,7 +121,9 @@ void sensmain(ModelState& s, integer param_count, integer objective_count, integ
   InputFile& sets = open_method_read(s, kGroup, "senspar.out");
   // The set number the sampler wrote equals the run's; no response record without responses.
   (void)rerun_sets(s, sets, parameters, metrics,
-                   {.objective_mode = kObjectivesOnly, .responses_always = false});
+                   {.objective_mode = kObjectivesOnly,
+                    .responses_always = false,
+                    .last_field = LastField::whole});
 
   analyse(s, m, n, static_cast<integer>(metrics.objectives.size()),
           static_cast<integer>(metrics.responses.size()), names);

@@ -57,10 +57,12 @@ struct SetRecordValues {
 bool read_set_record(InputFile& f, integer& label, std::span<double> values,
                      SetRecordValues names = {});
 
-// How the values of a record end. The run files that one method writes and another reads
-// back hold every field whole, so a record that ends inside a field was cut. The parameter
-// sets of bestpar.out and goodpar.out are often written by hand, and a last field that ends
-// the line early is read as fixed columns read a short record: padded with blanks.
+// How the values of a record end. The run files that a method writes and reads back hold
+// every field whole, so a record that ends inside a field was cut. The parameter sets of
+// bestpar.out and goodpar.out are often written by hand: a last field that ends its line early
+// is read as fixed columns read a short record, padded with blanks; only a last line that the
+// end of the file cuts inside its last field (no line end after it) stops, as the cut may have
+// taken the rest of the number.
 enum class LastField { whole, padded };
 
 // What the values of a record stand for, for the messages of a record that holds too few or
@@ -73,9 +75,11 @@ struct RecordValues {
 
 // The values.size() E12.5 fields after the I5 of rec, the record last read from f, and
 // nothing after them. Each field must hold a number: a blank field, or one the record ends
-// before, is a value not given; a field the record ends inside is cut off unless `last` is
-// padded; values after those expected belong to other control files. A stop names the file,
-// the line (and the field's columns) and ends with `source`.
+// before, is a value not given; a field the record ends inside is read as `last` says; values
+// after those expected belong to other control files. A number that runs on across the
+// boundary of two fields (a digit, point or exponent on both sides of it, the boundaries after
+// the I5 and after the last field among them) would read as other values than those typed,
+// and stops. A stop names the file, the line (and the columns) and ends with `source`.
 void read_record_values(const InputFile& f, std::string_view rec, std::span<double> values,
                         const RecordValues& kind, LastField last, std::string_view source);
 
@@ -85,16 +89,19 @@ std::string parameter_sets_source(integer method, std::string_view file);
 
 // The next parameter set of f (bestpar.out, goodpar.out): the set number (I5) into label, then
 // exactly values.size() change values (E12.5 each, one per parameter line of
-// `parameter_file`, the last field as LastField::padded reads it). Blank lines after the last
-// set are passed over, as most editors leave one; a blank line before another set stops the
-// run, as it would be rerun as a set of zeros. False at the end of the sets; any other fault
-// stops the run naming the file and line, and `source`.
+// `parameter_file`, read as read_record_values reads them with `last`: padded for the sets
+// users write, whole for those a method wrote itself). Blank lines after the last set are
+// passed over, as most editors leave one; a blank line before another set stops the run, as
+// it would be rerun as a set of zeros. False at the end of the sets; any other fault stops the
+// run naming the file and line, and `source`.
 bool read_parameter_set(InputFile& f, integer& label, std::span<double> values,
-                        std::string_view parameter_file, std::string_view source);
+                        std::string_view parameter_file, std::string_view source,
+                        LastField last = LastField::padded);
 
-// Every set of the parameter-set file f read as read_parameter_set reads it, from its start;
-// f is left at its start. The start-up check and the method itself read a set file through
-// this, so that both take the same sets.
+// Every set of the parameter-set file f read as read_parameter_set reads a set users write,
+// from its start; f is left at its start. A file without a set (empty, or blank lines only)
+// stops the run: a batch over it would run nothing. The start-up check and the method itself
+// read a set file through this, so that both take the same sets.
 void check_set_records(InputFile& f, std::size_t values, std::string_view parameter_file,
                        std::string_view source);
 
@@ -114,6 +121,8 @@ struct SetRuns {
   // The file whose parameter lines the change values follow, for messages.
   std::string_view parameter_file = "changepar.dat";
   bool responses_always = true;  // the response record also when there is no response entry
+  // How the sets end: padded for sets users write, whole for those the method wrote itself.
+  LastField last_field = LastField::padded;
   // The model run of a set when it is not a plain rerun (the input-uncertainty runs).
   std::function<void(ModelState&, std::span<const double>, std::span<const ParameterEntry>,
                      integer)>
@@ -131,16 +140,17 @@ integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntr
 
 // The reruns of the good parameter sets of methods 3 and 5: "batchobjf.out", "batchpar.out"
 // (left empty), "batchrespons.out", "minval.out" and "maxval.out" opened anew, one run per set
-// of kParameterSetUnit scored with the extremes series, then per date the extremes of the
-// runs through `extremes_line` (nothing without a run). The number of runs made.
+// of kParameterSetUnit (its sets ending as `last` says) scored with the extremes series, then
+// per date the extremes of the runs through `extremes_line` (nothing without a run). The
+// number of runs made.
 integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
-                    MetricEntries& metrics, const Layout& extremes_line);
+                    MetricEntries& metrics, const Layout& extremes_line, LastField last);
 
 // What methods 4 and 5 read and check before they write anything (the drivers below start
 // with it; the start-up check makes the same reading ahead of the normal run): the set file
-// ("bestpar.out" for 4, "goodpar.out" for 5; it must exist) and the control files through
-// batchin, echoed to fort.18011, then every record of the set file read as a run would read
-// it; the set file is left at its start.
+// ("bestpar.out" for 4, "goodpar.out" for 5; it must exist and hold a set) and the control
+// files through batchin, echoed to fort.18011, then every record of the set file read as a run
+// would read it; the set file is left at its start.
 BatchControls read_best_file_inputs(ModelState& s);
 BatchControls read_batch_inputs(ModelState& s);
 

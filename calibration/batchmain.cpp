@@ -42,17 +42,17 @@ void batchmain(ModelState& s, integer& param_count) {
   BatchControls c = read_batch_inputs(s);
   s.units.release_outputs();
   param_count = static_cast<integer>(c.parameters.size());
-  (void)rerun_batch(s, c.parameters, c.metrics, kExtremesLine);
+  (void)rerun_batch(s, c.parameters, c.metrics, kExtremesLine, LastField::padded);
   close_method_files(s, FileGroup::batch);
 }
 
 integer rerun_batch(ModelState& s, std::span<const ParameterEntry> parameters,
-                    MetricEntries& metrics, const Layout& extremes_line) {
+                    MetricEntries& metrics, const Layout& extremes_line, LastField last) {
   for (std::string_view name :
        {"batchobjf.out", "batchpar.out", "batchrespons.out", "minval.out", "maxval.out"})
     open_method_write(s, FileGroup::batch_reruns, name);
   const integer runs = rerun_sets(s, s.units.in(kParameterSetUnit), parameters, metrics,
-                                  {.objective_mode = kObjectivesAndExtremes});
+                                  {.objective_mode = kObjectivesAndExtremes, .last_field = last});
   // Without a run the series on disk are an earlier batch's, or none: no merge, and
   // minval.out and maxval.out stay empty.
   if (runs > 0)

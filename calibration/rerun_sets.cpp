@@ -15,7 +15,7 @@ integer rerun_sets(ModelState& s, InputFile& sets, std::span<const ParameterEntr
   integer runs = 0;
   integer label = 0;
   const std::string source = parameter_sets_source(s.cal_method, sets.name());
-  while (read_parameter_set(sets, label, set, how.parameter_file, source)) {
+  while (read_parameter_set(sets, label, set, how.parameter_file, source, how.last_field)) {
     ++runs;
     const integer run = how.numbered_by_sets ? label : runs;
     if (how.before_run) how.before_run(run);

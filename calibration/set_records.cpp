@@ -20,14 +20,40 @@ const Layout kValueFields("(100E12.5)");
 
 bool blank(std::string_view rec) { return rec.find_first_not_of(" \t") == std::string_view::npos; }
 
-// Whether every record of f after the one last read is blank; f stays where it is.
-bool only_blanks_follow(const InputFile& f) {
+// The line (1-based) of the first record of f after the one last read that is not blank; 0 when
+// only blanks follow. f stays where it is.
+int next_filled_line(const InputFile& f) {
   const InputFile::Image& image = *f.image();
   for (auto k = static_cast<std::size_t>(f.line_number()); k < image.starts.size(); ++k)
     if (!blank(std::string_view(image.contents)
                    .substr(image.starts[k], image.ends[k] - image.starts[k])))
-      return false;
-  return true;
+      return static_cast<int>(k) + 1;
+  return 0;
+}
+
+// Whether the record last read from f is the file's last and the file ends without a line end
+// after it: a file cut there may have lost the end of that record.
+bool cut_by_end_of_file(const InputFile& f) {
+  const InputFile::Image& image = *f.image();
+  if (static_cast<std::size_t>(f.line_number()) != image.starts.size()) return false;
+  const char last = image.contents.empty() ? '\n' : image.contents.back();
+  return last != '\n' && last != '\r';
+}
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool sign(char c) { return c == '+' || c == '-'; }
+
+// Whether one number goes on from column `col` of rec into column col + 1. A sign opens the
+// next number ("...E+01-0.5..." is the layout's own), except after an exponent letter.
+bool number_runs_on(std::string_view rec, std::size_t col) {
+  if (col == 0 || col >= rec.size()) return false;
+  const char left = rec[col - 1];
+  const char right = rec[col];
+  const bool in_number = digit(left) || left == '.' || exponent_letter(left) || sign(left);
+  const bool goes_on = digit(right) || right == '.' || exponent_letter(right) ||
+                       (sign(right) && exponent_letter(left));
+  return in_number && goes_on;
 }
 
 }  // namespace
@@ -83,15 +109,49 @@ bool read_set_record(InputFile& f, integer& label, std::span<double> values,
 void read_record_values(const InputFile& f, std::string_view rec, std::span<double> values,
                         const RecordValues& kind, LastField last, std::string_view source) {
   const FixedRecord fields(f, rec);
+  const int line = f.line_number();
+  const std::size_t count = values.size();
   // The record ends with its last character that is not a blank; blanks after it hold nothing.
   const std::size_t end = rec.find_last_not_of(" \t") + 1;  // 0 for a blank record
+  const std::size_t whole = 5 + 12 * count;
+  const std::string record(kind.names.record);
+  auto value_name = [&](std::size_t j) {
+    return std::string(kind.names.value) + " " + std::to_string(j + 1);
+  };
+  auto columns = [](std::size_t first, std::size_t width) {
+    return "columns " + std::to_string(first) + "-" + std::to_string(first + width - 1);
+  };
   auto wrong_count = [&](std::size_t found) {
-    fatal(at_line(f, f.line_number()) + ": expected " + std::to_string(values.size()) + " " +
+    fatal(at_line(f, line) + ": expected " + std::to_string(count) + " " +
           std::string(kind.plural) + " after the run number (E12.5 each, from column 6), one per " +
           std::string(kind.one_per) + ", found " + std::to_string(found) + ": " +
           std::string(source));
   };
-  for (std::size_t j = 0; j < values.size(); ++j) {
+  // A number that runs on across the boundary of two fields reads as two other values (one
+  // typed a column off splits into two); the boundaries are those after the run number and
+  // after each value, the last one's included.
+  for (std::size_t j = 0; j <= count; ++j) {
+    const std::size_t boundary = 5 + 12 * j;  // the last column of the field before it
+    if (!number_runs_on(rec, boundary)) continue;
+    const std::size_t before_start = j == 0 ? 1 : boundary - 11;
+    const std::string before = j == 0 ? "the run number (" + columns(1, 5) + ")"
+                                      : value_name(j - 1) + " (" + columns(before_start, 12) + ")";
+    const std::string after = j == count
+                                  ? "the columns after the last of the " + std::to_string(count) +
+                                        " " + std::string(kind.plural) + " (from column " +
+                                        std::to_string(boundary + 1) + ")"
+                                  : value_name(j) + " (" + columns(boundary + 1, 12) + ")";
+    std::string_view after_text = rec.substr(boundary, j == count ? end - boundary : 12);
+    after_text = after_text.substr(0, after_text.find_last_not_of(" \t") + 1);
+    fatal(at_columns(f, line, static_cast<int>(boundary), 2) + ": a number runs across the " +
+          "boundary of " + before + " and " + after + " of " + record + ", found \"" +
+          std::string(fields.field(static_cast<int>(before_start), j == 0 ? 5 : 12)) + "\" and \"" +
+          std::string(after_text) +
+          "\"; expected each value within its own columns (the run number in columns 1-5, then "
+          "E12.5 each from column 6): " +
+          std::string(source));
+  }
+  for (std::size_t j = 0; j < count; ++j) {
     const int col = 6 + 12 * static_cast<int>(j);
     std::string_view field = fields.field(col, 12);
     if (field.find_first_not_of(" \t") == std::string_view::npos) wrong_count(j);
@@ -99,35 +159,58 @@ void read_record_values(const InputFile& f, std::string_view rec, std::span<doub
     if (start + 12 > end) {
       // The record ends inside this field, after a character of it.
       if (last == LastField::whole)
-        fatal(at_columns(f, f.line_number(), col, 12) + ": " + std::string(kind.names.value) + " " +
-              std::to_string(j + 1) + " of " + std::string(kind.names.record) +
+        fatal(at_columns(f, line, col, 12) + ": " + value_name(j) + " of " + record +
               " is cut off: the record ends after " + std::to_string(end - start) +
               " of the field's 12 columns (\"" + std::string(field.substr(0, end - start)) +
               "\"), expected a whole E12.5 field: " + std::string(source));
+      // A short last field is read as typed when its line is ended; the end of a file cut
+      // inside it may have taken the rest of the number (its exponent, say).
+      if (j + 1 == count && start + 12 > rec.size() && cut_by_end_of_file(f))
+        fatal(at_columns(f, line, col, 12) + ": " + value_name(j) + " of " + record +
+              " ends the file without a line end after " + std::to_string(rec.size() - start) +
+              " of the field's 12 columns (\"" + std::string(field) +
+              "\"): a file cut there may have lost the rest of the number; expected the field "
+              "written whole (E12.5) or the line ended: " +
+              std::string(source));
       field = field.substr(0, end - start);
     }
     if (!parse_fixed_real(field, 5, values[j]))
-      fatal(at_columns(f, f.line_number(), col, 12) + ": expected " +
-            std::string(kind.names.value) + " " + std::to_string(j + 1) + " of " +
-            std::string(kind.names.record) + " (E12.5), found \"" + std::string(field) +
-            "\": " + std::string(source));
+      fatal(at_columns(f, line, col, 12) + ": expected " + value_name(j) + " of " + record +
+            " (E12.5), found \"" + std::string(field) + "\": " + std::string(source));
   }
-  const std::size_t whole = 5 + 12 * values.size();
-  if (end > whole) wrong_count(values.size() + (end - whole + 11) / 12);
+  if (end > whole) wrong_count(count + (end - whole + 11) / 12);
 }
 
 std::string parameter_sets_source(integer method, std::string_view file) {
   return method_title(method) + " reruns the parameter sets of " + std::string(file);
 }
 
+namespace {
+
+// What a line of a parameter-set file holds, for its messages.
+std::string set_line_layout(std::size_t values, std::string_view parameter_file) {
+  return "the run number in columns 1-5, then " + std::to_string(values) +
+         " change values of 12 columns each (E12.5), one per parameter line of " +
+         std::string(parameter_file);
+}
+
+}  // namespace
+
 bool read_parameter_set(InputFile& f, integer& label, std::span<double> values,
-                        std::string_view parameter_file, std::string_view source) {
+                        std::string_view parameter_file, std::string_view source, LastField last) {
   std::string_view rec;
   if (read_record_status(f, rec) != ReadStatus::ok) return false;
-  if (blank(rec) && only_blanks_follow(f)) {
-    while (f.next(rec)) {
+  if (blank(rec)) {
+    const int next = next_filled_line(f);
+    if (next == 0) {
+      while (f.next(rec)) {
+      }
+      return false;
     }
-    return false;
+    // It would be rerun as a set of zeros.
+    fatal(at_line(f, f.line_number()) + ": the line is blank, before the set of line " +
+          std::to_string(next) + "; expected a parameter set on every line up to the last set (" +
+          set_line_layout(values.size(), parameter_file) + "): " + std::string(source));
   }
   const FixedRecord fields(f, rec);
   if (!fields.try_int_field(1, 5, label))
@@ -135,7 +218,7 @@ bool read_parameter_set(InputFile& f, integer& label, std::span<double> values,
           ": expected the number of the parameter set (I5), found \"" +
           std::string(fields.field(1, 5)) + "\": " + std::string(source));
   const std::string one_per = "parameter line of " + std::string(parameter_file);
-  read_record_values(f, rec, values, {{}, "change values", one_per}, LastField::padded, source);
+  read_record_values(f, rec, values, {{}, "change values", one_per}, last, source);
   return true;
 }
 
@@ -144,8 +227,14 @@ void check_set_records(InputFile& f, std::size_t values, std::string_view parame
   f.rewind();
   std::vector<double> set(values);
   integer label = 0;
-  while (read_parameter_set(f, label, set, parameter_file, source)) {
-  }
+  std::size_t sets = 0;
+  while (read_parameter_set(f, label, set, parameter_file, source)) ++sets;
+  // A batch of no set would end as completed without a run.
+  if (sets == 0)
+    fatal(file_label(f) + ": expected a parameter set on each line (" +
+          set_line_layout(values, parameter_file) + "), found " +
+          (f.record_count() == 0 ? "an empty file" : "blank lines only") + ": " +
+          std::string(source));
   f.rewind();
 }
 

@@ -242,10 +242,13 @@ TEST(SetRecords, OneLineOfFiveColumnsAndTwelveColumnValues) {
   EXPECT_FALSE(read_set_record(in, label, set));
 }
 
-// The sets of bestpar.out and goodpar.out, two change values each: a last field that ends the
+// The sets of bestpar.out and goodpar.out, two change values each: a last field that ends its
 // line early reads as its columns padded with blanks (as a whole field with trailing blanks
 // reads), blank lines after the last set are passed over, and every other fault stops naming
-// the file, the line and what was expected.
+// the file, the line and what was expected: among them a number that runs on across the
+// boundary of two fields, which would read as other values than the one typed, and a file
+// that ends without a line end inside the last field of its last set, which may have lost the
+// rest of that value. A file without a set reads no set; the check of a set file stops on it.
 TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
   struct Set {
     integer label;
@@ -254,14 +257,32 @@ TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<Set> sets;  // the sets read before the end or the stop
-    std::string message;    // the stop's message; none when the sets end
+    std::vector<Set> sets;   // the sets read before the end or the stop
+    std::string message;     // the stop's message; none when the sets end
+    std::string check = {};  // the check's stop, when it is not the same
   };
   const std::string expected_two =
       "sets.out line 2: expected 2 change values after the run number (E12.5 each, from column "
       "6), one per parameter line of changepar.dat, found ";
+  const std::string layout =
+      "the run number in columns 1-5, then 2 change values of 12 columns each (E12.5), one per "
+      "parameter line of changepar.dat";
+  const std::string within =
+      "; expected each value within its own columns (the run number in columns 1-5, then E12.5 "
+      "each from column 6): the source";
+  const std::string cut_after =
+      "sets.out line 2, columns 18-29: change value 2 of the parameter set ends the file without "
+      "a line end after ";
+  const std::string cut_end =
+      ": a file cut there may have lost the rest of the number; expected the field written whole "
+      "(E12.5) or the line ended: the source";
   const Case cases[] = {
       {"whole fields", "    1-0.50000E+01 0.40000E-01\n", {{1, {-5.0, 0.04}}}, ""},
+      // A sign opens a field: the run number and a value end right before it.
+      {"negative values that fill their fields",
+       "    1-0.50000E+01-0.40000E-01\n",
+       {{1, {-5.0, -0.04}}},
+       ""},
       {"a short last field", "    1     -5.0000 0.040\n", {{1, {-5.0, 0.04}}}, ""},
       // Five implied decimals, as in a whole field: 4 is 0.00004.
       {"a short last field without a point", "    1     -5.0000    4\n", {{1, {-5.0, 4e-5}}}, ""},
@@ -273,11 +294,24 @@ TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
        "    1     -5.0000 0.04\n\n  \n\t\n",
        {{1, {-5.0, 0.04}}},
        ""},
-      {"blank lines alone", "\n \n", {}, ""},
+      {"an empty file",
+       "",
+       {},
+       "",
+       "sets.out: expected a parameter set on each line (" + layout +
+           "), found an empty file: the source"},
+      {"blank lines alone",
+       "\n \n",
+       {},
+       "",
+       "sets.out: expected a parameter set on each line (" + layout +
+           "), found blank lines only: the source"},
       {"a blank line between two sets",
        "    1     -5.0000 0.04\n\n    2     -5.0000 0.04\n",
        {{1, {-5.0, 0.04}}},
-       expected_two + "0: the source"},
+       "sets.out line 2: the line is blank, before the set of line 3; expected a parameter set "
+       "on every line up to the last set (" +
+           layout + "): the source"},
       {"a set number alone",
        "    1     -5.0000 0.04\n    2\n",
        {{1, {-5.0, 0.04}}},
@@ -300,6 +334,68 @@ TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
        {},
        "sets.out line 1, columns 1-5: expected the number of the parameter set (I5), found "
        "\"  1.0\": the source"},
+      // One value typed a column to the right: the first field would read -0.5 ("E+0") and
+      // the second 0.00001 ("1").
+      {"one value typed a column to the right",
+       "    1 -0.50000E+01\n",
+       {},
+       "sets.out line 1, columns 17-18: a number runs across the boundary of change value 1 "
+       "(columns 6-17) and change value 2 (columns 18-29) of the parameter set, found "
+       "\" -0.50000E+0\" and \"1\"" +
+           within},
+      {"a number run on from the run number",
+       "   12.50000E+01 0.40000E-01\n",
+       {},
+       "sets.out line 1, columns 5-6: a number runs across the boundary of the run number "
+       "(columns 1-5) and change value 1 (columns 6-17) of the parameter set, found \"   12\" and "
+       "\".50000E+01 0\"" +
+           within},
+      {"an exponent split from its number",
+       "    1   -5.00000E+01 0.4E-01\n",
+       {},
+       "sets.out line 1, columns 17-18: a number runs across the boundary of change value 1 "
+       "(columns 6-17) and change value 2 (columns 18-29) of the parameter set, found "
+       "\"   -5.00000E\" and \"+01 0.4E-01\"" +
+           within},
+      {"a sign split from its number",
+       "    1           -5.0000 0.04\n",
+       {},
+       "sets.out line 1, columns 17-18: a number runs across the boundary of change value 1 "
+       "(columns 6-17) and change value 2 (columns 18-29) of the parameter set, found "
+       "\"           -\" and \"5.0000 0.04\"" +
+           within},
+      {"a last value run on past its field",
+       "    1     -5.0000 0.0400000012\n",
+       {},
+       "sets.out line 1, columns 29-30: a number runs across the boundary of change value 2 "
+       "(columns 18-29) and the columns after the last of the 2 change values (from column 30) "
+       "of the parameter set, found \" 0.040000001\" and \"2\"" +
+           within},
+      // The end of the file cut 0.45000E-01 inside the last field of the last set.
+      {"a file cut inside the last value of its last set",
+       "    1-0.50000E+01 0.40000E-01\n    2-0.25000E+01 0.45000",
+       {{1, {-5.0, 0.04}}},
+       cut_after + "8 of the field's 12 columns (\" 0.45000\")" + cut_end},
+      {"a file cut inside the exponent of the last value",
+       "    1-0.50000E+01 0.40000E-01\n    2-0.25000E+01 0.45000E-0",
+       {{1, {-5.0, 0.04}}},
+       cut_after + "11 of the field's 12 columns (\" 0.45000E-0\")" + cut_end},
+      {"a file cut in the blanks after a short last value",
+       "    1-0.50000E+01 0.40000E-01\n    2     -2.5000 0.045  ",
+       {{1, {-5.0, 0.04}}},
+       cut_after + "8 of the field's 12 columns (\" 0.045  \")" + cut_end},
+      {"the same short last value on an ended line",
+       "    1-0.50000E+01 0.40000E-01\n    2-0.25000E+01 0.45000\n",
+       {{1, {-5.0, 0.04}}, {2, {-2.5, 0.45}}},
+       ""},
+      {"a whole last field without a line end",
+       "    1-0.50000E+01 0.40000E-01\n    2-0.25000E+01 0.45000E-01",
+       {{1, {-5.0, 0.04}}, {2, {-2.5, 0.045}}},
+       ""},
+      {"a last field filled with blanks without a line end",
+       "    1     -5.0000 0.04       ",
+       {{1, {-5.0, 0.04}}},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -329,8 +425,40 @@ TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
       EXPECT_EQ(sets[k].values, c.sets[k].values);
     }
     // The check reads the same sets, to the same stop, and leaves the file at its start.
-    EXPECT_EQ(stop([&] { check_set_records(in, 2, "changepar.dat", "the source"); }), c.message);
-    if (c.message.empty()) EXPECT_EQ(in.line_number(), 0);
+    const std::string& check = c.check.empty() ? c.message : c.check;
+    EXPECT_EQ(stop([&] { check_set_records(in, 2, "changepar.dat", "the source"); }), check);
+    if (check.empty()) EXPECT_EQ(in.line_number(), 0);
+  }
+}
+
+// The sets a method writes and reads back itself (the good sets of method 3, ParaSol's best
+// set, the sampled sets of the sensitivity analysis) read back as written, read as whole
+// fields or as users' sets: negative values, exponents of three digits and 100 values a line.
+TEST(SetRecords, SetsTheMethodsWriteReadBackAsWritten) {
+  TempBasinDir dir;
+  FileUnits units;
+  OutputFile& out = units.open_write(1, "sets.out");
+  const std::vector<double> mixed = {-5.0,    0.045,   -0.0012345, 98765.0, 0.0,
+                                     -2.5e20, 1.5e-20, -1e-100,    3e120};
+  std::vector<double> hundred(100);
+  for (std::size_t i = 0; i < hundred.size(); ++i)
+    hundred[i] = (i % 2 == 0 ? -1.0 : 1.0) * static_cast<double>(i + 1) / 8.0;
+  write_set_record(out, 3, mixed);
+  write_set_record(out, -4, hundred);
+  units.close(1);
+  for (LastField last : {LastField::whole, LastField::padded}) {
+    InputFile& in = units.open_read(2, "sets.out");
+    integer label = 0;
+    std::vector<double> got(mixed.size());
+    ASSERT_TRUE(read_parameter_set(in, label, got, "changepar.dat", "the source", last));
+    EXPECT_EQ(label, 3);
+    for (std::size_t i = 0; i < mixed.size(); ++i) EXPECT_DOUBLE_EQ(got[i], mixed[i]) << i;
+    got.assign(hundred.size(), 0.0);
+    ASSERT_TRUE(read_parameter_set(in, label, got, "changepar.dat", "the source", last));
+    EXPECT_EQ(label, -4);
+    EXPECT_EQ(got, hundred);
+    EXPECT_FALSE(read_parameter_set(in, label, got, "changepar.dat", "the source", last));
+    units.close(2);
   }
 }
 
@@ -381,21 +509,66 @@ TEST(ExtremesMerge, OneLinePerDateOfTheShortestSeries) {
   EXPECT_EQ(extremes_name(true, 40), "mx40");
 }
 
-TEST_F(BatchTest, BatchOfAnEmptySetFileLeavesTheExtremesFilesEmpty) {
-  // Series an earlier batch left: without a run of this batch they are no result of it.
+// Method 3's reruns of the good sets its analysis wrote: without a set there is no run, and
+// series an earlier batch left are no result of this one.
+TEST_F(BatchTest, RerunOfNoGoodSetLeavesTheExtremesFilesEmpty) {
   dir_.write("mn01", extreme(2001, 1, 0, "0.100E+01"));
   dir_.write("mx01", extreme(2001, 1, 0, "0.200E+01"));
   dir_.write("goodpar.out", "");
   controls("title\n" + parameter(33, 1, 0), "  1  1  0  3   1.000\n", "");
+  BatchControls c = read_batch();
+  s_->units.open_read(kParameterSetUnit, "goodpar.out");
   ::testing::internal::CaptureStdout();
-  integer count = 0;
-  batchmain(*s_, count);
+  EXPECT_EQ(rerun_batch(*s_, c.parameters, c.metrics, Layout("(1X,I4,2X,I3,1X,I2,40E11.3)"),
+                        LastField::whole),
+            0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout().find("simulation"), std::string::npos);
-  EXPECT_EQ(count, 1);
   EXPECT_EQ(std::filesystem::file_size("minval.out"), 0u);
   EXPECT_EQ(std::filesystem::file_size("maxval.out"), 0u);
   EXPECT_EQ(std::filesystem::file_size("batchobjf.out"), 0u);
-  EXPECT_EQ(testing::file_lines("fort.18011").at(0), "          BATCH RUNS ");
+}
+
+// A set file users give that holds no set stops methods 4 and 5 before a run or a file
+// written: a batch over it would run nothing and end as completed.
+TEST_F(BatchTest, BatchMethodsRefuseASetFileWithoutASet) {
+  struct Case {
+    bool best;
+    const char* sets;
+    std::string message;
+  };
+  const std::string layout =
+      ": expected a parameter set on each line (the run number in columns 1-5, then 1 change "
+      "values of 12 columns each (E12.5), one per parameter line of changepar.dat), found ";
+  const Case cases[] = {
+      {false, "",
+       "goodpar.out" + layout +
+           "an empty file: method 5 (batch runs) reruns the parameter sets of goodpar.out"},
+      {true, " \n\t\n\n",
+       "bestpar.out" + layout +
+           "blank lines only: method 4 (rerun of the best parameter file) reruns the parameter "
+           "sets of bestpar.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.best ? "bestpar.out" : "goodpar.out");
+    s_ = testing::calibration_state();
+    dir_.write(c.best ? "bestpar.out" : "goodpar.out", c.sets);
+    controls("title\n" + parameter(33, 1, 0), "  1  1  0  3   1.000\n", "");
+    integer params = 0, objectives = 0, responses = 0;
+    ::testing::internal::CaptureStdout();
+    const std::string message = testing::fatal_message([&] {
+      if (c.best)
+        rerunfile(*s_, params, objectives, responses);
+      else
+        batchmain(*s_, params);
+    });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("simulation"), std::string::npos);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(s_->cal_report_unit, 18011);
+    EXPECT_EQ(s_->cal_input_unit, 18010);
+    s_->units.close_all();
+    for (const char* name : {"objf.out", "respons.out", "batchobjf.out", "minval.out"})
+      EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  }
 }
 
 TEST_F(BatchTest, BatchMethodsRefuseMoreParametersThanTheirRecordsHold) {
@@ -422,23 +595,21 @@ TEST_F(BatchTest, BatchMethodsRefuseMoreParametersThanTheirRecordsHold) {
   }
 }
 
-TEST_F(BatchTest, RerunOfAnEmptyBestParameterFileRunsNothing) {
-  dir_.write("bestpar.out", "");
+TEST_F(BatchTest, BestParameterFileInputsAreReadWithoutARun) {
+  dir_.write("bestpar.out", "   17-0.10000E+02 0.50000E+00\n");
   controls("title\n" + parameter(33, 1, 0) + parameter(36, 2, 1) + "    2\n",
            "  1  1  0  3   1.000\n  5  1  0  1   1.000\n", "  1  1  0  1   1.000\n");
-  integer params = 9, objectives = 9, responses = 9;
   ::testing::internal::CaptureStdout();
-  rerunfile(*s_, params, objectives, responses);
+  const BatchControls c = read_best_file_inputs(*s_);
   EXPECT_EQ(::testing::internal::GetCapturedStdout().find("simulation"), std::string::npos);
-  EXPECT_EQ(params, 2);
-  EXPECT_EQ(objectives, 2);
-  EXPECT_EQ(responses, 1);
+  EXPECT_EQ(c.parameters.size(), 2u);
+  EXPECT_EQ(c.metrics.objectives.size(), 2u);
+  EXPECT_EQ(c.metrics.responses.size(), 1u);
   EXPECT_EQ(s_->cal_report_unit, 18011);
   EXPECT_EQ(s_->cal_input_unit, 18010);
-  s_->units.close_all();
-  EXPECT_EQ(std::filesystem::file_size("objf.out"), 0u);
-  EXPECT_EQ(std::filesystem::file_size("respons.out"), 0u);
-  EXPECT_EQ(testing::file_lines("fort.18011").size(), 2u + 1u + 1u + 1u + 2u);
+  // The set file is left at its start for the runs.
+  EXPECT_EQ(s_->units.in(kParameterSetUnit).line_number(), 0);
+  EXPECT_EQ(report().size(), 2u + 1u + 1u + 1u + 2u);
 }
 
 }  // namespace

@@ -238,8 +238,8 @@ TEST(BatchMethods, HandWrittenSetsRunAsTheSetsInWholeFields) {
       {"short last fields",
        "    1   -10.00000     0.90000 1.0\n"
        "    2    15.00000     0.05000 6.0\n"},
-      {"last fields of one to eleven columns, with an exponent and without a blank",
-       "    1   -10.00000     0.900001.\n"
+      {"last fields of two and eleven columns, one with an exponent",
+       "    1   -10.00000    0.90000 1.\n"
        "    2    15.00000     0.05000 6.00000E+0\n"},
       {"short last fields followed by blanks and a tab",
        "    1   -10.00000     0.90000 1.0   \n"

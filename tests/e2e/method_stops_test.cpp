@@ -239,9 +239,9 @@ TEST(MethodStops, BestParameterFile) {
        "set (E12.5)"});
   cases.push_back(missing_observed_file());
   // A set cut inside a value, or of other control files, would rerun values that were never
-  // stored. A last field that ends the line early is read as far as it goes (the sets are
-  // written by hand), so a cut that leaves a number there is taken as that number; one that
-  // leaves no number, or leaves only the blanks before it, stops.
+  // stored. A last field that ends its line early is read as far as it goes (the sets are
+  // written by hand); a cut that leaves no number there, or only the blanks before it, stops,
+  // and so does a file that ends inside that field without a line end.
   cases.push_back(
       {"a set cut inside the exponent of its last value",
        [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02 0.30000E-\n"); },
@@ -254,6 +254,19 @@ TEST(MethodStops, BestParameterFile) {
                    "each, from column 6), one per parameter line of changepar.dat, found 1: "
                    "method 4 (rerun of the best parameter file) reruns the parameter sets of "
                    "bestpar.out"});
+  cases.push_back({"a set file cut inside its last value",
+                   [](const auto& dir) { dir.write("bestpar.out", "    3-0.10000E+02 0.30000"); },
+                   "bestpar.out line 1, columns 18-29: change value 2 of the parameter set ends "
+                   "the file without a line end after 8 of the field's 12 columns (\" 0.30000\"): "
+                   "a file cut there may have lost the rest of the number; expected the field "
+                   "written whole (E12.5) or the line ended: method 4 (rerun of the best "
+                   "parameter file) reruns the parameter sets of bestpar.out"});
+  // The first value a column to the right: it would run as -1.0 and 0.00002.
+  cases.push_back({"a value typed a column to the right",
+                   [](const auto& dir) { dir.write("bestpar.out", "    3 -0.10000E+02\n"); },
+                   "bestpar.out line 1, columns 17-18: a number runs across the boundary of "
+                   "change value 1 (columns 6-17) and change value 2 (columns 18-29) of the "
+                   "parameter set, found \" -0.10000E+0\" and \"2\""});
   cases.push_back({"a set of other control files",
                    [](const auto& dir) {
                      dir.write("changepar.dat",
@@ -292,15 +305,24 @@ TEST(MethodStops, BatchRuns) {
                    [](const auto& dir) {
                      dir.write("goodpar.out", set_line(1, kTwinTruth) + "\n" + set_line(2, kTwinTruth));
                    },
-                   "goodpar.out line 2: expected 2 change values after the run number"});
+                   "goodpar.out line 2: the line is blank, before the set of line 3"});
   cases.push_back({"blank lines between the good sets and after the last",
                    [](const auto& dir) {
                      dir.write("goodpar.out", set_line(1, kTwinTruth) + "  \n\t\n" +
                                                   set_line(2, kTwinTruth) + "\n\n");
                    },
-                   "goodpar.out line 2: expected 2 change values after the run number (E12.5 "
-                   "each, from column 6), one per parameter line of changepar.dat, found 0: "
-                   "method 5 (batch runs) reruns the parameter sets of goodpar.out"});
+                   "goodpar.out line 2: the line is blank, before the set of line 4; expected a "
+                   "parameter set on every line up to the last set (the run number in columns "
+                   "1-5, then 2 change values of 12 columns each (E12.5), one per parameter line "
+                   "of changepar.dat): method 5 (batch runs) reruns the parameter sets of "
+                   "goodpar.out"});
+  cases.push_back({"a good set cut inside the exponent of its last value",
+                   [](const auto& dir) {
+                     dir.write("goodpar.out",
+                               set_line(1, kTwinTruth) + "    2-0.50000E+01 0.50000E-0");
+                   },
+                   "goodpar.out line 2, columns 18-29: change value 2 of the parameter set ends "
+                   "the file without a line end after 11 of the field's 12 columns"});
   cases.push_back(
       {"a set number alone on the last line",
        [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTwinTruth) + "    2\n\n"); },

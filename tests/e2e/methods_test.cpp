@@ -30,21 +30,20 @@ void example_with_method(const testing::TempBasinDir& dir, int method) {
 }
 
 // A set file without a set, empty or of blank lines alone (blank lines after the last set are
-// passed over), runs no model.
-TEST(Methods, BatchMethodsOverEmptySetFilesRunNothing) {
+// passed over), stops the run before the normal run, naming the file: a batch over it would
+// run nothing and end as completed.
+TEST(Methods, BatchMethodsRefuseSetFilesWithoutASet) {
   struct Case {
     int method;
     const char* set_file;
-    const char* before;
-    const char* after;
     const char* sets;
+    const char* found;
   };
   const Case cases[] = {
-      {4, "bestpar.out", " RERUN best parameter file...\n", "", ""},
-      {5, "goodpar.out", " rerun good parameter sets...\n", " Batchruns completed!\n", ""},
-      {4, "bestpar.out", " RERUN best parameter file...\n", "", "\n"},
-      {5, "goodpar.out", " rerun good parameter sets...\n", " Batchruns completed!\n",
-       "  \n\t\n\n"},
+      {4, "bestpar.out", "", "an empty file"},
+      {5, "goodpar.out", "", "an empty file"},
+      {4, "bestpar.out", "\n", "blank lines only"},
+      {5, "goodpar.out", "  \n\t\n\n", "blank lines only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.method) + " \"" + c.sets + "\"");
@@ -52,24 +51,17 @@ TEST(Methods, BatchMethodsOverEmptySetFilesRunNothing) {
     example_with_method(dir, c.method);
     dir.write(c.set_file, c.sets);
     const testing::RunResult r = testing::run_program();
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string closing = " Execution successfully completed \n";
-    const std::size_t end = r.out.find(closing);
-    ASSERT_NE(end, std::string::npos);
-    const std::string method_part = r.out.substr(end + closing.size());
-    EXPECT_EQ(method_part, std::string(c.before) +
-                               "  ENTER THE BATCH RUN SUBROUTINE --- \n"
-                               "  READING CHANGEPAR.DAT \n" +
-                               c.after);
-    // Method 4 replaces the normal run: no year was simulated.
-    EXPECT_EQ(r.out.find(" Executing year ") == std::string::npos, c.method == 4);
-    const auto report = testing::file_lines("fort.18011");
-    ASSERT_GE(report.size(), 2u);
-    EXPECT_EQ(report[0], "          BATCH RUNS ");
-    if (c.method == 5) {
-      EXPECT_EQ(fs::file_size("minval.out"), 0u);
-      EXPECT_EQ(fs::file_size("maxval.out"), 0u);
-    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::string(c.set_file) + ": expected a parameter set on each line ("),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(
+        r.err.find(std::string("), found ") + c.found + ": method " + std::to_string(c.method)),
+        std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find(" Executing year "), std::string::npos);
+    EXPECT_EQ(r.out.find(" Execution successfully completed "), std::string::npos);
+    EXPECT_FALSE(fs::exists("fort.18011"));
   }
 }
 
@@ -184,7 +176,7 @@ TEST(Methods, InputNamesAreRefusedOnlyForTheMethodThatWritesThem) {
     std::string fig = testing::file_text("basin.fig");
     fig.replace(fig.find("obs1.dat    "), 12, "helprank    ");
     dir.write("basin.fig", fig);
-    dir.write("bestpar.out", "");
+    dir.write("bestpar.out", "    1\n");  // a set of the 0 parameters of changepar.dat
     const testing::RunResult r = testing::run_program();
     if (!c.refused) {
       EXPECT_EQ(r.status, 0) << r.err;
