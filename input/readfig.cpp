@@ -66,31 +66,31 @@ struct Command {
   FixedText<13> names[2];  // as written (the labels of record files keep their case)
 };
 
-// What a command is to the reader: its name for messages and the files its name line gives.
+// What a command is to the reader: the files its name line gives (its name for messages is
+// command_name's).
 struct CommandKind {
-  const char* name;
   const char* files[2];  // what each name is; nullptr when the line holds no such name
   bool second_optional;  // a blank second name means none
 };
 
 constexpr CommandKind kKinds[17] = {
-    {"finish", {nullptr, nullptr}, false},
-    {"subbasin", {"subbasin file", nullptr}, false},
-    {"route", {"reach file", "stream water-quality file"}, true},
-    {"routres", {"reservoir file", "lake water-quality file"}, true},
-    {"transfer", {nullptr, nullptr}, false},
-    {"addh", {nullptr, nullptr}, false},
-    {"rechour", {"hourly record file", nullptr}, false},
-    {"recmon", {"monthly record file", nullptr}, false},
-    {"recyear", {"yearly record file", nullptr}, false},
-    {"save", {"save file", nullptr}, false},
-    {"recday", {"daily record file", nullptr}, false},
-    {"reccnst", {"constant record file", nullptr}, false},
-    {"structure", {nullptr, nullptr}, false},
-    {"code 13", {nullptr, nullptr}, false},
-    {"saveconc", {"concentration save file", nullptr}, false},
-    {"code 15", {nullptr, nullptr}, false},
-    {"autocal", {"observed data file", nullptr}, false},
+    {{nullptr, nullptr}, false},                            // 0 finish
+    {{"subbasin file", nullptr}, false},                    // 1 subbasin
+    {{"reach file", "stream water-quality file"}, true},    // 2 route
+    {{"reservoir file", "lake water-quality file"}, true},  // 3 routres
+    {{nullptr, nullptr}, false},                            // 4 transfer
+    {{nullptr, nullptr}, false},                            // 5 addh
+    {{"hourly record file", nullptr}, false},               // 6 rechour
+    {{"monthly record file", nullptr}, false},              // 7 recmon
+    {{"yearly record file", nullptr}, false},               // 8 recyear
+    {{"save file", nullptr}, false},                        // 9 save
+    {{"daily record file", nullptr}, false},                // 10 recday
+    {{"constant record file", nullptr}, false},             // 11 reccnst
+    {{nullptr, nullptr}, false},                            // 12 structure
+    {{nullptr, nullptr}, false},                            // 13 code 13
+    {{"concentration save file", nullptr}, false},          // 14 saveconc
+    {{nullptr, nullptr}, false},                            // 15 code 15
+    {{"observed data file", nullptr}, false},               // 16 autocal
 };
 
 bool has_name_line(integer code) { return kKinds[code].files[0] != nullptr; }
@@ -202,7 +202,7 @@ void Reader::read_commands() {
             " is beyond the " + std::to_string(table_size) +
             " entries of the command table that the sizing pass counted");
     if (has_name_line(c.code)) {
-      const std::string what = "the file-name line of the " + std::string(kKinds[c.code].name) +
+      const std::string what = "the file-name line of the " + std::string(command_name(c.code)) +
                                " command on line " + std::to_string(c.line);
       FixedRecord names(fig_, read_record(fig_, what));
       c.name_line = fig_.line_number();
@@ -218,9 +218,11 @@ void Reader::read_commands() {
   while (fig_.next(rec)) {
     if (!rec.empty() && rec.front() == '*') continue;
     if (rec.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-    input_warning(s_, at(fig_.line_number()) + ": this line follows the end of the command list "
-                      "(a code of 0 or blank on line " + std::to_string(commands_.empty() ? 0 : commands_.back().line) +
-                      ") and is not read");
+    input_warning(s_, at(fig_.line_number()) +
+                          ": this line follows the end of the command list "
+                          "(a code of 0 or blank on line " +
+                          std::to_string(commands_.empty() ? 0 : commands_.back().line) +
+                          ") and is not read");
     break;
   }
 }
@@ -243,7 +245,7 @@ void Reader::check_flows() {
   auto read_at = [&](const Command& c, integer location) {
     Write* w = find_last(location);
     if (w == nullptr) {
-      input_warning(s_, at(c.line) + ": the " + kKinds[c.code].name + " command reads storage " +
+      input_warning(s_, at(c.line) + ": the " + command_name(c.code) + " command reads storage " +
                             "location " + std::to_string(location) + ", which no earlier " +
                             "command writes; it reads zeros");
       return;
@@ -265,9 +267,16 @@ void Reader::check_flows() {
       default: break;
     }
     switch (c.code) {
-      case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 10: case 11: case 12:
-        writes.push_back({c.hyd_out, c.line, false});
-        break;
+      case 1:
+      case 2:
+      case 3:
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+      case 10:
+      case 11:
+      case 12: writes.push_back({c.hyd_out, c.line, false}); break;
       default: break;
     }
   }
@@ -352,15 +361,15 @@ void Reader::check_names(const Command& c) {
     if (name.is_blank()) {
       if (k == 1 && kind.second_optional) continue;
       fatal(at(c.name_line) + ", " + cols + ": expected the name of the " + kind.files[k] +
-            " of the " + kind.name + " command on line " + std::to_string(c.line) +
+            " of the " + command_name(c.code) + " command on line " + std::to_string(c.line) +
             ", found blanks");
     }
     if (writes_file(c.code)) continue;  // checked with the other written names
     const std::string_view written = method_written_file(s_.cal_method, name.trimmed());
     if (!written.empty())
       fatal(at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" +
-            std::string(name.trimmed()) + "\" of the " + kind.name + " command on line " +
-            std::to_string(c.line) + " is " + std::string(written) +
+            std::string(name.trimmed()) + "\" of the " + command_name(c.code) +
+            " command on line " + std::to_string(c.line) + " is " + std::string(written) +
             "; a calibration method would overwrite it, so an input needs another name");
     std::error_code ec;
     const std::string file(name.trimmed());
@@ -368,7 +377,7 @@ void Reader::check_names(const Command& c) {
     if (!other_kind.empty() || !std::filesystem::exists(file, ec))
       fatal(
           at(c.name_line) + ", " + cols + ": the " + kind.files[k] + " \"" + file + "\" of the " +
-          kind.name + " command on line " + std::to_string(c.line) +
+          command_name(c.code) + " command on line " + std::to_string(c.line) +
           (other_kind.empty() ? " does not exist" : " is " + other_kind + ", not a regular file"));
   }
 }
@@ -411,7 +420,7 @@ void Reader::check_written_names() {
     caps(field);
     const std::string name(field.trimmed());
     const std::string where = at(c.name_line) + ", columns 11-23: the " + kKinds[c.code].files[0] +
-                              " name \"" + name + "\" of the " + kKinds[c.code].name +
+                              " name \"" + name + "\" of the " + command_name(c.code) +
                               " command on line " + std::to_string(c.line);
     // "." is the working directory itself: it names no file to write.
     if (name == "." || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
