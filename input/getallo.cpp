@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "input/messages.hpp"
 #include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -257,7 +259,9 @@ constexpr NamedCount kCounts[] = {
     {"max_climate_gauges", &Dimensions::max_climate_gauges},
 };
 
-void sizing_pass(ModelState& s, bool rerun) {
+// The pass itself; `cio_warnings` holds the warnings of the lines of "file.cio" read so far, for
+// a stop to tell.
+void size_basin(ModelState& s, bool rerun, std::vector<std::string>& cio_warnings) {
   // A rerun recounts over the arrays of the start-up allocation: the counts of the start-up
   // pass are their sizes, whatever earlier reruns have counted since.
   const Dimensions allocated = rerun ? s.startup_counts : Dimensions{};
@@ -296,8 +300,11 @@ void sizing_pass(ModelState& s, bool rerun) {
   skip_record(cio, "a title line");
   pass_value(cio, "the random-cycle count");
   pass_value(cio, "the precipitation source code");
-  std::int32_t step_minutes = 0;
+  FileCioWarned warned;
+  std::int32_t& step_minutes = warned.step_minutes;
   read_value(cio, step_minutes, "the rainfall time step in minutes");
+  warned.step_minutes_line = cio.line_number();
+  cio_warnings = file_cio_warnings(cio, warned);
   pass_value(cio, "the rain distribution code");
   pass_value(cio, "the exponent of the mixed exponential rain distribution");
   read_gauges(s.precip_file_count, "the number of precipitation files");
@@ -315,8 +322,13 @@ void sizing_pass(ModelState& s, bool rerun) {
   read_gauges(s.humid_gauge_count, "the number of relative humidity gauges");
   pass_value(cio, "the wind speed source code");
   read_gauges(s.wind_gauge_count, "the number of wind speed gauges");
-  pass_value(cio, "the first year of the forecast");
-  pass_value(cio, "the first day of the forecast");
+  // Read as their reader reads them, for their warnings.
+  read_value(cio, warned.forecast_year, "the first year of the forecast");
+  warned.forecast_year_line = cio.line_number();
+  cio_warnings = file_cio_warnings(cio, warned);
+  read_value(cio, warned.forecast_day, "the first day of the forecast");
+  warned.forecast_day_line = cio.line_number();
+  cio_warnings = file_cio_warnings(cio, warned);
   pass_value(cio, "the number of forecast passes");
   skip_records(cio, 15, "a title line or a weather, forecast or basin file name line");
   FixedText<13> db_names[5];
@@ -531,6 +543,20 @@ void sizing_pass(ModelState& s, bool rerun) {
             std::to_string(s.max_command_lines) + " command lines, beyond the " +
             std::to_string(allocated.command_table_size()) +
             " entries of the command table sized at start-up; a rerun cannot enlarge the basin");
+  }
+}
+
+// file.cio's reader gives the warnings of its lines once input.std is open, after this pass. A
+// stop here (on a later line of file.cio, a database it names or a file of the basin) ends the
+// run before that, so the warnings of the lines read before the stop are given here first; with
+// input.std not open, they go to the error stream. A pass that ends gives none: the reader does.
+void sizing_pass(ModelState& s, bool rerun) {
+  std::vector<std::string> cio_warnings;
+  try {
+    size_basin(s, rerun, cio_warnings);
+  } catch (const FatalError&) {
+    for (const std::string& w : cio_warnings) input_warning(s, w);
+    throw;
   }
 }
 

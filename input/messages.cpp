@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
@@ -53,6 +54,35 @@ void write_warnings(std::FILE* err, std::string_view warnings) {
     std::fprintf(err, "vorn2003: warning: %.*s\n", static_cast<int>(end), warnings.data());
     warnings.remove_prefix(end + 1);
   }
+}
+
+std::vector<std::string> file_cio_warnings(const InputFile& cio, const FileCioWarned& v) {
+  std::vector<std::string> warnings;
+  // 0 means no forecast; a negative year or day is no date either, and means the same.
+  for (const auto& [value, line, what] :
+       {std::tuple{v.forecast_year, v.forecast_year_line, "the first year of the forecast"},
+        std::tuple{v.forecast_day, v.forecast_day_line, "the first day of the forecast"}})
+    if (line > 0 && value < 0)
+      warnings.push_back(at_line(cio, line) + ": " + what + " " + std::to_string(value) +
+                         " is negative; the run makes no forecast");
+  // A first day beyond the year's days is never reached: the forecast would never start.
+  if (v.forecast_day_line > 0 && v.forecast_year > 0 && v.forecast_day > 366)
+    warnings.push_back(at_line(cio, v.forecast_day_line) + ": the first day of the forecast " +
+                       std::to_string(v.forecast_day) +
+                       " is beyond day 366; no day of the run reaches it");
+  if (v.step_minutes_line > 0 && v.step_minutes > 0) {
+    // Sub-daily rain is summed into hours by whole groups of steps.
+    const std::string step_where = at_line(cio, v.step_minutes_line) +
+                                   ": the rainfall time step of " + std::to_string(v.step_minutes) +
+                                   " minutes ";
+    if (1440 / v.step_minutes < 24)
+      warnings.push_back(step_where + "gives fewer than 24 steps a day; " +
+                         "sub-daily rain is not summed into hours");
+    else if (1440 % v.step_minutes != 0)
+      warnings.push_back(step_where + "does not divide the day's 1440 minutes; " +
+                         "the last steps of a day belong to no hour");
+  }
+  return warnings;
 }
 
 namespace {

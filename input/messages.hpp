@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.hpp"
 #include "platform/read.hpp"
@@ -36,6 +37,25 @@ bool warnings_held(const ModelState& s);
 void lasting_input_warning(ModelState& s, std::string_view text);
 // Called where a reading of the input starts, before the warnings given are cleared.
 void repeat_lasting_warnings(ModelState& s);
+
+// The values of file.cio that its reader warns about, each with the line it stood on (0: not
+// read yet, so not told). The sizing pass reads these lines before file.cio's reader does, and
+// a stop of the sizing pass must tell their warnings as that reader would have.
+struct FileCioWarned {
+  std::int32_t step_minutes = 0;  // the rainfall time step (minutes)
+  int step_minutes_line = 0;
+  std::int32_t forecast_year = 0;  // the first year and day of the forecast
+  int forecast_year_line = 0;
+  std::int32_t forecast_day = 0;
+  int forecast_day_line = 0;
+};
+// Their warnings, in the order file.cio's reader gives them:
+//   "<file> line <n>: the first year of the forecast <v> is negative; the run makes no forecast"
+//   (the same for the first day), "<file> line <n>: the first day of the forecast <v> is beyond
+//   day 366; no day of the run reaches it", then the time step's "<file> line <n>: the rainfall
+//   time step of <v> minutes gives fewer than 24 steps a day; ..." or "... does not divide the
+//   day's 1440 minutes; ...".
+std::vector<std::string> file_cio_warnings(const InputFile& cio, const FileCioWarned& v);
 
 // Each warning of a list in the form of warnings_given as "vorn2003: warning: <text>".
 void write_warnings(std::FILE* err, std::string_view warnings);

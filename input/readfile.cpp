@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "input/dbrecords.hpp"
@@ -275,19 +275,11 @@ void read_master_file(ModelState& s, InputFile& cio, std::vector<std::string>& w
   read_value(cio, s.forecast_start_day, "the first day of the forecast");
   const int forecast_day_line = cio.line_number();
   read_value(cio, s.forecast_run_count, "the number of forecast passes");
-
-  // 0 means no forecast; a negative year or day is no date either, and means the same.
-  for (const auto& [value, line, what] :
-       {std::tuple{s.forecast_start_year, forecast_year_line, "the first year of the forecast"},
-        std::tuple{s.forecast_start_day, forecast_day_line, "the first day of the forecast"}})
-    if (value < 0)
-      warnings.push_back(at_line(cio, line) + ": " + what + " " + std::to_string(value) +
-                         " is negative; the run makes no forecast");
-  // A first day beyond the year's days is never reached: the forecast would never start.
-  if (s.forecast_start_year > 0 && s.forecast_start_day > 366)
-    warnings.push_back(at_line(cio, forecast_day_line) + ": the first day of the forecast " +
-                       std::to_string(s.forecast_start_day) +
-                       " is beyond day 366; no day of the run reaches it");
+  // The forecast's start and the time step, told as the sizing pass tells them on its stops.
+  for (std::string& w :
+       file_cio_warnings(cio, {s.step_minutes, step_minutes_line, s.forecast_start_year,
+                               forecast_year_line, s.forecast_start_day, forecast_day_line}))
+    warnings.push_back(std::move(w));
 
   // Lines 34-45: measured weather and forecast file names.
   skip_record(cio, "the title line before the precipitation file names");
@@ -306,19 +298,7 @@ void read_master_file(ModelState& s, InputFile& cio, std::vector<std::string>& w
 
   // Derived values, in this order: the time step, the random streams, the rain factor,
   // the gauge defaults and the forecast passes.
-  if (s.step_minutes > 0) {
-    s.steps_per_day = 1440 / s.step_minutes;
-    // Sub-daily rain is summed into hours by whole groups of steps.
-    const std::string step_where = at_line(cio, step_minutes_line) +
-                                   ": the rainfall time step of " + std::to_string(s.step_minutes) +
-                                   " minutes ";
-    if (s.steps_per_day < 24)
-      warnings.push_back(step_where + "gives fewer than 24 steps a day; " +
-                         "sub-daily rain is not summed into hours");
-    else if (1440 % s.step_minutes != 0)
-      warnings.push_back(step_where + "does not divide the day's 1440 minutes; " +
-                         "the last steps of a day belong to no hour");
-  }
+  if (s.step_minutes > 0) s.steps_per_day = 1440 / s.step_minutes;
   gcycl(s);
   if (s.rain_distribution == 1) rain_normalising_factor(s, cio, exponent_line);
   apply_gauge_defaults(s, cio, s.precip_file_count, s.precip_gauge_count, s.precip_gauges_per_file,

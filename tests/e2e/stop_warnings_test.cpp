@@ -4,14 +4,19 @@
 // line, the database file and the entry's line, and why the entry was refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/run.hpp"
+#include "calibration/calibration.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
 #include "tests/support/example_basin.hpp"
+#include "tests/support/fatal_message.hpp"
 #include "tests/support/input_std.hpp"
 #include "tests/support/run_program.hpp"
 
@@ -165,6 +170,31 @@ const std::vector<Case>& cases() {
         "forecast"},
        "file.cio line 47, columns 1-13: expected the name of the basin parameter file, found "
        "blanks"},
+      // The sizing pass opens and scans the databases before file.cio's reader gives its
+      // warnings: its stop tells the warnings of the lines it read.
+      {"a missing plant database named on file.cio after its warning",
+       [] {
+         edit_line("file.cio", 31, 1, 0, "-1");
+         edit_line("file.cio", 49, 1, 0, "nosuch.dat");
+       },
+       {"file.cio line 31: the first year of the forecast -1 is negative; the run makes no "
+        "forecast"},
+       "file.cio line 49, columns 1-13: the plant database \"nosuch.dat\" does not exist (No "
+       "such file or directory)"},
+      // 1440 minutes leave 5 after 205 steps of 7.
+      {"a plant number beyond any database after every warning of file.cio",
+       [] {
+         edit_line("file.cio", 15, 1, 0, "7");
+         edit_line("file.cio", 31, 1, 0, "2002");
+         edit_line("file.cio", 32, 1, 0, "400");
+         replace_in_line("plant.dat", 6, "   2  SOYB", "200000  SOYB");
+       },
+       {"file.cio line 32: the first day of the forecast 400 is beyond day 366; no day of the "
+        "run reaches it",
+        "file.cio line 15: the rainfall time step of 7 minutes does not divide the day's 1440 "
+        "minutes; the last steps of a day belong to no hour"},
+       "plant.dat line 6, named on file.cio line 49: plant number 200000 is beyond 100000; the "
+       "basin would need more memory than any basin does"},
       // Two refused entries nobody uses warn; a stop for another cause follows them.
       {"an unrelated stop after warnings",
        [] {
@@ -219,6 +249,50 @@ TEST(StopWarnings, AStopAfterAFinishedRunLeavesItsFilesAndStillTellsTheWarnings)
   const RunResult r = run_program();
   expect_error_stream(c, r);
   EXPECT_TRUE(folder() == before) << "a file changed";
+}
+
+// A run that goes on gives each warning of file.cio once, to input.std, though the sizing pass
+// read its lines first.
+TEST(StopWarnings, ARunThatGoesOnGivesTheWarningsOfFileCioOnce) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  edit_line("file.cio", 31, 1, 0, "-1");
+  const RunResult r = run_program();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  std::vector<std::string> written;
+  for (const std::string& line : testing::file_lines("input.std"))
+    if (line.starts_with(" WARNING: file.cio")) written.push_back(line);
+  EXPECT_EQ(written,
+            std::vector<std::string>{" WARNING: file.cio line 31: the first year of the "
+                                     "forecast -1 is negative; the run makes no forecast"});
+}
+
+// A calibration rerun reads the input again, the sizing pass included: a rerun that goes on
+// gives the warning to its input.std alone, once; one that stops tells it before its stop.
+TEST(StopWarnings, ACalibrationRerunGivesTheWarningsOfFileCioOnce) {
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(11, 20);  // to 20 January of the last year
+  testing::set_cio_line(31, -1);
+  const std::string warning =
+      "file.cio line 31: the first year of the forecast -1 is negative; the run makes no forecast";
+  ModelState s;
+  ::testing::internal::CaptureStdout();
+  vorn_main(s);
+  ::testing::internal::CaptureStderr();
+  rerun(s, {}, {}, 1, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(std::ranges::count(testing::file_lines("input.std"), " WARNING: " + warning), 1);
+
+  edit_line("file.cio", 49, 1, 0, "nosuch.dat");
+  ::testing::internal::CaptureStderr();
+  const std::string stop = testing::fatal_message([&] { rerun(s, {}, {}, 2, 1); });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "vorn2003: warning: " + warning + "\n");
+  (void)::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(stop,
+            "file.cio line 49, columns 1-13: the plant database \"nosuch.dat\" does not exist (No "
+            "such file or directory)");
 }
 
 // What the error stream shows is what input.std gets: the same warnings, in the same order,
