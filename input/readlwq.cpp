@@ -76,6 +76,9 @@ struct LakeLines {
 // single precision:
 // the chlorophyll and clarity coefficients scale fitted lake relations, never a thousandfold;
 constexpr float kMostLakeCoef = 1.0e3f;
+// nutrients settle out of a lake by some metres a year, and 1e8 m/year is 3 m/s, faster than
+// any particle falls through water (a day's settling takes at most the whole store);
+constexpr float kMostLakeSettling = 1.0e8f;
 // a first-order rate (1/day) of 10000 turns the water over in under 10 s;
 constexpr float kMostLakeRate = 1.0e4f;
 // a velocity (m/day) of 100000 is over 1 m/s, faster than sand settles or any transfer;
@@ -116,10 +119,10 @@ void check_bounds(const InputFile& f, const LakeValues& v, const LakeLines& at) 
       {v.nutrient_conc[5], at.nutrient_conc[5], 0.0f, kConc, "the starting nitrite (mg/L)"},
       {v.pst_conc, at.pst_conc, -kNone, kMostLakePesticideConc, "res_pst_conc (mg/m3)"},
       {v.pst_bed_conc, at.pst_bed_conc, -kNone, kMostLakeBedConc, "res_pst_bed_conc (mg/m3)"},
-      {v.p_settle[0], at.p_settle[0], 0.0f, kNone, "res_p_settle_rate 1 (m/year)"},
-      {v.p_settle[1], at.p_settle[1], 0.0f, kNone, "res_p_settle_rate 2 (m/year)"},
-      {v.n_settle[0], at.n_settle[0], 0.0f, kNone, "res_n_settle_rate 1 (m/year)"},
-      {v.n_settle[1], at.n_settle[1], 0.0f, kNone, "res_n_settle_rate 2 (m/year)"},
+      {v.p_settle[0], at.p_settle[0], 0.0f, kMostLakeSettling, "res_p_settle_rate 1 (m/year)"},
+      {v.p_settle[1], at.p_settle[1], 0.0f, kMostLakeSettling, "res_p_settle_rate 2 (m/year)"},
+      {v.n_settle[0], at.n_settle[0], 0.0f, kMostLakeSettling, "res_n_settle_rate 1 (m/year)"},
+      {v.n_settle[1], at.n_settle[1], 0.0f, kMostLakeSettling, "res_n_settle_rate 2 (m/year)"},
       {v.chla_coef, at.chla_coef, -kNone, kMostLakeCoef, "res_chla_coef"},
       {v.secchi_coef, at.secchi_coef, -kNone, kMostLakeCoef, "res_secchi_coef"},
       {v.pst_react_rate, at.pst_react_rate, -kNone, kMostLakeRate, "res_pst_react_rate (1/day)"},

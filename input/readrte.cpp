@@ -31,22 +31,15 @@ void check_reach_number(const ModelState& s, std::string_view file_name) {
 
 namespace {
 
-// A channel without width or depth has no cross-section: its travel times would be 0/0.
-void require_positive(const InputFile& f, int line, real value, integer reach,
-                      std::string_view what) {
-  if (value > 0.0f) return;
-  std::string message = at_line(f, line) + ": expected ";
-  message += what;
-  message += " greater than 0 for reach " + std::to_string(reach) + ", found " + real_text(value);
-  fatal(message);
-}
-
-// Bounds of the main channel's geometry, far beyond any river's: the widest rivers in flood
-// span some tens of km (bankfull width, m); the longest river, the Nile, runs 6650 km, and a
-// channel shorter than 1 m, the length a length of 0 takes, is no reach (length, km). The
-// hourly routing spreads the reach's water over its length (a length of 1e-30 km overflowed
-// the section's area) and Manning's flow goes with the width (1e20 m overflowed it).
+// Bounds of the main channel's section, far beyond any river's, within which Manning's flow,
+// the travel times and the routing's section areas stay inside single precision: the widest
+// rivers in flood span some tens of km and the deepest channels are some 200 m deep (m); a
+// channel narrower or shallower than 1 mm is no channel. The longest river, the Nile, runs
+// 6650 km, and a channel shorter than 1 m, the length a length of 0 takes, is no reach (km).
+constexpr real kNarrowestChannel = 0.001f;
 constexpr real kWidestChannel = 1.0e5f;
+constexpr real kShallowestChannel = 0.001f;
+constexpr real kDeepestChannel = 1000.0f;
 constexpr real kShortestChannel = 0.001f;
 constexpr real kLongestChannel = 10000.0f;
 
@@ -85,13 +78,16 @@ void readrte(ModelState& s) {
   note_read(s, ReachValue::slope, k, f, slope_line);
   note_read(s, ReachValue::length, k, f, length_line);
   note_read(s, ReachValue::manning_n, k, f, manning_line);
-  require_positive(f, width_line, s.ch_width(2, k), k, "a bankfull width (m)");
-  require_positive(f, depth_line, s.ch_depth(k), k, "a bankfull depth (m)");
-  if (!(s.ch_width(2, k) <= kWidestChannel))
-    fatal(read_error_message(
-        f, width_line,
-        "a bankfull width of the main channel of at most " + real_text(kWidestChannel) + " (m)",
-        real_text(s.ch_width(2, k))));
+  // Without width or depth there is no section; the travel times would be 0/0.
+  const std::string reach = " of reach " + std::to_string(k);
+  check_range(s, s.ch_width(2, k), Place::line(f, width_line),
+              "the bankfull width of the main channel (m)" + reach,
+              {.lo = kNarrowestChannel, .hi = kWidestChannel},
+              "its section would carry no flow, or a flow beyond single precision");
+  check_range(s, s.ch_depth(k), Place::line(f, depth_line),
+              "the bankfull depth of the main channel (m)" + reach,
+              {.lo = kShallowestChannel, .hi = kDeepestChannel},
+              "its section would carry no flow, or a flow beyond single precision");
   if (s.ch_length(k) > 0.0f &&
       !(s.ch_length(k) >= kShortestChannel && s.ch_length(k) <= kLongestChannel))
     fatal(read_error_message(f, length_line,

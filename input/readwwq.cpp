@@ -14,6 +14,9 @@ namespace vorn {
 
 namespace {
 
+// The fastest algae's maximum growth rate at 20 degrees C (1/day).
+constexpr float kMostAlgalGrowth = 3.0f;
+
 void read_lines(ModelState& s, InputFile& f) {
   if (skip_record_status(f) != ReadStatus::ok) return;
   if (!read_optional_value(s, f, s.wwq_line2_int, "an integer on line 2")) return;
@@ -105,19 +108,29 @@ void read_lines(ModelState& s, InputFile& f) {
                                       "wq_algae_resp_rate",
                              real_text(s.wq_algae_resp_rate)));
   }
+  // The algae of a slow reach compound their growth day after day (hour after hour with
+  // hourly routing): the fastest algae grow by about 3 per day at 20 degrees C, and a faster
+  // rate lets the growth of a summer outrun any water's algae and pass single precision. 0 or
+  // less takes the default.
+  int growth_line = 0;
+  for (const OptionalLine& l : reals)
+    if (l.value == &s.wq_algae_max_growth) growth_line = l.line;
+  if (growth_line > 0)
+    check_range(s, s.wq_algae_max_growth, Place::line(f, growth_line),
+                "the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) for "
+                "wq_algae_max_growth",
+                {.hi = kMostAlgalGrowth},
+                "the algae of a slow reach would outgrow any water's, and single precision");
   // Generous bounds far beyond any water, so that the kinetics stay within single precision:
-  // the fastest algae grow by about 3 per day at 20 degrees C; photosynthesis and respiration
-  // give off or take about 1.4 to 2.3 mg of oxygen per mg of algae; the murkiest water puts
-  // out the light within centimetres (extinction of some 100 per m), and the algal
-  // self-shading coefficients are hundredths.
+  // photosynthesis and respiration give off or take about 1.4 to 2.3 mg of oxygen per mg of
+  // algae; the murkiest water puts out the light within centimetres (extinction of some 100
+  // per m), and the algal self-shading coefficients are hundredths.
   struct Most {
     const float* value;
     float most;
     const char* what;
   };
-  const std::array<Most, 6> bounds = {{
-      {&s.wq_algae_max_growth, 100.0f,
-       "a maximum algal growth rate of at most 100 per day for wq_algae_max_growth"},
+  const std::array<Most, 5> bounds = {{
       {&s.wq_o2_prod_rate, 100.0f,
        "an oxygen production of at most 100 mg per mg of algal growth for wq_o2_prod_rate"},
       {&s.wq_o2_resp_rate, 100.0f,

@@ -42,6 +42,19 @@ bool section_in_range(double width, double depth, double length_km, double manni
   return true;
 }
 
+// The value whose line an out-of-range section names: the first whose change to a common
+// river's (10 m wide, 1 m deep, 1 km long, n 0.04, slope 0.001) brings the section into range,
+// the roughness and slope first, as the reach file takes any of them above 0; the width when
+// no single value does.
+ReachValue value_at_fault(double width, double depth, double length_km, double manning_n,
+                          double slope) {
+  if (section_in_range(width, depth, length_km, 0.04, slope)) return ReachValue::manning_n;
+  if (section_in_range(width, depth, length_km, manning_n, 0.001)) return ReachValue::slope;
+  if (section_in_range(width, 1.0, length_km, manning_n, slope)) return ReachValue::depth;
+  if (section_in_range(width, depth, 1.0, manning_n, slope)) return ReachValue::length;
+  return ReachValue::width;
+}
+
 }  // namespace
 
 void ttcoef(ModelState& s, integer k) {
@@ -71,11 +84,12 @@ void ttcoef(ModelState& s, integer k) {
   }
 
   if (!section_in_range(width, depth, length_km, manning_n, slope)) {
-    fatal(at_read(s, ReachValue::width, k, "reach " + std::to_string(k)) +
+    fatal(at_read(s, value_at_fault(width, depth, length_km, manning_n, slope), k,
+                  "reach " + std::to_string(k)) +
           ": the channel's flow and travel time lie beyond the range of single precision "
-          "for width " + real_text(width) + " m, depth " + real_text(depth) + " m, length " +
-          real_text(length_km) + " km, n " + real_text(manning_n) + ", slope " +
-          real_text(slope));
+          "for width " +
+          real_text(width) + " m, depth " + real_text(depth) + " m, length " +
+          real_text(length_km) + " km, n " + real_text(manning_n) + ", slope " + real_text(slope));
   }
 
   for (integer slot = 1; slot <= 13; ++slot) s.ch_geom_table(slot, k) = 0.0f;

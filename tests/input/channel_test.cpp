@@ -327,51 +327,42 @@ TEST_F(ReachFile, MissingOrUnreadableRequiredLineStopsTheRunNamingFileAndLine) {
   EXPECT_EQ(message.rfind("nowhere.rte: cannot open file", 0), 0u) << message;
 }
 
-TEST_F(ReachFile, ChannelWithoutWidthOrDepthStopsTheRun) {
-  struct Case {
-    int line;
-    const char* text;
-    const char* message;
-  };
-  for (const Case& c : std::vector<Case>{
-           {2, "0",
-            "reach.rte line 2: expected a bankfull width (m) greater than 0 for reach 2, "
-            "found 0"},
-           {2, "-3.5",
-            "reach.rte line 2: expected a bankfull width (m) greater than 0 for "
-            "reach 2, found -3.5"},
-           {3, "0.0",
-            "reach.rte line 3: expected a bankfull depth (m) greater than 0 for "
-            "reach 2, found 0"},
-           {3, "-0.2",
-            "reach.rte line 3: expected a bankfull depth (m) greater than 0 for "
-            "reach 2, found -0.2"},
-       }) {
-    SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + " holding " + c.text);
-    s = channel_state();
-    EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
-  }
-}
-
-// The widest rivers in flood span some tens of km, the longest, the Nile, runs 6650 km, and
-// a reach shorter than 1 m (what a length of 0 takes) is none: a width of 1e20 m overflows
-// Manning's flow, a length of 1e-30 km the hourly routing's section area (volume / length).
+// The section the reach file takes: a bankfull width of 1 mm to 100 km (the widest rivers in
+// flood span some tens of km; a width of 1e20 m overflows Manning's flow) and a bankfull depth
+// of 1 mm to 1000 m (the deepest channels are some 200 m deep; a depth of 1e-30 m carries no
+// flow): a value outside, 0 included, stops the run naming its own line and the range. The
+// longest river, the Nile, runs 6650 km, and a reach shorter than 1 m (what a length of 0
+// takes) is none: a length of 1e-30 km overflows the hourly routing's section area.
 TEST_F(ReachFile, ChannelBeyondAnyRiverStopsTheRun) {
   struct Case {
     int line;
     const char* text;
     std::string message;  // empty: kept as read
   };
+  const std::string harm = ": its section would carry no flow, or a flow beyond single precision";
   const std::string width =
-      "reach.rte line 2: expected a bankfull width of the main channel of "
-      "at most 1e+05 (m), found ";
+      "reach.rte line 2: the bankfull width of the main channel (m) of reach 2 is ";
+  const std::string depth =
+      "reach.rte line 3: the bankfull depth of the main channel (m) of reach 2 is ";
   const std::string length =
       "reach.rte line 5: expected a main channel length of 0.001 to 10000 km (0 or less: "
       "0.001), found ";
   for (const Case& c : std::vector<Case>{
-           {2, "1e20", width + "\"1e+20\""},
-           {2, "100001", width + "\"100001\""},
+           {2, "0", width + "0, outside 0.001 to 1e+05" + harm},
+           {2, "-3.5", width + "-3.5, outside 0.001 to 1e+05" + harm},
+           {2, "0.00099999", width + "0.00099999, outside 0.001 to 1e+05" + harm},
+           {2, "0.001", ""},
+           {2, "1e20", width + "1e+20, outside 0.001 to 1e+05" + harm},
+           {2, "100000.01", width + "100000.01, outside 0.001 to 1e+05" + harm},
            {2, "1e5", ""},
+           {3, "0.0", depth + "0, outside 0.001 to 1000" + harm},
+           {3, "-0.2", depth + "-0.2, outside 0.001 to 1000" + harm},
+           {3, "1e-30", depth + "1e-30, outside 0.001 to 1000" + harm},
+           {3, "0.00099999", depth + "0.00099999, outside 0.001 to 1000" + harm},
+           {3, "0.001", ""},
+           {3, "1000.0001", depth + "1000.0001, outside 0.001 to 1000" + harm},
+           {3, "1e20", depth + "1e+20, outside 0.001 to 1000" + harm},
+           {3, "1000", ""},
            {5, "1e-30", length + "\"1e-30\""},
            {5, "0.00099", length + "\"0.00099\""},
            {5, "10001", length + "\"10001\""},
@@ -383,7 +374,10 @@ TEST_F(ReachFile, ChannelBeyondAnyRiverStopsTheRun) {
     s = channel_state();
     if (c.message.empty()) {
       read_lines(with_line(lines, c.line, c.text));
-      EXPECT_EQ(c.line == 2 ? s->ch_width(2, 2) : s->ch_length(2), std::stof(c.text));
+      const real kept = c.line == 2   ? s->ch_width(2, 2)
+                        : c.line == 3 ? s->ch_depth(2)
+                                      : s->ch_length(2);
+      EXPECT_EQ(kept, std::stof(c.text));
     } else {
       EXPECT_EQ(fatal_message([&] { read_lines(with_line(lines, c.line, c.text)); }), c.message);
     }
@@ -608,60 +602,144 @@ TEST_F(StreamQualityFile, EachValueTakesItsOwnDefaultRule) {
   }
 }
 
-// The pesticide values have bounds far beyond any reach (a rate of 10000 per day, a velocity
-// of 100000 m/day, a partition coefficient of 1000 m3/g, a bed concentration of 1e10 mg/m3,
-// more than the bed's solids weigh, an active bed of 100 m); a negative CBOD settling rate, a
-// source, at most 1 per day. A value beyond stops the run naming the line and the range; the
-// bound itself is kept. The kinetic rates have none here: the kinetics bound them per step.
+// Every value has its bounds. The kinetic rates (per day, taken per hour with hourly routing)
+// reach at most the rates measured in streams: algae settle by up to 2 m/day; beds give up to
+// 1000 mg of P or N and take up to 10000 mg of oxygen per m2 a day; organic N and P settle,
+// ammonium is oxidised, organic N hydrolysed and organic P mineralised by at most their pool a
+// day, nitrite oxidised by 2, CBOD decays by 3.4 and the water reaerates by 100 per day; CBOD
+// settles by at most 1 per day, and a negative rate, a source of CBOD, by at most half the
+// decay rate of line 10 (the fixture's 1.5, or the default 1.71), so that the CBOD still decays.
+// The pesticide values have bounds far beyond any reach (a rate of 10000 per day, a velocity of
+// 100000 m/day, a partition coefficient of 1000 m3/g, a bed concentration of 1e10 mg/m3, more
+// than the bed's solids weigh, an active bed of 100 m). A value beyond stops the run naming the
+// line and the range; the bound itself is kept, on daily and hourly routing.
 TEST_F(StreamQualityFile, ValuesBeyondAnyReachStopTheRunAtTheirLine) {
+  const std::string kinetics =
+      ": the reach's kinetics would move its pools many times over in a step, or grow them "
+      "past single precision";
+  const std::string pesticide = ": the reach's pesticide balance would pass single precision";
   struct Case {
     int line;
     const char* text;
-    const char* message;  // empty: kept as read
+    std::string message;           // empty: kept as read
+    const char* line10 = nullptr;  // line 10 in place of the fixture's 1.5
+  };
+  auto at = [](int line, const char* what) {
+    return "stream.swq line " + std::to_string(line) + ": " + what + " is ";
   };
   const Case cases[] = {
+      {3, "2", ""},
+      {3, "2.0000002",
+       at(3, "ch_algae_settling, the algae settling rate (m/day)") + "2.0000002, above 2" +
+           kinetics},
+      {4, "1000", ""},
+      {4, "1000.0001",
+       at(4, "ch_benthic_p_source, the benthic source rate of dissolved P (mg/m2/day)") +
+           "1000.0001, above 1000" + kinetics},
+      {5, "1000", ""},
+      {5, "1e38",
+       at(5, "ch_benthic_nh4_source, the benthic source rate of NH4-N (mg/m2/day)") +
+           "1e+38, above 1000" + kinetics},
+      {6, "1", ""},
+      {6, "1.0000001",
+       at(6, "ch_orgn_settling, the organic N settling rate (1/day)") + "1.0000001, above 1" +
+           kinetics},
+      {7, "1", ""},
+      {7, "3.4e38",
+       at(7, "ch_orgp_settling, the organic P settling rate (1/day)") + "3.4e+38, above 1" +
+           kinetics},
+      {10, "3.4", ""},
+      {10, "3.4000003",
+       at(10, "ch_cbod_deox_rate, the CBOD deoxygenation rate (1/day)") + "3.4000003, above 3.4" +
+           kinetics},
+      {11, "100", ""},
+      {11, "100.00001",
+       at(11, "ch_reaeration_rate, the reaeration rate (1/day)") + "100.00001, above 100" +
+           kinetics},
+      {11, "3.4e38",
+       at(11, "ch_reaeration_rate, the reaeration rate (1/day)") + "3.4e+38, above 100" + kinetics},
+      {12, "1", ""},
+      {12, "1.0000001",
+       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") +
+           "1.0000001, outside -0.75 to 1" + kinetics},
+      {12, "-0.75", ""},
+      {12, "-0.75000006",
+       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") +
+           "-0.75000006, outside -0.75 to 1" + kinetics},
+      {12, "-0.855", "", "0"},
+      {12, "-0.86",
+       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") + "-0.86, outside -0.855 to 1" +
+           kinetics,
+       "-2"},
+      {12, "-3.4e38",
+       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") + "-3.4e+38, outside -0.75 to 1" +
+           kinetics},
+      {13, "10000", ""},
+      {13, "3.4e38",
+       at(13, "ch_sed_o2_demand, the sediment oxygen demand rate (mg/m2/day)") +
+           "3.4e+38, above 10000" + kinetics},
+      {16, "1", ""},
+      {16, "1.0000001",
+       at(16, "ch_nh4_oxid_rate, the NH4 to NO2 oxidation rate (1/day)") + "1.0000001, above 1" +
+           kinetics},
+      {17, "2", ""},
+      {17, "2.0000002",
+       at(17, "ch_no2_oxid_rate, the NO2 to NO3 oxidation rate (1/day)") + "2.0000002, above 2" +
+           kinetics},
+      {18, "1", ""},
+      {18, "1e10",
+       at(18, "ch_orgn_hydrol_rate, the organic N hydrolysis rate (1/day)") + "1e+10, above 1" +
+           kinetics},
+      {19, "1", ""},
+      {19, "1.0000001",
+       at(19, "ch_orgp_mineral_rate, the organic P mineralisation rate (1/day)") +
+           "1.0000001, above 1" + kinetics},
       {21, "3.4e38",
-       "stream.swq line 21: expected a value of at most 10000 for ch_pst_react_rate, the "
-       "pesticide reaction rate in the water (1/day), found \"3.4e+38\""},
+       at(21, "ch_pst_react_rate, the pesticide reaction rate in the water (1/day)") +
+           "3.4e+38, above 10000" + pesticide},
       {21, "10000", ""},
       {22, "1e38",
-       "stream.swq line 22: expected a value of at most 1e+05 for ch_pst_volat_coef, the "
-       "pesticide volatilisation coefficient (m/day), found \"1e+38\""},
+       at(22, "ch_pst_volat_coef, the pesticide volatilisation coefficient (m/day)") +
+           "1e+38, above 1e+05" + pesticide},
       {23, "1001",
-       "stream.swq line 23: expected a value of at most 1000 for ch_pst_partition, the "
-       "pesticide partition coefficient (m3/g), found \"1001\""},
+       at(23, "ch_pst_partition, the pesticide partition coefficient (m3/g)") + "1001, above 1000" +
+           pesticide},
       {24, "100000", ""},
       {25, "1e10",
-       "stream.swq line 25: expected a value of at most 1e+05 for ch_pst_resusp_vel, the "
-       "pesticide resuspension velocity (m/day), found \"1e+10\""},
+       at(25, "ch_pst_resusp_vel, the pesticide resuspension velocity (m/day)") +
+           "1e+10, above 1e+05" + pesticide},
       {26, "3.4e38",
-       "stream.swq line 26: expected a value of at most 1e+05 for ch_pst_mix_vel, the "
-       "pesticide mixing velocity (m/day), found \"3.4e+38\""},
+       at(26, "ch_pst_mix_vel, the pesticide mixing velocity (m/day)") + "3.4e+38, above 1e+05" +
+           pesticide},
       {27, "1e38",
-       "stream.swq line 27: expected a value of at most 1e+10 for rch_pst_bed_conc, the "
-       "pesticide concentration in the bed (mg/m3), found \"1e+38\""},
+       at(27, "rch_pst_bed_conc, the pesticide concentration in the bed (mg/m3)") +
+           "1e+38, above 1e+10" + pesticide},
       {28, "1e5",
-       "stream.swq line 28: expected a value of at most 10000 for ch_pst_bed_react_rate, the "
-       "pesticide reaction rate in the bed (1/day), found \"1e+05\""},
+       at(28, "ch_pst_bed_react_rate, the pesticide reaction rate in the bed (1/day)") +
+           "1e+05, above 10000" + pesticide},
       {29, "3.4e38",
-       "stream.swq line 29: expected a value of at most 1e+05 for ch_pst_burial_vel, the "
-       "pesticide burial velocity (m/day), found \"3.4e+38\""},
+       at(29, "ch_pst_burial_vel, the pesticide burial velocity (m/day)") + "3.4e+38, above 1e+05" +
+           pesticide},
       {30, "101",
-       "stream.swq line 30: expected a value of at most 100 for ch_pst_bed_depth, the depth of "
-       "the active bed layer (m), found \"101\""},
+       at(30, "ch_pst_bed_depth, the depth of the active bed layer (m)") + "101, above 100" +
+           pesticide},
       {30, "100", ""},
-      {12, "-3.4e38",
-       "stream.swq line 12: expected a value of -1 or more for ch_cbod_settling, the CBOD "
-       "settling rate (1/day), found \"-3.4e+38\""},
-      {12, "-1", ""},
-      {11, "3.4e38", ""},
-      {13, "3.4e38", ""},
   };
   auto value_at = [&](int line) -> real {
     switch (line) {
+      case 3: return s->ch_algae_settling(2);
+      case 4: return s->ch_benthic_p_source(2);
+      case 5: return s->ch_benthic_nh4_source(2);
+      case 6: return s->ch_orgn_settling(2);
+      case 7: return s->ch_orgp_settling(2);
+      case 10: return s->ch_cbod_deox_rate(2);
       case 11: return s->ch_reaeration_rate(2);
       case 12: return s->ch_cbod_settling(2);
       case 13: return s->ch_sed_o2_demand(2);
+      case 16: return s->ch_nh4_oxid_rate(2);
+      case 17: return s->ch_no2_oxid_rate(2);
+      case 18: return s->ch_orgn_hydrol_rate(2);
+      case 19: return s->ch_orgp_mineral_rate(2);
       case 21: return s->ch_pst_react_rate(2);
       case 24: return s->ch_pst_settle_vel(2);
       case 30: return s->ch_pst_bed_depth(2);
@@ -669,14 +747,20 @@ TEST_F(StreamQualityFile, ValuesBeyondAnyReachStopTheRunAtTheirLine) {
     }
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
-    s = channel_state();
-    const std::string text = join_lines(with_line(lines, c.line, c.text));
-    if (*c.message) {
-      EXPECT_EQ(fatal_message([&] { read(text); }), c.message);
-    } else {
-      read(text);
-      EXPECT_EQ(value_at(c.line), std::stof(c.text));
+    for (const integer route_option : {0, 3}) {
+      SCOPED_TRACE(std::to_string(c.line) + ": " + c.text + ", route option " +
+                   std::to_string(route_option));
+      s = channel_state();
+      std::vector<std::string> l = with_line(lines, c.line, c.text);
+      if (c.line10 != nullptr) l = with_line(l, 10, c.line10);
+      const std::string text = join_lines(l);
+      if (!c.message.empty()) {
+        EXPECT_EQ(fatal_message([&] { read(text, route_option); }), c.message);
+      } else {
+        read(text, route_option);
+        const bool per_hour = route_option == 3 && c.line < 20;
+        EXPECT_EQ(value_at(c.line), per_hour ? std::stof(c.text) / 24.0f : std::stof(c.text));
+      }
     }
   }
 }

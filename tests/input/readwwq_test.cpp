@@ -262,10 +262,9 @@ TEST_F(WaterQualityFile, RespirationBeyondTheAlgaeOfAStepStopsTheRunAtItsLine) {
   }
 }
 
-// Bounds far beyond any water: a growth rate of 100 per day (the fastest algae grow by about
-// 3), 100 mg of oxygen per mg of algae grown or respired (about 1.4 to 2.3 by the chemistry),
-// light extinction and self-shading coefficients of 1000. Beyond, the run stops at the line;
-// the bound itself is kept (the growth rate taken per hour with hourly routing).
+// Bounds far beyond any water: 100 mg of oxygen per mg of algae grown or respired (about 1.4
+// to 2.3 by the chemistry), light extinction and self-shading coefficients of 1000. Beyond,
+// the run stops at the line; the bound itself is kept.
 TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
   struct Case {
     int line;
@@ -273,10 +272,6 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
     const char* message;  // empty: read as it is
   };
   const Case cases[] = {
-      {11, "1e10",
-       "water.wwq line 11: expected a maximum algal growth rate of at most 100 per day for "
-       "wq_algae_max_growth, found \"1e+10\""},
-      {11, "100", ""},
       {7, "3.4e38",
        "water.wwq line 7: expected an oxygen production of at most 100 mg per mg of algal "
        "growth for wq_o2_prod_rate, found \"3.4e+38\""},
@@ -303,8 +298,51 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
       EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
     } else {
       read(testing::join_lines(l), 3);
-      const double kept = c.line == 11 ? s->wq_algae_max_growth * 24.0 : s->wq_light_ext_nonlinear;
-      testing::expect_values({{"the bound", kept, std::stod(c.text)}});
+      testing::expect_values({{"the bound", s->wq_light_ext_nonlinear, std::stod(c.text)}});
+    }
+  }
+}
+
+// The fastest algae grow by about 3 per day at 20 degrees C; a slow reach compounds the growth
+// day after day (hour after hour with hourly routing), and at 20 per day its algae passed
+// single precision within a year. Above 3 per day the run stops at line 11; 3 itself is kept,
+// per hour with hourly routing; 0 or less takes the default 2.
+TEST_F(WaterQualityFile, GrowthRateAboveTheFastestAlgaeStopsTheRunAtItsLine) {
+  const std::string beyond =
+      "water.wwq line 11: the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) "
+      "for wq_algae_max_growth is ";
+  const std::string harm =
+      ", above 3: the algae of a slow reach would outgrow any water's, and single precision";
+  struct Case {
+    integer route_option;
+    const char* text;
+    std::string message;  // empty: read as it is
+    double kept;          // per step
+  };
+  const Case cases[] = {
+      {0, "3", "", 3.0},
+      {2, "3", "", 3.0},
+      {3, "3", "", 3.0 / 24.0},
+      {0, "2.9999998", "", 2.9999998},
+      {0, "0", "", 2.0},
+      {3, "-5", "", 2.0 / 24.0},
+      {0, "3.0000002", beyond + "3.0000002" + harm, 0.0},
+      {3, "3.0000002", beyond + "3.0000002" + harm, 0.0},
+      {2, "17", beyond + "17" + harm, 0.0},
+      {0, "100", beyond + "100" + harm, 0.0},
+      {3, "1e10", beyond + "1e+10" + harm, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.route_option) + ": " + c.text);
+    std::vector<std::string> l = lines;
+    l[10] = c.text;  // line 11
+    s = testing::small_state();
+    if (!c.message.empty()) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l), c.route_option); }),
+                c.message);
+    } else {
+      read(testing::join_lines(l), c.route_option);
+      testing::expect_values({{"wq_algae_max_growth", s->wq_algae_max_growth, c.kept}});
     }
   }
 }

@@ -892,12 +892,18 @@ TEST_F(LakeInputTest, ValuesBeyondAnyLakeStopTheRunAtTheirLine) {
     const char* message;  // empty: read as it is
   };
   const Case cases[] = {
+      // Settling velocities: none negative, and at most 1e8 m/year (3 m/s); the float just
+      // above 1e8 is 100000008.
       {5, "-3.4e38",
-       "lake.lwq line 5: expected a value of 0 or more for res_p_settle_rate 1 (m/year), found "
+       "lake.lwq line 5: expected a value of 0 to 1e+08 for res_p_settle_rate 1 (m/year), found "
        "\"-3.4e+38\""},
       {8, "-1e-30",
-       "lake.lwq line 8: expected a value of 0 or more for res_n_settle_rate 2 (m/year), found "
+       "lake.lwq line 8: expected a value of 0 to 1e+08 for res_n_settle_rate 2 (m/year), found "
        "\"-1e-30\""},
+      {6, "100000008",
+       "lake.lwq line 6: expected a value of 0 to 1e+08 for res_p_settle_rate 2 (m/year), found "
+       "\"100000008\""},
+      {7, "1e8", ""},
       {9, "3.4e38",
        "lake.lwq line 9: expected a value of at most 1000 for res_chla_coef, found "
        "\"3.4e+38\""},
@@ -958,8 +964,10 @@ TEST_F(LakeInputTest, ValuesBeyondAnyLakeStopTheRunAtTheirLine) {
       EXPECT_EQ(fatal_message([&] { read_lake(text); }), c.message);
     } else {
       read_lake(text);
-      // The nitrate is kept as its mass, kg = mg/L x 2e6 m3 / 1000.
+      // The nitrate is kept as its mass, kg = mg/L x 2e6 m3 / 1000; settling velocities per
+      // day, m/year / 365.
       const double kept = c.line == 9    ? s->res_chla_coef(1)
+                          : c.line == 7  ? s->res_n_settle_rate(1, 1) * 365.0
                           : c.line == 23 ? s->res_pst_resusp_vel(1)
                           : c.line == 14 ? s->res_no3(1) / 2000.0
                           : c.line == 18 ? s->res_pst_conc(1)

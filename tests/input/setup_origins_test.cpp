@@ -110,22 +110,39 @@ TEST_F(SetupOrigins, CurveNumberSetupNamesTheManagementFileLine) {
             "number 100 is outside the range above 0 and below 100");
 }
 
-// A bankfull width of 1e30 m passes the reach reader (it is above 0) and gives a channel
-// whose flows lie beyond single precision: the travel-time set-up names the width's line.
-TEST_F(SetupOrigins, TravelTimeSetupNamesTheReachFileLine) {
+// A channel whose flows lie beyond single precision, set after the reach reader (which refuses
+// such a width or depth itself): the travel-time set-up names the line of the value at fault.
+TEST_F(SetupOrigins, TravelTimeSetupNamesTheReachFileLineOfTheValueAtFault) {
   testing::copy_fixtures("channel");
-  ModelState& s = *s_;
-  s.units.open_read(103, "reach.rte", NamedOn{"basin.fig", 9, "basin.fig line 9"});
-  s.sim_day = 1;
-  readrte(s);
-  // A width the reader refuses, set after it: the set-up's own check names the file's line.
-  s.ch_width(2, 1) = 1e30f;
-  const std::string message = fatal_message([&] { ttcoef(s, 1); });
-  EXPECT_EQ(message.rfind("reach.rte line 2, named on basin.fig line 9: reach 1: the channel's "
-                          "flow and travel time lie beyond the range of single precision",
-                          0),
-            0u)
-      << message;
+  struct Fault {
+    const char* name;
+    void (*set)(ModelState&);
+    int line;
+  };
+  const Fault faults[] = {
+      {"width 1e30 m", [](ModelState& m) { m.ch_width(2, 1) = 1e30f; }, 2},
+      {"depth 1e-30 m", [](ModelState& m) { m.ch_depth(1) = 1e-30f; }, 3},
+      {"depth 1e20 m", [](ModelState& m) { m.ch_depth(1) = 1e20f; }, 3},
+      {"length 1e38 km", [](ModelState& m) { m.ch_length(1) = 1e38f; }, 5},
+      {"n 1e35", [](ModelState& m) { m.ch_manning_n(2, 1) = 1e35f; }, 6},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    reset();
+    testing::copy_fixtures("channel");
+    ModelState& s = *s_;
+    s.units.open_read(103, "reach.rte", NamedOn{"basin.fig", 9, "basin.fig line 9"});
+    s.sim_day = 1;
+    readrte(s);
+    fault.set(s);
+    const std::string message = fatal_message([&] { ttcoef(s, 1); });
+    EXPECT_EQ(message.rfind("reach.rte line " + std::to_string(fault.line) +
+                                ", named on basin.fig line 9: reach 1: the channel's flow and "
+                                "travel time lie beyond the range of single precision",
+                            0),
+              0u)
+        << message;
+  }
 }
 
 // The soil set-ups' stops name the soil file's layer depths (line 8) of the HRU.
