@@ -59,8 +59,8 @@ void read_lines(ModelState& s, InputFile& f) {
 
   // Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass (3 to 50 ug per mg); the
   // calibration may take the ratio down to 0.001, and 1000 is as much chlorophyll as algae.
-  // The inflow's algal biomass is its chlorophyll divided by the ratio, which overflowed for a
-  // ratio of 1e-20. 0 or less takes the default.
+  // The inflow's algal biomass is its chlorophyll divided by the ratio, which a ratio of 1e-20
+  // would carry beyond single precision. 0 or less takes the default.
   if (s.wq_chla_algae_ratio > 0.0f &&
       !(s.wq_chla_algae_ratio >= 0.001f && s.wq_chla_algae_ratio <= 1000.0f)) {
     int line = 0;

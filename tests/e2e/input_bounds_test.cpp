@@ -117,7 +117,7 @@ TEST(InputBounds, PointSourceWaterBeyondWhatAReachCarriesStopsTheRunNamingTheRec
        "vorn2003: dairy.cst line 7, named on basin.fig line 7: " + range +
            "1 of the record), found \"1e30\""},
       {"hourly routing, at the bound", true, "8.64e10", 0, ""},
-      {"hourly routing, the former bound of 1e8 m3/s", true, "8.64e12", 1,
+      {"hourly routing, 1e8 m3/s, beyond the bound", true, "8.64e12", 1,
        "vorn2003: dairy.cst line 7, named on basin.fig line 7: " + range +
            "1 of the record), found \"8.64e12\""},
       {"daily routing, 1e30", false, "1e30", 1,
