@@ -16,8 +16,8 @@ constexpr integer kSlots = 33;
 real amount_to_move(integer rule, real parameter, real available) {
   real amount = 0.0f;
   switch (rule) {
-    case 1:  // a fraction of the available water
-      amount = parameter >= 1.0f ? available : available * parameter;
+    case 1:  // a fraction of the available water; a fraction of 0 or less moves none
+      amount = parameter >= 1.0f ? available : parameter > 0.0f ? available * parameter : 0.0f;
       break;
     case 2:  // all but `parameter` m3, which stay in the source
       amount = available - parameter;

@@ -64,7 +64,10 @@ DATABASE_LINES = {"plant.dat": 10, "urban.dat": 4, "fert.dat": 3, "pest.dat": 2,
 # Lines that are tables of one quantity (by month, layer, gauge or printed variable): the
 # first, the middle and the last column stand for the others.
 TABLE_KINDS = {"wgn", "sub", "wus", "pnd", "sol", "chm"}
-TABLE_FILES = re.compile(r"^file\.cio$|\.res$|out\.mon$|\.(pcp|tmp|slr|hmd|wnd)$")
+TABLE_FILES = re.compile(r"^file\.cio$|\.res$|out\.mon$|\.(pcp|tmp|slr|hmd|wnd|fcst)$")
+# Files of fixed lines without a comment column that are no records: each line is its own
+# quantity (the forecast file: a line a statistic, by month), so every line is swept.
+FIXED_LINE_FILES = re.compile(r"\.fcst$")
 
 
 def swept_fields(name, text_lines, fields, record_lines):
@@ -82,7 +85,8 @@ def swept_fields(name, text_lines, fields, record_lines):
     if name in DATABASE_LINES:
         first = set(lines[:DATABASE_LINES[name]])
         kept = [fl for fl in kept if fl[0] in first]
-    elif (kind_of(name) is None and not name.endswith(".fig") and len(lines) > record_lines
+    elif (kind_of(name) is None and not name.endswith(".fig") and not FIXED_LINE_FILES.search(name)
+          and len(lines) > record_lines
           and not any("|" in t for t in text_lines)):
         # Records: the longest run of consecutive numeric lines; the numeric lines before it
         # (titles, gauge elevations) and its first record_lines lines.

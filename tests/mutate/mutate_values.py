@@ -81,6 +81,18 @@ EDGE_BASINS = {
     "+tests/mutate/basins/edges_daily_rain": {
         "only": ["hourly.pcp", "basin.bsn", "s0001.sub", "s0001.wgn", "s0001h01.hru",
                  "file.cio"]},
+    # Sub-daily rain with daily Muskingum routing on the measured basin, every command kind
+    # (transfer, structure, save, saveconc, autocal daily and monthly, every record command), a
+    # forecast from day 200 over two passes, reservoirs on every outflow method (average
+    # release, measured monthly, target storage, measured daily), one with the lake
+    # water-quality defaults, and records written with implied decimals.
+    "tests/reference/measured/input+tests/mutate/basins/hourly+tests/mutate/basins/edges_hourly"
+    "+tests/mutate/basins/edges_commands": {
+        "only": ["basin.fig", "basin.bsn", "basin.wwq", "file.cio", "forecast.fcst", "res1.res",
+                 "res2.res", "res3.res", "res4.res", "res1.lwq", "res2.lwq", "res1out.flo",
+                 "res1out.mon", "obs1.dat", "obs2.dat", "mill.day", "plant.hr", "creek.yr",
+                 "dairy.cst", "town3.mon", "daily.tmp", "daily.slr", "hourly.pcp", "r0001.rte",
+                 "r0001.swq", "s0001.sub"]},
     # Potholes (the pothole HRU of subbasin 4 and its management), irrigation from reach 4
     # (scheduled and automatic), grazing and atmospheric deposition.
     "examples/basin+tests/mutate/basins/edges_land": {

@@ -181,6 +181,12 @@ HEADING_WORD = re.compile(rb"[A-Za-z][^\s]*")
 NEGATIVE_SKIP = {"input.std", "output.std"}
 # Columns whose values may be below 0: temperatures and the transfers between soil pools.
 SIGNED_COLUMN = re.compile(r"dgC|TMP|TEMP|\(C\)|A-SN|A-SP|L-AP")
+# A save file with the date heading has no heading line: its records are comma-separated,
+# the loads of the titled save file's heading in its order, the temperature last.
+DATED_SAVE = b"Point Discharge File created with Save Comand"
+DATED_SAVE_FIELDS = ["WATER", "SED", "ORGN", "ORGP", "NO3-N", "NH3-N", "NO2-N", "MINP", "CBOD",
+                     "DISOX", "CHLA", "SOLPST", "SORPST", "BACTP", "BACTLP", "CMETAL#1",
+                     "CMETAL#2", "CMETAL#3", "TEMP"]
 
 
 def negative_columns(workdir, outputs):
@@ -199,6 +205,7 @@ def negative_columns(workdir, outputs):
         if b"-" not in data:
             continue
         heading = None
+        dated_save = data.split(b"\n", 1)[0].endswith(DATED_SAVE)
         for line in data.split(b"\n"):
             words = HEADING_WORD.findall(line)
             if len(words) >= 3 and len(words) * 2 > len(line.split()):
@@ -212,7 +219,13 @@ def negative_columns(workdir, outputs):
                     continue
                 end = m.end()
                 label = f"col{end}"
-                if heading is not None:
+                if dated_save and b"," in line:
+                    field = line[:m.start()].count(b",")
+                    if field < len(DATED_SAVE_FIELDS):
+                        label = DATED_SAVE_FIELDS[field]
+                        if SIGNED_COLUMN.search(label):
+                            continue
+                elif heading is not None:
                     best = None
                     for w in HEADING_WORD.finditer(heading):
                         if w.end() >= end - 1 and (best is None or w.end() < best.end()):

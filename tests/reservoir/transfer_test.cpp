@@ -9,6 +9,7 @@
 
 #include "reservoir/reservoir.hpp"
 #include "tests/support/expect_values.hpp"
+#include "tests/support/fp_flags.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -106,6 +107,8 @@ TEST(Transfer, FromReachEachRuleNeverTakesMoreThanAvailableAndConservesWater) {
       {"rule 1, a tenth: storage only", 1, 0.1f, 10000.0, 1.0},
       {"rule 1, a quarter", 1, 0.25f, 25000.0, 1.0 - 11400.0 / 86400.0},
       {"rule 1, above 1: all there is", 1, 1.5f, 100000.0, 0.0},
+      {"rule 1, a negative fraction: none", 1, -0.5f, 0.0, 1.0},
+      {"rule 1, the most negative fraction: none", 1, -3.4e38f, 0.0, 1.0},
       {"rule 2, 40 000 stay", 2, 40000.0f, 60000.0, 1.0 - 46400.0 / 86400.0},
       {"rule 2, all stays", 2, 100000.0f, 0.0, 1.0},
       {"rule 2, negative stay: all there is", 2, -5000.0f, 100000.0, 0.0},
@@ -120,7 +123,9 @@ TEST(Transfer, FromReachEachRuleNeverTakesMoreThanAvailableAndConservesWater) {
       const integer dest = dest_kind == 1 ? kDstReach : kDstRes;
       set_line(*s, 1, kSrcReach, dest_kind, dest, c.rule, c.parameter);
       const real dest_before = destination_water(*s, dest_kind);
+      const testing::TrappedFlags flags;
       transfer(*s);
+      EXPECT_STREQ(flags.raised(), "");
 
       const double stored_after = s->rch_storage(kSrcReach);
       const double out_after = static_cast<double>(s->out_rch_day(2, kSrcReach)) * 86400.0;
@@ -167,6 +172,7 @@ TEST(Transfer, FromReservoirEachRuleNeverTakesMoreThanItHolds) {
       {"rule 2, 30 000 stay", 80000.0f, 2, 30000.0f, 50000.0},
       {"rule 2, more stays than it holds", 80000.0f, 2, 90000.0f, 0.0},
       {"rule 2, negative stay: all it holds", 80000.0f, 2, -10.0f, 80000.0},
+      {"rule 1, the most negative fraction: none", 80000.0f, 1, -3.4e38f, 0.0},
       {"rule 3, 1000 m3", 80000.0f, 3, 1000.0f, 1000.0},
       {"rule 3, more than it holds", 80000.0f, 3, 1.0e6f, 80000.0},
       {"rule 0", 80000.0f, 0, 1000.0f, 0.0},
@@ -181,7 +187,9 @@ TEST(Transfer, FromReservoirEachRuleNeverTakesMoreThanItHolds) {
       set_line(*s, 2, kSrcRes, dest_kind, dest_kind == 1 ? kDstReach : kDstRes, c.rule,
                c.parameter);
       const real dest_before = destination_water(*s, dest_kind);
+      const testing::TrappedFlags flags;
       transfer(*s);
+      EXPECT_STREQ(flags.raised(), "");
       const double gained = destination_water(*s, dest_kind) - dest_before;
       EXPECT_GE(s->res_volume(kSrcRes), 0.0f);
       testing::ValueCheck{1e-6, 100000.0}(
