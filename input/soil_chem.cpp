@@ -17,7 +17,7 @@
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
-#include "soilchem/pesticide_holding.hpp"
+#include "state/pesticide_holding.hpp"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "soilchem/pesticide_holding.hpp"
 #include "soilchem/soilchem.hpp"
+#include "state/pesticide_holding.hpp"
 
 namespace vorn {
 
