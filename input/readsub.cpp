@@ -43,9 +43,10 @@ constexpr real kMostBedConductivity = 1.0e7f;
 constexpr real kWidestTribChannel = 1.0e5f;
 // CO2 concentration, ppmv (1e6 is air of nothing but CO2);
 constexpr real kMostCo2 = 1.0e6f;
-// drainage area, km2 (all the Earth's land is 1.49e8 km2, the largest river basin, the
-// Amazon's, 7e6 km2);
-constexpr real kMostArea = 1.5e8f;
+// drainage area of a subbasin and of the whole basin, km2 (the largest river basin, the
+// Amazon's, drains 7e6 km2); the subbasins' loads and the reach, reservoir and output sums
+// built from them stay far inside single precision over every area up to it;
+constexpr real kMostArea = 1.0e7f;
 // precipitation lapse rate, mm of yearly precipitation per km of height either way (the
 // steepest orographic gradients measured, on monsoon and windward coastal ranges, are some
 // thousands of mm per km);
@@ -495,15 +496,13 @@ void readsub(ModelState& s) {
   };
   refuse_negatives(f, amounts);
   // The air pressure of the evapotranspiration goes with the square of the elevation, the
-  // transmission losses with the bed's conductivity and its width (the decay exponent
-  // b w L overflows for a width near the float range), the radiation-use efficiency with the CO2.
-  // The latitude sets the day length and the sun's height (1e30 degrees ran with a meaningless
-  // sun). The area multiplies every flow and load of the subbasin (the erosion's runoff volume
-  // times peak rate overflowed for an area of 1e20 km2); the lapse rates shift each band's rain
-  // and temperature by its height (a rain lapse of 1e8 mm/km overflowed the curve-number
-  // retention, a temperature lapse of 1e6 deg C/km the evaporation and the stream kinetics).
-  // The tributary's length sets the time of concentration (3.4e38 km left the sub-daily rain a
-  // peak intensity that rounded to 0).
+  // transmission losses with the bed's conductivity and its width (the decay exponent b w L
+  // grows with the width), the radiation-use efficiency with the CO2. The latitude sets the day
+  // length and the sun's height. The area multiplies every flow and load of the subbasin, and
+  // what the reaches carry to the reservoirs and the month's and year's sums add them up; the
+  // lapse rates shift each band's rain and temperature by its height (the curve-number
+  // retention, the evaporation and the stream kinetics take them). The tributary's length sets
+  // the time of concentration and with it the sub-daily rain's peak intensity.
   struct Bounded {
     real value;
     int line;
@@ -580,6 +579,15 @@ void readsub(ModelState& s) {
                          " no area; 1 km2 is used");
     s.sub_area_km2(i) = 1.0f;
   }
+  // The basin is the sum of its subbasins and drains no more than a river basin can.
+  const real basin_area = s.bsn_area_km2 + s.sub_area_km2(i);
+  if (!(basin_area <= kMostArea))
+    fatal(at_line(f, held.area_line) +
+          ": the drainage areas of the subbasins read so far add up "
+          "with this subbasin's " +
+          real_text(s.sub_area_km2(i)) + " km2 to " + real_text(basin_area) +
+          " km2; expected a basin of at most " + real_text(kMostArea) +
+          " km2, the size of the largest river basins");
 
   read_hrus(s, f, i, count, count_line);
 
@@ -619,11 +627,7 @@ void readsub(ModelState& s) {
     s.hru_snow_water(h) = held.snow_water;
     s.hru_trib_ch_length(h) = held.trib_length;
   }
-  const double basin_area =
-      static_cast<double>(s.bsn_area_km2) + static_cast<double>(s.sub_area_km2(i));
-  if (!to_real(basin_area, s.bsn_area_km2))
-    fatal(at_line(f, held.area_line) + ": the basin area with this subbasin's " +
-          real_text(s.sub_area_km2(i)) + " km2 is beyond the range of single precision");
+  s.bsn_area_km2 = basin_area;
 
   // The subbasin-wide files: weather generator, then the lapse rate per day with
   // precipitation, ponds and wetlands, water use.

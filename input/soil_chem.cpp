@@ -17,6 +17,7 @@
 #include "input/soil_reshape.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
+#include "state/pesticide_holding.hpp"
 
 namespace vorn {
 
@@ -108,18 +109,14 @@ ChemSums derive_chem(const ModelState& s, integer j, integer n, integer pesticid
                 koc, carbon[k],
                 [&] { return layer_text(k) + "the partition coefficient of " + pesticide(); }) /
             100.0f;
-        // The water the layer holds for the pesticide each day: its pores (at most its
-        // thickness) and the sorption sites as a depth, kd x bulk density x thickness, mm.
+        // The water the layer holds for the pesticide each day, as the leaching forms it, with
+        // the most pores a layer has: its whole thickness.
         const real thickness = depth(k) - depth(k - 1);
-        auto capacity = [&] {
-          return layer_text(k) +
-                 "the sorption capacity (partition coefficient x bulk "
-                 "density x thickness, mm of water) of " +
-                 pesticide();
-        };
-        checked_add(
-            checked_mul(checked_mul(kd, s.sol_bulk_density(k, j), capacity), thickness, capacity),
-            thickness, capacity);
+        if (!pesticide_holding(thickness, kd, s.sol_bulk_density(k, j), thickness).fits)
+          fatal_beyond_single_precision(layer_text(k) +
+                                        "the sorption capacity (partition coefficient x bulk "
+                                        "density x thickness, mm of water) of " +
+                                        pesticide());
         const real amount = checked_mul(concentration, mass_factor(k), [&] {
           return layer_text(k) + "the amount in kg/ha of " + pesticide();
         });

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "soilchem/soilchem.hpp"
+#include "state/pesticide_holding.hpp"
 
 namespace vorn {
 
@@ -36,11 +37,12 @@ void pestlch(ModelState& s) {
       // pool of 0.0001 kg/ha or more: an empty layer 1 (a pesticide the HRU never received) needs
       // none; deeper layers need theirs only when pesticide moves.
       if (stays && (layer > 1 || pool_kg_ha == 0.0f)) continue;
-      // Water the layer holds for the pesticide: its pores plus the sorption sites as an
-      // equivalent depth; mm.
-      const real capacity_mm = s.sol_sat_water(layer, j) + s.sol_pst_kd(k, j, layer) *
-                                                               s.sol_bulk_density(layer, j) *
-                                                               thickness_mm;
+      // Water the layer holds for the pesticide, mm; the soil set-up refused a layer where it
+      // passes single precision for pores up to the layer's thickness.
+      const real capacity_mm =
+          pesticide_holding(s.sol_sat_water(layer, j), s.sol_pst_kd(k, j, layer),
+                            s.sol_bulk_density(layer, j), thickness_mm)
+              .mm;
       if (layer == 1) s.hru_pst_surf_cap(k, j) = capacity_mm;
       if (stays) continue;
 

@@ -355,14 +355,24 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
        "found \"2e+06\"",
        none, 0},
       {35, "1e6", "", [](const ModelState& s) { return s.sub_co2(1); }, 1e6},
-      // The drainage area multiplies every flow and load of the subbasin: all the Earth's land
-      // is 1.49e8 km2. The lapse rates shift the bands' rain (mm/km, the file's yearly value,
-      // then per wet day) and temperature (deg C/km) by their height.
+      // The drainage area multiplies every flow and load of the subbasin: the largest river
+      // basin drains 7e6 km2, and 1e7 km2 is the most; 10000001 is the next real above it. The
+      // lapse rates shift the bands' rain (mm/km, the file's yearly value, then per wet day)
+      // and temperature (deg C/km) by their height.
       {2, "1e20",
-       "first.sub line 2: expected a drainage area of the subbasin of at most 1.5e+08 (km2), "
+       "first.sub line 2: expected a drainage area of the subbasin of at most 1e+07 (km2), "
        "found \"1e+20\"",
        none, 0},
-      {2, "1.5e8", "", [](const ModelState& s) { return s.sub_area_km2(1); }, 1.5e8},
+      {2, "10000001",
+       "first.sub line 2: expected a drainage area of the subbasin of at most 1e+07 (km2), "
+       "found \"10000001\"",
+       none, 0},
+      {2, "1.5e8",
+       "first.sub line 2: expected a drainage area of the subbasin of at most 1e+07 (km2), "
+       "found \"1.5e+08\"",
+       none, 0},
+      {2, "1e7", "", [](const ModelState& s) { return s.sub_area_km2(1); }, 1e7},
+      {2, "9990000", "", [](const ModelState& s) { return s.sub_area_km2(1); }, 9.99e6},
       // A latitude lies within 90 degrees of the equator (below 0.0001 the weather
       // generator's is taken).
       {5, "1e30",
@@ -922,20 +932,34 @@ TEST_F(SubbasinFile, UnreadableValuesStopTheRunNamingFileLineAndValue) {
   std::ofstream("first.sub", std::ios::binary) << join_lines(lines);
   EXPECT_EQ(stop("first.sub").substr(0, 27), "first.sub line 41: expected");
 
-  // An area that would carry the basin's beyond single precision, from a subbasin without
-  // HRUs (an HRU would stop on its own area first): no subbasin is larger than the Earth's land.
-  TempBasinDir no_hrus;
-  copy_subhru_fixtures();
-  s_ = subhru_state();
-  s_->bsn_area_km2 = 3e38f;
-  edit_line("first.sub", 2, "1e38");
-  edit_line("first.sub", 53, "0");
-  edit_line("first.sub", 56, "");
-  edit_line("first.sub", 62, std::vector<std::string>{});
-  edit_line("first.sub", 62, std::vector<std::string>{});
-  EXPECT_EQ(stop("first.sub"),
-            "first.sub line 2: expected a drainage area of the subbasin of at most 1.5e+08 (km2), "
-            "found \"1e+38\"");
+  // The basin is the sum of its subbasins, bounded as one: after 6e6 km2 of subbasins read
+  // before, a subbasin of 4e6 km2 makes a basin of 1e7 km2, the most; one of 4000001 km2 a
+  // basin of 10000001 km2, stopped at its area line.
+  struct BasinCase {
+    const char* area;
+    const char* message;  // empty: read, the basin's area then 1e7 km2
+  };
+  const BasinCase basin_cases[] = {
+      {"4e6", ""},
+      {"4000001",
+       "first.sub line 2: the drainage areas of the subbasins read so far add up with this "
+       "subbasin's 4000001 km2 to 10000001 km2; expected a basin of at most 1e+07 km2, the size "
+       "of the largest river basins"},
+  };
+  for (const BasinCase& c : basin_cases) {
+    SCOPED_TRACE(c.area);
+    TempBasinDir basin;
+    copy_subhru_fixtures();
+    s_ = subhru_state();
+    s_->bsn_area_km2 = 6e6f;
+    edit_line("first.sub", 2, c.area);
+    if (*c.message != '\0') {
+      EXPECT_EQ(stop("first.sub"), c.message);
+    } else {
+      read("first.sub", 1);
+      EXPECT_EQ(s_->bsn_area_km2, 1e7f);
+    }
+  }
 }
 
 // The sizing pass and the subbasin reader read the same lines of every subbasin file: on

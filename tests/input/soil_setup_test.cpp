@@ -16,7 +16,9 @@
 #include "input/curves.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
+#include "soilchem/soilchem.hpp"
 #include "state/model_state.hpp"
+#include "state/pesticide_holding.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/database_entries.hpp"
 #include "tests/support/input_std.hpp"
@@ -459,6 +461,67 @@ TEST(SoilSetup, ProductsBeyondSinglePrecisionStopNamingTheHru) {
     for (const std::string& part : c.message)
       EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
     EXPECT_NE(message.find("beyond the range of single precision"), std::string::npos) << message;
+  }
+}
+
+// The water a layer holds for a pesticide at the edge of single precision. Per unit of Koc
+// (m3/Mg) the sorption sites of the two layers are 1.5 % x 1.4 Mg/m3 x 300 mm = 6.3 mm and
+// 0.5 % x 1.9 x 700 = 6.65 mm; with the pores (at most the thickness) layer 2 holds
+// 6.65 Koc + 700 mm, within the largest real (3.4028235e38) up to a Koc of 5.117e37. A Koc of
+// 5.1e37 holds 3.3915e38 mm: the set-up runs and the day's leaching through both layers stays
+// finite; 5.2e37 (3.458e38 mm) stops naming layer 2, as does -5.2e37 (sites of -3.458e38 mm).
+TEST(SoilSetup, SorptionCapacityAtTheEdgeOfSinglePrecision) {
+  struct Case {
+    const char* name;
+    float koc;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Koc 5.1e37", 5.1e37f, false},
+      {"Koc -5.1e37", -5.1e37f, false},
+      {"Koc 5.2e37", 5.2e37f, true},
+      {"Koc -5.2e37", -5.2e37f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FpTraps traps;
+    auto s = setup_state();
+    place_profile(*s, 1, two_layers());
+    s->sim_day = 1;
+    s->current_hru = 1;
+    s->hru_has_pesticide(1) = 1;
+    s->pesticide_count = 1;
+    s->pesticide_db_index(1) = 2;
+    s->pest_koc(2) = c.koc;
+    if (c.refused) {
+      const std::string message = fatal_message([&] { soil_chem(*s); });
+      for (const char* part : {"HRU 1: the soil layer from 300 to 1000 mm", "sorption capacity",
+                               "beyond the range of single precision"})
+        EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks: " << part;
+      continue;
+    }
+    run_setups(*s, 1);
+    // A day that moves water through both layers: 10 mm of runoff, 20 of lateral flow and 50
+    // of percolation from each; 1 kg/ha of pesticide in each layer.
+    s->bsn_pest_perc_coef = 0.5f;
+    s->pest_solubility(2) = 1000.0f;
+    s->hru_surq(1) = 10.0f;
+    for (integer k = 1; k <= 2; ++k) {
+      s->sol_perc(k, 1) = 50.0f;
+      s->sol_lat_flow(k, 1) = 20.0f;
+      s->sol_pst(1, 1, k) = 1.0f;
+    }
+    pestlch(*s);
+    const double sites = static_cast<double>(c.koc) * 0.015 * 1.4 * 300.0;
+    expect_rel(s->hru_pst_surf_cap(1, 1), s->sol_sat_water(1, 1) + sites, "layer-1 capacity", 1e-5);
+    // Sorbed so strongly (or, below 0, holding nothing) that next to nothing or all moves; the
+    // pools stay finite and none negative.
+    for (integer k = 1; k <= 2; ++k) {
+      EXPECT_TRUE(std::isfinite(s->sol_pst(1, 1, k))) << "layer " << k;
+      EXPECT_GE(s->sol_pst(1, 1, k), 0.0f) << "layer " << k;
+    }
+    EXPECT_TRUE(
+        pesticide_holding(s->sol_sat_water(2, 1), s->sol_pst_kd(1, 1, 2), 1.9f, 700.0f).fits);
   }
 }
 

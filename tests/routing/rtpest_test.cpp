@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "routing/routing.hpp"
 #include "tests/support/fp_flags.hpp"
@@ -263,6 +264,57 @@ TEST(Rtpest, DiffusionIntoABedNearTheRangeOfARealKeepsTheBedFinite) {
   EXPECT_FLOAT_EQ(s->rch_pst_diffused, -3e38f);
   EXPECT_EQ(s->rch_pst_conc(1), 0.0f);
   EXPECT_FLOAT_EQ(s->rch_pst_bed_conc(1), 3.4028235e38f / 1000.0f);
+}
+
+// Each loss at the bound of its rate (1e4 per day) or velocity (1e5 m/day) on a store near
+// the range of a real: the water column 3e38 mg (3e28 mg/m3 in 1e10 m3) or the bed 1e38 mg
+// (1e35 mg/m3 in 1000 m3, 0.1 m deep), under 1 m of flowing water. Reaction takes 1e4 (a day)
+// or 417 (an hour) times the store, volatilisation 1e5 / 0.1 m and burial 1e5 / 0.1 m of bed
+// (1e6 or 41667 times it): each product lies beyond a real, and the loss is the whole store.
+// Nothing else acts; the store ends empty, its loss booked, without a trapped exception.
+TEST(Rtpest, EachLossAtTheBoundOfItsRateTakesTheWholeStoreAndNoMore) {
+  struct Case {
+    const char* about;
+    Array1<real> ModelState::*rate;
+    real value;
+    bool from_bed;
+    real ModelState::*booked;
+  };
+  const Case cases[] = {
+      {"reaction in the water", &ModelState::ch_pst_react_rate, 1e4f, false,
+       &ModelState::rch_pst_reacted},
+      {"volatilisation", &ModelState::ch_pst_volat_coef, 1e5f, false, &ModelState::rch_pst_volat},
+      {"burial", &ModelState::ch_pst_burial_vel, 1e5f, true, &ModelState::rch_pst_buried},
+      {"reaction in the bed", &ModelState::ch_pst_bed_react_rate, 1e4f, true,
+       &ModelState::rch_pst_bed_reacted},
+  };
+  for (const bool hourly : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.about) + (hourly ? ", hourly" : ", daily"));
+      auto s = pesticide_reaches();
+      (s.get()->*c.rate)(1) = c.value;
+      s->rch_pst_conc(1) = c.from_bed ? 0.0f : 3e28f;
+      s->rch_pst_bed_conc(1) = c.from_bed ? 1e35f : 0.0f;
+      const real store = c.from_bed ? 1e38f : 3e38f;
+      const TrappedFlags flags;
+      if (hourly) {
+        s->rain_runoff_route_opt = 3;
+        s->cmd_arg1 = s->cmd_arg2 = 1;
+        for (integer h = 1; h <= 24; ++h) {
+          s->rch_hr_storage_start(h) = 1e10f;
+          s->rch_hr_outflow(h) = 1e9f;
+          s->rch_hr_depth(h) = 1.0f;
+        }
+        rthpest(*s);
+      } else {
+        daily_step(*s, 1, 1e10f, 1e9f, 1.0f, 0.0f);
+      }
+      EXPECT_STREQ(flags.raised(), "");
+      EXPECT_FLOAT_EQ(s.get()->*c.booked, store);
+      EXPECT_EQ(s->rch_pst_conc(1), 0.0f);
+      EXPECT_EQ(s->rch_pst_bed_conc(1), 0.0f);
+    }
+  }
 }
 
 // The hourly reach pesticide at the extremes that the readers accept, hour after hour for
