@@ -501,7 +501,7 @@ TEST_F(SubbasinFile, ValuesBeyondAnyBasinStopTheRun) {
 // forecast region's temperatures. station.wgn gives January a mean dew point of -10.5 deg C,
 // whose saturation vapour pressure is exp((16.78 x -10.5 - 116.9) / 226.8) = 0.2746 kPa: a
 // forecast January of -25 deg C (0.07995 kPa) makes a mean humidity of 3.43, beyond the 2 any
-// air holds, which overflowed the humidity generator; -15 deg C (0.1905 kPa) makes 1.44.
+// air holds, which would overflow the humidity generator; -15 deg C (0.1905 kPa) makes 1.44.
 TEST_F(SubbasinFile, ForecastTooColdForTheDewPointsStops) {
   struct Case {
     float january;  // the forecast mean air temperature, deg C
