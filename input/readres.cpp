@@ -33,6 +33,7 @@ constexpr float kVolumeUnit = 10000.0f;         // 10^4 m3 in the file, m3 in th
 constexpr float kSecondsPerDay = 86400.0f;      // m3/s in the file, m3/day in the state
 constexpr float kMgPerLitreToTons = 0.000001f;  // mg/L = g/m3 = 10^-6 t/m3
 constexpr float kMaxSurfaceArea = 1.0e9f;       // ha: 10 million km2
+constexpr float kMostVolume = 1.0e12f;          // 10^4 m3: 1e16 m3
 constexpr float kMostSediment = 2.65e6f;        // mg/L: solid grains of 2650 kg/m3
 constexpr float kMostSedimentCarried = 6.0e5f;  // mg/L: hyperconcentrated flows
 
@@ -331,6 +332,14 @@ void readres(ModelState& s) {
     amounts.push_back({v.withdrawal[m], at.withdrawal[m / 6],
                        "withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon"});
   refuse_negatives(f, amounts);
+  // The Caspian Sea holds 7.8e13 m3: a reservoir of more than a hundred of them (1e16 m3) is
+  // none, and its sediment and nutrient loads of a day would pass the range of a real.
+  for (const auto& [vol, line, what] :
+       {std::tuple{v.vol_emerg, at.vol_emerg, "the volume at the emergency spillway (10^4 m3)"},
+        std::tuple{v.vol_princ, at.vol_princ, "the volume at the principal spillway (10^4 m3)"},
+        std::tuple{v.volume, at.volume, "the initial volume (10^4 m3)"}})
+    check_range(s, vol, Place::line(f, line), what, {.hi = kMostVolume},
+                "1e+16 m3 is over a hundred Caspian Seas");
   // A litre of water carries at most a litre of solid grains, 2650 g at the density of quartz;
   // above the 600000 mg/L of hyperconcentrated flows a concentration is kept and told.
   for (const auto& [conc, line, what] :

@@ -565,9 +565,19 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{5, "800"}, {6, "1e9"}, {7, "800"}, {8, "0.0001"}, {9, "0"}},
        "res.res line 8: the spillway volumes and surface areas give a surface area beyond "
        "1e+09 ha at the emergency spillway (principal 1 m3, 800 ha; emergency 1e+13 m3)"},
-      {"volume too large for a real in m3",
-       {{6, "1e36"}},
-       "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},
+      // 1e+12 x 10^4 m3 is 1e16 m3, over a hundred Caspian Seas of 7.8e13 m3.
+      {"emergency volume beyond any lake",
+       {{6, "1.1e12"}},
+       "res.res line 6: the volume at the emergency spillway (10^4 m3) is 1.1e+12, above "
+       "1e+12: 1e+16 m3 is over a hundred Caspian Seas"},
+      {"principal volume beyond any lake",
+       {{8, "1e36"}},
+       "res.res line 8: the volume at the principal spillway (10^4 m3) is 1e+36, above 1e+12: "
+       "1e+16 m3 is over a hundred Caspian Seas"},
+      {"initial volume beyond any lake",
+       {{9, "2e12"}},
+       "res.res line 9: the initial volume (10^4 m3) is 2e+12, above 1e+12: 1e+16 m3 is over a "
+       "hundred Caspian Seas"},
       {"flow too large for a real in m3/day",
        {{18, "7 8 9 1e34 11 12"}},
        "res.res line 18: expected a flow (m3/s) that fits a real in m3/day, found \"1e+34\""},
