@@ -33,6 +33,9 @@ constexpr float kVolumeUnit = 10000.0f;         // 10^4 m3 in the file, m3 in th
 constexpr float kSecondsPerDay = 86400.0f;      // m3/s in the file, m3/day in the state
 constexpr float kMgPerLitreToTons = 0.000001f;  // mg/L = g/m3 = 10^-6 t/m3
 constexpr float kMaxSurfaceArea = 1.0e9f;       // ha: 10 million km2
+constexpr float kMostVolume = 1.0e12f;          // 10^4 m3: 1e16 m3
+constexpr float kMostSediment = 2.65e6f;        // mg/L: solid grains of 2650 kg/m3
+constexpr float kMostSedimentCarried = 6.0e5f;  // mg/L: hyperconcentrated flows
 
 // The item of a record that a free-format read of numbers (or integers) could not take:
 // the first one that is not one, for the warning that names it.
@@ -263,14 +266,15 @@ void read_monthly_outflow(ModelState& s, integer res, const FixedText<13>& name,
                            "; months " + std::to_string(months_given + 1) + "-12 of year " +
                            std::to_string(year) + " are 0");
     } else if (status == ReadStatus::end_of_file) {
-      input_warning(s, file_label(f) + ": the file ends within year " + std::to_string(year) + ": months " +
-                           std::to_string(months_given + 1) + "-12 of that year are 0");
+      input_warning(s, file_label(f) + ": the file ends within year " + std::to_string(year) +
+                           ": months " + std::to_string(months_given + 1) +
+                           "-12 of that year are 0");
       break;
     }
   }
   if (years_given < s.sim_years) {
-    input_warning(s, file_label(f) + ": the file gives measured outflows for " + std::to_string(years_given) +
-                         " of the " + std::to_string(s.sim_years) +
+    input_warning(s, file_label(f) + ": the file gives measured outflows for " +
+                         std::to_string(years_given) + " of the " + std::to_string(s.sim_years) +
                          " simulated years: the outflow of the later years is 0");
   }
   s.units.close(kMonthlyOutflowUnit);
@@ -328,6 +332,23 @@ void readres(ModelState& s) {
     amounts.push_back({v.withdrawal[m], at.withdrawal[m / 6],
                        "withdrawals of 0 or more (10^4 m3) for res_withdrawal_mon"});
   refuse_negatives(f, amounts);
+  // The Caspian Sea holds 7.8e13 m3: a reservoir of more than a hundred of them (1e16 m3) is
+  // none, and its sediment and nutrient loads of a day would pass the range of a real.
+  for (const auto& [vol, line, what] :
+       {std::tuple{v.vol_emerg, at.vol_emerg, "the volume at the emergency spillway (10^4 m3)"},
+        std::tuple{v.vol_princ, at.vol_princ, "the volume at the principal spillway (10^4 m3)"},
+        std::tuple{v.volume, at.volume, "the initial volume (10^4 m3)"}})
+    check_range(s, vol, Place::line(f, line), what, {.hi = kMostVolume},
+                "1e+16 m3 is over a hundred Caspian Seas");
+  // A litre of water carries at most a litre of solid grains, 2650 g at the density of quartz;
+  // above the 600000 mg/L of hyperconcentrated flows a concentration is kept and told.
+  for (const auto& [conc, line, what] :
+       {std::tuple{v.sed_conc, at.sed_conc, "the initial sediment concentration (mg/L)"},
+        std::tuple{v.sed_conc_eq, at.sed_conc_eq, "the equilibrium sediment concentration (mg/L)"}})
+    check_range(s, conc, Place::line(f, line), what,
+                {.lo = 0.0f, .hi = kMostSediment, .basin_most = kMostSedimentCarried},
+                "a litre of water carries at most a litre of solid sediment, 2650 g",
+                "the sediment of hyperconcentrated flows");
   // A share of the withdrawal: more than all of it, or less than none, would make water.
   if (v.withdrawal_return < 0.0f || v.withdrawal_return > 1.0f)
     out_of_range(f, at.withdrawal_return, "a share of 0 to 1 for res_withdrawal_return",
@@ -418,8 +439,8 @@ void readres(ModelState& s) {
   if (v.vol_princ < FLT_MIN || v.vol_emerg < FLT_MIN || v.area_princ < FLT_MIN ||
       v.area_emerg < FLT_MIN) {
     // Named by the line of the first size that fails.
-    const int line = v.area_emerg < FLT_MIN  ? at.area_emerg
-                     : v.vol_emerg < FLT_MIN ? at.vol_emerg
+    const int line = v.area_emerg < FLT_MIN   ? at.area_emerg
+                     : v.vol_emerg < FLT_MIN  ? at.vol_emerg
                      : v.area_princ < FLT_MIN ? at.area_princ
                                               : at.vol_princ;
     fatal(place(line) + ": the spillway volumes and surface areas are too small to fit the " +
@@ -487,8 +508,7 @@ void readres(ModelState& s) {
   if (area_at_emergency > kMaxSurfaceArea) {
     fatal(place(at.vol_princ) + ": the spillway volumes and surface areas give a surface area " +
           "beyond 1e+09 ha at the emergency spillway (principal " + real_text(v.vol_princ) +
-          " m3, " + real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) +
-          " m3)");
+          " m3, " + real_text(v.area_princ) + " ha; emergency " + real_text(v.vol_emerg) + " m3)");
   }
 
   // 8. Share of the excess sediment concentration left after a day of settling.

@@ -565,9 +565,19 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
        {{5, "800"}, {6, "1e9"}, {7, "800"}, {8, "0.0001"}, {9, "0"}},
        "res.res line 8: the spillway volumes and surface areas give a surface area beyond "
        "1e+09 ha at the emergency spillway (principal 1 m3, 800 ha; emergency 1e+13 m3)"},
-      {"volume too large for a real in m3",
-       {{6, "1e36"}},
-       "res.res line 6: expected a volume (10^4 m3) that fits a real in m3, found \"1e+36\""},
+      // 1e+12 x 10^4 m3 is 1e16 m3, over a hundred Caspian Seas of 7.8e13 m3.
+      {"emergency volume beyond any lake",
+       {{6, "1.1e12"}},
+       "res.res line 6: the volume at the emergency spillway (10^4 m3) is 1.1e+12, above "
+       "1e+12: 1e+16 m3 is over a hundred Caspian Seas"},
+      {"principal volume beyond any lake",
+       {{8, "1e36"}},
+       "res.res line 8: the volume at the principal spillway (10^4 m3) is 1e+36, above 1e+12: "
+       "1e+16 m3 is over a hundred Caspian Seas"},
+      {"initial volume beyond any lake",
+       {{9, "2e12"}},
+       "res.res line 9: the initial volume (10^4 m3) is 2e+12, above 1e+12: 1e+16 m3 is over a "
+       "hundred Caspian Seas"},
       {"flow too large for a real in m3/day",
        {{18, "7 8 9 1e34 11 12"}},
        "res.res line 18: expected a flow (m3/s) that fits a real in m3/day, found \"1e+34\""},
@@ -586,6 +596,63 @@ TEST_F(ReservoirInputTest, InputTheModelCannotRunWithStopsNamingFileAndLine) {
     testing::open_input_std(*s);
     EXPECT_EQ(fatal_message([&] { read_res(join(res_lines, c.changes, c.line_count)); }),
               c.message);
+  }
+}
+
+// Sediment concentrations (lines 10 and 11) lie between 0 and 2650000 mg/L, the mass of a
+// litre of solid grains of 2650 kg/m3; above 600000 mg/L, the sediment of hyperconcentrated
+// flows (printed as its shortest text, 6e+05), a concentration is kept and told. The starting load
+// is the initial concentration (t/m3) x the starting volume, 175 x 10^4 m3 (capped at 150 + 0.1 x
+// (400 - 150)).
+TEST_F(ReservoirInputTest, SedimentConcentrationsLieWithinWhatALitreOfWaterCarries) {
+  struct Case {
+    int line;
+    const char* value;
+    std::string stop;     // empty: read
+    std::string warning;  // on input.std when read
+    double stored = 0.0;  // t/m3
+  };
+  const std::string harm =
+      ", outside 0 to 2650000: a litre of water carries at most a litre of "
+      "solid sediment, 2650 g";
+  const std::string beyond =
+      ", above 6e+05, beyond the sediment of hyperconcentrated flows; it is used as given\n";
+  const Case cases[] = {
+      {10, "0", "", "", 0.0},
+      {10, "600000", "", "", 0.6},
+      {10, "600001", "",
+       " WARNING: res.res line 10: the initial sediment concentration (mg/L) is 600001" + beyond,
+       0.600001},
+      {10, "2650000", "",
+       " WARNING: res.res line 10: the initial sediment concentration (mg/L) is 2650000" + beyond,
+       2.65},
+      {10, "2650001",
+       "res.res line 10: the initial sediment concentration (mg/L) is 2650001" + harm},
+      {10, "1e38", "res.res line 10: the initial sediment concentration (mg/L) is 1e+38" + harm},
+      {11, "2650000", "",
+       " WARNING: res.res line 11: the equilibrium sediment concentration (mg/L) is 2650000" +
+           beyond,
+       2.65},
+      {11, "2.66e6",
+       "res.res line 11: the equilibrium sediment concentration (mg/L) is 2660000" + harm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.value);
+    s = reservoir_state();
+    s->units.open_write(1, "input.std");
+    const std::string text = join(res_lines, {{c.line, c.value}});
+    if (!c.stop.empty()) {
+      EXPECT_EQ(fatal_message([&] { read_res(text); }), c.stop);
+      continue;
+    }
+    read_res(text);
+    if (c.line == 10) {
+      expect_rel(s->res_sed_conc(1), c.stored, "res_sed_conc");
+      expect_rel(s->bsn_res_sed_init, c.stored * 1.75e6, "bsn_res_sed_init");
+    } else {
+      expect_rel(s->res_sed_conc_eq(1), c.stored, "res_sed_conc_eq");
+    }
+    EXPECT_EQ(warnings(), c.warning);
   }
 }
 
