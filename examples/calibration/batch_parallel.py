@@ -173,14 +173,20 @@ def main(argv):
     if not sets:
         fail(os.path.join(basin, "goodpar.out") + " holds no set")
 
+    # A last set without its line end may be cut inside its last value, which the program
+    # refuses: the last share keeps it as written, so that its copy stops as one run would.
+    with open(os.path.join(basin, "goodpar.out")) as f:
+        text = f.read()
+    last_set_unended = not text.endswith("\n") and text.splitlines()[-1].strip() != ""
     parts = split_sets(sets, copies)
     dirs = []
     for k, part in enumerate(parts, 1):
         copy = "%s.part%d" % (basin, k)
         shutil.rmtree(copy, ignore_errors=True)
         shutil.copytree(basin, copy)
+        end = "" if k == len(parts) and last_set_unended else "\n"
         with open(os.path.join(copy, "goodpar.out"), "w") as f:
-            f.write("\n".join(part) + "\n")
+            f.write("\n".join(part) + end)
         dirs.append(copy)
 
     runs = []
