@@ -384,6 +384,23 @@ TEST(BatchScript, TakesTheSetsOfGoodparAsTheProgramDoes) {
   }
 }
 
+// A last set without its line end that stops inside its last value ("0.04" of 12 columns) is
+// refused by the program; the copy that gets it must see it so, not with a line end added.
+TEST(BatchScript, ALastSetCutInsideItsValueStopsItsCopyAndJoinsNothing) {
+  testing::TempBasinDir dir;
+  const fs::path basin = batch_basin(dir);
+  const std::string set = "    1     -5.0000 0.040\n";
+  write_text(basin / "goodpar.out", set + set + set + "    4     -5.0000 0.04");
+  const ScriptRun r = run_batch_script(quoted(basin) + " 2 '" + VORN_BINARY + "'");
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(basin.string() + ".part2"), std::string::npos) << r.out;
+  const std::string console = testing::file_text(basin.string() + ".part2/console.txt");
+  EXPECT_NE(console.find("goodpar.out line 2, columns 18-29"), std::string::npos) << console;
+  EXPECT_NE(console.find("ends the file without a line end"), std::string::npos) << console;
+  for (const char* name : {"batchobjf.out", "batchrespons.out", "minval.out", "maxval.out"})
+    EXPECT_FALSE(fs::exists(basin / name)) << name;
+}
+
 TEST(BatchScript, ACopyCountThatIsNoWholeNumberAboveZeroPrintsTheUsage) {
   for (const char* copies : {"three", "2.5", "0", "-2"}) {
     SCOPED_TRACE(copies);
