@@ -86,6 +86,14 @@ void add_place(SignalText& t, const ModelState& s) {
       if (last_input_read(name, line)) t.add(", after reading ").add(name).add(" line ").add(line);
       return;
     }
+    case RunPhase::pass_start:
+      if (s.method_simulation > 0)
+        t.add(" in the set-up of simulation ").add(s.method_simulation);
+      else if (s.run_count > 1)
+        t.add(" in the set-up of pass ").add(s.current_run);
+      else
+        t.add(" in the set-up of the pass");
+      return;
     case RunPhase::year_start:
       t.add(" at the start of year ").add(s.calendar_year);
       add_pass(t, s);

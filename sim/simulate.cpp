@@ -4,7 +4,6 @@
 #include <string>
 
 #include "climate/climate.hpp"
-#include "state/weather_random.hpp"
 #include "hydrology/irrigation_source.hpp"
 #include "input/calendar.hpp"
 #include "output/output.hpp"
@@ -14,6 +13,7 @@
 #include "sim/command.hpp"
 #include "state/kept_reset.hpp"
 #include "state/run_place_store.hpp"
+#include "state/weather_random.hpp"
 
 namespace vorn {
 namespace {
@@ -123,6 +123,7 @@ void simulate(ModelState& s) { run_pass(s, kRoutines); }
 
 void run_pass(ModelState& s, const PassRoutines& r) {
   static const Layout kYearLine("(1X,' Executing year ',I4)");
+  place_store(s.run_phase, RunPhase::pass_start);
   // Whatever an earlier pass or run kept was taken from input that may since have been
   // re-read or changed.
   forget_kept_values(s);

@@ -9,6 +9,7 @@ namespace vorn {
 // What the run is doing.
 enum class RunPhase : integer {
   startup,         // reading and checking the input, writing the input summaries
+  pass_start,      // the set-up of a pass before its first year
   year_start,      // the year's resets and headings
   day_weather,     // the day's resets and the weather of every HRU
   commands,        // the walk over the command table: run_command says which line

@@ -153,6 +153,21 @@ TEST(TrapReport, NamesThePlaceOfEveryPhase) {
        "in year 1994 day 145, in the day's weather"},
       {"the day's output", [](ModelState& s) { s.run_phase = RunPhase::day_output; },
        "in year 1994 day 145, in the day's output"},
+      {"the set-up of the one pass", [](ModelState& s) { s.run_phase = RunPhase::pass_start; },
+       "in the set-up of the pass"},
+      {"the set-up of the second of two passes",
+       [](ModelState& s) {
+         s.run_phase = RunPhase::pass_start;
+         s.run_count = 2;
+         s.current_run = 2;
+       },
+       "in the set-up of pass 2"},
+      {"the set-up of a method's simulation",
+       [](ModelState& s) {
+         s.run_phase = RunPhase::pass_start;
+         s.method_simulation = 7;
+       },
+       "in the set-up of simulation 7"},
       {"the year's start", [](ModelState& s) { s.run_phase = RunPhase::year_start; },
        "at the start of year 1994"},
       {"the year's end",
