@@ -134,19 +134,6 @@ void add_place(SignalText& t, const ModelState& s) {
   }
 }
 
-// Whether input.std is held with text in it, read without a copy: the condition on which a
-// stop shows the warnings given (warnings_held).
-bool input_std_held(const ModelState& s) {
-  bool any = false;
-  s.units.each_held_piece(
-      "input.std",
-      [](std::string_view piece, void* context) {
-        if (!piece.empty()) *static_cast<bool*>(context) = true;
-      },
-      &any);
-  return any;
-}
-
 // Each warning given as "vorn2003: warning: <text>", as a stop writes them.
 void write_warnings_given(const ModelState& s) {
   std::string_view warnings = warnings_given(s);
@@ -169,7 +156,7 @@ void report(const void* context, std::string_view error) {
 void write_trap_report(const ModelState& s, std::string_view error) {
   // While the outputs are held the trap writes no file, input.std included: the warnings it
   // holds come first, as for a stop on the input.
-  if (s.units.holding() && input_std_held(s)) write_warnings_given(s);
+  if (s.units.holding() && warnings_held(s)) write_warnings_given(s);
   SignalText t;
   t.add("vorn2003: ").add(error);
   add_place(t, s);

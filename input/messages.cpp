@@ -17,7 +17,16 @@ constexpr std::string_view kInputStdName = "input.std";
 
 const std::string& warnings_given(const ModelState& s) { return s.origins.warnings_given; }
 
-bool warnings_held(const ModelState& s) { return !s.units.held_text_of(kInputStdName).empty(); }
+bool warnings_held(const ModelState& s) {
+  bool any = false;
+  s.units.each_held_piece(
+      kInputStdName,
+      [](std::string_view piece, void* context) {
+        if (!piece.empty()) *static_cast<bool*>(context) = true;
+      },
+      &any);
+  return any;
+}
 
 void input_warning(ModelState& s, std::string_view raw_text) {
   // A NUL byte of a name read from a file would cut the line short where it is printed.

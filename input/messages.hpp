@@ -26,8 +26,9 @@ void input_warning(ModelState& s, std::string_view text);
 // copy: a signal handler may read it.
 const std::string& warnings_given(const ModelState& s);
 
-// Whether input.std is held (not yet written to disk, FileUnits::hold_outputs): a stop then
-// writes no file, so the error stream must show the warnings given instead.
+// Whether input.std is held with text in it (not yet written to disk, FileUnits::hold_outputs):
+// a stop then writes no file, so the error stream must show the warnings given instead. Reads
+// the held text without a copy, so that a signal handler may ask too.
 bool warnings_held(const ModelState& s);
 
 // A warning of a check made once, before a method's runs: each of them reads the input again
