@@ -502,19 +502,22 @@ TEST(Readcrop, StoresEachPlantWithItsDefaultsAndFittedCurves) {
   }
 }
 
+// The check of a use of each database's entries, in the order of kKinds, and what an entry is
+// called in its messages.
+using Require = void (*)(const ModelState&, integer, const Place&);
+const struct {
+  Require require;
+  const char* item;
+} uses[] = {{require_growable_plant, "plant"},
+            {require_tillage, "tillage"},
+            {require_pesticide, "pesticide"},
+            {require_fertiliser, "fertiliser"},
+            {require_urban_type, "urban land type"}};
+
 // A use of an entry that its database's reader did not store stops the run, naming the using
 // place, and says why from the database's own lines: the refused entry's line and reason, or,
 // for a number without an entry, the database file and what its reader passed over.
 TEST(Databases, AUseOfAnEntryNotStoredSaysWhyFromTheDatabasesLines) {
-  using Require = void (*)(const ModelState&, integer, const Place&);
-  const struct {
-    Require require;
-    const char* item;
-  } uses[] = {{require_growable_plant, "plant"},
-              {require_tillage, "tillage"},
-              {require_pesticide, "pesticide"},
-              {require_fertiliser, "fertiliser"},
-              {require_urban_type, "urban land type"}};
   for (std::size_t i = 0; i < std::size(kKinds); ++i) {
     const DbKind& k = kKinds[i];
     SCOPED_TRACE(k.file);
@@ -545,15 +548,6 @@ TEST(Databases, AUseOfAnEntryNotStoredSaysWhyFromTheDatabasesLines) {
 // A database whose reader stored no entry says so, whatever the number: its tables still have
 // room for one entry, which is not an entry of the file.
 TEST(Databases, AUseOfAnEntryOfADatabaseWithoutEntriesSaysItHoldsNone) {
-  using Require = void (*)(const ModelState&, integer, const Place&);
-  const struct {
-    Require require;
-    const char* item;
-  } uses[] = {{require_growable_plant, "plant"},
-              {require_tillage, "tillage"},
-              {require_pesticide, "pesticide"},
-              {require_fertiliser, "fertiliser"},
-              {require_urban_type, "urban land type"}};
   for (std::size_t i = 0; i < std::size(kKinds); ++i) {
     const DbKind& k = kKinds[i];
     SCOPED_TRACE(k.file);
