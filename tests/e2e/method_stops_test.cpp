@@ -281,6 +281,9 @@ TEST(MethodStops, BestParameterFile) {
                      dir.write("bestpar.out", set_line(3, kTwinTruth) + "    4   -1O.00000\n");
                    },
                    "bestpar.out line 2, columns 6-17"});
+  cases.push_back({"a best parameter file without a set",
+                   [](const auto& dir) { dir.write("bestpar.out", ""); },
+                   "bestpar.out: expected a parameter set on each line ("});
   cases.push_back(observed_outside_period());
   expect_stops_leave_folder(4, cases);
 }
@@ -291,6 +294,9 @@ TEST(MethodStops, BatchRuns) {
       {"a broken good set",
        [](const auto& dir) { dir.write("goodpar.out", set_line(1, kTwinTruth) + "    2      x\n"); },
        "goodpar.out line 2, columns 6-17"});
+  cases.push_back({"a good parameter file of blank lines only",
+                   [](const auto& dir) { dir.write("goodpar.out", "\n   \n"); },
+                   "goodpar.out: expected a parameter set on each line ("});
   cases.push_back(missing_observed_file());
   cases.push_back({"a good set with a value missing",
                    [](const auto& dir) {
