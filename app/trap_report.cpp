@@ -101,6 +101,7 @@ void add_place(SignalText& t, const ModelState& s) {
     case RunPhase::day_weather:
       add_day(t, s);
       t.add(", in the day's weather");
+      if (s.phase_unit > 0) t.add(" of subbasin ").add(s.phase_unit);
       return;
     case RunPhase::commands: {
       add_day(t, s);
@@ -118,6 +119,7 @@ void add_place(SignalText& t, const ModelState& s) {
     case RunPhase::year_end:
       t.add(" at the end of year ").add(s.calendar_year);
       add_pass(t, s);
+      if (s.phase_unit > 0) t.add(", in the year's end of HRU ").add(s.phase_unit);
       return;
     case RunPhase::pass_end:
       t.add(" after the last simulated day");

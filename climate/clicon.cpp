@@ -6,6 +6,7 @@
 
 #include "climate/climate.hpp"
 #include "input/pinuesamp.hpp"
+#include "state/run_place_store.hpp"
 
 namespace vorn {
 
@@ -229,6 +230,7 @@ void finish_group(ModelState& s, integer first, integer last, integer sub) {
 }  // namespace
 
 void clicon(ModelState& s) {
+  place_store(s.phase_unit, integer{0});
   // Measured variables.
   if (s.precip_source == 1) pmeas(s);
   if (s.temp_source == 1) tmeas(s);
@@ -262,6 +264,7 @@ void clicon(ModelState& s) {
   for (integer j = 1; j <= hru_count;) {
     const integer first = j;
     const integer sub = s.hru_subbasin(j);
+    place_store(s.phase_unit, sub);
     generate(s, j);
     after_generation(s, j, wet_dry_from_rain);
     ++j;

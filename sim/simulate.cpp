@@ -72,6 +72,7 @@ void run_day(ModelState& s, const PassRoutines& r) {
 void end_year(ModelState& s, const PassRoutines& r) {
   const real years_done = static_cast<real>(s.year_index);
   for (integer j = 1; j <= s.hru_count; ++j) {
+    place_store(s.phase_unit, j);
     if (s.hru_biomix_eff(j) > 0.001f) r.tillmix(s, j, s.hru_biomix_eff(j));
 
     const integer old_year = s.hru_rot_year(j);
@@ -147,6 +148,7 @@ void run_pass(ModelState& s, const PassRoutines& r) {
 
     place_store(s.run_phase, RunPhase::year_end);
     end_year(s, r);
+    place_store(s.phase_unit, integer{0});
     s.calendar_year += 1;
     s.year_index += 1;
   }

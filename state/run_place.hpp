@@ -28,6 +28,9 @@ struct RunPlace {
   // being run; 0 outside those loops.
   integer run_hour = 0;
   integer run_step = 0;
+  // The subbasin whose weather is being made (day_weather) or the HRU whose year is being
+  // ended (year_end); 0 outside those loops, and while the measured records are read.
+  integer phase_unit = 0;
   // The simulation of a calibration or analysis method being run (its console's "simulation"
   // number); 0 in the normal run.
   integer method_simulation = 0;

@@ -149,8 +149,14 @@ TEST(TrapReport, NamesThePlaceOfEveryPhase) {
          s.origins.command.clear();
        },
        "in year 1994 day 145, at the routres command of reservoir 1"},
-      {"the day's weather", [](ModelState& s) { s.run_phase = RunPhase::day_weather; },
+      {"the day's measured records", [](ModelState& s) { s.run_phase = RunPhase::day_weather; },
        "in year 1994 day 145, in the day's weather"},
+      {"the weather made for a subbasin",
+       [](ModelState& s) {
+         s.run_phase = RunPhase::day_weather;
+         s.phase_unit = 3;
+       },
+       "in year 1994 day 145, in the day's weather of subbasin 3"},
       {"the day's output", [](ModelState& s) { s.run_phase = RunPhase::day_output; },
        "in year 1994 day 145, in the day's output"},
       {"the set-up of the one pass", [](ModelState& s) { s.run_phase = RunPhase::pass_start; },
@@ -177,6 +183,12 @@ TEST(TrapReport, NamesThePlaceOfEveryPhase) {
          s.current_run = 3;
        },
        "at the end of year 1994 of pass 3"},
+      {"the year's end of an HRU",
+       [](ModelState& s) {
+         s.run_phase = RunPhase::year_end;
+         s.phase_unit = 17;
+       },
+       "at the end of year 1994, in the year's end of HRU 17"},
       {"the pass's end", [](ModelState& s) { s.run_phase = RunPhase::pass_end; },
        "after the last simulated day, in the balances and summaries"},
       {"between passes",
