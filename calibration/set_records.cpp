@@ -121,11 +121,13 @@ void read_record_values(const InputFile& f, std::string_view rec, std::span<doub
   auto columns = [](std::size_t first, std::size_t width) {
     return "columns " + std::to_string(first) + "-" + std::to_string(first + width - 1);
   };
+  // "1 change value", "2 change values"
+  const std::string counted =
+      std::to_string(count) + " " + std::string(count == 1 ? kind.names.value : kind.plural);
   auto wrong_count = [&](std::size_t found) {
-    fatal(at_line(f, line) + ": expected " + std::to_string(count) + " " +
-          std::string(kind.plural) + " after the run number (E12.5 each, from column 6), one per " +
-          std::string(kind.one_per) + ", found " + std::to_string(found) + ": " +
-          std::string(source));
+    fatal(at_line(f, line) + ": expected " + counted + " after the run number (E12.5" +
+          (count == 1 ? "" : " each") + ", from column 6), one per " + std::string(kind.one_per) +
+          ", found " + std::to_string(found) + ": " + std::string(source));
   };
   // A number that runs on across the boundary of two fields reads as two other values (one
   // typed a column off splits into two); the boundaries are those after the run number and
@@ -136,11 +138,10 @@ void read_record_values(const InputFile& f, std::string_view rec, std::span<doub
     const std::size_t before_start = j == 0 ? 1 : boundary - 11;
     const std::string before = j == 0 ? "the run number (" + columns(1, 5) + ")"
                                       : value_name(j - 1) + " (" + columns(before_start, 12) + ")";
-    const std::string after = j == count
-                                  ? "the columns after the last of the " + std::to_string(count) +
-                                        " " + std::string(kind.plural) + " (from column " +
-                                        std::to_string(boundary + 1) + ")"
-                                  : value_name(j) + " (" + columns(boundary + 1, 12) + ")";
+    const std::string after = j == count ? std::string("the columns after the ") +
+                                               (count == 1 ? "" : "last of the ") + counted +
+                                               " (from column " + std::to_string(boundary + 1) + ")"
+                                         : value_name(j) + " (" + columns(boundary + 1, 12) + ")";
     std::string_view after_text = rec.substr(boundary, j == count ? end - boundary : 12);
     after_text = after_text.substr(0, after_text.find_last_not_of(" \t") + 1);
     fatal(at_columns(f, line, static_cast<int>(boundary), 2) + ": a number runs across the " +
@@ -189,9 +190,12 @@ namespace {
 
 // What a line of a parameter-set file holds, for its messages.
 std::string set_line_layout(std::size_t values, std::string_view parameter_file) {
-  return "the run number in columns 1-5, then " + std::to_string(values) +
-         " change values of 12 columns each (E12.5), one per parameter line of " +
-         std::string(parameter_file);
+  return "the run number in columns 1-5, then " +
+         (values == 1
+              ? std::string("1 change value of 12 columns (E12.5), for the one parameter line")
+              : std::to_string(values) +
+                    " change values of 12 columns each (E12.5), one per parameter line") +
+         " of " + std::string(parameter_file);
 }
 
 }  // namespace

@@ -431,6 +431,50 @@ TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
   }
 }
 
+// A set file of one parameter: its messages speak of one change value.
+TEST(SetRecords, SetsOfOneValueAreNamedInTheSingular) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;  // none when the sets end
+  };
+  const std::string expected_one =
+      "sets.out line 1: expected 1 change value after the run number (E12.5, from column 6), one "
+      "per parameter line of changepar.dat, found ";
+  const Case cases[] = {
+      {"one value", "    1     -5.0000\n", ""},
+      {"no value", "    1\n", expected_one + "0: the source"},
+      {"a value more", "    1     -5.0000 0.04\n", expected_one + "2: the source"},
+      {"a value run on past its field", "    1     -5.0000000012\n",
+       "sets.out line 1, columns 17-18: a number runs across the boundary of change value 1 "
+       "(columns 6-17) and the columns after the 1 change value (from column 18) of the "
+       "parameter set, found \"     -5.0000\" and \"000012\"; expected each value within its own "
+       "columns (the run number in columns 1-5, then E12.5 each from column 6): the source"},
+      {"a blank line before the set", "\n    2     -5.0000\n",
+       "sets.out line 1: the line is blank, before the set of line 2; expected a parameter set on "
+       "every line up to the last set (the run number in columns 1-5, then 1 change value of 12 "
+       "columns (E12.5), for the one parameter line of changepar.dat): the source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempBasinDir dir;
+    dir.write("sets.out", c.text);
+    FileUnits units;
+    InputFile& in = units.open_read(1, "sets.out");
+    integer label = 0;
+    std::vector<double> values(1, -1.0);
+    std::string message;
+    try {
+      while (read_parameter_set(in, label, values, "changepar.dat", "the source")) {
+      }
+    } catch (const FatalError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.message);
+    if (c.message.empty()) EXPECT_EQ(values[0], -5.0);
+  }
+}
+
 // The sets a method writes and reads back itself (the good sets of method 3, ParaSol's best
 // set, the sampled sets of the sensitivity analysis) read back as written, read as whole
 // fields or as users' sets: negative values, exponents of three digits and 100 values a line.
@@ -538,7 +582,7 @@ TEST_F(BatchTest, BatchMethodsRefuseASetFileWithoutASet) {
   };
   const std::string layout =
       ": expected a parameter set on each line (the run number in columns 1-5, then 1 change "
-      "values of 12 columns each (E12.5), one per parameter line of changepar.dat), found ";
+      "value of 12 columns (E12.5), for the one parameter line of changepar.dat), found ";
   const Case cases[] = {
       {false, "",
        "goodpar.out" + layout +

@@ -272,8 +272,8 @@ TEST(MethodStops, BestParameterFile) {
                      dir.write("changepar.dat",
                                "Twin basin parameters\n -25.00000  25.00000   10    3 9999CN2\n");
                    },
-                   "bestpar.out line 1: expected 1 change values after the run number (E12.5 "
-                   "each, from column 6), one per parameter line of changepar.dat, found 2: "
+                   "bestpar.out line 1: expected 1 change value after the run number (E12.5, "
+                   "from column 6), one per parameter line of changepar.dat, found 2: "
                    "method 4 (rerun of the best parameter file) reruns the parameter sets of "
                    "bestpar.out"});
   cases.push_back({"a broken second set",

@@ -656,8 +656,8 @@ TEST(ParasolMethods, MethodSixStopsOnStoredRunsOfOtherControls) {
        "column 6), one per objective function of objmet.dat, found 0: " + kStoredSource},
       {"a response record cut short", kTwinChangepar, kObjectives,
        {{"sceresponse.out", "    1 0.10000E+01\n    2\n"}},
-       "sceresponse.out line 2: expected 1 response values after the run number (E12.5 each, "
-       "from column 6), one per response function of responsmet.dat, found 0: " + kStoredSource},
+       "sceresponse.out line 2: expected 1 response value after the run number (E12.5, from "
+       "column 6), one per response function of responsmet.dat, found 0: " + kStoredSource},
       {"a parameter value far outside its bounds", kTwinChangepar, kObjectives,
        {{"scepar.out", "    1-0.20000E+02 0.50000E+00\n    2 0.99999E+38 0.30000E+00\n"
                        "    3 0.50000E+01 0.90000E+00\n"}},
