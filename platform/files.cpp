@@ -550,14 +550,6 @@ void FileUnits::discard(UnitId unit) {
   drop_output(out);
 }
 
-std::string FileUnits::held_text_of(std::string_view name) const {
-  for (const auto& [unit, entry] : table_)
-    if (entry.out && entry.out->held() && entry.out->name() == name) return entry.out->held_text();
-  for (auto held = closed_held_.rbegin(); held != closed_held_.rend(); ++held)
-    if (held->first == name) return held->second;
-  return {};
-}
-
 void FileUnits::each_held_piece(std::string_view name, HeldPiece each,
                                 void* context) const noexcept {
   for (const auto& [unit, entry] : table_) {

@@ -235,11 +235,9 @@ class FileUnits {
   void hold_outputs() { holding_ = true; }
   void release_outputs();
   bool holding() const { return holding_; }
-  // What the held file named name holds so far (open, or closed while holding); empty when
-  // no such file is held.
-  std::string held_text_of(std::string_view name) const;
-  // The same text in the pieces it is kept in, in order: each(piece, context) for each piece,
-  // nothing copied or allocated, so that a signal handler can read it.
+  // What the held file named name holds so far (open, or closed while holding), in the pieces
+  // it is kept in, in order: each(piece, context) for each piece, nothing copied or allocated,
+  // so that a signal handler can read it; no call when no such file is held.
   using HeldPiece = void (*)(std::string_view piece, void* context);
   void each_held_piece(std::string_view name, HeldPiece each, void* context) const noexcept;
   // Closes every unit; when a flush fails, the others are still closed before it throws.
