@@ -85,6 +85,22 @@ void expect_close(double period, double from_daily, const std::string& what) {
   EXPECT_NEAR(period, from_daily, half_digit(period) + 1e-2 * std::fabs(from_daily) + 1e-9) << what;
 }
 
+// One period record against the month (year x 100 + month) whose daily means it holds.
+void check_period(const std::string& line, int month, const Means& means) {
+  SCOPED_TRACE(line.substr(0, 13));
+  ASSERT_EQ(line.size(), 189u);
+  EXPECT_EQ(line[6], 'm');
+  const int key = std::atoi(line.substr(1, 4).c_str()) * 100 + std::atoi(line.substr(8, 2).c_str());
+  EXPECT_EQ(key, month);
+  expect_close(value(line, 1), means.flow, "flow");
+  expect_close(value(line, 3), means.orgn, "organic N");
+  expect_close(value(line, 5), means.no3, "nitrate");
+  // Total N: Kjeldahl N (organic N + ammonium) with nitrate and nitrite.
+  EXPECT_NEAR(value(line, 15), value(line, 14) + value(line, 5) + value(line, 7),
+              half_digit(value(line, 15)) + half_digit(value(line, 14)) +
+                  half_digit(value(line, 5)) + half_digit(value(line, 7)) + 1e-9);
+}
+
 void check_periods(const Lines& daily, const Lines& periods, std::size_t expected_records) {
   // 2002 and 2003 have 365 days.
   int month_end[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
@@ -93,19 +109,7 @@ void check_periods(const Lines& daily, const Lines& periods, std::size_t expecte
   ASSERT_EQ(months.size(), expected_records);
   auto m = months.begin();
   for (const std::string& line : periods) {
-    SCOPED_TRACE(line.substr(0, 13));
-    ASSERT_EQ(line.size(), 189u);
-    EXPECT_EQ(line[6], 'm');
-    const int key =
-        std::atoi(line.substr(1, 4).c_str()) * 100 + std::atoi(line.substr(8, 2).c_str());
-    EXPECT_EQ(key, m->first);
-    expect_close(value(line, 1), m->second.flow, "flow");
-    expect_close(value(line, 3), m->second.orgn, "organic N");
-    expect_close(value(line, 5), m->second.no3, "nitrate");
-    // Total N: Kjeldahl N (organic N + ammonium) with nitrate and nitrite.
-    EXPECT_NEAR(value(line, 15), value(line, 14) + value(line, 5) + value(line, 7),
-                half_digit(value(line, 15)) + half_digit(value(line, 14)) +
-                    half_digit(value(line, 5)) + half_digit(value(line, 7)) + 1e-9);
+    check_period(line, m->first, m->second);
     ++m;
   }
 }

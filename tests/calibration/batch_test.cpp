@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -419,10 +420,10 @@ TEST(SetRecords, ParameterSetsAsUsersWriteThem) {
                   sets.push_back({label, values});
               }),
               c.message);
-    ASSERT_EQ(sets.size(), c.sets.size());
-    for (std::size_t k = 0; k < sets.size(); ++k) {
-      EXPECT_EQ(sets[k].label, c.sets[k].label);
-      EXPECT_EQ(sets[k].values, c.sets[k].values);
+    EXPECT_EQ(sets.size(), c.sets.size());
+    for (std::size_t k = 0; k < std::min(sets.size(), c.sets.size()); ++k) {
+      EXPECT_EQ(sets[k].label, c.sets[k].label) << "set " << k + 1;
+      EXPECT_EQ(sets[k].values, c.sets[k].values) << "set " << k + 1;
     }
     // The check reads the same sets, to the same stop, and leaves the file at its start.
     const std::string& check = c.check.empty() ? c.message : c.check;

@@ -88,7 +88,9 @@ TEST_F(ChangeparOnReadSoil, LayerCodesNameLayersOfTheReshapedProfile) {
   // 10 mm on top of the 300 mm layer, and the 600-1000 mm layer split at 800 mm.
   ASSERT_EQ(s.hru_layer_count(1), 6);
   const float depths[] = {10.0f, 300.0f, 600.0f, 800.0f, 1000.0f, 1500.0f};
-  for (integer k = 1; k <= 6; ++k) ASSERT_FLOAT_EQ(s.sol_depth(k, 1), depths[k - 1]) << k;
+  for (integer k = 1; k <= 6; ++k) EXPECT_FLOAT_EQ(s.sol_depth(k, 1), depths[k - 1]) << k;
+  // The changes below name layers of this profile.
+  ASSERT_FALSE(HasFailure());
 
   const std::vector<ParameterEntry> entries = {entry(101, 1, 2), entry(402, 2, 3), entry(503, 1, 4),
                                                entry(603, 1, 5)};

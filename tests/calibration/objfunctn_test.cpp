@@ -126,8 +126,8 @@ TEST_F(Objectives, EdgeCasesOfTheTypes) {
     EXPECT_NEAR(value[0], c.expected, 1e-12 * (1.0 + c.expected));
     EXPECT_FALSE(std::isnan(value[0]));
     const auto w = warnings();
-    ASSERT_EQ(w.size(), warned + (c.warns ? 1 : 0));
-    if (c.warns)
+    EXPECT_EQ(w.size(), warned + (c.warns ? 1 : 0));
+    if (c.warns && w.size() > warned)
       EXPECT_EQ(w.back(),
                 " WARNING: objmet.dat line 7: the observed values of its 2 pairs sum to 0; "
                 "the percent bias is taken as 0");

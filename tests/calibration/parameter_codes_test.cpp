@@ -67,8 +67,8 @@ TEST(ParameterCodes, KindOfEveryCode) {
     EXPECT_EQ(change_unit(code), changes ? ChangeUnit::soil_layer : ChangeUnit::none);
     EXPECT_FALSE(basin_code(code));
     const ParameterCode* row = unit_parameter(code);
-    ASSERT_EQ(row != nullptr, changes);
-    if (changes) EXPECT_EQ(row->code, 14 + kind);
+    EXPECT_EQ(row != nullptr, changes);
+    if (changes && row != nullptr) EXPECT_EQ(row->code, 14 + kind);
   }
 }
 
@@ -105,7 +105,8 @@ TEST(ParameterCodes, FilesAndUnitsAreTheReaders) {
   for (const Case& c : cases) {
     SCOPED_TRACE((c.basin ? "basin code " : "per-unit code ") + std::to_string(c.code));
     const ParameterCode* row = c.basin ? basin_parameter(c.code) : unit_parameter(c.code);
-    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row, nullptr);
+    if (row == nullptr) continue;
     for (const std::string& file : c.files)
       EXPECT_NE(row->file.find(file), std::string_view::npos) << row->file;
     EXPECT_NE(row->value.find(c.units), std::string_view::npos) << row->value;
@@ -151,7 +152,8 @@ TEST(ParameterCodes, PrintedBoundsReadBackAsTheBounds) {
                  (row.unit == ChangeUnit::none ? " basin" : ""));
     const std::string text = bounds_text(row.bounds);
     const std::size_t to = text.find(" to ");
-    ASSERT_NE(to, std::string::npos) << text;
+    EXPECT_NE(to, std::string::npos) << text;
+    if (to == std::string::npos) continue;
     const std::string sides[] = {text.substr(0, to), text.substr(to + 4)};
     for (int k = 0; k < 2; ++k) {
       const bool lower = k == 0;

@@ -140,11 +140,12 @@ TEST(RewritingBatch, OneDrawnSetAndOneSeriesFilePerRun) {
   const Lines run1 = testing::file_lines("run1");
   const Lines run2 = testing::file_lines("run2");
   EXPECT_EQ(run1.size(), point.size());
-  EXPECT_EQ(run2.size(), point.size());
+  ASSERT_EQ(run2.size(), point.size());
   // The last file is the series of the last run: its date, flow and sediment.
   for (std::size_t i = 0; i < point.size(); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_GE(point[i].size(), 35u);
+    EXPECT_GE(point[i].size(), 35u);
+    if (point[i].size() < 35u) continue;
     EXPECT_EQ(run2[i].substr(0, 10), point[i].substr(0, 10));
     EXPECT_DOUBLE_EQ(std::stod(run2[i].substr(10, 10)), std::stod(point[i].substr(13, 11)));
     EXPECT_DOUBLE_EQ(std::stod(run2[i].substr(20, 10)), std::stod(point[i].substr(24, 11)));
