@@ -67,8 +67,8 @@ std::string extremes_name(bool maxima, integer k) {
 void require_parameter_limit(integer count, integer limit, std::string_view method) {
   if (count <= limit) return;
   fatal("changepar.dat: " + std::to_string(count) + " parameter lines, expected at most " +
-        std::to_string(limit) + ": the parameter-set records of " + std::string(method) +
-        " hold " + std::to_string(limit) + " change values");
+        std::to_string(limit) + ": the parameter-set records of " + std::string(method) + " hold " +
+        std::to_string(limit) + " change values");
 }
 
 void write_set_record(OutputFile& out, integer run, std::span<const double> values) {
@@ -106,6 +106,57 @@ bool read_set_record(InputFile& f, integer& label, std::span<double> values,
   return true;
 }
 
+namespace {
+
+std::string columns(std::size_t first, std::size_t width) {
+  return "columns " + std::to_string(first) + "-" + std::to_string(first + width - 1);
+}
+
+// "change value 3" for the field of index 2.
+std::string value_name(const RecordValues& kind, std::size_t j) {
+  return std::string(kind.names.value) + " " + std::to_string(j + 1);
+}
+
+// "1 change value", "2 change values"
+std::string counted_values(const RecordValues& kind, std::size_t count) {
+  return std::to_string(count) + " " + std::string(count == 1 ? kind.names.value : kind.plural);
+}
+
+// A number that runs on across the boundary of two fields reads as two other values (one
+// typed a column off splits into two): stops on the first such boundary of rec, naming the
+// line, the two columns on either side and both fields. The boundaries are those after the
+// run number and after each of the `count` values, the last one's included.
+void refuse_run_on(const InputFile& f, std::string_view rec, std::size_t count,
+                   const RecordValues& kind, std::string_view source) {
+  for (std::size_t j = 0; j <= count; ++j) {
+    const std::size_t boundary = 5 + 12 * j;  // the last column of the field before it
+    if (!number_runs_on(rec, boundary)) continue;
+    const std::size_t end = rec.find_last_not_of(" \t") + 1;
+    const std::size_t before_start = j == 0 ? 1 : boundary - 11;
+    const std::string before =
+        j == 0 ? "the run number (" + columns(1, 5) + ")"
+               : value_name(kind, j - 1) + " (" + columns(before_start, 12) + ")";
+    const std::string after =
+        j == count ? std::string("the columns after the ") + (count == 1 ? "" : "last of the ") +
+                         counted_values(kind, count) + " (from column " +
+                         std::to_string(boundary + 1) + ")"
+                   : value_name(kind, j) + " (" + columns(boundary + 1, 12) + ")";
+    std::string_view after_text = rec.substr(boundary, j == count ? end - boundary : 12);
+    after_text = after_text.substr(0, after_text.find_last_not_of(" \t") + 1);
+    const FixedRecord fields(f, rec);
+    fatal(at_columns(f, f.line_number(), static_cast<int>(boundary), 2) +
+          ": a number runs across the boundary of " + before + " and " + after + " of " +
+          std::string(kind.names.record) + ", found \"" +
+          std::string(fields.field(static_cast<int>(before_start), j == 0 ? 5 : 12)) + "\" and \"" +
+          std::string(after_text) +
+          "\"; expected each value within its own columns (the run number in columns 1-5, then "
+          "E12.5 each from column 6): " +
+          std::string(source));
+  }
+}
+
+}  // namespace
+
 void read_record_values(const InputFile& f, std::string_view rec, std::span<double> values,
                         const RecordValues& kind, LastField last, std::string_view source) {
   const FixedRecord fields(f, rec);
@@ -115,43 +166,13 @@ void read_record_values(const InputFile& f, std::string_view rec, std::span<doub
   const std::size_t end = rec.find_last_not_of(" \t") + 1;  // 0 for a blank record
   const std::size_t whole = 5 + 12 * count;
   const std::string record(kind.names.record);
-  auto value_name = [&](std::size_t j) {
-    return std::string(kind.names.value) + " " + std::to_string(j + 1);
-  };
-  auto columns = [](std::size_t first, std::size_t width) {
-    return "columns " + std::to_string(first) + "-" + std::to_string(first + width - 1);
-  };
-  // "1 change value", "2 change values"
-  const std::string counted =
-      std::to_string(count) + " " + std::string(count == 1 ? kind.names.value : kind.plural);
   auto wrong_count = [&](std::size_t found) {
-    fatal(at_line(f, line) + ": expected " + counted + " after the run number (E12.5" +
-          (count == 1 ? "" : " each") + ", from column 6), one per " + std::string(kind.one_per) +
-          ", found " + std::to_string(found) + ": " + std::string(source));
+    fatal(at_line(f, line) + ": expected " + counted_values(kind, count) +
+          " after the run number (E12.5" + (count == 1 ? "" : " each") +
+          ", from column 6), one per " + std::string(kind.one_per) + ", found " +
+          std::to_string(found) + ": " + std::string(source));
   };
-  // A number that runs on across the boundary of two fields reads as two other values (one
-  // typed a column off splits into two); the boundaries are those after the run number and
-  // after each value, the last one's included.
-  for (std::size_t j = 0; j <= count; ++j) {
-    const std::size_t boundary = 5 + 12 * j;  // the last column of the field before it
-    if (!number_runs_on(rec, boundary)) continue;
-    const std::size_t before_start = j == 0 ? 1 : boundary - 11;
-    const std::string before = j == 0 ? "the run number (" + columns(1, 5) + ")"
-                                      : value_name(j - 1) + " (" + columns(before_start, 12) + ")";
-    const std::string after = j == count ? std::string("the columns after the ") +
-                                               (count == 1 ? "" : "last of the ") + counted +
-                                               " (from column " + std::to_string(boundary + 1) + ")"
-                                         : value_name(j) + " (" + columns(boundary + 1, 12) + ")";
-    std::string_view after_text = rec.substr(boundary, j == count ? end - boundary : 12);
-    after_text = after_text.substr(0, after_text.find_last_not_of(" \t") + 1);
-    fatal(at_columns(f, line, static_cast<int>(boundary), 2) + ": a number runs across the " +
-          "boundary of " + before + " and " + after + " of " + record + ", found \"" +
-          std::string(fields.field(static_cast<int>(before_start), j == 0 ? 5 : 12)) + "\" and \"" +
-          std::string(after_text) +
-          "\"; expected each value within its own columns (the run number in columns 1-5, then "
-          "E12.5 each from column 6): " +
-          std::string(source));
-  }
+  refuse_run_on(f, rec, count, kind, source);
   for (std::size_t j = 0; j < count; ++j) {
     const int col = 6 + 12 * static_cast<int>(j);
     std::string_view field = fields.field(col, 12);
@@ -160,14 +181,14 @@ void read_record_values(const InputFile& f, std::string_view rec, std::span<doub
     if (start + 12 > end) {
       // The record ends inside this field, after a character of it.
       if (last == LastField::whole)
-        fatal(at_columns(f, line, col, 12) + ": " + value_name(j) + " of " + record +
+        fatal(at_columns(f, line, col, 12) + ": " + value_name(kind, j) + " of " + record +
               " is cut off: the record ends after " + std::to_string(end - start) +
               " of the field's 12 columns (\"" + std::string(field.substr(0, end - start)) +
               "\"), expected a whole E12.5 field: " + std::string(source));
       // A short last field is read as typed when its line is ended; the end of a file cut
       // inside it may have taken the rest of the number (its exponent, say).
       if (j + 1 == count && start + 12 > rec.size() && cut_by_end_of_file(f))
-        fatal(at_columns(f, line, col, 12) + ": " + value_name(j) + " of " + record +
+        fatal(at_columns(f, line, col, 12) + ": " + value_name(kind, j) + " of " + record +
               " ends the file without a line end after " + std::to_string(rec.size() - start) +
               " of the field's 12 columns (\"" + std::string(field) +
               "\"): a file cut there may have lost the rest of the number; expected the field "
@@ -176,7 +197,7 @@ void read_record_values(const InputFile& f, std::string_view rec, std::span<doub
       field = field.substr(0, end - start);
     }
     if (!parse_fixed_real(field, 5, values[j]))
-      fatal(at_columns(f, line, col, 12) + ": expected " + value_name(j) + " of " + record +
+      fatal(at_columns(f, line, col, 12) + ": expected " + value_name(kind, j) + " of " + record +
             " (E12.5), found \"" + std::string(field) + "\": " + std::string(source));
   }
   if (end > whole) wrong_count(count + (end - whole + 11) / 12);
