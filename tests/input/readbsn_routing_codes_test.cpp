@@ -230,8 +230,8 @@ TEST(BasinRoutingCodes, CoefficientsBeyondAnyBasinStopTheRunAtTheirLine) {
        "bsn_melt_factor_max, found \"3.4e+38\"",
        &ModelState::bsn_melt_factor_max, 0.0f},
       {7, "1000", "", &ModelState::bsn_melt_factor_min, 1000.0f},
-      // The starting soil water as a share of field capacity: 1e10 times it ran off past what
-      // the first reach could carry (the run stopped naming the reach file).
+      // The starting soil water as a share of field capacity: 1e10 times it would run off past
+      // what the first reach can carry, and stop the run at the reach file.
       {16, "1e10",
        "basin.bsn line 16: expected a starting soil water of 10 or less (times the water at "
        "field capacity) for bsn_init_sw_fraction, found \"1e+10\"",

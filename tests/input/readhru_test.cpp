@@ -552,7 +552,7 @@ TEST_F(HruGeneralFile, RequiredLinesAndImpossibleValuesStopTheRun) {
        "(2^-24), the least share single precision carries beside the rest of the subbasin; "
        "expected 5.9604645e-08 to 1 (0 or less: 1e-07)"},
       // The least share the message names, 5.9604645e-08, is read (ShareOfTheWholeSubbasin);
-      // 5.96e-08 lies below it and was named as the least share allowed.
+      // 5.96e-08, the bound rounded to three digits, lies below it and is refused.
       {"a share just below 2^-24",
        2,
        {"5.96e-8"},
