@@ -25,11 +25,12 @@ bool blank_line(std::string_view rec) {
 
 // The values of one free-format record, taken from its own line alone. The sizing pass
 // groups the file in entries of five lines, so a record must not run on into the next line:
-// a line that holds too few values is a short record, not the start of a longer one.
+// a line that holds too few values is a short record, not the start of a longer one. Its reads
+// leave the database file as the input read last, at the line of the record.
 class LineValues {
  public:
   LineValues(const InputFile& f, std::string_view rec)
-      : line_(f.name(), std::string(rec), false), read_(line_, {}, true) {}
+      : line_(InputFile::record_of(f, rec)), read_(line_, {}, true) {}
   template <class T>
   LineValues& value(T& v) {
     ++count_;
