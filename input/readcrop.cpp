@@ -298,13 +298,8 @@ void derive_or_refuse(ModelState& s, DatabaseFile& db, const PlantEntry& e, int 
   const bool fitted = derive_curves(s, e, who);
   s.crop_entry_status(n) = fitted ? kCropUsable : kCropCurvesFailed;
   if (fitted) return;
-  std::vector<WarningSpan> reasons;
-  const std::string_view given = warnings_given(s);
-  const std::size_t place = escape_nul(who + ", ").size();
-  for (std::size_t at = from; at < given.size(); at = given.find('\n', at) + 1) {
-    const std::string_view warning = given.substr(at, given.find('\n', at) - at);
-    reasons.push_back({at + place, std::min(warning.find(kStandIn), warning.size()) - place});
-  }
+  std::vector<WarningSpan> reasons =
+      warning_parts(warnings_given(s), from, escape_nul(who + ", "), kStandIn);
   input_warning(s, who +
                        " cannot be grown with these curves: a management schedule that "
                        "plants it stops the run");
