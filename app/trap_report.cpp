@@ -139,12 +139,10 @@ void add_place(SignalText& t, const ModelState& s) {
 // Each warning given as "vorn2003: warning: <text>", as a stop writes them.
 void write_warnings_given(const ModelState& s) {
   std::string_view warnings = warnings_given(s);
-  while (!warnings.empty()) {
-    const std::size_t end = warnings.find('\n');
+  std::string_view warning;
+  while (take_warning(warnings, warning)) {
     SignalText line;
-    line.add("vorn2003: warning: ").add(warnings.substr(0, end)).add("\n").write();
-    if (end == std::string_view::npos) break;
-    warnings.remove_prefix(end + 1);
+    line.add("vorn2003: warning: ").add(warning).add("\n").write();
   }
 }
 

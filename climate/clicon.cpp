@@ -230,7 +230,6 @@ void finish_group(ModelState& s, integer first, integer last, integer sub) {
 }  // namespace
 
 void clicon(ModelState& s) {
-  place_store(s.phase_unit, integer{0});
   // Measured variables.
   if (s.precip_source == 1) pmeas(s);
   if (s.temp_source == 1) tmeas(s);

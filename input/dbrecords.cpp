@@ -190,6 +190,20 @@ void stop_on_missing_entry(const ModelState& s, Database d, integer last, intege
 
 void DatabaseFile::close() { s_.units.close(unit_); }
 
+std::vector<WarningSpan> warning_parts(std::string_view given, std::size_t from,
+                                       std::string_view place, std::string_view tail) {
+  std::vector<WarningSpan> parts;
+  if (from > given.size() || (from > 0 && given[from - 1] != '\n')) return parts;
+  std::string_view rest = given.substr(from);
+  std::string_view warning;
+  while (take_warning(rest, warning)) {
+    if (warning.starts_with(place)) warning.remove_prefix(place.size());
+    if (!tail.empty()) warning = warning.substr(0, warning.find(tail));
+    parts.push_back({static_cast<std::size_t>(warning.data() - given.data()), warning.size()});
+  }
+  return parts;
+}
+
 void require_tillage(const ModelState& s, integer number, const Place& where) {
   require_entry(s, Database::tillage, s.till_name, s.till_depth.extent(), number, "tillage", where);
 }

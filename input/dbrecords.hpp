@@ -76,6 +76,14 @@ class DatabaseFile {
   DatabaseLog& log_;
 };
 
+// The parts of the warnings of `given` (a list in the form of warnings_given) that start at or
+// after offset `from`, a warning's start: each warning without the `place` it begins with, and
+// cut before the first `tail` it holds. A warning that does not begin with place is taken from
+// its start, one without tail to its end; an offset that is no warning's start within given
+// gives no part.
+std::vector<WarningSpan> warning_parts(std::string_view given, std::size_t from,
+                                       std::string_view place, std::string_view tail);
+
 // Which database the reader of unit reads (kPlantDbUnit ... kUrbanDbUnit).
 Database database_of_unit(UnitId unit);
 

@@ -58,11 +58,23 @@ void repeat_lasting_warnings(ModelState& s) {
 }
 
 void write_warnings(std::FILE* err, std::string_view warnings) {
-  while (!warnings.empty()) {
-    const std::size_t end = warnings.find('\n');
-    std::fprintf(err, "vorn2003: warning: %.*s\n", static_cast<int>(end), warnings.data());
-    warnings.remove_prefix(end + 1);
+  std::string_view warning;
+  while (take_warning(warnings, warning))
+    std::fprintf(err, "vorn2003: warning: %.*s\n", static_cast<int>(warning.size()),
+                 warning.data());
+}
+
+bool take_warning(std::string_view& rest, std::string_view& piece) noexcept {
+  if (rest.empty()) return false;
+  const std::size_t end = rest.find('\n');
+  if (end == std::string_view::npos) {
+    piece = rest;
+    rest = {};
+    return true;
   }
+  piece = rest.substr(0, end);
+  rest.remove_prefix(end + 1);
+  return true;
 }
 
 std::vector<std::string> file_cio_warnings(const InputFile& cio, const FileCioWarned& v) {

@@ -61,6 +61,12 @@ std::vector<std::string> file_cio_warnings(const InputFile& cio, const FileCioWa
 // Each warning of a list in the form of warnings_given as "vorn2003: warning: <text>".
 void write_warnings(std::FILE* err, std::string_view warnings);
 
+// Takes the first warning of `rest`, a list in the form of warnings_given, off it into `piece`,
+// without its line end; false when rest is empty. A last warning without a line end is taken
+// whole. Allocates nothing and makes no call: the handler of a floating-point trap walks the
+// warnings given with it.
+bool take_warning(std::string_view& rest, std::string_view& piece) noexcept;
+
 // One optional free-format value: false at the end of the file. A value that cannot be
 // read leaves v unchanged (so its default applies) and is reported on input.std, so that a
 // typing error does not pass unseen behind the default; reading goes on with the next line.

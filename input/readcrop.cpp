@@ -25,11 +25,12 @@ bool blank_line(std::string_view rec) {
 
 // The values of one free-format record, taken from its own line alone. The sizing pass
 // groups the file in entries of five lines, so a record must not run on into the next line:
-// a line that holds too few values is a short record, not the start of a longer one.
+// a line that holds too few values is a short record, not the start of a longer one. Its reads
+// leave the database file as the input read last, at the line of the record.
 class LineValues {
  public:
   LineValues(const InputFile& f, std::string_view rec)
-      : line_(f.name(), std::string(rec), false), read_(line_, {}, true) {}
+      : line_(InputFile::record_of(f, rec)), read_(line_, {}, true) {}
   template <class T>
   LineValues& value(T& v) {
     ++count_;
@@ -297,13 +298,8 @@ void derive_or_refuse(ModelState& s, DatabaseFile& db, const PlantEntry& e, int 
   const bool fitted = derive_curves(s, e, who);
   s.crop_entry_status(n) = fitted ? kCropUsable : kCropCurvesFailed;
   if (fitted) return;
-  std::vector<WarningSpan> reasons;
-  const std::string_view given = warnings_given(s);
-  const std::size_t place = escape_nul(who + ", ").size();
-  for (std::size_t at = from; at < given.size(); at = given.find('\n', at) + 1) {
-    const std::string_view warning = given.substr(at, given.find('\n', at) - at);
-    reasons.push_back({at + place, std::min(warning.find(kStandIn), warning.size()) - place});
-  }
+  std::vector<WarningSpan> reasons =
+      warning_parts(warnings_given(s), from, escape_nul(who + ", "), kStandIn);
   input_warning(s, who +
                        " cannot be grown with these curves: a management schedule that "
                        "plants it stops the run");

@@ -108,8 +108,9 @@ InputFile::InputFile(std::string name, std::shared_ptr<const Image> image)
 
 namespace {
 
-// The input file read last, for last_input_read; one store per record read. A file closed
-// leaves its name and line here. The model is single-threaded, and so is this record.
+// The input file read last and the line of its record read last, for last_input_read; stored
+// at each record read. A file closed leaves its name here. The model is single-threaded, and
+// so is this record.
 struct LastRead {
   const InputFile* file = nullptr;
   char name[256] = {};
@@ -120,22 +121,27 @@ LastRead g_last_read;
 
 }  // namespace
 
+InputFile InputFile::record_of(const InputFile& file, std::string_view record) {
+  InputFile one(file.name_, std::string(record), false);
+  one.named_on_ = file.named_on_;
+  one.counted_ = false;
+  return one;
+}
+
 InputFile::~InputFile() {
   if (g_last_read.file != this) return;
   g_last_read.name_size = std::min(name_.size(), sizeof g_last_read.name);
   std::memcpy(g_last_read.name, name_.data(), g_last_read.name_size);
-  g_last_read.line = line_number();
   g_last_read.file = nullptr;
 }
 
 bool last_input_read(std::string_view& name, int& line) noexcept {
   if (const InputFile* file = g_last_read.file) {
     name = file->name();
-    line = file->line_number();
-    return true;
+  } else {
+    if (g_last_read.name_size == 0) return false;
+    name = std::string_view(g_last_read.name, g_last_read.name_size);
   }
-  if (g_last_read.name_size == 0) return false;
-  name = std::string_view(g_last_read.name, g_last_read.name_size);
   line = g_last_read.line;
   return true;
 }
@@ -145,11 +151,14 @@ bool InputFile::next(std::string_view& rec) {
     past_end_ = true;
     return false;
   }
-  g_last_read.file = this;
   const Image& image = *image_;
   rec = std::string_view(image.contents.data() + image.starts[next_],
                          image.ends[next_] - image.starts[next_]);
   ++next_;
+  if (counted_) {
+    g_last_read.file = this;
+    g_last_read.line = static_cast<int>(next_);
+  }
   return true;
 }
 

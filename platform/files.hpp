@@ -75,6 +75,10 @@ class InputFile {
   InputFile(std::string name, std::string contents, bool missing, std::string open_error = {});
   // A file read from an image already split into records.
   InputFile(std::string name, std::shared_ptr<const Image> image);
+  // Record `record` of `file` as a file of its own, so that a free-format list read from it
+  // cannot run on into the next line. Its reads are no reads of an input file: the input read
+  // last (last_input_read) stays `file` at the line it was read to.
+  static InputFile record_of(const InputFile& file, std::string_view record);
   ~InputFile();
   InputFile(const InputFile&) = default;
   InputFile(InputFile&&) = default;
@@ -116,6 +120,7 @@ class InputFile {
   std::size_t next_ = 0;   // index of the next record to read
   bool past_end_ = false;  // a read met the end of the file
   bool missing_ = false;
+  bool counted_ = true;  // its reads are what last_input_read tells
   std::string open_error_;
   std::optional<NamedOn> named_on_;
 };
@@ -294,9 +299,10 @@ class KeptInputImages {
   FileUnits& units_;
 };
 
-// The input file read last and the line last read of it (the line where it was closed, for a
-// file closed since), for the message of a floating-point error trapped at start-up; false
-// when no file has been read. Reads only what is in memory: safe inside a signal handler.
+// The input file read last and the line last read of it, for the message of a floating-point
+// error trapped at start-up: a rewind or backspace since, or the file's closing, leaves that
+// line named (a file read to its end and rewound for a later pass was read to its last line).
+// False when no file has been read. Reads only what is in memory: safe inside a signal handler.
 bool last_input_read(std::string_view& name, int& line) noexcept;
 
 // Flushes every open output file of every unit table with write(2) only; used by the

@@ -46,6 +46,8 @@ void start_forecast(ModelState& s) {
 }
 
 void run_day(ModelState& s, const PassRoutines& r) {
+  // No subbasin's weather is made until clicon starts the first.
+  place_store(s.phase_unit, integer{0});
   place_store(s.run_phase, RunPhase::day_weather);
   r.sim_initday(s);
   // The forecast settings are read only when both are given; a date of 0 is no forecast.
@@ -146,9 +148,10 @@ void run_pass(ModelState& s, const PassRoutines& r) {
     xmon(s);
     for (s.sim_day = s.year_first_day; s.sim_day <= s.year_last_day; ++s.sim_day) run_day(s, r);
 
+    // No HRU's year is ended until end_year takes the first.
+    place_store(s.phase_unit, integer{0});
     place_store(s.run_phase, RunPhase::year_end);
     end_year(s, r);
-    place_store(s.phase_unit, integer{0});
     s.calendar_year += 1;
     s.year_index += 1;
   }

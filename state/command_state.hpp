@@ -22,11 +22,12 @@ struct CommandState {
   integer hru_pos_in_sub = 0;
 };
 
-// The name of each command code 0 to 16 as the watershed configuration file's users know it;
-// null outside 0-16.
+// The name of each command code 0 to 16 as a command line of the watershed configuration file
+// writes it in columns 1-10 ("add" for code 5, whose routine is addh); "code 13" and "code 15"
+// for the codes that do nothing and have no name. Null outside 0-16.
 inline const char* command_name(integer code) {
   static constexpr const char* kNames[17] = {
-      "finish",    "subbasin", "route",    "routres", "transfer", "addh",
+      "finish",    "subbasin", "route",    "routres", "transfer", "add",
       "rechour",   "recmon",   "recyear",  "save",    "recday",   "reccnst",
       "structure", "code 13",  "saveconc", "code 15", "autocal"};
   return code >= 0 && code <= 16 ? kNames[code] : nullptr;

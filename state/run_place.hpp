@@ -29,7 +29,8 @@ struct RunPlace {
   integer run_hour = 0;
   integer run_step = 0;
   // The subbasin whose weather is being made (day_weather) or the HRU whose year is being
-  // ended (year_end); 0 outside those loops, and while the measured records are read.
+  // ended (year_end); set to 0 with the phase, so that it is 0 until the loop takes its first
+  // unit (the day's measured records are read before). Read in those two phases only.
   integer phase_unit = 0;
   // The simulation of a calibration or analysis method being run (its console's "simulation"
   // number); 0 in the normal run.

@@ -5,19 +5,31 @@
 #include <fenv.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "app/run.hpp"
+#include "calibration/batch.hpp"
+#include "calibration/calibration.hpp"
+#include "climate/climate.hpp"
+#include "hydrology/hydrology.hpp"
 #include "input/messages.hpp"
+#include "input/method_files.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
 #include "sim/command.hpp"
 #include "sim/simulate.hpp"
+#include "state/command_state.hpp"
 #include "state/run_place_store.hpp"
+#include "state/snapshot.hpp"
 #include "tests/support/basin_fixture.hpp"
+#include "tests/support/cio_line.hpp"
+#include "tests/support/example_basin.hpp"
 #include "tests/support/sized_state.hpp"
 
 namespace vorn {
@@ -73,7 +85,7 @@ TEST(TrapReport, NamesTheCommandAndItsUnit) {
       {"a reservoir", 3, 6, 1, 5, "at the routres command of reservoir 1"},
       {"a transfer from a reach", 4, 1, 2, 2, "at the transfer command from reach 2"},
       {"a transfer from a reservoir", 4, 2, 1, 1, "at the transfer command from reservoir 1"},
-      {"an addition", 5, 7, 4, 5, "at the addh command of locations 4 and 5"},
+      {"an addition", 5, 7, 4, 5, "at the add command of locations 4 and 5"},
       {"an hourly record", 6, 8, 2, 0, "at the rechour command of record file 2"},
       {"a monthly record", 7, 8, 2, 0, "at the recmon command of record file 2"},
       {"a yearly record", 8, 8, 3, 0, "at the recyear command of record file 3"},
@@ -340,6 +352,219 @@ TEST(TrapReportDeathTest, AHeldStartUpShowsTheWarningsFirst) {
                     "vorn2003: floating-point error: overflow in the start-up, after reading "
                     "basin.bsn line 2; the run is stopped\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "input.std"));
+}
+
+// Every command line of the example basins and of the test basins kept as files names its
+// command in columns 1-10 as the messages name it.
+TEST(CommandName, IsTheWordOfTheConfigurationFile) {
+  namespace fs = std::filesystem;
+  int lines = 0;
+  for (const char* folder : {"examples", "tests/mutate/basins", "tests/reference", "fuzz/basin"}) {
+    for (const fs::directory_entry& e :
+         fs::recursive_directory_iterator(fs::path(VORN_SOURCE_DIR) / folder)) {
+      if (e.path().extension() != ".fig") continue;
+      std::ifstream in(e.path());
+      for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '*' || line.size() < 16) continue;
+        const std::string word = line.substr(0, line.find_first_of(" \t"));
+        if (word.empty()) continue;  // a file-name line
+        const integer code = std::stoi(line.substr(10, 6));
+        ASSERT_NE(command_name(code), nullptr) << e.path() << ": " << line;
+        EXPECT_EQ(word, command_name(code)) << e.path() << ": " << line;
+        ++lines;
+      }
+    }
+  }
+  EXPECT_GT(lines, 0);
+}
+
+// A trap while the weather is being made names the subbasin whose weather it is; before the
+// first subbasin's weather starts, none: not the last subbasin of the day before.
+struct WeatherTrap {
+  int trap_day;           // sim_initday overflows on this day (0: never)
+  float rain_change_pct;  // subbasin 2's climate change of the rain, % (huge: overflows)
+};
+void run_weather_to_the_trap(WeatherTrap trap) {
+  static WeatherTrap g_trap;
+  g_trap = trap;
+  auto s = state_with_commands(1);
+  s->cmd_tab_code(1) = 0;
+  s->hru_count = s->subbasin_count = 2;
+  for (integer j = 1; j <= 2; ++j) {
+    s->hru_subbasin(j) = j;
+    s->hru_rotation_years(j) = 1;
+    s->hru_precip(j) = 1000.0f;
+  }
+  // No weather source reads a file or draws: the subbasins' climate change alone runs.
+  s->precip_source = s->temp_source = s->solar_source = s->humidity_source = s->wind_source = 0;
+  s->pet_method = 0;
+  for (integer m = 1; m <= 12; ++m) s->sub_cc_precip_pct(2, m) = trap.rain_change_pct;
+  s->current_run = s->run_count = 1;
+  s->calendar_year = 1994;
+  s->sim_years = 1;
+  s->sim_start_day = 145;
+  s->sim_end_day = 150;
+  report_traps_of(*s);
+  fp_set_run_environment();
+
+  PassRoutines r = pass_routines();
+  r.std3 = r.writed = r.writem = r.sim_inityr = r.command = [](ModelState&) {};
+  r.sim_initday = [](ModelState& st) {
+    if (st.sim_day == g_trap.trap_day) overflow();
+  };
+  run_pass(*s, r);
+  std::exit(0);
+}
+
+TEST(TrapReportDeathTest, TheDaysWeatherNamesTheSubbasinBeingMade) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(run_weather_to_the_trap({0, 3e38f}), ::testing::ExitedWithCode(3),
+              ::testing::Eq("vorn2003: floating-point error: overflow in year 1994 day 145, in "
+                            "the day's weather of subbasin 2; the run is stopped\n"));
+  // Day 145 made the weather of subbasins 1 and 2; day 146 traps before any.
+  EXPECT_EXIT(run_weather_to_the_trap({146, 0.0f}), ::testing::ExitedWithCode(3),
+              ::testing::Eq("vorn2003: floating-point error: overflow in year 1994 day 146, in "
+                            "the day's weather; the run is stopped\n"));
+}
+
+// The year's end of HRU 2 of three overflows.
+void run_year_end_to_the_trap() {
+  auto s = state_with_commands(1);
+  s->cmd_tab_code(1) = 0;
+  s->hru_count = 3;
+  s->subbasin_count = 1;
+  for (integer j = 1; j <= 3; ++j) {
+    s->hru_subbasin(j) = 1;
+    s->hru_rotation_years(j) = 1;
+    s->hru_biomix_eff(j) = 0.2f;
+  }
+  s->current_run = s->run_count = 1;
+  s->calendar_year = 1994;
+  s->sim_years = 1;
+  s->sim_start_day = 364;
+  s->sim_end_day = 365;
+  report_traps_of(*s);
+  fp_set_run_environment();
+
+  PassRoutines r = pass_routines();
+  r.std3 = r.writed = r.writem = r.sim_inityr = r.command = r.clicon =
+      r.sim_initday = [](ModelState&) {};
+  r.tillmix = [](ModelState&, integer j, real) {
+    if (j == 2) overflow();
+  };
+  run_pass(*s, r);
+  std::exit(0);
+}
+
+TEST(TrapReportDeathTest, TheYearsEndNamesTheHruBeingEnded) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(run_year_end_to_the_trap(), ::testing::ExitedWithCode(3),
+              ::testing::Eq("vorn2003: floating-point error: overflow at the end of year 1994, "
+                            "in the year's end of HRU 2; the run is stopped\n"));
+}
+
+// Green-Ampt infiltration in steps of an hour: the rain of step 5 (cur_precip_step(6), the
+// array's first slot being the day before's last step) passes the float range as an intensity
+// in mm/h, which the loop takes while it computes step 4.
+void run_green_ampt_to_the_trap() {
+  auto s = testing::sized_state([](Dimensions& d) {
+    d.max_hyd_storage = 2;
+    d.max_command_lines = 2;
+    d.max_steps_per_day = 24;
+  });
+  s->origins.files.push_back({"basin.fig", ", named on file.cio line 6"});
+  s->origins.command.push_back({1, 5});
+  s->steps_per_day = 24;
+  s->step_minutes = 60;
+  for (integer k = 1; k <= 25; ++k) s->cur_precip_step(k) = 1.0f;
+  s->cur_precip_step(6) = 3e38f;
+  s->current_hru = 1;
+  s->sol_ksat(1, 1) = 10.0f;
+  s->hru_cn_day(1) = 70.0f;
+  s->sol_porosity(1, 1) = 0.4f;
+  s->hru_soil_fc(1) = 100.0f;
+  s->hru_soil_water(1) = 50.0f;
+  s->hru_ga_suction(1) = 100.0f;
+  s->calendar_year = 1994;
+  s->sim_day = 145;
+  s->current_run = s->run_count = 1;
+  s->sub_first_hru(1) = 1;
+  s->sub_hru_count(1) = 1;
+  s->hru_pos_in_sub = 1;
+  at_command(*s, 1, 1, 1, 1, 0);
+  report_traps_of(*s);
+  fp_set_run_environment();
+  surq_greenampt(*s);
+  std::exit(0);
+}
+
+TEST(TrapReportDeathTest, GreenAmptNamesTheStep) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(run_green_ampt_to_the_trap(), ::testing::ExitedWithCode(3),
+              ::testing::Eq("vorn2003: floating-point error: overflow in year 1994 day 145 step "
+                            "4, at the subbasin command of subbasin 1, HRU 1 (basin.fig line 5); "
+                            "the run is stopped\n"));
+}
+
+// The restore between two passes: a trap before the next pass's set-up starts names the passes
+// it lies between, not the balances of the pass before.
+TEST(TrapReportDeathTest, TheRestoreBetweenPassesNamesThePasses) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        auto s = testing::sized_state([](Dimensions&) {});
+        s->hru_count = 0;
+        s->run_count = 2;
+        s->current_run = 1;
+        storeinitial(*s);
+        report_traps_of(*s);
+        fp_set_run_environment();
+        place_store(s->run_phase, RunPhase::pass_end);
+        rewind_init(*s);
+        overflow();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3),
+      ::testing::Eq("vorn2003: floating-point error: overflow between passes 1 and 2; the run "
+                    "is stopped\n"));
+}
+
+// A method's simulations on the example basin: a trap in the method after its simulations 12
+// and 13 names the last.
+TEST(TrapReportDeathTest, AMethodNamesItsSimulationRunLast) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  testing::TempBasinDir dir;
+  testing::copy_example_basin(dir);
+  testing::set_cio_line(11, 20);  // the run ends on 20 January
+  EXPECT_EXIT(
+      {
+        ModelState s;
+        vorn_main(s);
+        report_traps_of(s);
+        fp_set_run_environment();
+        for (integer run : {12, 13}) rerun(s, {}, {}, run, 0);
+        overflow();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3),
+      ::testing::ContainsRegex("vorn2003: floating-point error: overflow in the calibration or "
+                               "analysis method, after simulation 13; the run is stopped\n$"));
+}
+
+// A trap after method 5 has checked its parameter sets (each read, then the file rewound for
+// the method's runs, then closed) names the last line the check read.
+TEST(TrapReport, AfterTheCheckOfTheSetsNamesTheLastLineRead) {
+  testing::TempBasinDir dir;
+  std::ofstream("goodpar.out") << "    1 0.10000E+01\n    2 0.20000E+01\n    3 0.30000E+01\n";
+  auto s = testing::sized_state([](Dimensions&) {});
+  InputFile& sets = s->units.open_read(kParameterSetUnit, "goodpar.out");
+  check_set_records(sets, 1, "changepar.dat", parameter_sets_source(5, "goodpar.out"));
+  const std::string message =
+      "vorn2003: floating-point error: overflow in the start-up, after reading goodpar.out line "
+      "3; the run is stopped\n";
+  EXPECT_EQ(report_of(*s), message);
+  s->units.discard(kParameterSetUnit);
+  EXPECT_EQ(report_of(*s), message);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run.hpp"
 #include "input/dbrecords.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
@@ -319,6 +320,29 @@ TEST(Databases, AnEntryCutShortAtTheEndOfTheFile) {
   EXPECT_EQ(st.s->till_depth(2), 0.0f);
   EXPECT_EQ(st.s->till_depth(1), 150.0f);
   EXPECT_TRUE(st.input_std().empty());
+}
+
+// A floating-point error trapped once a database is read names its last line as the input read
+// last; in the plant database, whose records 2 to 4 are each read as a list of their own, too.
+// Numbered 0, the ninth entry ends the database and the reader passes over the lines after it.
+TEST(Databases, ATrapAfterTheReadingNamesTheLastLineRead) {
+  for (const DbKind& k : kKinds) {
+    SCOPED_TRACE(k.file);
+    for (const bool ended : {false, true}) {
+      std::string text;
+      for (int n = 1; n <= 9; ++n) text += k.entry(std::to_string(ended && n == 9 ? 0 : n));
+      testing::TempBasinDir dir;
+      DbState st = opened_database(dir, k, text + (ended ? k.entry("1") : ""), 9);
+      k.read(*st);
+      ::testing::internal::CaptureStderr();
+      write_trap_report(*st, "floating-point error: overflow");
+      const int last = (ended ? 10 : 9) * k.lines;
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                "vorn2003: floating-point error: overflow in the start-up, after reading " +
+                    std::string(k.file) + " line " + std::to_string(last) +
+                    "; the run is stopped\n");
+    }
+  }
 }
 
 // A thousand entries (999 where the number has three columns), numbered from the last to

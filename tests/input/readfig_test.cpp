@@ -575,7 +575,7 @@ TEST_F(WatershedConfiguration, FlowsThatGoNowhereAndLinesAfterTheEndAreTold) {
        " WARNING: basin.fig line 3: storage location 2 written here is read by no later "
        "command, and is not the last location written; its flow is lost\n"},
       {"an add of a location never written", sub1 + cmd("add", 5, 3, 1, 2) + kFinish,
-       " WARNING: basin.fig line 3: the addh command reads storage location 2, which no "
+       " WARNING: basin.fig line 3: the add command reads storage location 2, which no "
        "earlier command writes; it reads zeros\n"},
       // "add" without its code reads as code 0: the list ends there.
       {"a command line that lost its code", sub1 + "add\n" + sub2 + kFinish,
