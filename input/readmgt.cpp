@@ -97,8 +97,11 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
 
 // Whether a command of the watershed configuration with this code (1 subbasin, 2 route, 3
 // reservoir) stands for unit n: the configuration reader stores its whole command table before
-// the first subbasin's files are read, so a unit whose command comes later is found too.
+// the first subbasin's files are read, so a unit whose command comes later is found too. A
+// table without a command is a state not read from a configuration (a subbasin reader run on
+// its own), which has only the tables' extents to go by.
 bool configured(const ModelState& s, integer code, integer n) {
+  if (s.cmd_tab_code.extent() < 1 || s.cmd_tab_code(1) == 0) return true;
   for (integer c = 1; c <= s.cmd_tab_code.extent(); ++c) {
     if (s.cmd_tab_code(c) == 0) break;
     if (s.cmd_tab_code(c) == code && s.cmd_tab_arg1(c) == n) return true;
@@ -302,7 +305,7 @@ void readmgt(ModelState& s) {
       s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, default_irrigation_source_id(s, h),
       Place::line(f, hd.source_id_line), "the irrigation source number");
   const bool from_reach = s.hru_irr_source(h) == 1;
-  const std::string unused = "; the HRU does not draw on a reach, so it is not used";
+  const std::string no_reach = "; the HRU does not draw on a reach, so it is not used";
   if (s.hru_irr_min_flow(h) < 0.0f) {
     const std::string text = at_line(f, hd.min_flow_line) +
                              ": the minimum in-stream flow for irrigation " +
@@ -312,7 +315,7 @@ void readmgt(ModelState& s) {
       fatal(text +
             ": the HRU would divert more than its reach holds, and on a day without "
             "outflow the hourly shares of the withdrawal would divide by 0");
-    input_warning(s, text + unused);
+    input_warning(s, text + no_reach);
   }
   {
     const real max_div = s.hru_irr_max_div(h);
@@ -326,7 +329,7 @@ void readmgt(ModelState& s) {
     else if (!(max_div >= -kMostDiversionAmount))
       input_warning(s, where.text() + ": " + what + " is " + real_text(max_div) + ", below " +
                            real_text(-kMostDiversionAmount) +
-                           ", more water than any river carries in a day" + unused);
+                           ", more water than any river carries in a day" + no_reach);
   }
   // Line 23: 0 diverts the whole flow above the minimum.
   const real flow_frac = s.hru_irr_flow_frac(h);

@@ -485,11 +485,13 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
        {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -0.1, "
         "outside 0 to 1e+07: a negative area would enter the drainage area of every reach "
         "below it"}},
-      {"an hourly record draining the least negative area",
-       cmd("rechour", 6, 1, 1, 0, 0, "-1e-45") + names("hour.txt") + kFinish,
-       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -1e-45"}},
+      // Written without a point, a number takes the field's one implied decimal, its exponent
+      // too: -1e-36 reads as -1e-37.
+      {"an hourly record draining a negative area of 1e-37 km2",
+       cmd("rechour", 6, 1, 1, 0, 0, "-1e-36") + names("hour.txt") + kFinish,
+       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -1e-37"}},
       {"a monthly record draining -1e30 km2",
-       cmd("recmon", 7, 1, 1, 0, 0, "-1e30") + names("town.mon") + kFinish,
+       cmd("recmon", 7, 1, 1, 0, 0, "-1.e30") + names("town.mon") + kFinish,
        {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -1e+30"}},
       {"a yearly record draining -5 km2",
        cmd("recyear", 8, 1, 1, 0, 0, "-5.0") + names("creek.yr") + kFinish,
@@ -517,7 +519,7 @@ TEST_F(WatershedConfiguration, RecordAreasAtTheirEdgesAreKept) {
   const struct {
     std::string written;
     real kept;
-  } cases[] = {{"0.0", 0.0f}, {"1e-45", 1e-45f}, {"1.0e7", 1.0e7f}, {"9.99e6", 9.99e6f}};
+  } cases[] = {{"0.0", 0.0f}, {"1e-36", 1e-37f}, {"1.0e7", 1.0e7f}, {"9.99e6", 9.99e6f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
     EXPECT_EQ(error(cmd("recday", 10, 1, 1, 0, 0, c.written) + names("day.txt") + kFinish), "");

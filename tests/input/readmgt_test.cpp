@@ -394,11 +394,12 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        "every_op.mgt line 23: the fraction of flow that may be diverted -0.5 is outside 0 to 1: "
        "a share of the flow below none has no meaning; 0 diverts the whole flow above the "
        "minimum"},
-      {"least negative fraction of flow diverted",
+      // Just below 0: the run sets a value below the least normal float, 1.18e-38, to 0.
+      {"fraction of flow diverted just below 0",
        23,
-       {value_line("-1e-45")},
-       "every_op.mgt line 23: the fraction of flow that may be diverted -1e-45 is outside 0 to "
-       "1"},
+       {value_line("-1.2e-38")},
+       "every_op.mgt line 23: the fraction of flow that may be diverted -1.2e-38 is outside 0 "
+       "to 1"},
       // An amount of water (10^4 m3) beyond 1e6 m3/s over the day, 8.64e6 x 10^4 m3; the next
       // float below -8640000 is -8640001.
       {"largest diversion from a reach just beyond 8.64e6 x 10^4 m3",
@@ -748,7 +749,7 @@ TEST(ManagementFile, IrrigationFromAReachAtItsEdgesIsReadAsWritten) {
       {"the largest depth", {"1", "2", "0.05", "3.4e38", "0.5"}, 3.4e38f, 0.5},
       {"the whole flow above the minimum", {"1", "1", "0.05", "25.0", "1.0"}, 25, 1},
       {"a share of 0 diverts the whole flow", {"1", "1", "0.05", "25.0", "0.0"}, 25, 1},
-      {"the least share above 0", {"1", "2", "0.05", "25.0", "1e-45"}, 25, 1e-45f},
+      {"a share just above 0", {"1", "2", "0.05", "25.0", "1.2e-38"}, 25, 1.2e-38f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
