@@ -94,6 +94,13 @@ constexpr CommandKind kKinds[17] = {
 };
 
 bool has_name_line(integer code) { return kKinds[code].files[0] != nullptr; }
+// Codes 6, 7, 8, 10 and 11: a point source read from a record file.
+bool is_record_code(integer code) {
+  return code == 6 || code == 7 || code == 8 || code == 10 || code == 11;
+}
+// The largest drainage area, km2: the subbasin reader's bound on a subbasin and on the basin,
+// the size of the largest river basins.
+constexpr real kMostDrainageArea = 1.0e7f;
 // The simulated series of calibration point n.
 std::string point_file_name(integer n) { return "autocal" + std::to_string(n) + ".out"; }
 bool writes_file(integer code) { return code == 9 || code == 14; }
@@ -144,6 +151,8 @@ class Reader {
   void check_names(const Command& c);
   void check_written_names();
   void check_flows();
+  // Line `number` of the command table holds c.
+  void store(const Command& c, int number);
   void act(const Command& c, int number);
 
   InputFile& open_input(UnitId unit, const Command& c, int which);
@@ -346,6 +355,14 @@ void Reader::check_command(const Command& c) {
   // stands for, and the locations it takes its inputs from.
   check_location(c, Field::hyd_out, c.hyd_out);
   if (NumberKind* kind = element_kind(c.code)) check_number(c, Field::arg1, *kind, c.arg1);
+  // A record's real argument is the area draining to it, which every reach below adds up and
+  // output.rch prints; the bound is the subbasin reader's, on a subbasin and on the basin.
+  if (is_record_code(c.code))
+    check_range(s_, c.real_arg, at(c.line) + ", columns 41-46",
+                "the drainage area of the record (km2)", {.lo = 0.0f, .hi = kMostDrainageArea},
+                c.real_arg < 0.0f
+                    ? "a negative area would enter the drainage area of every reach below it"
+                    : "more than the largest river basins drain (the Amazon's, some 7e6 km2)");
   if (c.code == 5 || c.code == 12) check_location(c, Field::arg1, c.arg1);
   if (c.code == 2 || c.code == 3 || c.code == 5) check_location(c, Field::arg2, c.arg2);
 }
@@ -490,6 +507,16 @@ void Reader::call_reader(void (*reader)(ModelState&), integer element) {
   reader(s_);
 }
 
+void Reader::store(const Command& c, int k) {
+  s_.cmd_tab_code(k) = c.code;
+  s_.cmd_tab_hyd_out(k) = c.hyd_out;
+  s_.cmd_tab_arg1(k) = c.arg1;
+  s_.cmd_tab_arg2(k) = c.arg2;
+  s_.cmd_tab_arg3(k) = c.arg3;
+  s_.cmd_tab_real_arg(k) = c.real_arg;
+  s_.cmd_tab_arg4(k) = c.arg4;
+}
+
 void Reader::act(const Command& c, int k) {
   // The share of the inflow a route takes out before routing.
   if (c.code == 2)
@@ -498,13 +525,6 @@ void Reader::act(const Command& c, int k) {
                             "the reach would lose more water and load than flow in, or gain "
                             "what never flowed in");
   note_read(s_, CommandValue::line, k, fig_, c.line);
-  s_.cmd_tab_code(k) = c.code;
-  s_.cmd_tab_hyd_out(k) = c.hyd_out;
-  s_.cmd_tab_arg1(k) = c.arg1;
-  s_.cmd_tab_arg2(k) = c.arg2;
-  s_.cmd_tab_arg3(k) = c.arg3;
-  s_.cmd_tab_real_arg(k) = c.real_arg;
-  s_.cmd_tab_arg4(k) = c.arg4;
 
   switch (c.code) {
     case 1: {
@@ -648,6 +668,9 @@ void Reader::run() {
   check_written_names();
   check_flows();
 
+  // The whole table stands before the first command acts: a management file, read by its
+  // subbasin command, may irrigate from a reach or reservoir whose command comes later.
+  for (std::size_t k = 0; k < commands_.size(); ++k) store(commands_[k], static_cast<int>(k) + 1);
   for (std::size_t k = 0; k < commands_.size(); ++k) act(commands_[k], static_cast<int>(k) + 1);
 }
 

@@ -31,6 +31,12 @@ constexpr UnitId kDatabaseUnits[5] = {kPlantDbUnit, kTillageDbUnit, kPesticideDb
 // The precipitation and temperature name tables: three lines of six names.
 constexpr integer kMaxWeatherFiles = 18;
 
+// The most forecast passes. Each pass simulates the whole period again and writes its outputs
+// again: a pass of the example basin (13 HRUs, 3 years, monthly printing) takes some 0.06 s of
+// CPU and writes 1.6 MB, so 1000 passes take a minute and 1.6 GB, a large basin's hours, where
+// 2147483647 would run for years without a word. Forecast ensembles have some tens of members.
+constexpr integer kMostForecastPasses = 1000;
+
 // Draws summed for the normalising factor of the mixed exponential rain distribution.
 constexpr int kRainFactorDraws = 10000;
 
@@ -275,6 +281,7 @@ void read_master_file(ModelState& s, InputFile& cio, std::vector<std::string>& w
   read_value(cio, s.forecast_start_day, "the first day of the forecast");
   const int forecast_day_line = cio.line_number();
   read_value(cio, s.forecast_run_count, "the number of forecast passes");
+  const int forecast_count_line = cio.line_number();
   // The forecast's start and the time step, told as the sizing pass tells them on its stops.
   for (std::string& w :
        file_cio_warnings(cio, {s.step_minutes, step_minutes_line, s.forecast_start_year,
@@ -306,6 +313,16 @@ void read_master_file(ModelState& s, InputFile& cio, std::vector<std::string>& w
   apply_gauge_defaults(s, cio, s.temp_file_count, s.temp_gauge_count, s.temp_gauges_per_file,
                        temp_total_line, "temperature");
   if (s.forecast_start_year > 0 && s.forecast_start_day > 0) {
+    // Only a forecast runs the passes: without one (no date, or no file below) the count is
+    // not used.
+    if (!forecast.name.is_blank() &&
+        (s.forecast_run_count < 0 || s.forecast_run_count > kMostForecastPasses))
+      fatal(read_error_message(cio, forecast_count_line,
+                               "a number of forecast passes from 0 (one pass) to " +
+                                   std::to_string(kMostForecastPasses) +
+                                   " (each pass simulates the whole period and writes its "
+                                   "outputs again)",
+                               std::to_string(s.forecast_run_count)));
     if (s.forecast_run_count <= 0) s.forecast_run_count = 1;
   } else {
     s.forecast_run_count = 1;

@@ -27,10 +27,19 @@ struct MgtHeader {
   integer plant_growing = 0, initial_plant = 0;
   int initial_plant_line = 0, lai_line = 0, biomass_line = 0, phu_line = 0, biomix_line = 0;
   int cn_line = 0, usle_p_line = 0, graze_line = 0, filter_line = 0, urban_line = 0;
-  int source_line = 0, source_id_line = 0, min_flow_line = 0, flow_frac_line = 0;
-  int drain_depth_line = 0, drain_time_line = 0, drain_lag_line = 0, years_line = 0;
+  int source_line = 0, source_id_line = 0, min_flow_line = 0, max_div_line = 0;
+  int flow_frac_line = 0, drain_depth_line = 0, drain_time_line = 0, drain_lag_line = 0;
+  int years_line = 0;
+  integer source_read = 0;  // the irrigation source code as written (0: not given)
   bool source_id_given = false;
 };
+
+// The largest daily diversion written as an amount of water (a negative line 22), 10^4 m3: a
+// discharge of 1e6 m3/s over the day, more than any river has carried since flows are
+// measured (the Amazon carries some 2e5 m3/s, under 4e5 in its greatest floods). The source
+// reach's route command turns the amount into a depth over the HRU, amount x 10^4 / (10 x area
+// in ha), where an amount of 1e36 (1e40 m3) leaves single precision (a trap).
+constexpr real kMostDiversionAmount = 8.64e6f;
 
 template <class T>
 int read_line_value(InputFile& f, T& v, std::string_view what) {
@@ -70,7 +79,7 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
   hd.source_id_line = read_line_value(f, s.hru_irr_source_id(h), "the irrigation source number");
   hd.min_flow_line =
       read_line_value(f, s.hru_irr_min_flow(h), "the minimum in-stream flow for irrigation");
-  read_value(f, s.hru_irr_max_div(h), "the maximum irrigation diversion");
+  hd.max_div_line = read_line_value(f, s.hru_irr_max_div(h), "the maximum irrigation diversion");
   hd.flow_frac_line =
       read_line_value(f, s.hru_irr_flow_frac(h), "the fraction of flow that may be diverted");
   skip_record(f, "a title line");
@@ -80,8 +89,24 @@ MgtHeader read_header(ModelState& s, InputFile& f, integer h) {
   skip_record(f, "a title line");
   hd.years_line = read_line_value(f, s.hru_rotation_years(h), "the number of rotation years");
   skip_record(f, "the title line before the operation records");
-  hd.source_id_given = s.hru_irr_source_id(h) >= 1;
+  hd.source_read = s.hru_irr_source(h);
+  // A negative number is given too, and wrong: only 0 (or a blank) asks for the default.
+  hd.source_id_given = s.hru_irr_source_id(h) != 0;
   return hd;
+}
+
+// Whether a command of the watershed configuration with this code (1 subbasin, 2 route, 3
+// reservoir) stands for unit n: the configuration reader stores its whole command table before
+// the first subbasin's files are read, so a unit whose command comes later is found too. A
+// table without a command is a state not read from a configuration (a subbasin reader run on
+// its own), which has only the tables' extents to go by.
+bool configured(const ModelState& s, integer code, integer n) {
+  if (s.cmd_tab_code.extent() < 1 || s.cmd_tab_code(1) == 0) return true;
+  for (integer c = 1; c <= s.cmd_tab_code.extent(); ++c) {
+    if (s.cmd_tab_code(c) == 0) break;
+    if (s.cmd_tab_code(c) == code && s.cmd_tab_arg1(c) == n) return true;
+  }
+  return false;
 }
 
 // The number of the irrigation source: a reach or a reservoir of the watershed, or the
@@ -91,33 +116,45 @@ void check_irrigation_source(const ModelState& s, const InputFile& f, const MgtH
                              integer h) {
   const integer source = s.hru_irr_source(h);
   const integer id = s.hru_irr_source_id(h);
-  integer last = 0;
-  std::string item, items;
+  integer last = 0, code = 0;
+  std::string item, items, command;
   switch (source) {
     case 1:
       last = std::min(s.max_subbasins - 1, s.max_reaches);
+      code = 2;
       item = "reach";
       items = "reaches";
+      command = "route";
       break;
     case 2:
       last = s.max_reservoirs;
+      code = 3;
       item = "reservoir";
       items = "reservoirs";
+      command = "reservoir";
       break;
     case 3:
     case 4:
-      last = s.max_subbasins;
+      last = s.max_subbasins - 1;  // one more than the subbasin commands
+      code = 1;
       item = "the aquifers of subbasin";
       items = "subbasins";
+      command = "subbasin";
       break;
     default: return;
   }
-  if (id >= 1 && id <= last) return;
   const char* defaulted = source >= 3 ? " (no number given: the HRU's own subbasin)"
                                       : " (no number given: the HRU's own number)";
-  fatal(at_line(f, hd.source_id_line) + ": irrigation source " + std::to_string(source) +
-        " draws on " + item + " " + std::to_string(id) + (hd.source_id_given ? "" : defaulted) +
-        ", but the watershed has " + items + " 1 to " + std::to_string(last) +
+  const std::string drawn = at_line(f, hd.source_id_line) + ": irrigation source " +
+                            std::to_string(source) + " draws on " + item + " " +
+                            std::to_string(id) + (hd.source_id_given ? "" : defaulted);
+  // A unit without its command is never simulated, so nothing is ever drawn from it.
+  if (id >= 1 && id <= last) {
+    if (configured(s, code, id)) return;
+    fatal(drawn + ", but no " + command + " command of the watershed configuration stands for " +
+          std::to_string(id) + "; expected the number of one that does");
+  }
+  fatal(drawn + ", but the watershed has " + items + " 1 to " + std::to_string(last) +
         "; expected the number of one of them");
 }
 
@@ -259,29 +296,50 @@ void readmgt(ModelState& s) {
           ": urban loads by regression (urban simulation code 1) need an urban land type of 1 "
           "or more");
   if (urban >= 1) require_urban_type(s, s.hru_urban_type(h), Place::line(f, hd.urban_line));
-  s.hru_irr_source(h) = with_default(s, s.hru_irr_source(h), s.hru_irr_source(h) < 1, 5,
-                                     Place::line(f, hd.source_line), "the irrigation source");
+  // Irrigation source (lines 19-20): a code of 0 takes water from outside the watershed (5); a
+  // code outside 1 to 5 is judged once the records show whether the HRU irrigates. A number
+  // given (not 0) must name a unit of the source's kind.
+  if (s.hru_irr_source(h) < 1) s.hru_irr_source(h) = 5;
+  if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
   s.hru_irr_source_id(h) = with_default(
       s, s.hru_irr_source_id(h), s.hru_irr_source_id(h) < 1, default_irrigation_source_id(s, h),
       Place::line(f, hd.source_id_line), "the irrigation source number");
-  if (hd.source_id_given) check_irrigation_source(s, f, hd, h);
+  const bool from_reach = s.hru_irr_source(h) == 1;
+  const std::string no_reach = "; the HRU does not draw on a reach, so it is not used";
   if (s.hru_irr_min_flow(h) < 0.0f) {
     const std::string text = at_line(f, hd.min_flow_line) +
                              ": the minimum in-stream flow for irrigation " +
                              real_text(s.hru_irr_min_flow(h)) + " m3/s is negative";
     // Only irrigation from a reach keeps a minimum flow in it.
-    if (s.hru_irr_source(h) == 1)
+    if (from_reach)
       fatal(text +
             ": the HRU would divert more than its reach holds, and on a day without "
             "outflow the hourly shares of the withdrawal would divide by 0");
-    input_warning(s, text + "; the HRU does not draw on a reach, so it is not used");
+    input_warning(s, text + no_reach);
   }
-  s.hru_irr_flow_frac(h) =
-      with_default(s, s.hru_irr_flow_frac(h), s.hru_irr_flow_frac(h) <= 0.0f, 1.0f,
-                   Place::line(f, hd.flow_frac_line), "the fraction of flow that may be diverted");
-  refuse_outside_fraction(s.hru_irr_flow_frac(h), Place::line(f, hd.flow_frac_line),
+  {
+    const real max_div = s.hru_irr_max_div(h);
+    const char* const what =
+        "the largest daily irrigation diversion (mm, or 10^4 m3 when negative)";
+    const Place where = Place::line(f, hd.max_div_line);
+    if (from_reach)
+      check_range(s, max_div, where, what, {.lo = -kMostDiversionAmount},
+                  "an amount of water more than any river carries in a day (1e6 m3/s over the "
+                  "day is 8.64e6 x 10^4 m3)");
+    else if (!(max_div >= -kMostDiversionAmount))
+      input_warning(s, where.text() + ": " + what + " is " + real_text(max_div) + ", below " +
+                           real_text(-kMostDiversionAmount) +
+                           ", more water than any river carries in a day" + no_reach);
+  }
+  // Line 23: 0 diverts the whole flow above the minimum.
+  const real flow_frac = s.hru_irr_flow_frac(h);
+  refuse_outside_fraction(flow_frac, Place::line(f, hd.flow_frac_line),
                           "the fraction of flow that may be diverted",
-                          "the HRU could divert more water than flows in its source reach");
+                          flow_frac > 1.0f ? "the HRU could divert more water than flows in its "
+                                             "source reach"
+                                           : "a share of the flow below none has no meaning; 0 "
+                                             "diverts the whole flow above the minimum");
+  if (flow_frac <= 0.0f) s.hru_irr_flow_frac(h) = 1.0f;
   // Tile drains lie 1 to 2 m deep; deeper than 100 m none lie, and the day's drainable
   // water, scaled by the drain's depth below the water table, would leave single precision.
   refuse_above(s.hru_drain_depth(h), 100000.0f, Place::line(f, hd.drain_depth_line),
@@ -353,16 +411,22 @@ void readmgt(ModelState& s) {
     if (irrigates && s.hru_irr_mark.extent() >= h) s.hru_irr_mark(h).assign("x");
     if (irrigates && !hd.source_id_given) check_irrigation_source(s, f, hd, h);
   }
-  if (s.hru_irr_source(h) > 5) {
+  if (hd.source_read < 0 || hd.source_read > 5) {
     const std::string text = at_line(f, hd.source_line) + ": irrigation source " +
-                             std::to_string(s.hru_irr_source(h)) +
+                             std::to_string(hd.source_read) +
                              " is none of 1 reach, 2 reservoir, 3 shallow aquifer, 4 deep "
                              "aquifer, 5 outside the watershed";
     if (irrigates)
-      fatal(text +
-            ": at run time it selects no source, so the HRU's irrigation records would "
-            "never apply water");
-    input_warning(s, text + "; it is kept, unused, as the file has no irrigation record");
+      fatal(text + (hd.source_read < 0
+                        ? ": the HRU's irrigation records would take water from outside the "
+                          "watershed, which only 5 (or 0) asks for"
+                        : ": at run time it selects no source, so the HRU's irrigation records "
+                          "would never apply water"));
+    if (hd.source_read < 0)
+      with_default(s, hd.source_read, true, 5, Place::line(f, hd.source_line),
+                   "the irrigation source");
+    else
+      input_warning(s, text + "; it is kept, unused, as the file has no irrigation record");
   }
   s.units.close(subhru_input::kManagementUnit);
 }

@@ -20,11 +20,14 @@ namespace vorn::testing::mgt {
 
 // Sized as the sizing pass sizes every_op.mgt: 2 rotation years (+1), 2 crops (+1), 2
 // operations (+1), 1 grazing and 1 harvest (+1); pesticides 2 and 3 in use (+1). The slots of
-// every operation kind are as many as max_ops_per_year unless `slots` sets them.
+// every operation kind are as many as max_ops_per_year unless `slots` sets them. The watershed
+// configuration's command table holds subbasins 1 to 3, routes of reaches 1 and 2 (reach 3,
+// within the tables, has none) and reservoir 1.
 inline std::unique_ptr<ModelState> schedule_state(void (*slots)(Dimensions&) = nullptr) {
   auto s = sized_state(
       [slots](Dimensions& d) {
-        d.max_subbasins = d.max_hrus = d.max_reaches = 3;
+        d.max_subbasins = 4;  // one more than the subbasin commands
+        d.max_hrus = d.max_reaches = 3;
         d.max_hyd_storage = d.max_command_lines = 8;
         d.max_crop_db = d.max_tillage_db = d.max_urban_db = 2;
         d.max_fertilizer_db = 5;
@@ -36,6 +39,14 @@ inline std::unique_ptr<ModelState> schedule_state(void (*slots)(Dimensions&) = n
         if (slots != nullptr) slots(d);
       },
       {2, 3});
+  struct Line {
+    integer code, arg1;
+  };
+  integer k = 0;
+  for (const Line& c : {Line{1, 1}, Line{1, 2}, Line{1, 3}, Line{2, 1}, Line{2, 2}, Line{3, 1}}) {
+    s->cmd_tab_code(++k) = c.code;
+    s->cmd_tab_arg1(k) = c.arg1;
+  }
   s->crop_entry_status.allocate(2);
   s->crop_entry_status.fill(kCropUsable);
   s->crop_yield_n_frac(1) = 0.014f;  // a grain: N target = yield N x RUE x 350

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "state/weather_random.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
 #include "input/sizing.hpp"
 #include "platform/fatal.hpp"
 #include "state/model_state.hpp"
+#include "state/weather_random.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/input_std.hpp"
@@ -273,8 +273,8 @@ TEST_F(WatershedConfiguration, AListEndingBeforeAnySubbasinStopsTheSetUpAtItsEnd
        "* configuration\n" + cmd("", 0, 0).replace(10, 6, "      ") + cmd("subbasin", 1, 1, 1) +
            names("s1.sub"),
        "basin.fig line 2"},
-      {"an empty line after two comments", "* one\n* two\n\n" + cmd("subbasin", 1, 1, 1) +
-                                               names("s1.sub") + kFinish,
+      {"an empty line after two comments",
+       "* one\n* two\n\n" + cmd("subbasin", 1, 1, 1) + names("s1.sub") + kFinish,
        "basin.fig line 3"},
   };
   for (const Case& c : cases) {
@@ -478,6 +478,28 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
        sub1 + cmd("route", 2, 2, 1, 1, 0, "-0.2") + names("reach.rte", "stream.swq") + kFinish,
        {"basin.fig line 3, columns 41-46: the fraction of the inflow removed before routing -0.2 "
         "is outside 0 to 1"}},
+      // A record's real argument is the area draining to it (km2), which every reach below
+      // adds: 0 to 1e7, the bound of a subbasin's and the basin's area.
+      {"a daily record draining a negative area",
+       cmd("recday", 10, 1, 1, 0, 0, "-0.1") + names("day.txt") + kFinish,
+       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -0.1, "
+        "outside 0 to 1e+07: a negative area would enter the drainage area of every reach "
+        "below it"}},
+      // Written without a point, a number takes the field's one implied decimal, its exponent
+      // too: -1e-36 reads as -1e-37.
+      {"an hourly record draining a negative area of 1e-37 km2",
+       cmd("rechour", 6, 1, 1, 0, 0, "-1e-36") + names("hour.txt") + kFinish,
+       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -1e-37"}},
+      {"a monthly record draining -1e30 km2",
+       cmd("recmon", 7, 1, 1, 0, 0, "-1.e30") + names("town.mon") + kFinish,
+       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -1e+30"}},
+      {"a yearly record draining -5 km2",
+       cmd("recyear", 8, 1, 1, 0, 0, "-5.0") + names("creek.yr") + kFinish,
+       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is -5"}},
+      {"a constant record draining more than any river basin",
+       cmd("reccnst", 11, 1, 1, 0, 0, "1.01e7") + names("dairy.cst") + kFinish,
+       {"basin.fig line 1, columns 41-46: the drainage area of the record (km2) is 10100000, "
+        "outside 0 to 1e+07: more than the largest river basins drain"}},
       {"a fourth argument that is not a number",
        cmd("subbasin", 1, 1, 1).substr(0, 46) + "    12a45\n" + names("s1.sub") + kFinish,
        {"basin.fig line 1, columns 47-55", "the fourth integer argument", "12a45"}},
@@ -489,6 +511,19 @@ TEST_F(WatershedConfiguration, NumbersAndLocationsOutsideTheirTablesStopTheRunNa
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     for (const std::string& part : c.said)
       EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+}
+
+// A record's drainage area at the edges of 0 to 1e7 km2 is read and kept as written.
+TEST_F(WatershedConfiguration, RecordAreasAtTheirEdgesAreKept) {
+  const struct {
+    std::string written;
+    real kept;
+  } cases[] = {{"0.0", 0.0f}, {"1e-36", 1e-37f}, {"1.0e7", 1.0e7f}, {"9.99e6", 9.99e6f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(error(cmd("recday", 10, 1, 1, 0, 0, c.written) + names("day.txt") + kFinish), "");
+    EXPECT_EQ(s->cmd_tab_real_arg(1), c.kept);
   }
 }
 

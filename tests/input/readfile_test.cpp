@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "state/weather_random.hpp"
 #include "input/open_output_files.hpp"
 #include "input/readers.hpp"
 #include "input/sizing.hpp"
 #include "platform/fatal.hpp"
+#include "state/weather_random.hpp"
 #include "tests/support/basin_fixture.hpp"
 #include "tests/support/example_basin.hpp"
 #include "tests/support/fatal_message.hpp"
@@ -353,6 +353,12 @@ TEST(Readfile, ForecastSettings) {
       // No forecast file: no forecast, and one pass rather than five identical ones.
       {"2005", "120", "5", "", 0, 0, 1, false},
       {"0", "0", "0", "", 0, 0, 1, false},
+      // The most passes, 1000, run; without a forecast any count is not used.
+      {"2005", "120", "1000", "fcst.dat", 2005, 120, 1000, true},
+      {"2005", "120", "999", "fcst.dat", 2005, 120, 999, true},
+      {"2005", "120", "-1", "", 0, 0, 1, false},
+      {"0", "0", "-1", "fcst.dat", 0, 0, 1, true},
+      {"2005", "0", "2147483647", "fcst.dat", 2005, 0, 1, true},
   };
   for (const Case& c : cases) {
     TempBasinDir dir;
@@ -776,6 +782,17 @@ TEST(Readfile, BadInputStopsWithOneLineNamingTheFileTheLineAndTheItem) {
       {[](CioFile& c) { c.set(31, "2005").set(32, "120").set(45, "nosuch.fcst"); },
        "file.cio line 45, columns 1-13: the weather forecast file \"nosuch.fcst\" does not "
        "exist"},
+      // A forecast runs 0 (one pass) to 1000 passes, each a whole simulation with its outputs.
+      {[](CioFile& c) { c.set(31, "2005").set(32, "120").set(33, "-1").set(45, "fcst.dat"); },
+       "file.cio line 33: expected a number of forecast passes from 0 (one pass) to 1000 (each "
+       "pass simulates the whole period and writes its outputs again), found \"-1\""},
+      {[](CioFile& c) { c.set(31, "2005").set(32, "120").set(33, "1001").set(45, "fcst.dat"); },
+       "file.cio line 33: expected a number of forecast passes from 0 (one pass) to 1000"},
+      {[](CioFile& c) {
+         c.set(31, "2005").set(32, "120").set(33, "2147483647").set(45, "fcst.dat");
+       },
+       "file.cio line 33: expected a number of forecast passes from 0 (one pass) to 1000 (each "
+       "pass simulates the whole period and writes its outputs again), found \"2147483647\""},
       {[](CioFile& c) { c.set(16, "1").set(17, "30"); },
        "file.cio line 17: the exponent 30 of the mixed exponential rain distribution is too "
        "large for single precision; expected at most 25.9"},

@@ -142,11 +142,6 @@ TEST(ManagementFile, HeaderDefaultsAndDerivedValues) {
        {{"source", [](const ModelState& s) { return s.hru_irr_source(h); }},
         {"number", [](const ModelState& s) { return s.hru_irr_source_id(h); }}},
        {3, 3}},
-      {"deep aquifer source with a negative number: the HRU's own subbasin",
-       {{19, "4"}, {20, "-1"}},
-       {{"source", [](const ModelState& s) { return s.hru_irr_source(h); }},
-        {"number", [](const ModelState& s) { return s.hru_irr_source_id(h); }}},
-       {4, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,7 +299,31 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
        19,
        {value_line("1"), value_line("7")},
        "every_op.mgt line 20: irrigation source 1 draws on reach 7, but the watershed has "
-       "reaches 1 to 2; expected the number of one of them"},
+       "reaches 1 to 3; expected the number of one of them"},
+      // Reach 3 lies within the tables, but no route command routes it: its route command,
+      // which diverts the water, never runs.
+      {"irrigation from a reach without a route command",
+       19,
+       {value_line("1"), value_line("3")},
+       "every_op.mgt line 20: irrigation source 1 draws on reach 3, but no route command of the "
+       "watershed configuration stands for 3; expected the number of one that does"},
+      // Only 0 asks for the default number; a negative one is a number given, and none.
+      {"irrigation from reach -1",
+       19,
+       {value_line("1"), value_line("-1")},
+       "every_op.mgt line 20: irrigation source 1 draws on reach -1, but the watershed has "
+       "reaches 1 to 3; expected the number of one of them"},
+      {"irrigation from the deep aquifers of subbasin -1",
+       19,
+       {value_line("4"), value_line("-1")},
+       "every_op.mgt line 20: irrigation source 4 draws on the aquifers of subbasin -1, but the "
+       "watershed has subbasins 1 to 3"},
+      {"irrigation source -1 with irrigation records",
+       19,
+       {value_line("-1")},
+       "every_op.mgt line 19: irrigation source -1 is none of 1 reach, 2 reservoir, 3 shallow "
+       "aquifer, 4 deep aquifer, 5 outside the watershed: the HRU's irrigation records would "
+       "take water from outside the watershed, which only 5 (or 0) asks for"},
       {"irrigation from the aquifers of a subbasin the watershed lacks",
        19,
        {value_line("3"), value_line("4")},
@@ -361,7 +380,39 @@ TEST(ManagementFile, BadInputStopsTheRunNamingFileAndLine) {
       {"fraction of flow diverted 1.2",
        23,
        {value_line("1.200")},
-       "every_op.mgt line 23: the fraction of flow that may be diverted 1.2 is outside 0 to 1"},
+       "every_op.mgt line 23: the fraction of flow that may be diverted 1.2 is outside 0 to 1: "
+       "the HRU could divert more water than flows in its source reach"},
+      // 1 + 2^-23, the least float above 1.
+      {"fraction of flow diverted just above 1",
+       23,
+       {value_line("1.0000001")},
+       "every_op.mgt line 23: the fraction of flow that may be diverted 1.0000001 is outside 0 "
+       "to 1"},
+      {"negative fraction of flow diverted",
+       23,
+       {value_line("-0.5")},
+       "every_op.mgt line 23: the fraction of flow that may be diverted -0.5 is outside 0 to 1: "
+       "a share of the flow below none has no meaning; 0 diverts the whole flow above the "
+       "minimum"},
+      // Just below 0: the run sets a value below the least normal float, 1.18e-38, to 0.
+      {"fraction of flow diverted just below 0",
+       23,
+       {value_line("-1.2e-38")},
+       "every_op.mgt line 23: the fraction of flow that may be diverted -1.2e-38 is outside 0 "
+       "to 1"},
+      // An amount of water (10^4 m3) beyond 1e6 m3/s over the day, 8.64e6 x 10^4 m3; the next
+      // float below -8640000 is -8640001.
+      {"largest diversion from a reach just beyond 8.64e6 x 10^4 m3",
+       19,
+       {value_line("1"), value_line("2"), value_line("0.05"), value_line("-8640001.")},
+       "every_op.mgt line 22: the largest daily irrigation diversion (mm, or 10^4 m3 when "
+       "negative) is -8640001, below -8640000: an amount of water more than any river carries "
+       "in a day"},
+      {"largest diversion from a reach -1e36",
+       19,
+       {value_line("1"), value_line("2"), value_line("0.05"), value_line("-1e36")},
+       "every_op.mgt line 22: the largest daily irrigation diversion (mm, or 10^4 m3 when "
+       "negative) is -1e+36, below -8640000"},
       {"fertiliser surface fraction 1.5",
        31,
        {every_op(31, {{kReal2, "1.50"}})},
@@ -682,6 +733,41 @@ TEST(ManagementFile, ValuesAtTheirBoundsAreStored) {
   }
 }
 
+// Irrigation from a reach (lines 19-23) at the edges of what runs: each case is read without
+// a warning and keeps the values below (HRU 2 of every_op.mgt, which irrigates).
+TEST(ManagementFile, IrrigationFromAReachAtItsEdgesIsReadAsWritten) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> lines;  // lines 19 to 23
+    double max_div, flow_frac;
+  };
+  const std::vector<Case> cases = {
+      // 8.64e6 x 10^4 m3 is 1e6 m3/s over the day; -8639999 the next float inside.
+      {"the largest amount of water", {"1", "2", "0.05", "-8640000.", "0.5"}, -8.64e6, 0.5},
+      {"just inside the largest amount", {"1", "2", "0.05", "-8639999.", "0.5"}, -8639999, 0.5},
+      // A depth (mm) only bounds the day's diversion: any depth runs.
+      {"the largest depth", {"1", "2", "0.05", "3.4e38", "0.5"}, 3.4e38f, 0.5},
+      {"the whole flow above the minimum", {"1", "1", "0.05", "25.0", "1.0"}, 25, 1},
+      {"a share of 0 diverts the whole flow", {"1", "1", "0.05", "25.0", "0.0"}, 25, 1},
+      {"a share just above 0", {"1", "2", "0.05", "25.0", "1.2e-38"}, 25, 1.2e-38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempBasinDir dir;
+    copy_mgt_fixture("every_op.mgt");
+    for (std::size_t k = 0; k < c.lines.size(); ++k)
+      edit_line("every_op.mgt", 19 + static_cast<int>(k), value_line(c.lines[k]));
+    auto s = read_mgt("every_op.mgt");
+    EXPECT_EQ(s->hru_irr_source(2), 1);
+    EXPECT_EQ(s->hru_irr_max_div(2), static_cast<real>(c.max_div));
+    EXPECT_EQ(s->hru_irr_flow_frac(2), static_cast<real>(c.flow_frac));
+    const std::string said = input_std_text(*s);
+    for (int line = 19; line <= 23; ++line)
+      EXPECT_EQ(said.find("every_op.mgt line " + std::to_string(line) + ":"), std::string::npos)
+          << said;
+  }
+}
+
 // The number of times `text` stands in `said`.
 std::size_t count_of(const std::string& said, const std::string& text) {
   std::size_t n = 0;
@@ -778,25 +864,28 @@ TEST(ManagementFile, QuestionableValuesAreReadWithOneWarning) {
        "every_op.mgt line 10: the biological mixing efficiency -0.5 is negative; 0.2 is used",
        [](const ModelState& s) { return s.hru_biomix_eff(h); },
        0.2f},
-      {"negative irrigation source",
+      {"negative irrigation source without irrigation records",
        19,
        {value_line("-2")},
-       "every_op.mgt line 19: the irrigation source -2 is negative; 5 is used",
+       "growing.mgt line 19: the irrigation source -2 is negative; 5 is used",
        [](const ModelState& s) { return s.hru_irr_source(h); },
-       5},
+       5,
+       "growing.mgt"},
       {"negative irrigation source number",
        20,
        {value_line("-1")},
        "every_op.mgt line 20: the irrigation source number -1 is negative; 2 is used",
        [](const ModelState& s) { return s.hru_irr_source_id(h); },
        2},
-      {"negative flow fraction",
-       23,
-       {value_line("-0.5")},
-       "every_op.mgt line 23: the fraction of flow that may be diverted -0.5 is negative; 1 is "
-       "used",
-       [](const ModelState& s) { return s.hru_irr_flow_frac(h); },
-       1},
+      // Only a reach source diverts: past the bound an amount unused is kept.
+      {"largest diversion -1e36, no reach source",
+       22,
+       {value_line("-1e36")},
+       "every_op.mgt line 22: the largest daily irrigation diversion (mm, or 10^4 m3 when "
+       "negative) is -1e+36, below -8640000, more water than any river carries in a day; the HRU "
+       "does not draw on a reach, so it is not used",
+       [](const ModelState& s) { return s.hru_irr_max_div(h); },
+       -1e36f},
       {"negative drain time with drains",
        25,
        {value_line("1000.0"), value_line("-3.0")},
