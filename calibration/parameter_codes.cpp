@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "input/curves.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
+#include "input/water_quality_bounds.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -168,7 +170,8 @@ void change_one_depth(ModelState& s, integer layer, integer u, const ParameterCo
 // the algae are routed by the day, 24 (1 per hour) where by the hour.
 void change_algae_resp(ModelState& s, integer, const ParameterCode& row, ValueChange& change) {
   ChangeBounds bounds = row.bounds;
-  if (!algae_rates_per_hour(s)) bounds.upper = std::min(bounds.upper, 1.0);
+  if (!algae_rates_per_hour(s))
+    bounds.upper = std::min(bounds.upper, wq_bounds::kMostDailyRespiration);
   change_in_file(s, 0, s.wq_algae_resp_rate, bounds, &kAlgaeRate, change);
 }
 
@@ -286,56 +289,55 @@ constexpr double kLeastCurveNumber = static_cast<double>(1e-20f);
 constexpr double kMostHalfLife = 1.0e30;
 // A layer bottom at 0.001 mm or less ends the soil file's profile.
 constexpr double kAbove0001 = 0.001000000163912773132324219;  // the float above 0.001
-// A first-order rate of 10000 per day turns the water over in under 10 s; a velocity of
-// 100000 m/day is over 1 m/s, faster than sand settles; an area rate of 100000 mg/(m2 day) is
-// 100 g a day from every m2 of bed.
-constexpr double kMostRate = 1.0e4;
-constexpr double kMostVelocity = 1.0e5;
-constexpr double kMostAreaRate = 1.0e5;
+// The values of the watershed and stream water-quality files that their readers keep as given
+// (in the files' units), from the readers' own table: where a value of 0 or less takes a
+// default, the least is above 0.
+constexpr ChangeBounds watershed_bounds(int line) {
+  const wq_bounds::Bounds& b = wq_bounds::kWatershed[static_cast<std::size_t>(line)];
+  return {b.least, b.most};
+}
+constexpr ChangeBounds stream_bounds(int line) {
+  const wq_bounds::Bounds& b = wq_bounds::kStream[static_cast<std::size_t>(line)];
+  return {b.least, b.most};
+}
 
 // Codes 1 to 17 are lines 4 to 20 of the watershed water-quality file (code k on line k + 3).
 // clang-format off
 constexpr ParameterCode kCodes[] = {
-    // Chlorophyll a is a part of the algal mass: 1000 ug/mg would be all of it, and algae hold
-    // some 10 to 100; the water's algae are its chlorophyll over this ratio, which the reader
-    // keeps at 0.001 or more so that they stay within single precision.
-    {1, kBasin, kWwq, "chlorophyll a per algal biomass (ug chl-a/mg algae)", {0.001, 1000.0},
+    {1, kBasin, kWwq, "chlorophyll a per algal biomass (ug chl-a/mg algae)", watershed_bounds(4),
      change_basin<&M::wq_chla_algae_ratio>},
-    {2, kBasin, kWwq, "nitrogen fraction of algal biomass", {kAbove0, 1.0},
+    {2, kBasin, kWwq, "nitrogen fraction of algal biomass", watershed_bounds(5),
      change_basin<&M::wq_algae_n_frac>},
-    {3, kBasin, kWwq, "phosphorus fraction of algal biomass", {kAbove0, 1.0},
+    {3, kBasin, kWwq, "phosphorus fraction of algal biomass", watershed_bounds(6),
      change_basin<&M::wq_algae_p_frac>},
-    {4, kBasin, kWwq, "oxygen produced per unit of algal growth", {kAbove0, 100.0},
+    {4, kBasin, kWwq, "oxygen produced per unit of algal growth", watershed_bounds(7),
      change_basin<&M::wq_o2_prod_rate>},
-    {5, kBasin, kWwq, "oxygen taken up per unit of algal respiration", {kAbove0, 100.0},
+    {5, kBasin, kWwq, "oxygen taken up per unit of algal respiration", watershed_bounds(8),
      change_basin<&M::wq_o2_resp_rate>},
-    // Some 3.4 and 1.1 mg of oxygen per mg of N oxidised; 100 is far beyond either.
-    {6, kBasin, kWwq, "oxygen taken up per unit of ammonium oxidised", {kAbove0, 100.0},
+    {6, kBasin, kWwq, "oxygen taken up per unit of ammonium oxidised", watershed_bounds(9),
      change_basin<&M::wq_o2_nh4_ox_rate>},
-    {7, kBasin, kWwq, "oxygen taken up per unit of nitrite oxidised", {kAbove0, 100.0},
+    {7, kBasin, kWwq, "oxygen taken up per unit of nitrite oxidised", watershed_bounds(10),
      change_basin<&M::wq_o2_no2_ox_rate>},
-    {8, kBasin, kWwq, "maximum algal growth rate (1/day)", {kAbove0, 100.0},
+    {8, kBasin, kWwq, "maximum algal growth rate (1/day)", watershed_bounds(11),
      change_basin<&M::wq_algae_max_growth, &kAlgaeRate>},
     {9, kBasin, kWwq,
      "algal respiration rate (1/day; at most 1 where the algae are routed by the day)",
-     {kAbove0, 24.0}, change_algae_resp},
+     watershed_bounds(12), change_algae_resp},
     {10, kBasin, kWwq, "fraction of solar radiation that is photosynthetically active",
-     {kAbove0, 1.0}, change_basin<&M::wq_par_fraction>},
-    // Full sunlight is some 80 kJ/(m2 min). The value is kept x 0.06 in MJ/(m2 h): a least
-    // of 0.000001 keeps that clear of the denormal floats.
-    {11, kBasin, kWwq, "half-saturation coefficient for light (kJ/(m2 min))", {0.000001, 100.0},
-     change_basin<&M::wq_light_half_sat, &kLightHalfSat>},
-    {12, kBasin, kWwq, "half-saturation coefficient for nitrogen (mg/l)", {kAbove0, 1000.0},
+     watershed_bounds(13), change_basin<&M::wq_par_fraction>},
+    {11, kBasin, kWwq, "half-saturation coefficient for light (kJ/(m2 min))",
+     watershed_bounds(14), change_basin<&M::wq_light_half_sat, &kLightHalfSat>},
+    {12, kBasin, kWwq, "half-saturation coefficient for nitrogen (mg/l)", watershed_bounds(15),
      change_basin<&M::wq_n_half_sat>},
-    {13, kBasin, kWwq, "half-saturation coefficient for phosphorus (mg/l)", {kAbove0, 1000.0},
+    {13, kBasin, kWwq, "half-saturation coefficient for phosphorus (mg/l)", watershed_bounds(16),
      change_basin<&M::wq_p_half_sat>},
-    {14, kBasin, kWwq, "non-algal light extinction (1/m)", {kAbove0, 1000.0},
+    {14, kBasin, kWwq, "non-algal light extinction (1/m)", watershed_bounds(17),
      change_basin<&M::wq_light_ext_base>},
-    {15, kBasin, kWwq, "linear algal self-shading", {kAbove0, 1000.0},
+    {15, kBasin, kWwq, "linear algal self-shading", watershed_bounds(18),
      change_basin<&M::wq_light_ext_linear>},
-    {16, kBasin, kWwq, "non-linear algal self-shading", {kAbove0, 1000.0},
+    {16, kBasin, kWwq, "non-linear algal self-shading", watershed_bounds(19),
      change_basin<&M::wq_light_ext_nonlinear>},
-    {17, kBasin, kWwq, "algal preference for ammonium", {kAbove0, 1.0},
+    {17, kBasin, kWwq, "algal preference for ammonium", watershed_bounds(20),
      change_basin<&M::wq_nh4_preference>},
     // With the exponent the coefficient x 5^exponent is at most 2.65 t/m3 (below); with an
     // exponent near 0 (5^exponent near 1) the coefficient alone may come near 2.65.
@@ -430,37 +432,36 @@ constexpr ParameterCode kCodes[] = {
     {55, kHruUnit, kGw, "nitrate half-life in the shallow aquifer (days; 0 becomes 365)",
      {0.0, kMostHalfLife}, change_value<&M::hru_gw_no3_decay, &kNitrateHalfLife>},
 
-    {31, kReach, kSwq, "algae settling rate (m/day)", {kAbove0, kMostVelocity},
+    {31, kReach, kSwq, "algae settling rate (m/day)", stream_bounds(3),
      change_value<&M::ch_algae_settling, &kReachRate>},
-    {32, kReach, kSwq, "benthic source of dissolved P (mg P/(m2 day))", {kAbove0, kMostAreaRate},
+    {32, kReach, kSwq, "benthic source of dissolved P (mg P/(m2 day))", stream_bounds(4),
      change_value<&M::ch_benthic_p_source, &kReachRate>},
-    {33, kReach, kSwq, "benthic source of ammonium (mg N/(m2 day))", {kAbove0, kMostAreaRate},
+    {33, kReach, kSwq, "benthic source of ammonium (mg N/(m2 day))", stream_bounds(5),
      change_value<&M::ch_benthic_nh4_source, &kReachRate>},
-    {34, kReach, kSwq, "organic N settling rate (1/day)", {kAbove0, kMostRate},
+    {34, kReach, kSwq, "organic N settling rate (1/day)", stream_bounds(6),
      change_value<&M::ch_orgn_settling, &kReachRate>},
-    {35, kReach, kSwq, "organic P settling rate (1/day)", {kAbove0, kMostRate},
+    {35, kReach, kSwq, "organic P settling rate (1/day)", stream_bounds(7),
      change_value<&M::ch_orgp_settling, &kReachRate>},
-    {36, kReach, kSwq, "CBOD deoxygenation rate (1/day)", {kAbove0, kMostRate},
+    {36, kReach, kSwq, "CBOD deoxygenation rate (1/day)", stream_bounds(10),
      change_value<&M::ch_cbod_deox_rate, &kReachRate>},
-    {37, kReach, kSwq, "reaeration rate (1/day)", {kAbove0, kMostRate},
+    {37, kReach, kSwq, "reaeration rate (1/day)", stream_bounds(11),
      change_value<&M::ch_reaeration_rate, &kReachRate>},
-    // Below -1 per day a source of CBOD would more than double it every day.
-    {38, kReach, kSwq, "CBOD settling rate (1/day)", {-1.0, kMostRate},
+    {38, kReach, kSwq, "CBOD settling rate (1/day)", stream_bounds(12),
      change_value<&M::ch_cbod_settling, &kReachRate>},
-    {39, kReach, kSwq, "sediment oxygen demand rate (mg O2/(m2 day))", {kAbove0, kMostAreaRate},
+    {39, kReach, kSwq, "sediment oxygen demand rate (mg O2/(m2 day))", stream_bounds(13),
      change_value<&M::ch_sed_o2_demand, &kReachRate>},
     // Lines 14 and 15 of the stream water-quality file, which no process reads: any number.
-    {40, kReach, kSwq, "line 14 of the file (no process reads it)", {-1.0e30, 1.0e30},
+    {40, kReach, kSwq, "line 14 of the file (no process reads it)", stream_bounds(14),
      change_value<&M::ch_swq_spare12>},
-    {41, kReach, kSwq, "line 15 of the file (no process reads it)", {-1.0e30, 1.0e30},
+    {41, kReach, kSwq, "line 15 of the file (no process reads it)", stream_bounds(15),
      change_value<&M::ch_swq_spare13>},
-    {43, kReach, kSwq, "ammonium oxidation rate (1/day)", {kAbove0, kMostRate},
+    {43, kReach, kSwq, "ammonium oxidation rate (1/day)", stream_bounds(16),
      change_value<&M::ch_nh4_oxid_rate, &kReachRate>},
-    {44, kReach, kSwq, "nitrite oxidation rate (1/day)", {kAbove0, kMostRate},
+    {44, kReach, kSwq, "nitrite oxidation rate (1/day)", stream_bounds(17),
      change_value<&M::ch_no2_oxid_rate, &kReachRate>},
-    {45, kReach, kSwq, "organic N hydrolysis rate (1/day)", {kAbove0, kMostRate},
+    {45, kReach, kSwq, "organic N hydrolysis rate (1/day)", stream_bounds(18),
      change_value<&M::ch_orgn_hydrol_rate, &kReachRate>},
-    {46, kReach, kSwq, "organic P mineralisation rate (1/day)", {kAbove0, kMostRate},
+    {46, kReach, kSwq, "organic P mineralisation rate (1/day)", stream_bounds(19),
      change_value<&M::ch_orgp_mineral_rate, &kReachRate>},
     {50, kReach, kRte, "channel erodibility factor", {0.0, 1.0}, change_value<&M::ch_erodibility>},
     // Dense brush over a floodplain has some 0.2; 1 is beyond any channel.
@@ -545,6 +546,15 @@ std::string within_text(double v, bool lower) {
   const std::string text = real_text(static_cast<float>(v), RealForm::plain);
   double parsed = 0.0;
   if (parse_free_real(text, parsed) && (lower ? parsed >= v : parsed <= v)) return text;
+  // The fewest digits that stay within and read back as the same float (the largest float's
+  // shortest text, 3.4028235e+38, lies beyond it).
+  for (int digits = 1; digits <= 17; ++digits) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+    if (parse_free_real(buffer, parsed) && (lower ? parsed >= v : parsed <= v) &&
+        static_cast<float>(parsed) == static_cast<float>(v))
+      return buffer;
+  }
   return real_text(v, RealForm::plain);
 }
 

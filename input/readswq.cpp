@@ -3,7 +3,6 @@
 // number the configuration reader put in sim_day. Every line is optional; a value not
 // given takes its default.
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readfig_support.hpp"
+#include "input/water_quality_bounds.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -28,106 +28,111 @@ struct SwqValue {
   Array1<real> ModelState::*array;
   Floor floor;
   real fallback;
-  bool per_hour;     // a rate per day, taken per hour when routing is hourly
-  real least, most;  // the values a reach can have
+  bool per_hour;  // a rate per day, taken per hour when routing is hourly
   const char* what;
 };
 
-// Bounds of the values a reach can have. The kinetics take one explicit step of a day (an
-// hour with hourly routing): a first-order rate moves rate x step of its pool in the step, and
-// beyond the rates measured in streams it moves a pool many times over, making the nitrogen
-// and phosphorus it passes on out of nothing.
-constexpr real kNone = HUGE_VALF;
-// Algae sink by some 0.15 to 1.8 m/day (m/day);
-constexpr real kMostAlgaeSettling = 2.0f;
-// beds release at most some hundreds of mg of P or N per m2 a day, and sewage-laden beds take
-// some 10 g of oxygen per m2 a day (mg/m2/day);
-constexpr real kMostBenthicSource = 1000.0f;
-constexpr real kMostSedO2Demand = 10000.0f;
-// organic N and P settle, ammonium is oxidised, organic N hydrolysed and organic P
-// mineralised by at most some tenths of their pool a day: at 1 per day the whole pool (1/day);
-constexpr real kMostDailyRate = 1.0f;
-// nitrite is oxidised by 0.2 to 2 per day, CBOD decays by 0.02 to 3.4 per day, and streams
-// reaerate by up to 100 per day (1/day).
-constexpr real kMostNO2Oxidation = 2.0f;
-constexpr real kMostCbodDecay = 3.4f;
-constexpr real kMostReaeration = 100.0f;
-// CBOD settles by at most some tenths of its pool a day (1/day). A negative settling rate is a
-// source of CBOD in proportion to what the water holds: within half the decay rate of line 10
-// the CBOD still decays at every water temperature (the decay's temperature factor is at least
-// 0.65 of the settling's, at 0.1 degrees C), and does not grow day after day.
-constexpr real kMostCbodSettling = 1.0f;
-constexpr real kCbodSourceShareOfDecay = 0.5f;
-// Generous bounds far beyond any reach, so that the pesticide balance stays within single
-// precision:
-// a first-order rate (1/day) of 10000 turns the water over in under 10 s;
-constexpr real kMostRate = 1.0e4f;
-// a velocity (m/day) of 100000 is over 1 m/s, faster than sand settles or any transfer;
-constexpr real kMostVelocity = 1.0e5f;
-// a partition coefficient (m3/g) of 1000 is a million times that of the most sorbed pesticide;
-constexpr real kMostPartition = 1.0e3f;
-// a bed concentration (mg/m3) of 1e10 is more pesticide than the bed's own solids weigh
-// (about 2.6e9 mg/m3);
-constexpr real kMostBedConc = 1.0e10f;
-// the active bed layer that exchanges with the water is centimetres deep, never 100 m.
-constexpr real kMostBedDepth = 100.0f;
-
-// The value lines in file order; lines 1, 2 and 20 are titles.
+// The value lines in file order; lines 1, 2 and 20 are titles. Their bounds stand in
+// wq_bounds::kStream by line.
 constexpr int kPesticideTitleLine = 20;
+constexpr int kCbodDecayLine = 10;
+constexpr int kCbodSettlingLine = 12;
 constexpr std::array<SwqValue, 27> kValues = {{
-    {3, &ModelState::ch_algae_settling, Floor::zero, 1.0f, true, -kNone, kMostAlgaeSettling,
+    {3, &ModelState::ch_algae_settling, Floor::zero, 1.0f, true,
      "a number for ch_algae_settling, the algae settling rate (m/day)"},
-    {4, &ModelState::ch_benthic_p_source, Floor::zero, 0.05f, true, -kNone, kMostBenthicSource,
+    {4, &ModelState::ch_benthic_p_source, Floor::zero, 0.05f, true,
      "a number for ch_benthic_p_source, the benthic source rate of dissolved P (mg/m2/day)"},
-    {5, &ModelState::ch_benthic_nh4_source, Floor::zero, 0.5f, true, -kNone, kMostBenthicSource,
+    {5, &ModelState::ch_benthic_nh4_source, Floor::zero, 0.5f, true,
      "a number for ch_benthic_nh4_source, the benthic source rate of NH4-N (mg/m2/day)"},
-    {6, &ModelState::ch_orgn_settling, Floor::zero, 0.05f, true, -kNone, kMostDailyRate,
+    {6, &ModelState::ch_orgn_settling, Floor::zero, 0.05f, true,
      "a number for ch_orgn_settling, the organic N settling rate (1/day)"},
-    {7, &ModelState::ch_orgp_settling, Floor::zero, 0.05f, true, -kNone, kMostDailyRate,
+    {7, &ModelState::ch_orgp_settling, Floor::zero, 0.05f, true,
      "a number for ch_orgp_settling, the organic P settling rate (1/day)"},
-    {8, &ModelState::ch_swq_spare6, Floor::none, 0.0f, false, -kNone, kNone, "a number on line 8"},
-    {9, &ModelState::ch_swq_spare7, Floor::none, 0.0f, false, -kNone, kNone, "a number on line 9"},
-    {10, &ModelState::ch_cbod_deox_rate, Floor::zero, 1.71f, true, -kNone, kMostCbodDecay,
+    {8, &ModelState::ch_swq_spare6, Floor::none, 0.0f, false, "a number on line 8"},
+    {9, &ModelState::ch_swq_spare7, Floor::none, 0.0f, false, "a number on line 9"},
+    {kCbodDecayLine, &ModelState::ch_cbod_deox_rate, Floor::zero, 1.71f, true,
      "a number for ch_cbod_deox_rate, the CBOD deoxygenation rate (1/day)"},
-    {11, &ModelState::ch_reaeration_rate, Floor::zero, 50.0f, true, -kNone, kMostReaeration,
+    {11, &ModelState::ch_reaeration_rate, Floor::zero, 50.0f, true,
      "a number for ch_reaeration_rate, the reaeration rate (1/day)"},
-    {12, &ModelState::ch_cbod_settling, Floor::none, 0.0f, true, -kNone, kMostCbodSettling,
+    {kCbodSettlingLine, &ModelState::ch_cbod_settling, Floor::none, 0.0f, true,
      "a number for ch_cbod_settling, the CBOD settling rate (1/day)"},
-    {13, &ModelState::ch_sed_o2_demand, Floor::zero, 2.0f, true, -kNone, kMostSedO2Demand,
+    {13, &ModelState::ch_sed_o2_demand, Floor::zero, 2.0f, true,
      "a number for ch_sed_o2_demand, the sediment oxygen demand rate (mg/m2/day)"},
-    {14, &ModelState::ch_swq_spare12, Floor::none, 0.0f, false, -kNone, kNone,
-     "a number on line 14"},
-    {15, &ModelState::ch_swq_spare13, Floor::none, 0.0f, false, -kNone, kNone,
-     "a number on line 15"},
-    {16, &ModelState::ch_nh4_oxid_rate, Floor::zero, 0.55f, true, -kNone, kMostDailyRate,
+    {14, &ModelState::ch_swq_spare12, Floor::none, 0.0f, false, "a number on line 14"},
+    {15, &ModelState::ch_swq_spare13, Floor::none, 0.0f, false, "a number on line 15"},
+    {16, &ModelState::ch_nh4_oxid_rate, Floor::zero, 0.55f, true,
      "a number for ch_nh4_oxid_rate, the NH4 to NO2 oxidation rate (1/day)"},
-    {17, &ModelState::ch_no2_oxid_rate, Floor::zero, 1.1f, true, -kNone, kMostNO2Oxidation,
+    {17, &ModelState::ch_no2_oxid_rate, Floor::zero, 1.1f, true,
      "a number for ch_no2_oxid_rate, the NO2 to NO3 oxidation rate (1/day)"},
-    {18, &ModelState::ch_orgn_hydrol_rate, Floor::zero, 0.21f, true, -kNone, kMostDailyRate,
+    {18, &ModelState::ch_orgn_hydrol_rate, Floor::zero, 0.21f, true,
      "a number for ch_orgn_hydrol_rate, the organic N hydrolysis rate (1/day)"},
-    {19, &ModelState::ch_orgp_mineral_rate, Floor::zero, 0.35f, true, -kNone, kMostDailyRate,
+    {19, &ModelState::ch_orgp_mineral_rate, Floor::zero, 0.35f, true,
      "a number for ch_orgp_mineral_rate, the organic P mineralisation rate (1/day)"},
-    {21, &ModelState::ch_pst_react_rate, Floor::pesticide, 0.007f, false, -kNone, kMostRate,
+    {21, &ModelState::ch_pst_react_rate, Floor::pesticide, 0.007f, false,
      "a number for ch_pst_react_rate, the pesticide reaction rate in the water (1/day)"},
-    {22, &ModelState::ch_pst_volat_coef, Floor::pesticide, 0.01f, false, -kNone, kMostVelocity,
+    {22, &ModelState::ch_pst_volat_coef, Floor::pesticide, 0.01f, false,
      "a number for ch_pst_volat_coef, the pesticide volatilisation coefficient (m/day)"},
-    {23, &ModelState::ch_pst_partition, Floor::pesticide, 0.0f, false, -kNone, kMostPartition,
+    {23, &ModelState::ch_pst_partition, Floor::pesticide, 0.0f, false,
      "a number for ch_pst_partition, the pesticide partition coefficient (m3/g)"},
-    {24, &ModelState::ch_pst_settle_vel, Floor::pesticide, 1.0f, false, -kNone, kMostVelocity,
+    {24, &ModelState::ch_pst_settle_vel, Floor::pesticide, 1.0f, false,
      "a number for ch_pst_settle_vel, the settling velocity of sorbed pesticide (m/day)"},
-    {25, &ModelState::ch_pst_resusp_vel, Floor::pesticide, 0.002f, false, -kNone, kMostVelocity,
+    {25, &ModelState::ch_pst_resusp_vel, Floor::pesticide, 0.002f, false,
      "a number for ch_pst_resusp_vel, the pesticide resuspension velocity (m/day)"},
-    {26, &ModelState::ch_pst_mix_vel, Floor::pesticide, 0.001f, false, -kNone, kMostVelocity,
+    {26, &ModelState::ch_pst_mix_vel, Floor::pesticide, 0.001f, false,
      "a number for ch_pst_mix_vel, the pesticide mixing velocity (m/day)"},
-    {27, &ModelState::rch_pst_bed_conc, Floor::pesticide, 0.0f, false, -kNone, kMostBedConc,
+    {27, &ModelState::rch_pst_bed_conc, Floor::pesticide, 0.0f, false,
      "a number for rch_pst_bed_conc, the pesticide concentration in the bed (mg/m3)"},
-    {28, &ModelState::ch_pst_bed_react_rate, Floor::pesticide, 0.05f, false, -kNone, kMostRate,
+    {28, &ModelState::ch_pst_bed_react_rate, Floor::pesticide, 0.05f, false,
      "a number for ch_pst_bed_react_rate, the pesticide reaction rate in the bed (1/day)"},
-    {29, &ModelState::ch_pst_burial_vel, Floor::pesticide, 0.002f, false, -kNone, kMostVelocity,
+    {29, &ModelState::ch_pst_burial_vel, Floor::pesticide, 0.002f, false,
      "a number for ch_pst_burial_vel, the pesticide burial velocity (m/day)"},
-    {30, &ModelState::ch_pst_bed_depth, Floor::pesticide, 0.03f, false, -kNone, kMostBedDepth,
+    {30, &ModelState::ch_pst_bed_depth, Floor::pesticide, 0.03f, false,
      "a number for ch_pst_bed_depth, the depth of the active bed layer (m)"},
 }};
+
+bool takes_default(const SwqValue& v, real value) {
+  return (v.floor == Floor::zero && value <= 0.0f) ||
+         (v.floor == Floor::pesticide && value <= kPesticideFloor);
+}
+
+// Why a value beyond its stop bounds cannot be taken as given.
+std::string_view harm_beyond(const SwqValue& v, real value) {
+  namespace b = wq_bounds;
+  if (v.floor == Floor::pesticide)
+    return "the reach's pesticide balance would pass single precision";
+  if (v.line == kCbodSettlingLine && value < static_cast<real>(b::kStream[kCbodSettlingLine].least))
+    return "a source of CBOD of more than 1 per day would more than double the CBOD every day, "
+           "without end";
+  const double most = b::kStream[static_cast<std::size_t>(v.line)].most;
+  if (most == b::kMostVelocity)
+    return "the kinetics hold a velocity at 100000 m per step, and would not take it as given";
+  if (most == b::kMostBedFlux)
+    return "the kinetics hold a flux to or from the bed at 1000000 mg/m2 per step, and would "
+           "not take it as given";
+  return "the kinetics hold a rate at 10000 per step, and would not take it as given";
+}
+
+// The value of line `line` among the values in the order of kValues.
+real value_of_line(const std::array<real, kValues.size()>& values, int line) {
+  for (std::size_t i = 0; i < kValues.size(); ++i)
+    if (kValues[i].line == line) return values[i];
+  return 0.0f;
+}
+
+// A negative CBOD settling rate is a source of CBOD in proportion to what the water holds;
+// where it outweighs the decay (at 20 degrees C) the CBOD grows along the reach instead of
+// decaying. Streams with CBOD-releasing beds do so, so the rates are kept, and told.
+void warn_growing_cbod(ModelState& s, const InputFile& f,
+                       const std::array<real, kValues.size()>& values) {
+  const real decay = value_of_line(values, kCbodDecayLine);
+  const real settling = value_of_line(values, kCbodSettlingLine);
+  if (!(settling + decay < 0.0f)) return;
+  input_warning(s, file_label(f) + " lines " + std::to_string(kCbodDecayLine) + " and " +
+                       std::to_string(kCbodSettlingLine) + ": the CBOD settling rate " +
+                       real_text(settling) + " is a source of CBOD that outweighs its decay rate " +
+                       real_text(decay) +
+                       " (1/day), so the CBOD grows along the reach; they are used as given");
+}
 
 // Reads what the file gives into read_values (in the order of kValues); the end of the
 // file ends the reading.
@@ -176,33 +181,30 @@ void readswq(ModelState& s) {
 
   const integer k = s.sim_day;
   const bool hourly = reach_rates_per_hour(s);
-  // The CBOD decay rate as the reach takes it, for the least CBOD settling rate.
-  real cbod_decay = 0.0f;
-  for (std::size_t i = 0; i < kValues.size(); ++i)
-    if (kValues[i].array == &ModelState::ch_cbod_deox_rate)
-      cbod_decay = values[i] > 0.0f ? values[i] : kValues[i].fallback;
   for (std::size_t i = 0; i < kValues.size(); ++i) {
     const SwqValue& v = kValues[i];
     real value = values[i];
-    // A value outside its bounds cannot be a reach's.
-    if (read_from != nullptr) {
-      const real least = v.array == &ModelState::ch_cbod_settling
-                             ? -kCbodSourceShareOfDecay * cbod_decay
-                             : v.least;
+    if (takes_default(v, value)) {
+      value = v.fallback;
+    } else if (read_from != nullptr) {
+      const wq_bounds::Bounds& b = wq_bounds::kStream[static_cast<std::size_t>(v.line)];
       std::string what = v.what;
       what.erase(0, std::string_view("a number for ").size());
-      check_range(s, value, Place::line(*read_from, v.line), what, {.lo = least, .hi = v.most},
-                  v.floor == Floor::pesticide
-                      ? "the reach's pesticide balance would pass single precision"
-                      : "the reach's kinetics would move its pools many times over in a step, "
-                        "or grow them past single precision");
+      // A value with a default is positive here: at least the least positive float, as the
+      // run reads a denormal as 0.
+      const double lo = v.floor == Floor::none ? b.least : -wq_bounds::kNone;
+      check_range(s, value, Place::line(*read_from, v.line), what,
+                  {.lo = static_cast<real>(lo),
+                   .hi = static_cast<real>(b.most),
+                   .basin_most = static_cast<real>(b.measured_most)},
+                  harm_beyond(v, value), b.measured);
     }
-    if ((v.floor == Floor::zero && value <= 0.0f) ||
-        (v.floor == Floor::pesticide && value <= kPesticideFloor)) {
-      value = v.fallback;
-    }
-    if (v.per_hour) value = rate_as_kept(value, hourly);
-    (s.*v.array)(k) = value;
+    values[i] = value;
+  }
+  if (read_from != nullptr) warn_growing_cbod(s, *read_from, values);
+  for (std::size_t i = 0; i < kValues.size(); ++i) {
+    const SwqValue& v = kValues[i];
+    (s.*v.array)(k) = v.per_hour ? rate_as_kept(values[i], hourly) : values[i];
   }
 
   s.units.close(kStreamQualityFileUnit);

@@ -7,6 +7,7 @@
 
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/water_quality_bounds.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
@@ -14,8 +15,18 @@ namespace vorn {
 
 namespace {
 
-// The fastest algae's maximum growth rate at 20 degrees C (1/day).
-constexpr float kMostAlgalGrowth = 3.0f;
+// The bounds of the value on line `line` as floats (wq_bounds says why each lies where it does).
+real least(int line) {
+  return static_cast<real>(wq_bounds::kWatershed[static_cast<std::size_t>(line)].least);
+}
+real most(int line) {
+  return static_cast<real>(wq_bounds::kWatershed[static_cast<std::size_t>(line)].most);
+}
+constexpr int kChlaRatioLine = 4;
+constexpr int kGrowthLine = 11;
+constexpr int kRespirationLine = 12;
+constexpr int kLightHalfSatLine = 14;
+constexpr int kPreferenceLine = 20;
 
 void read_lines(ModelState& s, InputFile& f) {
   if (skip_record_status(f) != ReadStatus::ok) return;
@@ -48,108 +59,103 @@ void read_lines(ModelState& s, InputFile& f) {
 
   // The preference weighs ammonium against nitrate in the algae's nitrogen uptake; above 1
   // one form's share turns negative and the uptake would create nitrogen.
-  if (s.wq_nh4_preference > 1.0f) {
+  if (s.wq_nh4_preference > most(kPreferenceLine)) {
     int line = 0;
     for (const OptionalLine& l : reals)
       if (l.value == &s.wq_nh4_preference) line = l.line;
     fatal(read_error_message(f, line,
-                             "an ammonium preference factor of 1 or less for wq_nh4_preference",
+                             "an ammonium preference factor of " +
+                                 real_text(most(kPreferenceLine)) +
+                                 " or less for wq_nh4_preference",
                              real_text(s.wq_nh4_preference)));
   }
 
-  // Chlorophyll a makes up some 0.3 to 5 % of the algae's dry mass (3 to 50 ug per mg); the
-  // calibration may take the ratio down to 0.001, and 1000 is as much chlorophyll as algae.
-  // The inflow's algal biomass is its chlorophyll divided by the ratio, which a ratio of 1e-20
-  // would carry beyond single precision. 0 or less takes the default.
+  // The ratio of chlorophyll a to algal biomass; 0 or less takes the default.
+  const real chla_least = least(kChlaRatioLine);
+  const real chla_most = most(kChlaRatioLine);
   if (s.wq_chla_algae_ratio > 0.0f &&
-      !(s.wq_chla_algae_ratio >= 0.001f && s.wq_chla_algae_ratio <= 1000.0f)) {
+      !(s.wq_chla_algae_ratio >= chla_least && s.wq_chla_algae_ratio <= chla_most)) {
     int line = 0;
     for (const OptionalLine& l : reals)
       if (l.value == &s.wq_chla_algae_ratio) line = l.line;
     fatal(read_error_message(f, line,
-                             "a ratio of chlorophyll a to algal biomass of 0.001 to 1000 ug/mg "
-                             "(0 or less: 50) for wq_chla_algae_ratio",
+                             "a ratio of chlorophyll a to algal biomass of " +
+                                 real_text(chla_least) + " to " + real_text(chla_most) +
+                                 " ug/mg (0 or less: 50) for wq_chla_algae_ratio",
                              real_text(s.wq_chla_algae_ratio)));
   }
 
-  // Shares of the algal biomass and of the solar radiation: above 1 the algae would give off
-  // more N or P than their mass, or grow on more light than the sun gives.
-  struct Share {
+  // Values with a most (wq_bounds says why): beyond it the run stops at the value's line.
+  struct Most {
     const float* value;
-    const char* what;
+    int line;
+    const char* before;  // the expected value's text before and after the most
+    const char* after;
   };
-  const std::array<Share, 3> shares = {{
-      {&s.wq_algae_n_frac, "a nitrogen fraction of algal biomass of 1 or less for wq_algae_n_frac"},
-      {&s.wq_algae_p_frac,
-       "a phosphorus fraction of algal biomass of 1 or less for wq_algae_p_frac"},
-      {&s.wq_par_fraction,
-       "a photosynthetically active fraction of solar radiation of 1 or less for "
-       "wq_par_fraction"},
+  const std::array<Most, 8> mosts = {{
+      {&s.wq_algae_n_frac, 5, "a nitrogen fraction of algal biomass of ",
+       " or less for wq_algae_n_frac"},
+      {&s.wq_algae_p_frac, 6, "a phosphorus fraction of algal biomass of ",
+       " or less for wq_algae_p_frac"},
+      {&s.wq_par_fraction, 13, "a photosynthetically active fraction of solar radiation of ",
+       " or less for wq_par_fraction"},
+      {&s.wq_o2_prod_rate, 7, "an oxygen production of at most ",
+       " mg per mg of algal growth for wq_o2_prod_rate"},
+      {&s.wq_o2_resp_rate, 8, "an oxygen uptake of at most ",
+       " mg per mg of algae respired for wq_o2_resp_rate"},
+      {&s.wq_light_ext_base, 17, "a light extinction coefficient of at most ",
+       " per m for wq_light_ext_base"},
+      {&s.wq_light_ext_linear, 18, "a linear algal self-shading coefficient of at most ",
+       " for wq_light_ext_linear"},
+      {&s.wq_light_ext_nonlinear, 19, "a non-linear algal self-shading coefficient of at most ",
+       " for wq_light_ext_nonlinear"},
   }};
-  for (const Share& share : shares) {
-    if (!(*share.value > 1.0f)) continue;
-    int line = 0;
-    for (const OptionalLine& l : reals)
-      if (l.value == share.value) line = l.line;
-    fatal(read_error_message(f, line, share.what, real_text(*share.value)));
+  // The shares first, the other values after the algal rates.
+  const auto check_mosts = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const Most& m = mosts[i];
+      const real top = most(m.line);
+      if (!(*m.value > top)) continue;
+      fatal(
+          read_error_message(f, m.line, m.before + real_text(top) + m.after, real_text(*m.value)));
+    }
+  };
+  check_mosts(0, 3);
+  // The light half-saturation; 0 or less takes the default.
+  const real least_half_sat = least(kLightHalfSatLine);
+  if (s.wq_light_half_sat > 0.0f && s.wq_light_half_sat < least_half_sat) {
+    fatal(read_error_message(f, kLightHalfSatLine,
+                             "a half-saturation coefficient for light of " +
+                                 real_text(least_half_sat) +
+                                 " kJ/(m2 min) or more (0 or less: 0.75) for wq_light_half_sat",
+                             real_text(s.wq_light_half_sat)));
   }
-  // The kinetics respire rate x step of the algae in one step (a day, or an hour with hourly
-  // routing): above 1 per step they would respire more algae than there is, and give the
-  // water more nitrogen, phosphorus and oxygen demand than the algae held.
+  // The respiration of a step, at most 1 per step: per day where the algae are routed by the
+  // day, per hour (24 per day) where by the hour.
   const bool hourly = algae_rates_per_hour(s);
-  if (s.wq_algae_resp_rate > (hourly ? 24.0f : 1.0f)) {
-    int line = 0;
-    for (const OptionalLine& l : reals)
-      if (l.value == &s.wq_algae_resp_rate) line = l.line;
-    fatal(read_error_message(f, line,
-                             hourly ? "an algal respiration rate of at most 24 per day (1 per "
-                                      "hour of routing) for wq_algae_resp_rate"
-                                    : "an algal respiration rate of at most 1 per day for "
-                                      "wq_algae_resp_rate",
+  const real most_respiration =
+      hourly ? most(kRespirationLine) : static_cast<real>(wq_bounds::kMostDailyRespiration);
+  if (s.wq_algae_resp_rate > most_respiration) {
+    fatal(read_error_message(f, kRespirationLine,
+                             "an algal respiration rate of at most " + real_text(most_respiration) +
+                                 (hourly ? " per day (1 per hour of routing)" : " per day") +
+                                 " for wq_algae_resp_rate",
                              real_text(s.wq_algae_resp_rate)));
   }
   // The algae of a slow reach compound their growth day after day (hour after hour with
-  // hourly routing): the fastest algae grow by about 3 per day at 20 degrees C, and a faster
-  // rate lets the growth of a summer outrun any water's algae and pass single precision. 0 or
-  // less takes the default.
+  // hourly routing). 0 or less takes the default.
   int growth_line = 0;
   for (const OptionalLine& l : reals)
     if (l.value == &s.wq_algae_max_growth) growth_line = l.line;
-  if (growth_line > 0)
+  const wq_bounds::Bounds& growth = wq_bounds::kWatershed[kGrowthLine];
+  if (growth_line > 0 && s.wq_algae_max_growth > 0.0f)
     check_range(s, s.wq_algae_max_growth, Place::line(f, growth_line),
                 "the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) for "
                 "wq_algae_max_growth",
-                {.hi = kMostAlgalGrowth},
-                "the algae of a slow reach would outgrow any water's, and single precision");
-  // Generous bounds far beyond any water, so that the kinetics stay within single precision:
-  // photosynthesis and respiration give off or take about 1.4 to 2.3 mg of oxygen per mg of
-  // algae; the murkiest water puts out the light within centimetres (extinction of some 100
-  // per m), and the algal self-shading coefficients are hundredths.
-  struct Most {
-    const float* value;
-    float most;
-    const char* what;
-  };
-  const std::array<Most, 5> bounds = {{
-      {&s.wq_o2_prod_rate, 100.0f,
-       "an oxygen production of at most 100 mg per mg of algal growth for wq_o2_prod_rate"},
-      {&s.wq_o2_resp_rate, 100.0f,
-       "an oxygen uptake of at most 100 mg per mg of algae respired for wq_o2_resp_rate"},
-      {&s.wq_light_ext_base, 1000.0f,
-       "a light extinction coefficient of at most 1000 per m for wq_light_ext_base"},
-      {&s.wq_light_ext_linear, 1000.0f,
-       "a linear algal self-shading coefficient of at most 1000 for wq_light_ext_linear"},
-      {&s.wq_light_ext_nonlinear, 1000.0f,
-       "a non-linear algal self-shading coefficient of at most 1000 for "
-       "wq_light_ext_nonlinear"},
-  }};
-  for (const Most& b : bounds) {
-    if (!(*b.value > b.most)) continue;
-    int line = 0;
-    for (const OptionalLine& l : reals)
-      if (l.value == b.value) line = l.line;
-    fatal(read_error_message(f, line, b.what, real_text(*b.value)));
-  }
+                {.hi = most(kGrowthLine), .basin_most = static_cast<real>(growth.measured_most)},
+                "the growth that a slow reach compounds would pass single precision",
+                growth.measured);
+  check_mosts(3, mosts.size());
 }
 
 }  // namespace

@@ -275,9 +275,9 @@ const UnitRow kUnitRows[] = {
     {31, [](ModelState& s, integer u, integer) -> real& { return s.ch_algae_settling(u); }, 2,
      kAbove0, 1.0e5, false},
     {32, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_p_source(u); }, 2,
-     kAbove0, 1.0e5, false},
+     kAbove0, 1.0e6, false},
     {33, [](ModelState& s, integer u, integer) -> real& { return s.ch_benthic_nh4_source(u); }, 2,
-     kAbove0, 1.0e5, false},
+     kAbove0, 1.0e6, false},
     {34, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgn_settling(u); }, 2,
      kAbove0, 1.0e4, false},
     {35, [](ModelState& s, integer u, integer) -> real& { return s.ch_orgp_settling(u); }, 2,
@@ -289,11 +289,12 @@ const UnitRow kUnitRows[] = {
     {38, [](ModelState& s, integer u, integer) -> real& { return s.ch_cbod_settling(u); }, 2, -1.0,
      1.0e4, false},
     {39, [](ModelState& s, integer u, integer) -> real& { return s.ch_sed_o2_demand(u); }, 2,
-     kAbove0, 1.0e5, false},
-    {40, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare12(u); }, 2, -1.0e30,
-     1.0e30, false},
-    {41, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare13(u); }, 2, -1.0e30,
-     1.0e30, false},
+     kAbove0, 1.0e6, false},
+    // Lines 14 and 15 of the stream file, which no process reads, take any number.
+    {40, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare12(u); }, 2,
+     -FLT_MAX, FLT_MAX, false},
+    {41, [](ModelState& s, integer u, integer) -> real& { return s.ch_swq_spare13(u); }, 2,
+     -FLT_MAX, FLT_MAX, false},
     {43, [](ModelState& s, integer u, integer) -> real& { return s.ch_nh4_oxid_rate(u); }, 2,
      kAbove0, 1.0e4, false},
     {44, [](ModelState& s, integer u, integer) -> real& { return s.ch_no2_oxid_rate(u); }, 2,
@@ -351,7 +352,10 @@ TEST_F(ChangeparTest, EveryPerUnitCodeChangesItsValueWithinItsBounds) {
     apply(r.code, 2, -far, 1, {r.unit});
     for (integer k = 1; k <= layers; ++k)
       EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.lower)) << "layer " << k;
-    for (integer k = 1; k <= layers; ++k) value(r.unit, k) = static_cast<real>(2.0 * r.upper + 1.0);
+    // A value above the bounds, where a float can be (codes 40 and 41 take any).
+    const bool above_fits = 2.0 * r.upper + 1.0 <= FLT_MAX;
+    for (integer k = 1; k <= layers; ++k)
+      value(r.unit, k) = above_fits ? static_cast<real>(2.0 * r.upper + 1.0) : FLT_MAX;
     apply(r.code, 3, 0.0, 1, {r.unit});
     for (integer k = 1; k <= layers; ++k) {
       EXPECT_FLOAT_EQ(value(r.unit, k), static_cast<float>(r.upper)) << "+0 %, layer " << k;
@@ -378,15 +382,17 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
       {3, &ModelState::wq_algae_p_frac, kAbove0, 1.0},
       {4, &ModelState::wq_o2_prod_rate, kAbove0, 100.0},
       {5, &ModelState::wq_o2_resp_rate, kAbove0, 100.0},
-      {6, &ModelState::wq_o2_nh4_ox_rate, kAbove0, 100.0},
-      {7, &ModelState::wq_o2_no2_ox_rate, kAbove0, 100.0},
+      // The kinetics take any oxygen uptake per mg of N oxidised, and the reader any number.
+      {6, &ModelState::wq_o2_nh4_ox_rate, kAbove0, FLT_MAX},
+      {7, &ModelState::wq_o2_no2_ox_rate, kAbove0, FLT_MAX},
       {8, &ModelState::wq_algae_max_growth, kAbove0, 100.0},
       {9, &ModelState::wq_algae_resp_rate, kAbove0, 1.0},
       {10, &ModelState::wq_par_fraction, kAbove0, 1.0},
-      // Kept x 0.06 (MJ/(m2 h)) of the file's kJ/(m2 min), whose bounds are 0.000001 and 100.
-      {11, &ModelState::wq_light_half_sat, 0.000001 * 0.06, 100.0 * 0.06},
-      {12, &ModelState::wq_n_half_sat, kAbove0, 1000.0},
-      {13, &ModelState::wq_p_half_sat, kAbove0, 1000.0},
+      // Kept x 0.06 (MJ/(m2 h)) of the file's kJ/(m2 min), whose bounds are 0.000001 and the
+      // largest float.
+      {11, &ModelState::wq_light_half_sat, 0.000001 * 0.06, FLT_MAX * 0.06},
+      {12, &ModelState::wq_n_half_sat, kAbove0, FLT_MAX},
+      {13, &ModelState::wq_p_half_sat, kAbove0, FLT_MAX},
       {14, &ModelState::wq_light_ext_base, kAbove0, 1000.0},
       {15, &ModelState::wq_light_ext_linear, kAbove0, 1000.0},
       {16, &ModelState::wq_light_ext_nonlinear, kAbove0, 1000.0},

@@ -603,97 +603,145 @@ TEST_F(StreamQualityFile, EachValueTakesItsOwnDefaultRule) {
 }
 
 // Every value has its bounds. The kinetic rates (per day, taken per hour with hourly routing)
-// reach at most the rates measured in streams: algae settle by up to 2 m/day; beds give up to
-// 1000 mg of P or N and take up to 10000 mg of oxygen per m2 a day; organic N and P settle,
-// ammonium is oxidised, organic N hydrolysed and organic P mineralised by at most their pool a
-// day, nitrite oxidised by 2, CBOD decays by 3.4 and the water reaerates by 100 per day; CBOD
-// settles by at most 1 per day, and a negative rate, a source of CBOD, by at most half the
-// decay rate of line 10 (the fixture's 1.5, or the default 1.71), so that the CBOD still decays.
-// The pesticide values have bounds far beyond any reach (a rate of 10000 per day, a velocity of
-// 100000 m/day, a partition coefficient of 1000 m3/g, a bed concentration of 1e10 mg/m3, more
-// than the bed's solids weigh, an active bed of 100 m). A value beyond stops the run naming the
-// line and the range; the bound itself is kept, on daily and hourly routing.
-TEST_F(StreamQualityFile, ValuesBeyondAnyReachStopTheRunAtTheirLine) {
-  const std::string kinetics =
-      ": the reach's kinetics would move its pools many times over in a step, or grow them "
-      "past single precision";
+// run beyond the ranges measured in streams, kept and told: algae settle by up to 2 m/day;
+// beds give up to 1000 mg of P or N and take up to 10000 mg of oxygen per m2 a day; organic N
+// and P settle, ammonium is oxidised, organic N hydrolysed, organic P mineralised and CBOD
+// settles by up to 1 per day, nitrite is oxidised by up to 2, CBOD decays by up to 3.4 and most
+// streams reaerate by up to 100 per day. The run stops only beyond what the kinetics hold per
+// step: a rate of 10000 per day, a velocity of 100000 m/day, a bed flux of 1000000 mg/m2/day;
+// and a CBOD settling rate below -1 per day, a source that more than doubles the CBOD every
+// day. The pesticide values have bounds far beyond any reach (a rate of 10000 per day, a
+// velocity of 100000 m/day, a partition coefficient of 1000 m3/g, a bed concentration of 1e10
+// mg/m3, more than the bed's solids weigh, an active bed of 100 m). A stop or a warning names
+// the file, the line and the range; a value kept is the file's, per hour with hourly routing.
+TEST_F(StreamQualityFile, ValuesBeyondTheMeasuredAreKeptAndToldBeyondTheKineticsStopTheRun) {
+  const std::string rate_harm =
+      ": the kinetics hold a rate at 10000 per step, and would not take it as given";
+  const std::string velocity_harm =
+      ": the kinetics hold a velocity at 100000 m per step, and would not take it as given";
+  const std::string bed_harm =
+      ": the kinetics hold a flux to or from the bed at 1000000 mg/m2 per step, and would not "
+      "take it as given";
+  const std::string cbod_source_harm =
+      ": a source of CBOD of more than 1 per day would more than double the CBOD every day, "
+      "without end";
   const std::string pesticide = ": the reach's pesticide balance would pass single precision";
+  const std::string kept = "; it is used as given\n";
   struct Case {
     int line;
     const char* text;
-    std::string message;           // empty: kept as read
+    std::string message;           // the stop's; empty: kept as read
+    std::string warning = {};      // on input.std where kept
     const char* line10 = nullptr;  // line 10 in place of the fixture's 1.5
   };
   auto at = [](int line, const char* what) {
     return "stream.swq line " + std::to_string(line) + ": " + what + " is ";
   };
+  auto warned = [&](int line, const char* what) { return " WARNING: " + at(line, what); };
+  const char* algae = "ch_algae_settling, the algae settling rate (m/day)";
+  const char* benthic_p = "ch_benthic_p_source, the benthic source rate of dissolved P (mg/m2/day)";
+  const char* benthic_n = "ch_benthic_nh4_source, the benthic source rate of NH4-N (mg/m2/day)";
+  const char* orgn_settling = "ch_orgn_settling, the organic N settling rate (1/day)";
+  const char* orgp_settling = "ch_orgp_settling, the organic P settling rate (1/day)";
+  const char* decay = "ch_cbod_deox_rate, the CBOD deoxygenation rate (1/day)";
+  const char* reaeration = "ch_reaeration_rate, the reaeration rate (1/day)";
+  const char* cbod_settling = "ch_cbod_settling, the CBOD settling rate (1/day)";
+  const char* sod = "ch_sed_o2_demand, the sediment oxygen demand rate (mg/m2/day)";
+  const char* nh4_oxid = "ch_nh4_oxid_rate, the NH4 to NO2 oxidation rate (1/day)";
+  const char* no2_oxid = "ch_no2_oxid_rate, the NO2 to NO3 oxidation rate (1/day)";
+  const char* hydrol = "ch_orgn_hydrol_rate, the organic N hydrolysis rate (1/day)";
+  const char* mineral = "ch_orgp_mineral_rate, the organic P mineralisation rate (1/day)";
+  const std::string in_streams = " measured in streams" + kept;
   const Case cases[] = {
+      // Algae settling: 2 measured, 100000 m/day held.
       {3, "2", ""},
-      {3, "2.0000002",
-       at(3, "ch_algae_settling, the algae settling rate (m/day)") + "2.0000002, above 2" +
-           kinetics},
+      {3, "2.0000002", "",
+       warned(3, algae) + "2.0000002, above 2, beyond the algae settling rates" + in_streams},
+      {3, "100000", "",
+       warned(3, algae) + "1e+05, above 2, beyond the algae settling rates" + in_streams},
+      {3, "100000.01", at(3, algae) + "100000.01, above 1e+05" + velocity_harm},
+      // Benthic sources: 1000 measured, 1000000 mg/m2/day held.
       {4, "1000", ""},
-      {4, "1000.0001",
-       at(4, "ch_benthic_p_source, the benthic source rate of dissolved P (mg/m2/day)") +
-           "1000.0001, above 1000" + kinetics},
+      {4, "1000.0001", "",
+       warned(4, benthic_p) + "1000.0001, above 1000, beyond the benthic sources" + in_streams},
+      {4, "1000000", "",
+       warned(4, benthic_p) + "1e+06, above 1000, beyond the benthic sources" + in_streams},
+      {4, "1000000.1", at(4, benthic_p) + "1000000.1, above 1e+06" + bed_harm},
       {5, "1000", ""},
-      {5, "1e38",
-       at(5, "ch_benthic_nh4_source, the benthic source rate of NH4-N (mg/m2/day)") +
-           "1e+38, above 1000" + kinetics},
+      {5, "1000000", "",
+       warned(5, benthic_n) + "1e+06, above 1000, beyond the benthic sources" + in_streams},
+      {5, "1e38", at(5, benthic_n) + "1e+38, above 1e+06" + bed_harm},
+      // First-order rates: 1 (2 for nitrite, 3.4 for CBOD decay, 100 for reaeration) measured,
+      // 10000 per day held.
       {6, "1", ""},
-      {6, "1.0000001",
-       at(6, "ch_orgn_settling, the organic N settling rate (1/day)") + "1.0000001, above 1" +
-           kinetics},
+      {6, "1.0000001", "",
+       warned(6, orgn_settling) + "1.0000001, above 1, beyond the rates" + in_streams},
+      {6, "10000", "", warned(6, orgn_settling) + "10000, above 1, beyond the rates" + in_streams},
+      {6, "10000.001", at(6, orgn_settling) + "10000.001, above 10000" + rate_harm},
       {7, "1", ""},
-      {7, "3.4e38",
-       at(7, "ch_orgp_settling, the organic P settling rate (1/day)") + "3.4e+38, above 1" +
-           kinetics},
+      {7, "3.4e38", at(7, orgp_settling) + "3.4e+38, above 10000" + rate_harm},
       {10, "3.4", ""},
-      {10, "3.4000003",
-       at(10, "ch_cbod_deox_rate, the CBOD deoxygenation rate (1/day)") + "3.4000003, above 3.4" +
-           kinetics},
+      {10, "3.4000003", "",
+       warned(10, decay) + "3.4000003, above 3.4, beyond the CBOD decay rates" + in_streams},
+      {10, "10000.001", at(10, decay) + "10000.001, above 10000" + rate_harm},
       {11, "100", ""},
-      {11, "100.00001",
-       at(11, "ch_reaeration_rate, the reaeration rate (1/day)") + "100.00001, above 100" +
-           kinetics},
-      {11, "3.4e38",
-       at(11, "ch_reaeration_rate, the reaeration rate (1/day)") + "3.4e+38, above 100" + kinetics},
+      {11, "100.00001", "",
+       warned(11, reaeration) +
+           "100.00001, above 100, beyond the reaeration rates of most "
+           "streams" +
+           kept},
+      {11, "300", "",
+       warned(11, reaeration) + "300, above 100, beyond the reaeration rates of most streams" +
+           kept},
+      {11, "10000", "",
+       warned(11, reaeration) + "10000, above 100, beyond the reaeration rates of most streams" +
+           kept},
+      {11, "10000.001", at(11, reaeration) + "10000.001, above 10000" + rate_harm},
+      {11, "3.4e38", at(11, reaeration) + "3.4e+38, above 10000" + rate_harm},
+      // CBOD settling: 1 measured; a source of at most 1 per day; 10000 per day held. Where
+      // the source outweighs the decay of line 10 the CBOD grows, which both lines are told of.
       {12, "1", ""},
-      {12, "1.0000001",
-       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") +
-           "1.0000001, outside -0.75 to 1" + kinetics},
-      {12, "-0.75", ""},
-      {12, "-0.75000006",
-       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") +
-           "-0.75000006, outside -0.75 to 1" + kinetics},
-      {12, "-0.855", "", "0"},
-      {12, "-0.86",
-       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") + "-0.86, outside -0.855 to 1" +
-           kinetics,
-       "-2"},
-      {12, "-3.4e38",
-       at(12, "ch_cbod_settling, the CBOD settling rate (1/day)") + "-3.4e+38, outside -0.75 to 1" +
-           kinetics},
+      {12, "1.0000001", "",
+       warned(12, cbod_settling) + "1.0000001, above 1, beyond the CBOD settling rates" +
+           in_streams},
+      {12, "10000.001", at(12, cbod_settling) + "10000.001, outside -1 to 10000" + rate_harm},
+      {12, "-1", ""},  // against the fixture's decay of 1.5
+      {12, "-1", "", "", "1"},
+      {12, "-0.36", "", "", "0.5"},
+      {12, "-0.2", "", "", "0.2"},
+      {12, "-1", "", "", "0"},  // the default decay, 1.71
+      {12, "-0.5", "",
+       " WARNING: stream.swq lines 10 and 12: the CBOD settling rate -0.5 is a source of CBOD "
+       "that outweighs its decay rate 0.2 (1/day), so the CBOD grows along the reach; they are "
+       "used as given\n",
+       "0.2"},
+      {12, "-1.0000001",
+       at(12, cbod_settling) + "-1.0000001, outside -1 to 10000" + cbod_source_harm},
+      {12, "-3.4e38", at(12, cbod_settling) + "-3.4e+38, outside -1 to 10000" + cbod_source_harm},
+      // Sediment oxygen demand: 10000 measured, 1000000 mg/m2/day held.
       {13, "10000", ""},
-      {13, "3.4e38",
-       at(13, "ch_sed_o2_demand, the sediment oxygen demand rate (mg/m2/day)") +
-           "3.4e+38, above 10000" + kinetics},
+      {13, "10000.001", "",
+       warned(13, sod) + "10000.001, above 10000, beyond the sediment oxygen demands" + in_streams},
+      {13, "1000000", "",
+       warned(13, sod) + "1e+06, above 10000, beyond the sediment oxygen demands" + in_streams},
+      {13, "1000000.1", at(13, sod) + "1000000.1, above 1e+06" + bed_harm},
       {16, "1", ""},
-      {16, "1.0000001",
-       at(16, "ch_nh4_oxid_rate, the NH4 to NO2 oxidation rate (1/day)") + "1.0000001, above 1" +
-           kinetics},
+      {16, "1.0000001", "",
+       warned(16, nh4_oxid) + "1.0000001, above 1, beyond the rates" + in_streams},
+      {16, "10000.001", at(16, nh4_oxid) + "10000.001, above 10000" + rate_harm},
       {17, "2", ""},
-      {17, "2.0000002",
-       at(17, "ch_no2_oxid_rate, the NO2 to NO3 oxidation rate (1/day)") + "2.0000002, above 2" +
-           kinetics},
+      {17, "2.0000002", "",
+       warned(17, no2_oxid) + "2.0000002, above 2, beyond the nitrite oxidation rates" +
+           in_streams},
+      {17, "10000", "",
+       warned(17, no2_oxid) + "10000, above 2, beyond the nitrite oxidation rates" + in_streams},
+      {17, "10000.001", at(17, no2_oxid) + "10000.001, above 10000" + rate_harm},
       {18, "1", ""},
-      {18, "1e10",
-       at(18, "ch_orgn_hydrol_rate, the organic N hydrolysis rate (1/day)") + "1e+10, above 1" +
-           kinetics},
+      {18, "1e10", at(18, hydrol) + "1e+10, above 10000" + rate_harm},
       {19, "1", ""},
-      {19, "1.0000001",
-       at(19, "ch_orgp_mineral_rate, the organic P mineralisation rate (1/day)") +
-           "1.0000001, above 1" + kinetics},
+      {19, "1.0000001", "",
+       warned(19, mineral) + "1.0000001, above 1, beyond the rates" + in_streams},
+      {19, "10000", "", warned(19, mineral) + "10000, above 1, beyond the rates" + in_streams},
       {21, "3.4e38",
        at(21, "ch_pst_react_rate, the pesticide reaction rate in the water (1/day)") +
            "3.4e+38, above 10000" + pesticide},
@@ -748,9 +796,10 @@ TEST_F(StreamQualityFile, ValuesBeyondAnyReachStopTheRunAtTheirLine) {
   };
   for (const Case& c : cases) {
     for (const integer route_option : {0, 3}) {
-      SCOPED_TRACE(std::to_string(c.line) + ": " + c.text + ", route option " +
-                   std::to_string(route_option));
+      SCOPED_TRACE(std::to_string(c.line) + ": " + c.text + (c.line10 ? ", line 10: " : "") +
+                   (c.line10 ? c.line10 : "") + ", route option " + std::to_string(route_option));
       s = channel_state();
+      testing::open_input_std(*s);
       std::vector<std::string> l = with_line(lines, c.line, c.text);
       if (c.line10 != nullptr) l = with_line(l, 10, c.line10);
       const std::string text = join_lines(l);
@@ -760,6 +809,7 @@ TEST_F(StreamQualityFile, ValuesBeyondAnyReachStopTheRunAtTheirLine) {
         read(text, route_option);
         const bool per_hour = route_option == 3 && c.line < 20;
         EXPECT_EQ(value_at(c.line), per_hour ? std::stof(c.text) / 24.0f : std::stof(c.text));
+        EXPECT_EQ(input_std_text(*s), c.warning);
       }
     }
   }

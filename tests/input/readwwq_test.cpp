@@ -303,21 +303,25 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
   }
 }
 
-// The fastest algae grow by about 3 per day at 20 degrees C; a slow reach compounds the growth
-// day after day (hour after hour with hourly routing), and at 20 per day its algae passed
-// single precision within a year. Above 3 per day the run stops at line 11; 3 itself is kept,
-// per hour with hourly routing; 0 or less takes the default 2.
-TEST_F(WaterQualityFile, GrowthRateAboveTheFastestAlgaeStopsTheRunAtItsLine) {
-  const std::string beyond =
+// The fastest algae grow by about 3 per day at 20 degrees C; a faster rate is kept and told.
+// A slow reach compounds the growth day after day (hour after hour with hourly routing): above
+// 100 per day the run stops at line 11. A value kept is per hour with hourly routing; 0 or
+// less takes the default 2.
+TEST_F(WaterQualityFile, GrowthRateAboveTheFastestAlgaeIsToldAndBeyond100StopsTheRun) {
+  const std::string what =
       "water.wwq line 11: the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) "
       "for wq_algae_max_growth is ";
   const std::string harm =
-      ", above 3: the algae of a slow reach would outgrow any water's, and single precision";
+      ", above 100: the growth that a slow reach compounds would pass single precision";
+  const std::string told =
+      ", above 3, beyond the growth rates of the fastest algae; it is used "
+      "as given\n";
   struct Case {
     integer route_option;
     const char* text;
-    std::string message;  // empty: read as it is
+    std::string message;  // the stop's; empty: read as it is
     double kept;          // per step
+    std::string warning = {};
   };
   const Case cases[] = {
       {0, "3", "", 3.0},
@@ -326,23 +330,66 @@ TEST_F(WaterQualityFile, GrowthRateAboveTheFastestAlgaeStopsTheRunAtItsLine) {
       {0, "2.9999998", "", 2.9999998},
       {0, "0", "", 2.0},
       {3, "-5", "", 2.0 / 24.0},
-      {0, "3.0000002", beyond + "3.0000002" + harm, 0.0},
-      {3, "3.0000002", beyond + "3.0000002" + harm, 0.0},
-      {2, "17", beyond + "17" + harm, 0.0},
-      {0, "100", beyond + "100" + harm, 0.0},
-      {3, "1e10", beyond + "1e+10" + harm, 0.0},
+      {0, "3.0000002", "", 3.0000002, " WARNING: " + what + "3.0000002" + told},
+      {3, "3.0000002", "", 3.0000002 / 24.0, " WARNING: " + what + "3.0000002" + told},
+      {0, "3.5", "", 3.5, " WARNING: " + what + "3.5" + told},
+      {2, "8", "", 8.0, " WARNING: " + what + "8" + told},
+      {0, "100", "", 100.0, " WARNING: " + what + "100" + told},
+      {3, "100", "", 100.0 / 24.0, " WARNING: " + what + "100" + told},
+      {0, "100.00001", what + "100.00001" + harm, 0.0},
+      {3, "100.00001", what + "100.00001" + harm, 0.0},
+      {3, "1e10", what + "1e+10" + harm, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.route_option) + ": " + c.text);
     std::vector<std::string> l = lines;
     l[10] = c.text;  // line 11
     s = testing::small_state();
+    testing::open_input_std(*s);
     if (!c.message.empty()) {
       EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l), c.route_option); }),
                 c.message);
     } else {
       read(testing::join_lines(l), c.route_option);
       testing::expect_values({{"wq_algae_max_growth", s->wq_algae_max_growth, c.kept}});
+      EXPECT_EQ(testing::input_std_text(*s), c.warning);
+    }
+  }
+}
+
+// The light half-saturation is kept x 0.06 (MJ/(m2 h)): below some 2e-37 kJ/(m2 min) that is a
+// denormal, read as 0, by which a column deeper than 80 extinction lengths would divide its
+// light. Below 0.000001 the run stops at line 14; 0.000001 is kept, 0 or less takes 0.75.
+TEST_F(WaterQualityFile, LightHalfSaturationBelowAMillionthStopsTheRunAtItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;  // empty: read as it is
+    double kept;          // x 0.06
+  };
+  const Case cases[] = {
+      {"0.000001", "", 0.000001 * 0.06},
+      {"1e30", "", 1e30 * 0.06},
+      {"0", "", 0.75 * 0.06},
+      {"-1", "", 0.75 * 0.06},
+      {"9.9999e-7",
+       "water.wwq line 14: expected a half-saturation coefficient for light of 1e-06 kJ/(m2 min) "
+       "or more (0 or less: 0.75) for wq_light_half_sat, found \"9.9999e-07\"",
+       0.0},
+      {"1e-37",
+       "water.wwq line 14: expected a half-saturation coefficient for light of 1e-06 kJ/(m2 min) "
+       "or more (0 or less: 0.75) for wq_light_half_sat, found \"1e-37\"",
+       0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> l = lines;
+    l[13] = c.text;  // line 14
+    s = testing::small_state();
+    if (*c.message) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
+    } else {
+      read(testing::join_lines(l));
+      testing::expect_values({{"wq_light_half_sat", s->wq_light_half_sat, c.kept}});
     }
   }
 }
