@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -284,8 +286,20 @@ constexpr double kLeastCurveNumber = static_cast<double>(1e-20f);
 // A half-life beyond some 2.3e7 days leaves a daily decay factor of 1 in single precision:
 // no decay at all, which a file may give by any larger number.
 constexpr double kMostHalfLife = 1.0e30;
+// The largest float at most v: a bound that stands just inside a value its reader refuses.
+constexpr double float_at_most(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) <= v ? f
+                                     : std::bit_cast<float>(std::bit_cast<std::uint32_t>(f) - 1);
+}
 // A layer bottom at 0.001 mm or less ends the soil file's profile.
 constexpr double kAbove0001 = 0.001000000163912773132324219;  // the float above 0.001
+// The channel's sediment transport capacity at 5 m/s, coefficient x 5^exponent, within its
+// most as the basin reader takes it in single precision: the coefficient's most with the least
+// positive exponent (5^exponent is 1 in double precision), and the exponent's most with the
+// least positive coefficient, log5(2.65 / 1.17549435e-38), to the float.
+constexpr double kMostSedCoef = float_at_most(2.65);
+constexpr double kMostSedExponent = 54.870773315429688;
 // A first-order rate of 10000 per day turns the water over in under 10 s; a velocity of
 // 100000 m/day is over 1 m/s, faster than sand settles; an area rate of 100000 mg/(m2 day) is
 // 100 g a day from every m2 of bed.
@@ -342,9 +356,9 @@ constexpr ParameterCode kCodes[] = {
     {30, kBasin, kBsn,
      "linear coefficient of channel sediment transport (with code 31 its capacity at 5 m/s, "
      "coefficient x 5^exponent, is at most 2.65 t/m3)",
-     {0.0, 2.65}, change_sed_transport<false>, 0, nullptr, true},
+     {0.0, kMostSedCoef}, change_sed_transport<false>, 0, nullptr, true},
     {31, kBasin, kBsn, "exponent of channel sediment transport (with code 30, as there)",
-     {kAbove0, 100.0}, change_sed_transport<true>},
+     {kAbove0, kMostSedExponent}, change_sed_transport<true>},
     {33, kBasin, kBsn, "surface runoff lag coefficient", {0.0, 4000.0},
      change_basin<&M::bsn_surlag>, 0, nullptr, true},
     {34, kBasin, kBsn, "melt factor of 21 December (mm/(deg C day))", {0.0, 1000.0},
@@ -463,8 +477,12 @@ constexpr ParameterCode kCodes[] = {
     {46, kReach, kSwq, "organic P mineralisation rate (1/day)", {kAbove0, kMostRate},
      change_value<&M::ch_orgp_mineral_rate, &kReachRate>},
     {50, kReach, kRte, "channel erodibility factor", {0.0, 1.0}, change_value<&M::ch_erodibility>},
-    // Dense brush over a floodplain has some 0.2; 1 is beyond any channel.
-    {51, kReach, kRte, "Manning's n of the main channel", {kAbove0, 1.0},
+    // Dense brush over a floodplain has some 0.2; 1 is beyond any channel. The smoothest
+    // channels (smooth concrete) have some 0.01. The travel-time set-up refuses an n so small
+    // that the section's velocity or flow leaves single precision, which depends on the section
+    // (1e-38 in every reach): a thousandth keeps the widest and deepest section the reach file
+    // takes within it up to a slope of 1e34.
+    {51, kReach, kRte, "Manning's n of the main channel", {0.001, 1.0},
      change_main_channel<&M::ch_manning_n>},
     {53, kReach, kRte, "channel cover factor", {0.0, 1.0}, change_value<&M::ch_cover>},
     // The coarsest gravel conducts some 3600000 mm/h.
@@ -477,7 +495,7 @@ constexpr ParameterCode kCodes[] = {
 
     {60, ChangeUnit::crop, kPlant,
      "minimum USLE cover factor C of the crop (below 0.0001 the plant reader takes 0.001)",
-     {0.0001, 1.0}, change_value<&M::crop_usle_c_ln, &kUsleCover>},
+     {0.0, 1.0}, change_value<&M::crop_usle_c_ln, &kUsleCover>},
     // The densest canopies hold some 20 m2 of leaves per m2.
     {61, ChangeUnit::crop, kPlant, "maximum leaf area index of the crop", {0.0, 100.0},
      change_value<&M::crop_max_lai>},
