@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "input/curves.hpp"
+#include "input/input_limits.hpp"
 #include "input/readers.hpp"
 #include "input/soil_reshape.hpp"
 #include "input/water_quality_bounds.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
@@ -179,8 +183,11 @@ void change_algae_resp(ModelState& s, integer, const ParameterCode& row, ValueCh
 // coefficient x 5^exponent (t/m3), is at most 2.65 t/m3, as the basin reader checks it: a change
 // of either value that passes it is pulled back to the largest value that keeps it.
 bool transport_capacity_fits(float coef, float exponent) {
-  return exponent <= 100.0f &&
-         static_cast<double>(coef) * std::pow(5.0, static_cast<double>(exponent)) <= 2.65;
+  using namespace input_limits;
+  return exponent <= kMostSedTransportExp &&
+         static_cast<double>(coef) *
+                 std::pow(kCappedChannelVelocity, static_cast<double>(exponent)) <=
+             kMostSedTransportCapacity;
 }
 
 template <bool Exponent>
@@ -190,8 +197,11 @@ void change_sed_transport(ModelState& s, integer, const ParameterCode& row, Valu
   const float coef = s.bsn_sed_transport_coef;
   const float exponent = s.bsn_sed_transport_exp;
   if (transport_capacity_fits(coef, exponent)) return;
-  double limit = Exponent ? std::log(2.65 / static_cast<double>(coef)) / std::log(5.0)
-                          : 2.65 / std::pow(5.0, static_cast<double>(exponent));
+  using namespace input_limits;
+  double limit = Exponent ? std::log(kMostSedTransportCapacity / static_cast<double>(coef)) /
+                                std::log(kCappedChannelVelocity)
+                          : kMostSedTransportCapacity /
+                                std::pow(kCappedChannelVelocity, static_cast<double>(exponent));
   limit = std::max(limit, row.bounds.lower);
   value = static_cast<float>(limit);
   while (!transport_capacity_fits(s.bsn_sed_transport_coef, s.bsn_sed_transport_exp) &&
@@ -272,6 +282,8 @@ constexpr std::string_view kPlant = "plant database";
 constexpr std::string_view kPest = "pesticide database";
 
 using M = ModelState;
+using namespace input_limits;
+using weather_limits::kHighestAirTemp;
 constexpr ChangeUnit kBasin = ChangeUnit::none;
 constexpr ChangeUnit kHruUnit = ChangeUnit::hru;
 constexpr ChangeUnit kReach = ChangeUnit::reach;
@@ -287,8 +299,24 @@ constexpr double kLeastCurveNumber = static_cast<double>(1e-20f);
 // A half-life beyond some 2.3e7 days leaves a daily decay factor of 1 in single precision:
 // no decay at all, which a file may give by any larger number.
 constexpr double kMostHalfLife = 1.0e30;
+// The float next to a positive one above it, and the largest float at most v: bounds that
+// stand just inside a value their reader refuses.
+constexpr double float_above(float v) {
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) + 1);
+}
+constexpr double float_at_most(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) <= v ? f
+                                     : std::bit_cast<float>(std::bit_cast<std::uint32_t>(f) - 1);
+}
 // A layer bottom at 0.001 mm or less ends the soil file's profile.
-constexpr double kAbove0001 = 0.001000000163912773132324219;  // the float above 0.001
+constexpr double kAbove0001 = float_above(input_limits::kNoDepth);
+// The channel's sediment transport capacity at 5 m/s, coefficient x 5^exponent, within its
+// most as the basin reader takes it in single precision: the coefficient's most with the least
+// positive exponent (5^exponent is 1 in double precision), and the exponent's most with the
+// least positive coefficient, log5(2.65 / 1.17549435e-38), to the float.
+constexpr double kMostSedCoef = float_at_most(input_limits::kMostSedTransportCapacity);
+constexpr double kMostSedExponent = 54.870773315429688;
 // The values of the watershed and stream water-quality files that their readers keep as given
 // (in the files' units), from the readers' own table: where a value of 0 or less takes a
 // default, the least is above 0.
@@ -344,18 +372,18 @@ constexpr ParameterCode kCodes[] = {
     {30, kBasin, kBsn,
      "linear coefficient of channel sediment transport (with code 31 its capacity at 5 m/s, "
      "coefficient x 5^exponent, is at most 2.65 t/m3)",
-     {0.0, 2.65}, change_sed_transport<false>, 0, nullptr, true},
+     {0.0, kMostSedCoef}, change_sed_transport<false>, 0, nullptr, true},
     {31, kBasin, kBsn, "exponent of channel sediment transport (with code 30, as there)",
-     {kAbove0, 100.0}, change_sed_transport<true>},
+     {kAbove0, kMostSedExponent}, change_sed_transport<true>},
     {33, kBasin, kBsn, "surface runoff lag coefficient", {0.0, 4000.0},
      change_basin<&M::bsn_surlag>, 0, nullptr, true},
-    {34, kBasin, kBsn, "melt factor of 21 December (mm/(deg C day))", {0.0, 1000.0},
+    {34, kBasin, kBsn, "melt factor of 21 December (mm/(deg C day))", {0.0, kMostMeltFactor},
      change_basin<&M::bsn_melt_factor_min>, 0, nullptr, true},
-    {35, kBasin, kBsn, "melt factor of 21 June (mm/(deg C day))", {0.0, 1000.0},
+    {35, kBasin, kBsn, "melt factor of 21 June (mm/(deg C day))", {0.0, kMostMeltFactor},
      change_basin<&M::bsn_melt_factor_max>, 0, nullptr, true},
-    {36, kBasin, kBsn, "snowfall temperature (deg C)", {-100.0, 100.0},
+    {36, kBasin, kBsn, "snowfall temperature (deg C)", {-kHighestAirTemp, kHighestAirTemp},
      change_basin<&M::bsn_snowfall_temp>},
-    {37, kBasin, kBsn, "snow melt base temperature (deg C)", {-100.0, 100.0},
+    {37, kBasin, kBsn, "snow melt base temperature (deg C)", {-kHighestAirTemp, kHighestAirTemp},
      change_basin<&M::bsn_snowmelt_temp>},
     {38, kBasin, kBsn, "snow pack temperature lag factor", {kAbove0, 1.0},
      change_basin<&M::bsn_snowpack_temp_lag>},
@@ -367,9 +395,10 @@ constexpr ParameterCode kCodes[] = {
      {kAbove0, 1.0}, change_snow_cover_50},
     {41, kBasin, kBsn, "nitrate percolation coefficient", {0.0, 1.0},
      change_basin<&M::bsn_nitrate_perc_coef>, 0, nullptr, true},
-    {42, kBasin, kBsn, "phosphorus percolation coefficient (m3/t)", {kAbove0, 1.0e6},
+    {42, kBasin, kBsn, "phosphorus percolation coefficient (m3/t)", {kAbove0, kMostWaterPerSoil},
      change_basin<&M::bsn_p_perc_coef>},
-    {43, kBasin, kBsn, "phosphorus soil partitioning coefficient (m3/t)", {kAbove0, 1.0e6},
+    {43, kBasin, kBsn, "phosphorus soil partitioning coefficient (m3/t)",
+     {kAbove0, kMostWaterPerSoil},
      change_basin<&M::bsn_p_partition_coef>},
 
     // A recession constant of 100 per day empties the aquifer's flow within the hour.
@@ -387,37 +416,37 @@ constexpr ParameterCode kCodes[] = {
      change_value<&M::hru_revap_min>},
     {6, kHruUnit, kGw, "shallow aquifer threshold for return flow (mm)", {0.0, 1.0e6},
      change_value<&M::hru_gwq_min>},
-    {7, kHruUnit, kHru, "maximum canopy storage (mm)", {0.0, 1000.0},
+    {7, kHruUnit, kHru, "maximum canopy storage (mm)", {0.0, kMostCanopyStorage},
      change_value<&M::hru_canopy_max>},
-    {8, kHruUnit, kGw, "nitrate concentration of the shallow aquifer (mg/l)", {0.0, 1.0e5},
+    {8, kHruUnit, kGw, "nitrate concentration of the shallow aquifer (mg/l)",
+     {0.0, kMostGroundwaterConc},
      change_value<&M::hru_shallow_aq_no3, &kAquiferNitrate>},
     {10, kHruUnit, kMgt, "curve number for moisture condition II",
      {kLeastCurveNumber, kMostCurveNumber}, change_value<&M::hru_cn2, &kCurveNumber>},
-    {15, kHruUnit, kSol, "saturated conductivity of every layer (mm/h)", {0.0, 1.0e7},
+    {15, kHruUnit, kSol, "saturated conductivity of every layer (mm/h)", {0.0, kMaxKsat},
      change_layers<&M::sol_ksat>, 1, change_one_layer<&M::sol_ksat>},
-    // 100 m of soil.
     {16, kHruUnit, kSol,
      "depth to the bottom of every layer (mm; where the soil gives no rooting depth, that "
      "follows the bottom)",
-     {kAbove0001, 1.0e5}, change_depths, 2, change_one_depth},
+     {kAbove0001, kDeepestLayer}, change_depths, 2, change_one_depth},
     {17, kHruUnit, kSol, "available water capacity of every layer (mm/mm)", {kAbove0, 1.0},
      change_layers<&M::sol_awc>, 3, change_one_layer<&M::sol_awc>},
     // The soil's own mass, 1000000 mg/kg, as the reader bounds the four.
-    {18, kHruUnit, kChm, "soluble P of every layer (mg/kg; 0 takes 5 mg/kg)", {0.0, 1.0e6},
+    {18, kHruUnit, kChm, "soluble P of every layer (mg/kg; 0 takes 5 mg/kg)", {0.0, kWholeSoil},
      change_layers<&M::sol_solp>},
     {19, kHruUnit, kChm,
      "humus organic N of every layer (mg/kg; 0 takes N from the organic carbon at C:N 14)",
-     {0.0, 1.0e6}, change_layers<&M::sol_orgn_stable>},
+     {0.0, kWholeSoil}, change_layers<&M::sol_orgn_stable>},
     {20, kHruUnit, kChm,
      "humus organic P of every layer (mg/kg; 0 takes an eighth of the stable humus N)",
-     {0.0, 1.0e6}, change_layers<&M::sol_orgp>},
+     {0.0, kWholeSoil}, change_layers<&M::sol_orgp>},
     {21, kHruUnit, kChm, "nitrate of every layer (mg/kg; 0 takes 7 mg/kg decaying with depth)",
-     {0.0, 1.0e6}, change_layers<&M::sol_no3>},
+     {0.0, kWholeSoil}, change_layers<&M::sol_no3>},
     {22, kHruUnit, kSol,
      "moist soil albedo (the change acts on the file's value; the soil reader keeps at least "
      "0.1)",
      {0.0, 1.0}, change_value<&M::hru_soil_albedo, &kSoilAlbedo>},
-    {23, kHruUnit, kHru, "average slope steepness (m/m)", {kAbove0, 100.0},
+    {23, kHruUnit, kHru, "average slope steepness (m/m)", {kAbove0, kMostSlope},
      change_slope<&M::hru_slope>},
     {24, kHruUnit, kHru, "average slope length (m)", {kAbove0, 10000.0},
      change_slope<&M::hru_slope_length>},
@@ -464,27 +493,30 @@ constexpr ParameterCode kCodes[] = {
     {46, kReach, kSwq, "organic P mineralisation rate (1/day)", stream_bounds(19),
      change_value<&M::ch_orgp_mineral_rate, &kReachRate>},
     {50, kReach, kRte, "channel erodibility factor", {0.0, 1.0}, change_value<&M::ch_erodibility>},
-    // Dense brush over a floodplain has some 0.2; 1 is beyond any channel.
-    {51, kReach, kRte, "Manning's n of the main channel", {kAbove0, 1.0},
+    // Dense brush over a floodplain has some 0.2; 1 is beyond any channel. The smoothest
+    // channels (smooth concrete) have some 0.01. The travel-time set-up refuses an n so small
+    // that the section's velocity or flow leaves single precision, which depends on the section
+    // (1e-38 in every reach): a thousandth keeps the widest and deepest section the reach file
+    // takes within it up to a slope of 1e34.
+    {51, kReach, kRte, "Manning's n of the main channel", {0.001, 1.0},
      change_main_channel<&M::ch_manning_n>},
     {53, kReach, kRte, "channel cover factor", {0.0, 1.0}, change_value<&M::ch_cover>},
     // The coarsest gravel conducts some 3600000 mm/h.
     {54, kReach, kRte, "hydraulic conductivity of the main channel's bed (mm/h)", {0.0, 1.0e7},
      change_main_channel<&M::ch_hyd_cond>},
-    // Air cools by some 6.5 deg C/km and warms with height in an inversion; 50 either way is
-    // beyond any air.
-    {52, ChangeUnit::subbasin, kSub, "temperature lapse rate (deg C/km)", {-50.0, 50.0},
+    // Air cools by some 6.5 deg C/km and warms with height in an inversion.
+    {52, ChangeUnit::subbasin, kSub, "temperature lapse rate (deg C/km)",
+     {-kMostTempLapse, kMostTempLapse},
      change_value<&M::sub_temp_lapse>},
 
     {60, ChangeUnit::crop, kPlant,
      "minimum USLE cover factor C of the crop (below 0.0001 the plant reader takes 0.001)",
-     {0.0001, 1.0}, change_value<&M::crop_usle_c_ln, &kUsleCover>},
+     {0.0, 1.0}, change_value<&M::crop_usle_c_ln, &kUsleCover>},
     // The densest canopies hold some 20 m2 of leaves per m2.
     {61, ChangeUnit::crop, kPlant, "maximum leaf area index of the crop", {0.0, 100.0},
      change_value<&M::crop_max_lai>},
-    // As much as the file's field (F10.1) holds.
     {62, ChangeUnit::pesticide, kPest, "sorption coefficient on organic carbon ((mg/kg)/(mg/l))",
-     {0.0, 1.0e8}, change_value<&M::pest_koc>},
+     {0.0, kMostKoc}, change_value<&M::pest_koc>},
     {63, ChangeUnit::pesticide, kPest, "wash-off fraction from foliage", {0.0, 1.0},
      change_value<&M::pest_washoff_frac>},
     {64, ChangeUnit::pesticide, kPest, "half-life on foliage (days)", {0.0, kMostHalfLife},
@@ -493,7 +525,7 @@ constexpr ParameterCode kCodes[] = {
      change_half_life<&M::pest_hlife_soil, &M::pest_soil_decay>},
     {66, ChangeUnit::pesticide, kPest, "application efficiency", {0.0, 1.0},
      change_value<&M::pest_apply_eff>},
-    {67, ChangeUnit::pesticide, kPest, "water solubility (mg/l)", {0.0, 1.0e7},
+    {67, ChangeUnit::pesticide, kPest, "water solubility (mg/l)", {0.0, kMostSolubility},
      change_solubility},
 };
 // clang-format on

@@ -9,14 +9,19 @@
 #include <string_view>
 
 #include "input/curves.hpp"
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
+#include "input/weather_limits.hpp"
 #include "platform/fatal.hpp"
 #include "platform/read.hpp"
 
 namespace vorn {
 
 namespace {
+
+using namespace input_limits;
+using weather_limits::kHighestAirTemp;
 
 enum class Field { title, real, integer, integer_cols_1_4, file_name };
 
@@ -287,12 +292,12 @@ void readbsn(ModelState& s) {
       {&s.bsn_p_avail_index, "a phosphorus availability index of 0.001 to 1 (0 or less: 0.4)", 1.0f,
        0.001f, true},
       // Air temperatures, deg C: no air near the ground is colder than -100 or hotter than 100.
-      {&s.bsn_snowfall_temp, "a snowfall temperature of -100 to 100 (deg C)", 100.0f, -100.0f},
-      {&s.bsn_snowmelt_temp, "a snow melt base temperature of -100 to 100 (deg C)", 100.0f,
-       -100.0f},
-      // mm of melt per deg C and day (usually 1.4 to 6.9): a metre per degree is beyond any snow.
-      {&s.bsn_melt_factor_max, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
-      {&s.bsn_melt_factor_min, "a melt factor of 1000 or less (mm/deg C/day)", 1000.0f},
+      {&s.bsn_snowfall_temp, "a snowfall temperature of -100 to 100 (deg C)", kHighestAirTemp,
+       -kHighestAirTemp},
+      {&s.bsn_snowmelt_temp, "a snow melt base temperature of -100 to 100 (deg C)", kHighestAirTemp,
+       -kHighestAirTemp},
+      {&s.bsn_melt_factor_max, "a melt factor of 1000 or less (mm/deg C/day)", kMostMeltFactor},
+      {&s.bsn_melt_factor_min, "a melt factor of 1000 or less (mm/deg C/day)", kMostMeltFactor},
       // The starting soil water as a share of the water a layer holds at field capacity
       // (above wilting point); 0 or less leaves it to the climate. A soil holds at most its
       // saturation, usually 2 to 5 times that water: ten times it is beyond any soil, and far
@@ -324,14 +329,14 @@ void readbsn(ModelState& s) {
       // top layer's lateral flow carry: above 1 they would carry more than the water holds.
       {&s.bsn_nitrate_perc_coef, "a nitrate percolation coefficient of 1 or less", 1.0f},
       {&s.bsn_pest_perc_coef, "a pesticide percolation coefficient of 1 or less", 1.0f},
-      // m3 of water per tonne of soil (usually 10 to 17.5, 100 to 200, 75 and 7 to 20): a tonne
-      // of soil holds well under a m3 of water, a million m3 is beyond any soil.
-      {&s.bsn_p_perc_coef, "a phosphorus percolation coefficient of 1e+06 m3/t or less", 1e6f},
+      {&s.bsn_p_perc_coef, "a phosphorus percolation coefficient of 1e+06 m3/t or less",
+       kMostWaterPerSoil},
       {&s.bsn_p_partition_coef, "a phosphorus partitioning coefficient of 1e+06 m3/t or less",
-       1e6f},
+       kMostWaterPerSoil},
       {&s.bsn_bact_partition_coef, "a bacteria partitioning coefficient of 1e+06 m3/t or less",
-       1e6f},
-      {&s.bsn_bact_perc_coef, "a bacteria percolation coefficient of 1e+06 m3/t or less", 1e6f},
+       kMostWaterPerSoil},
+      {&s.bsn_bact_perc_coef, "a bacteria percolation coefficient of 1e+06 m3/t or less",
+       kMostWaterPerSoil},
       // Open water may evaporate somewhat more than the land's potential (shallow warm water,
       // dry air blown over it: up to some 1.3 times); ten times it is beyond any water surface.
       {&s.bsn_reach_evap_coef, "a reach evaporation adjustment factor of 10 or less", 10.0f},
@@ -424,18 +429,19 @@ void readbsn(ModelState& s) {
   }
 
   // The channel's sediment transport capacity (t/m3) is largest at the 5 m/s the routing
-  // caps the peak velocity at: a m3 of water cannot carry more than a m3 of solid sediment
-  // weighs (2.65 t), and far larger capacities overflow the reach's sediment.
-  // An exponent above 100 is beyond with any positive coefficient (1.4e-45 x 5^100 is 1e25),
-  // and its power is not taken: it could overflow a double.
+  // caps the peak velocity at: at most the 2.65 t of a m3 of solid sediment. An exponent
+  // above 100 is beyond with any positive coefficient (1.4e-45 x 5^100 is 1e25), and its
+  // power is not taken: it could overflow a double.
   const bool capacity_beyond =
-      !(s.bsn_sed_transport_exp <= 100.0f) ||
+      !(s.bsn_sed_transport_exp <= kMostSedTransportExp) ||
       !(static_cast<double>(s.bsn_sed_transport_coef) *
-            std::pow(5.0, static_cast<double>(s.bsn_sed_transport_exp)) <=
-        2.65);
+            std::pow(kCappedChannelVelocity, static_cast<double>(s.bsn_sed_transport_exp)) <=
+        kMostSedTransportCapacity);
   if (capacity_beyond) {
     // The exponent is at fault when the coefficient alone (5^1) would be accepted.
-    const bool exponent_at_fault = static_cast<double>(s.bsn_sed_transport_coef) * 5.0 <= 2.65;
+    const bool exponent_at_fault =
+        static_cast<double>(s.bsn_sed_transport_coef) * kCappedChannelVelocity <=
+        kMostSedTransportCapacity;
     const float* culprit =
         exponent_at_fault ? &s.bsn_sed_transport_exp : &s.bsn_sed_transport_coef;
     int line = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "input/dbrecords.hpp"
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
@@ -26,8 +27,7 @@ constexpr int kLabelColumns = 27;
 constexpr int kFieldWidth = 12;
 constexpr integer kMaxLineLayers = 10;
 
-// Concentrations above this (mg/kg) would make up more than the soil's own mass.
-constexpr real kWholeSoil = 1000000.0f;
+using input_limits::kWholeSoil;
 // Pesticide on the foliage, kg/ha: 1e6 kg/ha (100 kg/m2) outweighs the whole canopy of any
 // vegetation, so no plant cover holds more.
 constexpr real kMostOnFoliage = 1000000.0f;

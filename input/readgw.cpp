@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/readers.hpp"
 #include "input/readsub_support.hpp"
@@ -125,13 +126,12 @@ void readgw(ModelState& s) {
                           "the revap coefficient",
                           "the aquifer would give up more water than the day's potential "
                           "evapotranspiration");
-  // Groundwater carries phosphorus below 1 mg/l and nitrate below a few hundred; 100 g/l would
-  // be a tenth of its own mass. The nitrate goes with the baseflow to the reaches, and beyond it
-  // carried their loads past the tables and single precision.
+  // The nitrate goes with the baseflow to the reaches, and beyond the bound it carried their
+  // loads past the tables and single precision.
   const AtMost bounded[] = {
-      {s.hru_gw_solp_conc(h), optional_lines[3].line, 1e5f,
+      {s.hru_gw_solp_conc(h), optional_lines[3].line, input_limits::kMostGroundwaterConc,
        "a soluble P concentration of groundwater flow of 100000 or less (mg/l)"},
-      {s.hru_shallow_aq_no3(h), nitrate_line, 1e5f,
+      {s.hru_shallow_aq_no3(h), nitrate_line, input_limits::kMostGroundwaterConc,
        "a nitrate concentration of the shallow aquifer of 100000 or less (mg/l)"},
   };
   refuse_above(f, bounded);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -198,15 +199,14 @@ void readhru(ModelState& s) {
   refuse_negatives(f, amounts);
   // Bounds no HRU comes near, which keep the day's processes inside single precision.
   const AtMost bounded[] = {
-      // 100 m/m is a slope of 89.4 degrees: a wall, on which no soil lies.
-      {s.hru_slope(h), slope_line, 100.0f, "an average slope steepness of 100 or less (m/m)"},
+      {s.hru_slope(h), slope_line, input_limits::kMostSlope,
+       "an average slope steepness of 100 or less (m/m)"},
       // A litre of water cannot carry more than a litre of solid sediment, 2650 g.
       {s.hru_lat_sed_conc(h), sediment_line, 2.65e6f,
        "a sediment concentration of lateral and groundwater flow of 2650000 or less (mg/l)"},
       {s.pot_sed_normal_conc(h), read_at(s.pot_sed_normal_conc(h)), 2.65e6f,
        "a normal sediment concentration of the pothole of 2650000 or less (mg/l)"},
-      // Canopies hold a few mm of water; a metre on the leaves is beyond any.
-      {s.hru_canopy_max(h), read_at(s.hru_canopy_max(h)), 1000.0f,
+      {s.hru_canopy_max(h), read_at(s.hru_canopy_max(h)), input_limits::kMostCanopyStorage,
        "a maximum canopy storage of 1000 or less (mm)"},
       // 100 kg/m2: a metre and more of dry plant litter.
       {s.hru_residue_init(h), read_at(s.hru_residue_init(h)), 1e6f,

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "input/dbrecords.hpp"
+#include "input/input_limits.hpp"
 #include "input/readers.hpp"
 
 namespace vorn {
@@ -32,7 +33,7 @@ void readpest(ModelState& s) {
     // soil sorbs none at the least, and the most strongly held pesticides reach some 1e6 L/kg.
     // Past 1e8 (the calibration's range too) the sorption depths of the soil layers leave
     // single precision.
-    if (fields.ok() && !(koc >= 0.0f && koc <= 1.0e8f)) {
+    if (fields.ok() && !(koc >= 0.0f && koc <= input_limits::kMostKoc)) {
       fields.refuse(21, 10, "the Koc",
                     "outside 0 to 1e8 (mg/kg)/(mg/L): no soil sorbs less than none, and none "
                     "sorbs a pesticide so strongly");
@@ -59,7 +60,7 @@ void readpest(ModelState& s) {
     }
     // A litre of water cannot dissolve 10 kg of anything; past that the dissolved loads of
     // the soil and the reaches leave single precision.
-    if (fields.ok() && solubility > 1.0e7f) {
+    if (fields.ok() && solubility > input_limits::kMostSolubility) {
       fields.refuse(57, 11, "the water solubility", "above 1e7 mg/L, beyond any substance");
     }
     if (!fields.ok()) {

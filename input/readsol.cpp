@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -27,17 +28,11 @@ constexpr int kLabelColumns = 27;
 constexpr int kFieldWidth = 12;
 constexpr integer kMaxFileLayers = 10;
 
-// Depths at or below this (mm) are no depth: the end of the profile.
-constexpr real kNoDepth = 0.001f;
-// Deepest layer bottom, mm: 100 m lies below the deepest roots found (some 70 m) and the
-// thickest weathered profiles that water percolates through; the soil's water and nutrient
-// stocks grow with the depth (1e23 mm would overflow the mineralisation).
-constexpr real kDeepestLayer = 100000.0f;
+using input_limits::kDeepestLayer;
+using input_limits::kMaxKsat;
+using input_limits::kNoDepth;
 // Density of the mineral grains, Mg/m3: a bulk density as high leaves no pores.
 constexpr real kParticleDensity = 2.65f;
-// Saturated hydraulic conductivity, mm/h: the coarsest clean gravel conducts about 1 m/s
-// (3.6e6 mm/h), so 1e7 lies beyond every soil and every layer of open gravel.
-constexpr real kMaxKsat = 10000000.0f;
 // USLE soil erodibility K as the soil files give it: measured soils lie below about 0.7 and
 // the nomograph's most erodible texture near 1, so 10 lies beyond every soil.
 constexpr real kMaxUsleK = 10.0f;

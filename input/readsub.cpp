@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -51,10 +52,8 @@ constexpr real kMostArea = 1.0e7f;
 // steepest orographic gradients measured, on monsoon and windward coastal ranges, are some
 // thousands of mm per km);
 constexpr real kMostPrecipLapse = 1.0e4f;
-// temperature lapse rate, deg C per km either way (air that cools faster than the
-// autoconvective 34 deg C per km overturns at once, and the strongest valley inversions warm
-// some tens of degrees within the lowest few hundred metres);
-constexpr real kMostTempLapse = 50.0f;
+// temperature lapse rate, deg C per km either way (shared with the parameter codes);
+using input_limits::kMostTempLapse;
 // monthly climate-change adjustments: a rise of rainfall in percent, a temperature change
 // either way in deg C (climate scenarios stay within a few tens of percent and about 10 deg C).
 constexpr real kMostRainIncrease = 1000.0f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/input_limits.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
 #include "platform/fatal.hpp"
@@ -23,8 +24,7 @@ constexpr real kSurfaceLayerDepth = 10.0f;
 constexpr real kSurfaceLayerLimit = 10.1f;
 // A layer boundary this close to the rooting depth (mm) moves to it instead of a new one.
 constexpr real kRootBoundaryReach = 51.0f;
-// Depths at or below this (mm) are no depth.
-constexpr real kNoDepth = 0.001f;
+using input_limits::kNoDepth;
 
 // The arrays that move together when a layer is inserted or split: the physical
 // properties of the soil file and the concentrations of the soil chemistry file, which

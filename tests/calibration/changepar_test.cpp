@@ -305,8 +305,8 @@ const UnitRow kUnitRows[] = {
      kAbove0, 1.0e4, false},
     {50, [](ModelState& s, integer u, integer) -> real& { return s.ch_erodibility(u); }, 2, 0.0,
      1.0, false},
-    {51, [](ModelState& s, integer u, integer) -> real& { return s.ch_manning_n(2, u); }, 2,
-     kAbove0, 1.0, false},
+    {51, [](ModelState& s, integer u, integer) -> real& { return s.ch_manning_n(2, u); }, 2, 0.001,
+     1.0, false},
     {52, [](ModelState& s, integer u, integer) -> real& { return s.sub_temp_lapse(u); }, 3, -50.0,
      50.0, false},
     {53, [](ModelState& s, integer u, integer) -> real& { return s.ch_cover(u); }, 2, 0.0, 1.0,
@@ -397,8 +397,10 @@ TEST_F(ChangeparTest, EveryBasinCodeChangesItsValueWithinItsBounds) {
       {15, &ModelState::wq_light_ext_linear, kAbove0, 1000.0},
       {16, &ModelState::wq_light_ext_nonlinear, kAbove0, 1000.0},
       {17, &ModelState::wq_nh4_preference, kAbove0, 1.0},
-      {30, &ModelState::bsn_sed_transport_coef, 0.0, 2.65},
-      {31, &ModelState::bsn_sed_transport_exp, kAbove0, 100.0},
+      // The float below 2.65 (2.65 itself rounds above), and log5(2.65 / 1.17549435e-38) to the
+      // float: each with the other at its least positive float, as the basin reader takes them.
+      {30, &ModelState::bsn_sed_transport_coef, 0.0, 2.6499998569488525},
+      {31, &ModelState::bsn_sed_transport_exp, kAbove0, 54.870773315429688},
       {33, &ModelState::bsn_surlag, 0.0, 4000.0},
       {34, &ModelState::bsn_melt_factor_min, 0.0, 1000.0},
       {35, &ModelState::bsn_melt_factor_max, 0.0, 1000.0},
