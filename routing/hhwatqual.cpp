@@ -33,37 +33,44 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
   const real light_f = lit ? light_factor(s, light_extinction(s, algae), depth, light) : 0.0f;
   const real growth = algal_growth_rate(s, light_f, fn, fp);
 
-  const real growth_t = theta_t.of<kGrowthCoef>(growth);
-  const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);
-  const real no2_oxid_t = nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t);
+  const StepShares share = step_shares(r);
+  // The growth the hour's ammonium, nitrate and dissolved P feed, and the ammonium the algae
+  // take of it; nitrification takes at most what they leave.
+  const real growth_t =
+      growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae, nh4 + no3, solp);
+  const AlgaeLosses algae_loss = algae_losses(r, depth, growth_t);
+  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
+  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae;
+  const real nh4_oxid_t = nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4,
+                                          nh4_share * algal_n_uptake);
+  const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
 
   Constituents out;
-  out.algae =
-      floor_trace(algae + growth_t * algae - r.resp * algae - r.algae_settling / depth * algae);
-  out.cbod = floor_trace(cbod - (r.cbod_deox * cbod + r.cbod_settling * cbod));
+  out.algae = floor_trace(algae + growth_t * algae - algae_loss.respired * algae -
+                          algae_loss.settled * algae);
+  out.cbod = floor_trace(cbod - (share.cbod_decay * cbod + share.cbod_settled * cbod));
   if (uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) ||
       uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2)) {
     out.dox = 0.0f;
   } else {
-    out.dox = floor_trace(dox + r.reaeration * (saturation - dox) +
-                          (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
-                          r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
+    out.dox = floor_trace(dox + share.reaeration * (saturation - dox) +
+                          (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * algae_loss.respired) *
+                              algae -
+                          share.cbod_decay * cbod - r.sed_o2_demand / (depth * 1000.0f) -
                           oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
                           oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
   }
-  out.orgn = floor_trace(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
-                         r.orgn_settling * orgn);
+  out.orgn = floor_trace(orgn + s.wq_algae_n_frac * algae_loss.respired * algae -
+                         share.orgn_hydrol * orgn - share.orgn_settled * orgn);
 
-  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
-  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae;
-  out.nh4 = floor_trace(nh4 + r.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
+  out.nh4 = floor_trace(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
                         r.benthic_nh4 / (depth * 1000.0f) - nh4_share * algal_n_uptake);
   out.no2 = floor_trace(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
   out.no3 = floor_trace(no3 + no2_oxid_t * no2 - (1.0f - nh4_share) * algal_n_uptake);
 
-  out.orgp = floor_trace(orgp + s.wq_algae_p_frac * r.resp * algae - r.orgp_mineral * orgp -
-                         r.orgp_settling * orgp);
-  out.solp = floor_trace(solp + r.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
+  out.orgp = floor_trace(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
+                         share.orgp_mineral * orgp - share.orgp_settled * orgp);
+  out.solp = floor_trace(solp + share.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
                          s.wq_algae_p_frac * growth_t * algae);
   return out;
 }

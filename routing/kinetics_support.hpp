@@ -207,10 +207,10 @@ struct ReachRates {
   real orgn_hydrol, orgp_mineral, cbod_deox, reaeration, cbod_settling, sed_o2_demand;
 };
 
-// The kinetics take one explicit step, so a rate beyond these already moves a constituent
-// many times over in the step; above them the rate stops, which keeps the step's products,
-// and the loads the outflow carries, within single precision. First-order rates (1/step):
-// 10000 is a turnover in under 10 s of a day step;
+// The kinetics take one explicit step, in which a first-order process takes at most its pool
+// (step_share); the rates themselves stop at these, which keeps their sums and the bed fluxes'
+// products, and the loads the outflow carries, within single precision. First-order rates
+// (1/step): 10000 is a turnover in under 10 s of a day step;
 inline constexpr real kMostStepRate = 1.0e4f;
 // settling velocities (m/step): 100000 m in a day is over 1 m/s, faster than sand settles;
 inline constexpr real kMostStepVelocity = 1.0e5f;
@@ -238,6 +238,82 @@ inline ReachRates reach_rates(const ModelState& s, integer j, const ThetaAt& the
 template <const real& Coef>
 real nitrification_rate(real rate20, const ThetaAt& theta_t) {
   return at_most(theta_t.of<Coef>(rate20), kMostStepRate);
+}
+
+// The share of a pool that a first-order process moves in one explicit step: its rate per step
+// times the step, at most the whole pool. A reaeration share of 1 brings the oxygen to
+// saturation and no further; a decay share of 1 takes all there is.
+inline real step_share(real rate_per_step) { return rate_per_step > 1.0f ? 1.0f : rate_per_step; }
+
+// The shares of one pool that two first-order losses take in a step: together at most
+// `room` (the whole pool, or the pool with what the step adds to it), split as competing
+// losses split it, in proportion to their rates.
+struct PoolShares {
+  real first, second;
+};
+inline PoolShares shares_of_pool(real first_rate, real second_rate, real room = 1.0f) {
+  const real together = first_rate + second_rate;
+  if (together > room) return {first_rate / together * room, second_rate / together * room};
+  return {first_rate, second_rate};
+}
+
+// What one step of the kinetics moves of each pool, as shares of the pool it acts on (0 to 1):
+// organic N hydrolysed and settled, organic P mineralised and settled, CBOD decayed and
+// settled, the oxygen deficit made up by reaeration. A negative CBOD settling rate is a source
+// in proportion to the CBOD held, not a loss: it stays as it is.
+struct StepShares {
+  real orgn_hydrol, orgn_settled, orgp_mineral, orgp_settled;
+  real cbod_decay, cbod_settled, reaeration;
+};
+
+inline StepShares step_shares(const ReachRates& r) {
+  const PoolShares orgn = shares_of_pool(r.orgn_hydrol, r.orgn_settling);
+  const PoolShares orgp = shares_of_pool(r.orgp_mineral, r.orgp_settling);
+  const PoolShares cbod = r.cbod_settling > 0.0f
+                              ? shares_of_pool(r.cbod_deox, r.cbod_settling)
+                              : PoolShares{step_share(r.cbod_deox), r.cbod_settling};
+  StepShares shares;
+  shares.orgn_hydrol = orgn.first;
+  shares.orgn_settled = orgn.second;
+  shares.orgp_mineral = orgp.first;
+  shares.orgp_settled = orgp.second;
+  shares.cbod_decay = cbod.first;
+  shares.cbod_settled = cbod.second;
+  shares.reaeration = step_share(r.reaeration);
+  return shares;
+}
+
+// The shares of the algae that respiration and settling over depth d (m) take in a step:
+// together at most the algae of the step, those held and the step's growth (`growth`, a share
+// of those held), so that a reach whose algae settle faster than they grow washes them out,
+// and respiration passes on no more N, P and oxygen demand than the algae hold.
+struct AlgaeLosses {
+  real respired, settled;
+};
+inline AlgaeLosses algae_losses(const ReachRates& r, real depth_m, real growth) {
+  const PoolShares shares = shares_of_pool(r.resp, r.algae_settling / depth_m, 1.0f + growth);
+  return {shares.first, shares.second};
+}
+
+// The algal growth of a step (share of the algae, `growth`) that the water feeds: the growth
+// takes wq_algae_n_frac of it as nitrogen and wq_algae_p_frac as phosphorus, at most the
+// ammonium and nitrate (`nitrogen`, mg N/L) and the dissolved P (`phosphorus`, mg P/L) there
+// are; past either the growth shrinks until its uptake is what there is.
+inline real growth_the_water_feeds(const ModelState& s, real growth, real algae, real nitrogen,
+                                   real phosphorus) {
+  const real n_per_growth = s.wq_algae_n_frac * algae;
+  if (n_per_growth * growth > nitrogen) growth = nitrogen / n_per_growth;
+  const real p_per_growth = s.wq_algae_p_frac * algae;
+  if (p_per_growth * growth > phosphorus) growth = phosphorus / p_per_growth;
+  return growth;
+}
+
+// The share of the ammonium that nitrification takes in a step (rate per step `rate`), at
+// most what the algae, which take `algal_uptake` mg N/L of it, leave of `nh4` mg N/L.
+inline real nitrified_share(real rate, real nh4, real algal_uptake) {
+  const real share = step_share(rate);
+  if (!(share * nh4 + algal_uptake > nh4)) return share;
+  return nh4 > algal_uptake ? (nh4 - algal_uptake) / nh4 : 0.0f;
 }
 
 // Dissolved-oxygen saturation (mg/L) of fresh water at temp_c degrees C (APHA). Worked in

@@ -28,7 +28,7 @@ real daily_light_factor(const ModelState& s, integer j, real extinction, real de
 }
 
 // The kinetics of one day on the mixed water of reach j; every change is taken from the
-// mixed start values.
+// mixed start values, and none takes more of a pool than it holds (step_shares).
 void day_kinetics(ModelState& s, integer j, const Constituents& start) {
   const real temp_c = water_temperature(reach_air_temperature(s, j));
   // Reaches numbered like the HRUs of one subbasin share its temperature: the saturation and
@@ -62,41 +62,48 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
 
   const ThetaAt theta_t(temp_c, s.reach_theta);
   const ReachRates r = reach_rates(s, j, theta_t);
-  const real growth_t = theta_t.of<kGrowthCoef>(growth);
-  const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);
-  const real no2_oxid_t = nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t);
+  const StepShares share = step_shares(r);
+  // The growth the day's ammonium, nitrate and dissolved P feed, and the ammonium the algae
+  // take of it; nitrification takes at most what they leave.
+  const real growth_t =
+      growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae, nh4 + no3, solp);
+  const AlgaeLosses algae_loss = algae_losses(r, depth, growth_t);
+  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
+  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae;
+  const real nh4_oxid_t = nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4,
+                                          nh4_share * algal_n_uptake);
+  const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
 
-  s.rch_algae(j) =
-      floor_micro(algae + growth_t * algae - r.resp * algae - r.algae_settling / depth * algae);
+  s.rch_algae(j) = floor_micro(algae + growth_t * algae - algae_loss.respired * algae -
+                               algae_loss.settled * algae);
   s.rch_chla(j) = s.wq_chla_algae_ratio * s.rch_algae(j) / 1000.0f;
 
-  s.rch_cbod(j) = floor_micro(cbod - (r.cbod_deox * cbod + r.cbod_settling * cbod));
+  s.rch_cbod(j) = floor_micro(cbod - (share.cbod_decay * cbod + share.cbod_settled * cbod));
 
   // Benthic fluxes (mg/m2 per step) over a water column of d m give mg/L after / (d x 1000).
   if (uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) ||
       uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2)) {
     s.rch_do(j) = 0.0f;
   } else {
-    s.rch_do(j) = floor_micro(dox + r.reaeration * (saturation - dox) +
-                              (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae -
-                              r.cbod_deox * cbod - r.sed_o2_demand / (depth * 1000.0f) -
-                              oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
-                              oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
+    s.rch_do(j) = floor_micro(
+        dox + share.reaeration * (saturation - dox) +
+        (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * algae_loss.respired) * algae -
+        share.cbod_decay * cbod - r.sed_o2_demand / (depth * 1000.0f) -
+        oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
+        oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
   }
 
-  s.rch_orgn(j) = floor_micro(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
-                              r.orgn_settling * orgn);
+  s.rch_orgn(j) = floor_micro(orgn + s.wq_algae_n_frac * algae_loss.respired * algae -
+                              share.orgn_hydrol * orgn - share.orgn_settled * orgn);
 
-  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
-  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae;
-  s.rch_nh4(j) = floor_micro(nh4 + r.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
+  s.rch_nh4(j) = floor_micro(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
                              r.benthic_nh4 / (depth * 1000.0f) - nh4_share * algal_n_uptake);
   s.rch_no2(j) = floor_micro(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
   s.rch_no3(j) = floor_micro(no3 + no2_oxid_t * no2 - (1.0f - nh4_share) * algal_n_uptake);
 
-  s.rch_orgp(j) = floor_micro(orgp + s.wq_algae_p_frac * r.resp * algae - r.orgp_mineral * orgp -
-                              r.orgp_settling * orgp);
-  s.rch_solp(j) = floor_micro(solp + r.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
+  s.rch_orgp(j) = floor_micro(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
+                              share.orgp_mineral * orgp - share.orgp_settled * orgp);
+  s.rch_solp(j) = floor_micro(solp + share.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
                               s.wq_algae_p_frac * growth_t * algae);
 }
 

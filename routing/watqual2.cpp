@@ -52,54 +52,59 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
 
   const ThetaAt theta_t(temp_c);
   const ReachRates r = reach_rates(s, j, theta_t);
-  const real growth_t = theta_t.of<kGrowthCoef>(growth);
-  const real nh4_oxid_t = nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t);
-  const real no2_oxid_t = nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t);
+  const StepShares share = step_shares(r);
+  // Thin populations of algae and ammonium count as 0.001 mg/L in the oxygen, nitrogen and
+  // phosphorus steps, their oxygen terms left out.
+  const bool thin_algae = !(algae > 0.001f);
+  const bool thin_nh4 = !(nh4 > 0.001f);
+  const real algae_fed = thin_algae ? 0.001f : algae;
+  const real nh4_fed = thin_nh4 ? 0.001f : nh4;
+  // The growth the day's ammonium, nitrate and dissolved P feed, and the ammonium the algae
+  // take of it; nitrification takes at most what they leave.
+  const real growth_t =
+      growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae_fed, nh4_fed + no3, solp);
+  const AlgaeLosses algae_loss = algae_losses(r, depth, growth_t);
+  const real nh4_share = ammonium_uptake_share(s, nh4_fed, no3);
+  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae_fed;
+  const real nh4_oxid_t = nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t),
+                                          nh4_fed, nh4_share * algal_n_uptake);
+  const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
 
   Constituents out;
-  // At most all algae settle in one day.
-  real settling = r.algae_settling / depth;
-  if (settling > 1.0f) settling = 1.0f;
-  out.algae = floor_trace(algae + growth_t * algae - r.resp * algae - settling * algae);
-  out.cbod = floor_trace(cbod - (r.cbod_deox * cbod + r.cbod_settling * cbod));
+  out.algae = floor_trace(algae + growth_t * algae - algae_loss.respired * algae -
+                          algae_loss.settled * algae);
+  out.cbod = floor_trace(cbod - (share.cbod_decay * cbod + share.cbod_settled * cbod));
 
-  // Oxygen terms of thin populations are left out; the later steps then see their floor.
   real algal_o2 = 0.0f;
-  if (algae > 0.001f)
-    algal_o2 = (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * r.resp) * algae;
-  else
-    algae = 0.001f;
+  if (!thin_algae)
+    algal_o2 = (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * algae_loss.respired) * algae;
+  algae = algae_fed;
   const real sediment_o2 = depth > 0.001f ? r.sed_o2_demand / (depth * 1000.0f) : 0.0f;
   const bool no_oxygen_left =
-      (nh4 > 0.001f && uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4)) ||
+      (!thin_nh4 && uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4)) ||
       (no2 > 0.001f && uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
-  real nh4_o2 = 0.0f;
-  if (nh4 > 0.001f) {
-    if (!no_oxygen_left) nh4_o2 = oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4);
-  } else {
-    nh4 = 0.001f;
-  }
+  const real nh4_o2 =
+      !thin_nh4 && !no_oxygen_left ? oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) : 0.0f;
+  nh4 = nh4_fed;
   const real no2_o2 =
       no2 > 0.001f && !no_oxygen_left ? oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2) : 0.0f;
   if (no_oxygen_left)
     out.dox = floor_trace(0.0f);  // all the oxygen is taken: its floor
   else
-    out.dox = floor_trace(dox + r.reaeration * (saturation - dox) + algal_o2 - r.cbod_deox * cbod -
-                          sediment_o2 - nh4_o2 - no2_o2);
+    out.dox = floor_trace(dox + share.reaeration * (saturation - dox) + algal_o2 -
+                          share.cbod_decay * cbod - sediment_o2 - nh4_o2 - no2_o2);
 
-  out.orgn = floor_trace(orgn + s.wq_algae_n_frac * r.resp * algae - r.orgn_hydrol * orgn -
-                         r.orgn_settling * orgn);
+  out.orgn = floor_trace(orgn + s.wq_algae_n_frac * algae_loss.respired * algae -
+                         share.orgn_hydrol * orgn - share.orgn_settled * orgn);
 
-  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
-  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae;
-  out.nh4 = floor_micro(nh4 + r.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
+  out.nh4 = floor_micro(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
                         r.benthic_nh4 / (depth * 1000.0f) - nh4_share * algal_n_uptake);
   out.no2 = floor_micro(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
   out.no3 = floor_micro(no3 + no2_oxid_t * no2 - (1.0f - nh4_share) * algal_n_uptake);
 
-  out.orgp = floor_micro(orgp + s.wq_algae_p_frac * r.resp * algae - r.orgp_mineral * orgp -
-                         r.orgp_settling * orgp);
-  out.solp = floor_micro(solp + r.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
+  out.orgp = floor_micro(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
+                         share.orgp_mineral * orgp - share.orgp_settled * orgp);
+  out.solp = floor_micro(solp + share.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
                          s.wq_algae_p_frac * growth_t * algae);
   return out;
 }

@@ -1,7 +1,8 @@
-// Hourly in-stream kinetics: one hour worked by hand with the rates per hour, the slow hours
-// that mix instead of emptying the reach (N and P kept over the day), the reach keeping the
-// state of hour 24, and the guards on depth, light and an hour whose water is all bank
-// return.
+// Hourly in-stream kinetics: one hour worked by hand with the rates per hour, each process
+// taking at most its pool in the hour (N and P kept in a closed hour, oxygen between none and
+// saturation hour after hour), the slow hours that mix instead of emptying the reach (N and P
+// kept over the day), the reach keeping the state of hour 24, and the guards on depth, light
+// and an hour whose water is all bank return.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,11 +85,12 @@ TEST(Hhwatqual, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
       {{"algae", s->rch_hr_algae(1), 2.06983175}, {"ammonium", s->rch_hr_nh4(1), 0.500851416}});
 }
 
-// Hour 1 above with a nitrite oxidation rate of 3.4e38 per hour: the rate stops at 10000 per
-// hour, so the hour oxidises the 0.1 mg/L of nitrite many times over: nitrite none, nitrate
-// 1.995327 - 0.6/24 (1 - e^-4.2) 0.1 + 10000 x 0.1 = 1001.992864, and the oxygen this takes
-// (1.07 x 1000) leaves none. Every product stays within a float.
-TEST(Hhwatqual, NitrificationBeyondAnyReachStopsAtItsBound) {
+// Hour 1 above with a nitrite oxidation rate of 3.4e38 per hour: the hour oxidises at most
+// all the nitrite there is: nitrite only what the hour's ammonium oxidation makes, 0.3/24
+// (1 - e^-4.2) 0.5 = 0.006156, nitrate 1.995327 - 0.6/24 (1 - e^-4.2) 0.1 + 0.1
+// = 2.092864, and oxygen 7.114310 + 1.07 x 0.6/24 (1 - e^-4.2) 0.1 - 1.07 x 0.1 = 7.009945.
+// Every product stays within a float.
+TEST(Hhwatqual, NitrificationBeyondAnyReachTakesAtMostTheNitrite) {
   auto s = hourly_reach(10000.0f, kRiverWater);
   s->ch_no2_oxid_rate(1) = 3.4e38f;
   s->hru_rad_hour_frac(1, 1) = 0.1f;
@@ -98,10 +100,83 @@ TEST(Hhwatqual, NitrificationBeyondAnyReachStopsAtItsBound) {
   const TrappedFlags flags;
   hhwatqual(*s);
   EXPECT_STREQ(TrappedFlags::raised(), "");
-  expect_kinetics({{"nitrite", s->rch_hr_no2(1), 0.0},
-                   {"nitrate", s->rch_hr_no3(1), 1001.992864},
-                   {"oxygen", s->rch_hr_do(1), 0.0},
+  expect_kinetics({{"nitrite", s->rch_hr_no2(1), 0.00615627764},
+                   {"nitrate", s->rch_hr_no3(1), 2.0928641},
+                   {"oxygen", s->rch_hr_do(1), 7.00994461},
                    {"ammonium", s->rch_hr_nh4(1), 0.500851416}});
+}
+
+// Hour 1 above at the reader's default reaeration, 50 per day (50/24 per hour): the hour
+// brings the oxygen to saturation and no further, 9.092517 with the hour's other terms,
+// 7.114310 - 7 - 0.5/24 (9.092517 - 7): 9.163233.
+TEST(Hhwatqual, ReaerationStopsAtSaturationInAnHour) {
+  auto s = hourly_reach(10000.0f, kRiverWater);
+  s->ch_reaeration_rate(1) = 50.0f / 24.0f;
+  s->hru_rad_hour_frac(1, 1) = 0.1f;
+  hourly_inflow(*s, 1, 10000.0f, kRiverWater);
+  s->rch_hr_outflow(1) = 10000.0f;
+  s->rch_hr_depth(1) = 0.5f;
+  hhwatqual(*s);
+  expect_kinetics({{"oxygen", s->rch_hr_do(1), 9.16323276}});
+}
+
+// One closed hour (nothing settles, no bed source) keeps the water's total nitrogen and
+// phosphorus, whatever the rates per hour: 10000 m3 held and 10000 m3 entering of one water,
+// in the light of hour 1 above.
+TEST(Hhwatqual, ClosedHourKeepsNitrogenAndPhosphorusAtAnyRate) {
+  for (const ClosedStep& c : closed_steps()) {
+    SCOPED_TRACE(c.what);
+    auto s = hourly_reach(10000.0f, c.water);
+    closed_step_rates(*s, c.rate, c.growth);
+    s->hru_rad_hour_frac(1, 1) = 0.1f;
+    hourly_inflow(*s, 1, 10000.0f, c.water);
+    s->rch_hr_outflow(1) = 10000.0f;
+    s->rch_hr_depth(1) = 0.5f;
+    const TrappedFlags flags;
+    hhwatqual(*s);
+    EXPECT_STREQ(TrappedFlags::raised(), "");
+    const TotalNP before = total_np(c.water);
+    const TotalNP after = total_np(reach_now(*s));
+    EXPECT_NEAR(after.n, before.n, 2e-6 * before.n + 2e-6) << "nitrogen";
+    EXPECT_NEAR(after.p, before.p, 2e-6 * before.p + 2e-6) << "phosphorus";
+  }
+}
+
+// The reader's default rates per hour (reaeration 50/24, CBOD decay 1.71/24, ...) over four
+// days of water without algae whose inflow turns from river water to sewage (20 mg/L of CBOD,
+// 3 of ammonium) to water supersaturated with oxygen (25 mg/L), in air from 0 to 28 degrees
+// C: every hour the oxygen stays between 0 and the saturation, which nothing here exceeds.
+TEST(Hhwatqual, OxygenStaysBetweenNoneAndSaturationHourAfterHour) {
+  Conc9 river = kRiverWater;
+  river[0] = 0.0f;
+  const Conc9 sewage = {0.0f, 2.0f, 3.0f, 0.3f, 1.0f, 0.5f, 0.8f, 20.0f, 2.0f};
+  const Conc9 supersaturated = {0.0f, 0.5f, 0.2f, 0.05f, 3.0f, 0.1f, 0.2f, 1.0f, 25.0f};
+  const Conc9* waters[] = {&river, &sewage, &supersaturated};
+  auto s = hourly_reach(5000.0f, river);
+  s->ch_algae_settling(1) = 1.0f / 24.0f;
+  s->ch_cbod_deox_rate(1) = 1.71f / 24.0f;
+  s->ch_reaeration_rate(1) = 50.0f / 24.0f;
+  s->ch_cbod_settling(1) = 0.36f / 24.0f;
+  s->ch_nh4_oxid_rate(1) = 0.55f / 24.0f;
+  s->ch_no2_oxid_rate(1) = 1.1f / 24.0f;
+  for (int d = 0; d < 4; ++d) {
+    const real air = 14.0f * static_cast<float>(d) - 7.0f;
+    for (integer h = 1; h <= s->hru_tmean.extent(1); ++h) s->hru_tmean(h) = air;
+    for (integer h = 1; h <= 24; ++h) {
+      s->hru_rad_hour_frac(1, h) = h > 6 && h < 19 ? 1.0f / 12.0f : 0.0f;
+      hourly_inflow(*s, h, 2000.0f, *waters[(h / 5 + d) % 3]);
+      s->rch_hr_storage_start(h) = 5000.0f;
+      s->rch_hr_outflow(h) = 2000.0f;
+      s->rch_hr_depth(h) = 0.4f;
+    }
+    hhwatqual(*s);
+    const double saturation = s->oxygen_saturation;
+    for (integer h = 1; h <= 24; ++h) {
+      SCOPED_TRACE(24 * d + h);
+      EXPECT_GE(s->rch_hr_do(h), 0.0f);
+      EXPECT_LE(s->rch_hr_do(h), saturation + 1e-5);
+    }
+  }
 }
 
 // Mass (g) of constituent i over the day: what the reach held at the start and every hour's

@@ -1,6 +1,8 @@
 // Daily in-stream kinetics: one day of a river reach worked by hand, the temperature the
-// rates run at, the low-flow days that mix instead of emptying the reach (N and P kept), the
-// depth and light guards, and the line of "watqual.out".
+// rates run at, each process taking at most its pool and the algae growing on at most the
+// nutrients there (N and P kept in a closed day, oxygen between none and saturation day after
+// day), the low-flow days that mix instead of emptying the reach (N and P kept), the depth and
+// light guards, and the line of "watqual.out".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,26 +144,31 @@ TEST_F(DailyKinetics, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
 }
 
 // The steady day above with one rate far beyond any reach (3.4e38 per day, at 20 degrees C a
-// factor of 1): the rate stops at 10000 per day (a bed flux at 1000000 mg/m2 per day), so the
-// day's products stay within a float and are those of the bound, by hand from the steady day:
-//   hydrolysis: organic N all gone (0); ammonium 0.541237 - 0.21 + 10000 x 1;
-//   CBOD decay: CBOD 4 - 40000 and oxygen 7.66 - 40000 go below 0, so none;
+// factor of 1): a first-order process takes at most its whole pool in the day, the losses of
+// one pool together at most all of it, split in proportion to their rates (a bed flux stops at
+// 1000000 mg/m2 per day). By hand from the steady day:
+//   hydrolysis (10000 beside 0.05 of settling): organic N 1 + 0.048 - 1 = 0.048, ammonium
+//     0.541237 - 0.21 + 10000 / 10000.05;
+//   CBOD decay (10000 beside 0.05): CBOD none, oxygen 7.663084 + 0.8 - 4 x 10000 / 10000.05;
 //   benthic ammonium: 0.541237 - 0.5 / 500 + 1000000 / 500;
-//   ammonium oxidation (3.4e38 x (1 - e^-4.2) stops at 10000): ammonium and oxygen none,
-//   nitrite 0.188650 - 0.3 (1 - e^-4.2) 0.5 + 10000 x 0.5.
-TEST_F(DailyKinetics, RatesBeyondAnyReachStopAtTheirBound) {
+//   ammonium oxidation: all the ammonium the algae leave (0.5 less 0.2 x 0.08 x 0.687872 x 2)
+//     goes to nitrite, ammonium 0.21 + 0.5 / 500, nitrite 0.188650 + 0.5 - 0.022012
+//     - 0.147751, oxygen 7.663084 - 3.5 (0.477988 - 0.147751).
+TEST_F(DailyKinetics, RatesBeyondAnyReachTakeAtMostTheWholePool) {
   struct Expect {
     const char* what;
     Array1<real> ModelState::*rate;
     double orgn, nh4, no2, cbod, dox;
   };
   const Expect cases[] = {
-      {"hydrolysis", &ModelState::ch_orgn_hydrol_rate, 0.0, 10000.331237, 0.188650398, 3.0,
+      {"hydrolysis", &ModelState::ch_orgn_hydrol_rate, 0.048, 1.33123246, 0.188650398, 3.0,
        7.66308352},
-      {"CBOD decay", &ModelState::ch_cbod_deox_rate, 0.788, 0.541237458, 0.188650398, 0.0, 0.0},
+      {"CBOD decay", &ModelState::ch_cbod_deox_rate, 0.788, 0.541237458, 0.188650398, 0.0,
+       4.46310352},
       {"benthic ammonium", &ModelState::ch_benthic_nh4_source, 0.788, 2000.540237, 0.188650398, 3.0,
        7.66308352},
-      {"ammonium oxidation", &ModelState::ch_nh4_oxid_rate, 0.788, 0.0, 5000.0409, 3.0, 0.0},
+      {"ammonium oxidation", &ModelState::ch_nh4_oxid_rate, 0.788, 0.211, 0.518887856, 3.0,
+       6.50725242},
   };
   for (const Expect& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,10 +189,12 @@ TEST_F(DailyKinetics, RatesBeyondAnyReachStopAtTheirBound) {
 }
 
 // The steady day above with an algae settling velocity far beyond any reach (3.4e38 m/day):
-// the velocity stops at 100000 m per day, so the day's settling 100000 / 0.5 x 2 stays within
-// a float and takes more than the 2 + 2 (0.687872 - 0.3) mg/L of algae there are: none stay
-// (0, below the floor of 1e-6), nor any chlorophyll-a. The other constituents form from the
-// day's starting algae and are those of the steady day by hand.
+// it stops at 100000 m per day, 200000 per day over 0.5 m, beside the respiration of 0.3: the
+// algae leave, those held and the day's growth (1 + 0.687872 of them), no more: none stay, nor
+// any chlorophyll-a, and nearly all settle; respiration takes 0.3 x 1.687872 / 200000.3 =
+// 2.531804e-6 of them. By hand from the steady day with that respiration:
+//   oxygen 7.663084 + 2 x 2 (0.3 - 2.531804e-6) = 8.863073;
+//   organic N 1 + 0.08 x 2 x 2.531804e-6 - 0.26 = 0.74000041, organic P 0.12000008.
 TEST_F(DailyKinetics, AlgaeSettlingBeyondAnyReachTakesAllTheAlgae) {
   ModelState& s = *s_;
   s.ch_algae_settling(1) = 3.4e38f;
@@ -195,10 +204,135 @@ TEST_F(DailyKinetics, AlgaeSettlingBeyondAnyReachTakesAllTheAlgae) {
   EXPECT_STREQ(TrappedFlags::raised(), "");
   expect_kinetics({{"algae", s.rch_algae(1), 0.0},
                    {"chlorophyll-a", s.rch_chla(1), 0.0},
-                   {"oxygen", s.rch_do(1), 7.66308352},
-                   {"organic N", s.rch_orgn(1), 0.788},
+                   {"oxygen", s.rch_do(1), 8.86307339},
+                   {"organic N", s.rch_orgn(1), 0.740000405},
                    {"ammonium", s.rch_nh4(1), 0.541237458},
-                   {"organic P", s.rch_orgp(1), 0.129}});
+                   {"organic P", s.rch_orgp(1), 0.120000076}});
+}
+
+// The steady day above with one rate beyond a day's turnover: each process takes at most its
+// pool, the losses of one pool together at most all of it in proportion to their rates. By
+// hand from the steady day (the other values stay the steady day's):
+//   reaeration 50 per day: the oxygen reaches saturation and no further, 9.092517 and the
+//     day's other terms, 7.663084 - 7 - 0.5 (9.092517 - 7): 8.709342;
+//   CBOD decay 3 beside settling 0.05: no CBOD stays; the oxygen loses 4 x 3 / 3.05 for it
+//     instead of 0.8: 4.528657;
+//   ammonium oxidation 2 (1.97 at this oxygen): all the ammonium the algae leave, as in the
+//     case of 3.4e38 above;
+//   hydrolysis 3 beside settling 0.05: organic N 0.048, ammonium 0.331237 + 3 / 3.05;
+//   algae settling 2 m/day over 0.5 m (4 per day) beside respiration 0.3: the algae the day
+//     has, 1 + 0.687872 of those held, all leave, respiration taking 0.3 x 1.687872 / 4.3 =
+//     0.117758 of them: oxygen 7.663084 + 2 x 2 (0.3 - 0.117758), organic N 0.74 + 0.16 x
+//     0.117758, organic P 0.12 + 0.03 x 0.117758.
+TEST_F(DailyKinetics, AProcessTakesAtMostItsPoolInADay) {
+  struct Case {
+    const char* what;
+    Array1<real> ModelState::*rate;
+    real value;
+    double algae, cbod, dox, orgn, nh4, no2, orgp;
+  };
+  const Case cases[] = {
+      {"reaeration", &ModelState::ch_reaeration_rate, 50.0f, 2.37574353, 3.0, 8.70934201, 0.788,
+       0.541237458, 0.188650398, 0.129},
+      {"CBOD decay", &ModelState::ch_cbod_deox_rate, 3.0f, 2.37574353, 0.0, 4.52865729, 0.788,
+       0.541237458, 0.188650398, 0.129},
+      {"ammonium oxidation", &ModelState::ch_nh4_oxid_rate, 2.0f, 2.37574353, 3.0, 6.50725242,
+       0.788, 0.211, 0.518887856, 0.129},
+      {"hydrolysis", &ModelState::ch_orgn_hydrol_rate, 3.0f, 2.37574353, 3.0, 7.66308352, 0.048,
+       1.31484402, 0.188650398, 0.129},
+      {"algae settling", &ModelState::ch_algae_settling, 2.0f, 0.0, 3.0, 8.39204954, 0.758841359,
+       0.541237458, 0.188650398, 0.123532755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_water_quality(*s_);
+    ModelState& s = *s_;
+    (s.*c.rate)(1) = c.value;
+    day(10000.0f, kRiverWater, 10000.0f, kRiverWater, 10000.0f);
+    watqual(s);
+    expect_kinetics({{"algae", s.rch_algae(1), c.algae},
+                     {"CBOD", s.rch_cbod(1), c.cbod},
+                     {"oxygen", s.rch_do(1), c.dox},
+                     {"organic N", s.rch_orgn(1), c.orgn},
+                     {"ammonium", s.rch_nh4(1), c.nh4},
+                     {"nitrite", s.rch_no2(1), c.no2},
+                     {"organic P", s.rch_orgp(1), c.orgp}});
+  }
+}
+
+// A growth rate of 50 per day: mu = 50 x 0.429920 x min(FN, FP) would take more nitrogen or
+// phosphorus than the water holds; the day's growth shrinks until the algae take what is
+// there, and algae, oxygen and both uptakes see that growth. By hand from the steady day:
+//   nitrogen scarce (ammonium 0.01, nitrate 0.02): growth 0.03 / (0.08 x 2) = 0.1875;
+//     algae 2 + 0.375 - 0.6 - 0.4 = 1.375; oxygen 7 + 0.5 (9.092517 - 7) + (1.6 x 0.1875
+//     - 0.6) 2 - 0.8 - 0.004 - 3.5 b1 0.01 - 1.07 x 0.6 (1 - e^-4.2) 0.1 with b1 the share
+//     the algae leave (F1 = 0.005 / 0.015000001, so they take 0.009999 of the 0.01): 6.579019;
+//     ammonium 0.21 + 0.001, nitrate 0.02 + 0.059100 - 0.02 (F1 x 0.03 from ammonium);
+//   phosphorus scarce (mineral P 0.005): growth 0.005 / (0.015 x 2) = 0.166667; algae
+//     1.333333; mineral P 0.005 + 0.07 + 0.0001 - 0.005 = 0.0701; oxygen 5.995227.
+TEST_F(DailyKinetics, AlgaeGrowAtMostOnTheNutrientsThere) {
+  struct Case {
+    const char* what;
+    Conc9 water;
+    double algae, dox, nh4, no3, solp;
+  };
+  Conc9 n_scarce = kRiverWater;
+  n_scarce[2] = 0.01f;
+  n_scarce[4] = 0.02f;
+  Conc9 p_scarce = kRiverWater;
+  p_scarce[6] = 0.005f;
+  const Case cases[] = {
+      {"nitrogen scarce", n_scarce, 1.375, 6.57901887, 0.211, 0.0590995988, 0.164475},
+      {"phosphorus scarce", p_scarce, 1.33333333, 5.99522721, 0.557916007, 2.03776693, 0.0701},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelState& s = *s_;
+    s.wq_algae_max_growth = 50.0f;
+    day(10000.0f, c.water, 10000.0f, c.water, 10000.0f);
+    watqual(s);
+    expect_kinetics({{"algae", s.rch_algae(1), c.algae},
+                     {"oxygen", s.rch_do(1), c.dox},
+                     {"ammonium", s.rch_nh4(1), c.nh4},
+                     {"nitrate", s.rch_no3(1), c.no3},
+                     {"mineral P", s.rch_solp(1), c.solp}});
+  }
+}
+
+// The reader's default rates (reaeration 50 per day, CBOD decay 1.71, algae settling 1 m/day,
+// nitrification 0.55 and 1.1, ...) day after day on a reach whose inflow turns from river
+// water to sewage (20 mg/L of CBOD, 3 of ammonium, 2 of oxygen) to water supersaturated with
+// oxygen (25 mg/L), in air from 0 to 28 degrees C: every day the oxygen stays between 0 and
+// the saturation plus what the algae can produce (1.6 mg per mg of growth, the growth at most
+// the maximum rate times its temperature factor, of the day's mixed algae).
+TEST_F(DailyKinetics, OxygenStaysBetweenNoneAndSaturationDayAfterDay) {
+  ModelState& s = *s_;
+  s.ch_algae_settling(1) = 1.0f;
+  s.ch_cbod_deox_rate(1) = 1.71f;
+  s.ch_reaeration_rate(1) = 50.0f;
+  s.ch_cbod_settling(1) = 0.36f;
+  s.ch_nh4_oxid_rate(1) = 0.55f;
+  s.ch_no2_oxid_rate(1) = 1.1f;
+  s.ch_orgp_mineral_rate(1) = 0.35f;
+  s.wq_algae_resp_rate = 0.15f;
+  const Conc9 sewage = {0.5f, 2.0f, 3.0f, 0.3f, 1.0f, 0.5f, 0.8f, 20.0f, 2.0f};
+  const Conc9 supersaturated = {4.0f, 0.5f, 0.2f, 0.05f, 3.0f, 0.1f, 0.2f, 1.0f, 25.0f};
+  const Conc9* waters[] = {&kRiverWater, &sewage, &supersaturated};
+  Conc9 held = kRiverWater;
+  for (int d = 0; d < 120; ++d) {
+    SCOPED_TRACE(d);
+    const real air = 14.0f + 14.0f * std::sin(0.37f * static_cast<float>(d));
+    for (integer h = 1; h <= 3; ++h) s.hru_tmean(h) = air;
+    const Conc9& in = *waters[(d / 3) % 3];
+    day(5000.0f, held, 10000.0f, in, 10000.0f);
+    const double algae = (5000.0 * held[0] + 10000.0 * in[0]) / 15000.0;
+    const double water_c = 5.0 + 0.75 * air;
+    const double growth_factor = water_c > 20.0 ? std::pow(1.047, water_c - 20.0) : 1.0;
+    watqual(s);
+    held = reach_now(s);
+    EXPECT_GE(s.rch_do(1), 0.0f);
+    EXPECT_LE(s.rch_do(1), s.oxygen_saturation + 1.6 * 2.0 * growth_factor * algae + 1e-5);
+  }
 }
 
 // An oxygen ratio of 3.4e38 per mg of nitrite and a nitrite oxidation rate of 1.1 per day
@@ -339,17 +473,37 @@ TEST_F(DailyKinetics, EachDayRunsAtItsOwnTemperature) {
   }
 }
 
+// One closed day (nothing settles, no bed source) keeps the water's total nitrogen and
+// phosphorus, whatever the rates: each process takes at most the pool it acts on, and the
+// algae grow on at most the ammonium, nitrate and dissolved P there are. watqual runs the day
+// on 10000 m3 held and 10000 m3 entering of one water; watqual2 transforms the 10000 m3 held
+// and mixes them half and half with 10000 m3 of the same water as it was.
+TEST_F(DailyKinetics, ClosedDayKeepsNitrogenAndPhosphorusAtAnyRate) {
+  for (void (*routine)(ModelState&) : {watqual, watqual2}) {
+    for (const ClosedStep& c : closed_steps()) {
+      SCOPED_TRACE(std::string(routine == watqual ? "watqual, " : "watqual2, ") + c.what);
+      set_water_quality(*s_);
+      ModelState& s = *s_;
+      closed_step_rates(s, c.rate, c.growth);
+      day(10000.0f, c.water, 10000.0f, c.water, 10000.0f);
+      const TrappedFlags flags;
+      routine(s);
+      EXPECT_STREQ(TrappedFlags::raised(), "");
+      const TotalNP before = total_np(c.water);
+      TotalNP after = total_np(reach_now(s));
+      if (routine == watqual2) after = {2.0 * after.n - before.n, 2.0 * after.p - before.p};
+      EXPECT_NEAR(after.n, before.n, 2e-6 * before.n + 2e-6) << "nitrogen";
+      EXPECT_NEAR(after.p, before.p, 2e-6 * before.p + 2e-6) << "phosphorus";
+    }
+  }
+}
+
 // The masses of N and P (g) in a volume of water at the nine concentrations (mg/L = g/m3).
 struct NP {
   double n, p;
 };
 NP np_mass(const Conc9& c, double volume) {
   return {(c[1] + c[2] + c[3] + c[4]) * volume, (c[5] + c[6]) * volume};
-}
-Conc9 reach_now(ModelState& s) {
-  Conc9 c;
-  for (int i = 0; i < 9; ++i) c[i] = reach_conc(s, i);
-  return c;
 }
 
 // Days on which too little water moves for the kinetics: the inflow mixes with the water
