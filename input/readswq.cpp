@@ -112,38 +112,47 @@ std::string_view harm_beyond(const SwqValue& v, real value) {
   return "the kinetics hold a rate at 10000 per step, and would not take it as given";
 }
 
-// The value of line `line` among the values in the order of kValues.
-real value_of_line(const std::array<real, kValues.size()>& values, int line) {
+// The value of layout line `line` among the values in the order of kValues.
+std::size_t index_of_line(int line) {
   for (std::size_t i = 0; i < kValues.size(); ++i)
-    if (kValues[i].line == line) return values[i];
-  return 0.0f;
+    if (kValues[i].line == line) return i;
+  return 0;
 }
+
+// What the file gives: the values in the order of kValues, and the line of the file each
+// stood on (0: not read). A line without a value is passed over, so a value stands on its
+// layout line or further down.
+struct ReadValues {
+  std::array<real, kValues.size()> values{};
+  std::array<int, kValues.size()> lines{};
+};
 
 // A negative CBOD settling rate is a source of CBOD in proportion to what the water holds;
 // where it outweighs the decay (at 20 degrees C) the CBOD grows along the reach instead of
 // decaying. Streams with CBOD-releasing beds do so, so the rates are kept, and told.
-void warn_growing_cbod(ModelState& s, const InputFile& f,
-                       const std::array<real, kValues.size()>& values) {
-  const real decay = value_of_line(values, kCbodDecayLine);
-  const real settling = value_of_line(values, kCbodSettlingLine);
+void warn_growing_cbod(ModelState& s, const InputFile& f, const ReadValues& read) {
+  const std::size_t decay_at = index_of_line(kCbodDecayLine);
+  const std::size_t settling_at = index_of_line(kCbodSettlingLine);
+  const real decay = read.values[decay_at];
+  const real settling = read.values[settling_at];
   if (!(settling + decay < 0.0f)) return;
-  input_warning(s, file_label(f) + " lines " + std::to_string(kCbodDecayLine) + " and " +
-                       std::to_string(kCbodSettlingLine) + ": the CBOD settling rate " +
+  input_warning(s, file_label(f) + " lines " + std::to_string(read.lines[decay_at]) + " and " +
+                       std::to_string(read.lines[settling_at]) + ": the CBOD settling rate " +
                        real_text(settling) + " is a source of CBOD that outweighs its decay rate " +
                        real_text(decay) +
                        " (1/day), so the CBOD grows along the reach; they are used as given");
 }
 
-// Reads what the file gives into read_values (in the order of kValues); the end of the
-// file ends the reading.
-void read_lines(ModelState& s, InputFile& f, std::array<real, kValues.size()>& read_values) {
+// Reads what the file gives into `read`; the end of the file ends the reading.
+void read_lines(ModelState& s, InputFile& f, ReadValues& read) {
   if (skip_record_status(f) != ReadStatus::ok) return;
   if (skip_record_status(f) != ReadStatus::ok) return;
   for (std::size_t i = 0; i < kValues.size(); ++i) {
     if (kValues[i].line == kPesticideTitleLine + 1 && skip_record_status(f) != ReadStatus::ok) {
       return;
     }
-    if (!read_optional_value(s, f, read_values[i], kValues[i].what)) return;
+    if (!read_optional_value(s, f, read.values[i], kValues[i].what)) return;
+    read.lines[i] = f.line_number();
   }
 }
 
@@ -158,7 +167,8 @@ real rate_per_day(real kept, bool per_hour) { return per_hour ? kept * 24.0f : k
 void readswq(ModelState& s) {
   // Every reading starts from the starting values (0), not from what an earlier file of the
   // same reach left: those rates may already be per hour, and must not be divided again.
-  std::array<real, kValues.size()> values{};
+  ReadValues read;
+  std::array<real, kValues.size()>& values = read.values;
   const InputFile* read_from = nullptr;
 
   // No file named leaves every value to its default; a named file that cannot be opened is
@@ -167,7 +177,7 @@ void readswq(ModelState& s) {
     InputFile& f = s.units.in(kStreamQualityFileUnit);
     channel_input::check_reach_number(s, file_label(f));
     if (!f.missing()) {
-      read_lines(s, f, values);
+      read_lines(s, f, read);
       read_from = &f;
     } else if (!f.name().empty()) {
       std::string text = file_label(f) + ": cannot open the stream water-quality file";
@@ -193,7 +203,7 @@ void readswq(ModelState& s) {
       // A value with a default is positive here: at least the least positive float, as the
       // run reads a denormal as 0.
       const double lo = v.floor == Floor::none ? b.least : -wq_bounds::kNone;
-      check_range(s, value, Place::line(*read_from, v.line), what,
+      check_range(s, value, Place::line(*read_from, read.lines[i]), what,
                   {.lo = static_cast<real>(lo),
                    .hi = static_cast<real>(b.most),
                    .basin_most = static_cast<real>(b.measured_most)},
@@ -201,7 +211,7 @@ void readswq(ModelState& s) {
     }
     values[i] = value;
   }
-  if (read_from != nullptr) warn_growing_cbod(s, *read_from, values);
+  if (read_from != nullptr) warn_growing_cbod(s, *read_from, read);
   for (std::size_t i = 0; i < kValues.size(); ++i) {
     const SwqValue& v = kValues[i];
     (s.*v.array)(k) = v.per_hour ? rate_as_kept(values[i], hourly) : values[i];

@@ -56,14 +56,18 @@ void read_lines(ModelState& s, InputFile& f) {
       {&unused_line21, "a number on line 21"},
   }};
   read_optional_lines(s, f, reals);
+  // The line of the file a value stood on (0: not read): a line without a value is passed
+  // over, so a value stands on its layout line or further down.
+  const auto line_of = [&](const float* value) {
+    for (const OptionalLine& l : reals)
+      if (l.value == value) return l.line;
+    return 0;
+  };
 
   // The preference weighs ammonium against nitrate in the algae's nitrogen uptake; above 1
   // one form's share turns negative and the uptake would create nitrogen.
   if (s.wq_nh4_preference > most(kPreferenceLine)) {
-    int line = 0;
-    for (const OptionalLine& l : reals)
-      if (l.value == &s.wq_nh4_preference) line = l.line;
-    fatal(read_error_message(f, line,
+    fatal(read_error_message(f, line_of(&s.wq_nh4_preference),
                              "an ammonium preference factor of " +
                                  real_text(most(kPreferenceLine)) +
                                  " or less for wq_nh4_preference",
@@ -75,10 +79,7 @@ void read_lines(ModelState& s, InputFile& f) {
   const real chla_most = most(kChlaRatioLine);
   if (s.wq_chla_algae_ratio > 0.0f &&
       !(s.wq_chla_algae_ratio >= chla_least && s.wq_chla_algae_ratio <= chla_most)) {
-    int line = 0;
-    for (const OptionalLine& l : reals)
-      if (l.value == &s.wq_chla_algae_ratio) line = l.line;
-    fatal(read_error_message(f, line,
+    fatal(read_error_message(f, line_of(&s.wq_chla_algae_ratio),
                              "a ratio of chlorophyll a to algal biomass of " +
                                  real_text(chla_least) + " to " + real_text(chla_most) +
                                  " ug/mg (0 or less: 50) for wq_chla_algae_ratio",
@@ -88,7 +89,7 @@ void read_lines(ModelState& s, InputFile& f) {
   // Values with a most (wq_bounds says why): beyond it the run stops at the value's line.
   struct Most {
     const float* value;
-    int line;
+    int line;            // its layout line, which its bounds stand under
     const char* before;  // the expected value's text before and after the most
     const char* after;
   };
@@ -116,15 +117,15 @@ void read_lines(ModelState& s, InputFile& f) {
       const Most& m = mosts[i];
       const real top = most(m.line);
       if (!(*m.value > top)) continue;
-      fatal(
-          read_error_message(f, m.line, m.before + real_text(top) + m.after, real_text(*m.value)));
+      fatal(read_error_message(f, line_of(m.value), m.before + real_text(top) + m.after,
+                               real_text(*m.value)));
     }
   };
   check_mosts(0, 3);
   // The light half-saturation; 0 or less takes the default.
   const real least_half_sat = least(kLightHalfSatLine);
   if (s.wq_light_half_sat > 0.0f && s.wq_light_half_sat < least_half_sat) {
-    fatal(read_error_message(f, kLightHalfSatLine,
+    fatal(read_error_message(f, line_of(&s.wq_light_half_sat),
                              "a half-saturation coefficient for light of " +
                                  real_text(least_half_sat) +
                                  " kJ/(m2 min) or more (0 or less: 0.75) for wq_light_half_sat",
@@ -136,7 +137,7 @@ void read_lines(ModelState& s, InputFile& f) {
   const real most_respiration =
       hourly ? most(kRespirationLine) : static_cast<real>(wq_bounds::kMostDailyRespiration);
   if (s.wq_algae_resp_rate > most_respiration) {
-    fatal(read_error_message(f, kRespirationLine,
+    fatal(read_error_message(f, line_of(&s.wq_algae_resp_rate),
                              "an algal respiration rate of at most " + real_text(most_respiration) +
                                  (hourly ? " per day (1 per hour of routing)" : " per day") +
                                  " for wq_algae_resp_rate",
@@ -144,9 +145,7 @@ void read_lines(ModelState& s, InputFile& f) {
   }
   // The algae of a slow reach compound their growth day after day (hour after hour with
   // hourly routing). 0 or less takes the default.
-  int growth_line = 0;
-  for (const OptionalLine& l : reals)
-    if (l.value == &s.wq_algae_max_growth) growth_line = l.line;
+  const int growth_line = line_of(&s.wq_algae_max_growth);
   const wq_bounds::Bounds& growth = wq_bounds::kWatershed[kGrowthLine];
   if (growth_line > 0 && s.wq_algae_max_growth > 0.0f)
     check_range(s, s.wq_algae_max_growth, Place::line(f, growth_line),

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/readers.hpp"
@@ -811,6 +812,55 @@ TEST_F(StreamQualityFile, ValuesBeyondTheMeasuredAreKeptAndToldBeyondTheKinetics
         EXPECT_EQ(value_at(c.line), per_hour ? std::stof(c.text) / 24.0f : std::stof(c.text));
         EXPECT_EQ(input_std_text(*s), c.warning);
       }
+    }
+  }
+}
+
+// A line without a value is passed over and the value taken from the next line: a blank line
+// after the two titles moves every value one line down, and a stop or a warning names the line
+// the value stands on, both lines for the CBOD decay and settling.
+TEST_F(StreamQualityFile, BlankLineMovesTheValuesDownAndMessagesNameTheLineOfTheValue) {
+  struct Case {
+    std::vector<std::pair<int, const char*>> values;  // layout line and text
+    std::string message;                              // the stop's; empty: kept
+    std::string warning = {};                         // on input.std where kept
+  };
+  const Case cases[] = {
+      {{{3, "100000.01"}},
+       "stream.swq line 4: ch_algae_settling, the algae settling rate (m/day) is 100000.01, "
+       "above 1e+05: the kinetics hold a velocity at 100000 m per step, and would not take it "
+       "as given"},
+      {{{11, "300"}},
+       "",
+       " WARNING: stream.swq line 12: ch_reaeration_rate, the reaeration rate (1/day) is 300, "
+       "above 100, beyond the reaeration rates of most streams; it is used as given\n"},
+      {{{12, "-1.0000001"}},
+       "stream.swq line 13: ch_cbod_settling, the CBOD settling rate (1/day) is -1.0000001, "
+       "outside -1 to 10000: a source of CBOD of more than 1 per day would more than double "
+       "the CBOD every day, without end"},
+      {{{10, "0.2"}, {12, "-0.5"}},
+       "",
+       " WARNING: stream.swq lines 11 and 13: the CBOD settling rate -0.5 is a source of CBOD "
+       "that outweighs its decay rate 0.2 (1/day), so the CBOD grows along the reach; they are "
+       "used as given\n"},
+      {{{21, "3.4e38"}},
+       "stream.swq line 22: ch_pst_react_rate, the pesticide reaction rate in the water (1/day) "
+       "is 3.4e+38, above 10000: the reach's pesticide balance would pass single precision"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.values.front().second) + " on layout line " +
+                 std::to_string(c.values.front().first));
+    s = channel_state();
+    testing::open_input_std(*s);
+    std::vector<std::string> l = lines;
+    for (const auto& [line, text] : c.values) l = with_line(l, line, text);
+    l.insert(l.begin() + 2, "");  // after the two titles
+    const std::string text = join_lines(l);
+    if (!c.message.empty()) {
+      EXPECT_EQ(fatal_message([&] { read(text); }), c.message);
+    } else {
+      read(text);
+      EXPECT_EQ(input_std_text(*s), c.warning);
     }
   }
 }

@@ -303,6 +303,63 @@ TEST_F(WaterQualityFile, CoefficientsBeyondAnyWaterStopTheRunAtTheirLine) {
   }
 }
 
+// A line without a value is passed over and the value taken from the next line: a blank line
+// after line 3 moves every later value one line down, and a stop or a warning names the line
+// the value stands on.
+TEST_F(WaterQualityFile, BlankLineMovesTheValuesDownAndMessagesNameTheLineOfTheValue) {
+  struct Case {
+    int layout_line;  // the value's line without the blank line
+    const char* text;
+    std::string message;  // the stop's; empty: kept, with `warning` on input.std
+    std::string warning = {};
+  };
+  const Case cases[] = {
+      {4, "1001",
+       "water.wwq line 5: expected a ratio of chlorophyll a to algal biomass of 0.001 to 1000 "
+       "ug/mg (0 or less: 50) for wq_chla_algae_ratio, found \"1001\""},
+      {5, "1.5",
+       "water.wwq line 6: expected a nitrogen fraction of algal biomass of 1 or less for "
+       "wq_algae_n_frac, found \"1.5\""},
+      {8, "101",
+       "water.wwq line 9: expected an oxygen uptake of at most 100 mg per mg of algae respired "
+       "for wq_o2_resp_rate, found \"101\""},
+      {11, "100.00001",
+       "water.wwq line 12: the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) "
+       "for wq_algae_max_growth is 100.00001, above 100: the growth that a slow reach compounds "
+       "would pass single precision"},
+      {11, "4", "",
+       " WARNING: water.wwq line 12: the maximum algal growth rate at 20 degrees C (1/day; 0 or "
+       "less: 2) for wq_algae_max_growth is 4, above 3, beyond the growth rates of the fastest "
+       "algae; it is used as given\n"},
+      {12, "1.01",
+       "water.wwq line 13: expected an algal respiration rate of at most 1 per day for "
+       "wq_algae_resp_rate, found \"1.01\""},
+      {14, "9.9999e-7",
+       "water.wwq line 15: expected a half-saturation coefficient for light of 1e-06 kJ/(m2 min) "
+       "or more (0 or less: 0.75) for wq_light_half_sat, found \"9.9999e-07\""},
+      {18, "1001",
+       "water.wwq line 19: expected a linear algal self-shading coefficient of at most 1000 "
+       "for wq_light_ext_linear, found \"1001\""},
+      {20, "1.5",
+       "water.wwq line 21: expected an ammonium preference factor of 1 or less for "
+       "wq_nh4_preference, found \"1.5\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layout_line) + ": " + c.text);
+    std::vector<std::string> l = lines;
+    l[static_cast<std::size_t>(c.layout_line - 1)] = c.text;
+    l.insert(l.begin() + 3, "");  // after line 3
+    s = testing::small_state();
+    testing::open_input_std(*s);
+    if (!c.message.empty()) {
+      EXPECT_EQ(testing::fatal_message([&] { read(testing::join_lines(l)); }), c.message);
+    } else {
+      read(testing::join_lines(l));
+      EXPECT_EQ(testing::input_std_text(*s), c.warning);
+    }
+  }
+}
+
 // The fastest algae grow by about 3 per day at 20 degrees C; a faster rate is kept and told.
 // A slow reach compounds the growth day after day (hour after hour with hourly routing): above
 // 100 per day the run stops at line 11. A value kept is per hour with hourly routing; 0 or
