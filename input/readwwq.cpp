@@ -152,8 +152,7 @@ void read_lines(ModelState& s, InputFile& f) {
                 "the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) for "
                 "wq_algae_max_growth",
                 {.hi = most(kGrowthLine), .basin_most = static_cast<real>(growth.measured_most)},
-                "the growth that a slow reach compounds would pass single precision",
-                growth.measured);
+                "no algae grow over thirty times as fast as the fastest", growth.measured);
   check_mosts(3, mosts.size());
 }
 

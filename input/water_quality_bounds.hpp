@@ -105,8 +105,9 @@ inline constexpr std::array<Bounds, 22> kWatershed = [] {
   // algae: 100 is far beyond any water, and keeps the oxygen within single precision.
   b[7] = {kAbove0, 100.0};
   b[8] = {kAbove0, 100.0};
-  // The fastest algae grow by about 3 per day at 20 degrees C. Above 100 per day the growth a
-  // slow reach compounds day after day would pass single precision.
+  // The fastest algae grow by about 3 per day at 20 degrees C; 100, over thirty times theirs, is
+  // the most taken. The kinetics feed the growth only with the N and P the water holds, so no
+  // rate up to it runs away.
   b[11] = {kAbove0, 100.0, 3.0, "the growth rates of the fastest algae"};
   // The kinetics respire rate x step of the algae in a step: above 1 per step they would
   // respire more algae than there is. Hourly routing takes the rate per hour, so up to 24 per

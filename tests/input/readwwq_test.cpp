@@ -325,8 +325,8 @@ TEST_F(WaterQualityFile, BlankLineMovesTheValuesDownAndMessagesNameTheLineOfTheV
        "for wq_o2_resp_rate, found \"101\""},
       {11, "100.00001",
        "water.wwq line 12: the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) "
-       "for wq_algae_max_growth is 100.00001, above 100: the growth that a slow reach compounds "
-       "would pass single precision"},
+       "for wq_algae_max_growth is 100.00001, above 100: no algae grow over thirty times as fast "
+       "as the fastest"},
       {11, "4", "",
        " WARNING: water.wwq line 12: the maximum algal growth rate at 20 degrees C (1/day; 0 or "
        "less: 2) for wq_algae_max_growth is 4, above 3, beyond the growth rates of the fastest "
@@ -361,15 +361,13 @@ TEST_F(WaterQualityFile, BlankLineMovesTheValuesDownAndMessagesNameTheLineOfTheV
 }
 
 // The fastest algae grow by about 3 per day at 20 degrees C; a faster rate is kept and told.
-// A slow reach compounds the growth day after day (hour after hour with hourly routing): above
-// 100 per day the run stops at line 11. A value kept is per hour with hourly routing; 0 or
-// less takes the default 2.
+// Above 100 per day, over thirty times the fastest algae's, the run stops at line 11. A value kept
+// is per hour with hourly routing; 0 or less takes the default 2.
 TEST_F(WaterQualityFile, GrowthRateAboveTheFastestAlgaeIsToldAndBeyond100StopsTheRun) {
   const std::string what =
       "water.wwq line 11: the maximum algal growth rate at 20 degrees C (1/day; 0 or less: 2) "
       "for wq_algae_max_growth is ";
-  const std::string harm =
-      ", above 100: the growth that a slow reach compounds would pass single precision";
+  const std::string harm = ", above 100: no algae grow over thirty times as fast as the fastest";
   const std::string told =
       ", above 3, beyond the growth rates of the fastest algae; it is used "
       "as given\n";
