@@ -34,15 +34,17 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
   const real growth = algal_growth_rate(s, light_f, fn, fp);
 
   const StepShares share = step_shares(r);
-  // The growth the hour's ammonium, nitrate and dissolved P feed, and the ammonium the algae
-  // take of it; nitrification takes at most what they leave.
+  // The growth the hour's ammonium, nitrate and dissolved P feed, and the ammonium and nitrate
+  // the algae take for it, of neither more than there is; nitrification takes at most the
+  // ammonium they leave.
   const real growth_t =
       growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae, nh4 + no3, solp);
-  const AlgaeLosses algae_loss = algae_losses(r, depth, growth_t);
+  const AlgaeLosses algae_loss = algae_losses(r.resp, r.algae_settling / depth, growth_t);
   const real nh4_share = ammonium_uptake_share(s, nh4, no3);
-  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae;
-  const real nh4_oxid_t = nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4,
-                                          nh4_share * algal_n_uptake);
+  const NitrogenUptake n_uptake =
+      nitrogen_uptake(s.wq_algae_n_frac * growth_t * algae, nh4_share, nh4, no3);
+  const real nh4_oxid_t =
+      nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4, n_uptake.nh4);
   const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
 
   Constituents out;
@@ -64,9 +66,9 @@ Constituents hour_kinetics(const ModelState& s, integer j, const Constituents& s
                          share.orgn_hydrol * orgn - share.orgn_settled * orgn);
 
   out.nh4 = floor_trace(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
-                        r.benthic_nh4 / (depth * 1000.0f) - nh4_share * algal_n_uptake);
+                        r.benthic_nh4 / (depth * 1000.0f) - n_uptake.nh4);
   out.no2 = floor_trace(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
-  out.no3 = floor_trace(no3 + no2_oxid_t * no2 - (1.0f - nh4_share) * algal_n_uptake);
+  out.no3 = floor_trace(no3 + no2_oxid_t * no2 - n_uptake.no3);
 
   out.orgp = floor_trace(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
                          share.orgp_mineral * orgp - share.orgp_settled * orgp);

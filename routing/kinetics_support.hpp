@@ -283,15 +283,16 @@ inline StepShares step_shares(const ReachRates& r) {
   return shares;
 }
 
-// The shares of the algae that respiration and settling over depth d (m) take in a step:
-// together at most the algae of the step, those held and the step's growth (`growth`, a share
-// of those held), so that a reach whose algae settle faster than they grow washes them out,
-// and respiration passes on no more N, P and oxygen demand than the algae hold.
+// The shares of the algae that respiration (`resp`, per step) and settling (`settling`, the
+// settling velocity over the depth, per step) take in a step: together at most the algae of
+// the step, those held and the step's growth (`growth`, a share of those held), so that a
+// reach whose algae settle faster than they grow washes them out, and respiration passes on
+// no more N, P and oxygen demand than the algae hold.
 struct AlgaeLosses {
   real respired, settled;
 };
-inline AlgaeLosses algae_losses(const ReachRates& r, real depth_m, real growth) {
-  const PoolShares shares = shares_of_pool(r.resp, r.algae_settling / depth_m, 1.0f + growth);
+inline AlgaeLosses algae_losses(real resp, real settling, real growth) {
+  const PoolShares shares = shares_of_pool(resp, settling, 1.0f + growth);
   return {shares.first, shares.second};
 }
 
@@ -306,6 +307,20 @@ inline real growth_the_water_feeds(const ModelState& s, real growth, real algae,
   const real p_per_growth = s.wq_algae_p_frac * algae;
   if (p_per_growth * growth > phosphorus) growth = phosphorus / p_per_growth;
   return growth;
+}
+
+// The algae's nitrogen uptake of a step (`uptake`, mg N/L, at most nh4 + no3) by form: the
+// share `nh4_share` from the ammonium, the rest from the nitrate, but of neither form more
+// than the water holds; the other form gives what that one lacks.
+struct NitrogenUptake {
+  real nh4, no3;
+};
+inline NitrogenUptake nitrogen_uptake(real uptake, real nh4_share, real nh4, real no3) {
+  const real from_nh4 = nh4_share * uptake;
+  const real from_no3 = (1.0f - nh4_share) * uptake;
+  if (from_nh4 > nh4) return {nh4, uptake - nh4};
+  if (from_no3 > no3) return {uptake - no3, no3};
+  return {from_nh4, from_no3};
 }
 
 // The share of the ammonium that nitrification takes in a step (rate per step `rate`), at

@@ -59,15 +59,19 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
   const bool thin_nh4 = !(nh4 > 0.001f);
   const real algae_fed = thin_algae ? 0.001f : algae;
   const real nh4_fed = thin_nh4 ? 0.001f : nh4;
-  // The growth the day's ammonium, nitrate and dissolved P feed, and the ammonium the algae
-  // take of it; nitrification takes at most what they leave.
+  // The growth the day's ammonium, nitrate and dissolved P feed, and the ammonium and nitrate
+  // the algae take for it, of neither more than there is; nitrification takes at most the
+  // ammonium they leave.
   const real growth_t =
       growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae_fed, nh4_fed + no3, solp);
-  const AlgaeLosses algae_loss = algae_losses(r, depth, growth_t);
+  // At most all the algae held settle in a day.
+  const AlgaeLosses algae_loss =
+      algae_losses(r.resp, step_share(r.algae_settling / depth), growth_t);
   const real nh4_share = ammonium_uptake_share(s, nh4_fed, no3);
-  const real algal_n_uptake = s.wq_algae_n_frac * growth_t * algae_fed;
-  const real nh4_oxid_t = nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t),
-                                          nh4_fed, nh4_share * algal_n_uptake);
+  const NitrogenUptake n_uptake =
+      nitrogen_uptake(s.wq_algae_n_frac * growth_t * algae_fed, nh4_share, nh4_fed, no3);
+  const real nh4_oxid_t =
+      nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4_fed, n_uptake.nh4);
   const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
 
   Constituents out;
@@ -98,9 +102,9 @@ Constituents held_water_kinetics(ModelState& s, integer j, real temp_c) {
                          share.orgn_hydrol * orgn - share.orgn_settled * orgn);
 
   out.nh4 = floor_micro(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
-                        r.benthic_nh4 / (depth * 1000.0f) - nh4_share * algal_n_uptake);
+                        r.benthic_nh4 / (depth * 1000.0f) - n_uptake.nh4);
   out.no2 = floor_micro(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
-  out.no3 = floor_micro(no3 + no2_oxid_t * no2 - (1.0f - nh4_share) * algal_n_uptake);
+  out.no3 = floor_micro(no3 + no2_oxid_t * no2 - n_uptake.no3);
 
   out.orgp = floor_micro(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
                          share.orgp_mineral * orgp - share.orgp_settled * orgp);

@@ -127,7 +127,7 @@ TEST(Hhwatqual, ClosedHourKeepsNitrogenAndPhosphorusAtAnyRate) {
   for (const ClosedStep& c : closed_steps()) {
     SCOPED_TRACE(c.what);
     auto s = hourly_reach(10000.0f, c.water);
-    closed_step_rates(*s, c.rate, c.growth);
+    closed_step_rates(*s, c);
     s->hru_rad_hour_frac(1, 1) = 0.1f;
     hourly_inflow(*s, 1, 10000.0f, c.water);
     s->rch_hr_outflow(1) = 10000.0f;

@@ -113,44 +113,56 @@ inline TotalNP total_np(const Conc9& c) {
   return {0.08 * c[0] + c[1] + c[2] + c[3] + c[4], 0.015 * c[0] + c[5] + c[6]};
 }
 
-// Rates of a closed step (per step): nothing settles, the bed adds nothing, so the N and P of
-// the water only change form. Every first-order rate is `rate`, the growth rate `growth`.
-inline void closed_step_rates(ModelState& s, real rate, real growth) {
-  const integer j = kReach;
-  s.wq_algae_max_growth = growth;
-  s.wq_algae_resp_rate = rate;
-  s.ch_algae_settling(j) = 0.0f;
-  s.ch_orgn_settling(j) = 0.0f;
-  s.ch_orgp_settling(j) = 0.0f;
-  s.ch_benthic_p_source(j) = 0.0f;
-  s.ch_benthic_nh4_source(j) = 0.0f;
-  s.ch_nh4_oxid_rate(j) = rate;
-  s.ch_no2_oxid_rate(j) = rate;
-  s.ch_orgn_hydrol_rate(j) = rate;
-  s.ch_orgp_mineral_rate(j) = rate;
-  s.ch_cbod_deox_rate(j) = rate;
-  s.ch_reaeration_rate(j) = rate;
-}
-
 // Closed steps of a table: river water, or with scarce nitrogen or phosphorus, at rates
-// below and above 1 per step and growth rates up to 500 per step.
+// below and above 1 per step and growth rates up to 500 per step; the algae take ammonium and
+// nitrate at the preference `nh4_preference`.
 struct ClosedStep {
   const char* what;
   Conc9 water;
   real rate, growth;
+  real nh4_preference = 0.5f;
 };
-inline std::array<ClosedStep, 6> closed_steps() {
+inline std::array<ClosedStep, 8> closed_steps() {
   Conc9 n_scarce = kRiverWater;
   n_scarce[2] = 0.01f;
   n_scarce[4] = 0.02f;
   Conc9 p_scarce = kRiverWater;
   p_scarce[6] = 0.005f;
+  // One form of nitrogen scarce, the other ample: a preference far from the forms' own
+  // proportion would take more of the scarce form than there is.
+  Conc9 nh4_scarce = kRiverWater;
+  nh4_scarce[2] = 0.01f;
+  Conc9 no3_scarce = kRiverWater;
+  no3_scarce[4] = 0.01f;
   return {{{"rates of the fixture's order", kRiverWater, 0.3f, 2.0f},
            {"every rate 5 per step", kRiverWater, 5.0f, 2.0f},
            {"growth 50 per step on scarce nitrogen", n_scarce, 0.3f, 50.0f},
            {"growth 50 per step on scarce phosphorus", p_scarce, 0.3f, 50.0f},
            {"growth 50 and nitrification 5 per step", kRiverWater, 5.0f, 50.0f},
-           {"growth 500 and every rate 5 per step", n_scarce, 5.0f, 500.0f}}};
+           {"growth 500 and every rate 5 per step", n_scarce, 5.0f, 500.0f},
+           {"growth 50 per step preferring the scarce ammonium", nh4_scarce, 0.3f, 50.0f, 1.0f},
+           {"growth 50 per step shunning the ample ammonium", no3_scarce, 0.3f, 50.0f, 0.01f}}};
+}
+
+// Rates of a closed step (per step): nothing settles, the bed adds nothing, so the N and P of
+// the water only change form. Every first-order rate is the step's `rate`, the growth rate its
+// `growth`.
+inline void closed_step_rates(ModelState& s, const ClosedStep& c) {
+  const integer j = kReach;
+  s.wq_algae_max_growth = c.growth;
+  s.wq_algae_resp_rate = c.rate;
+  s.wq_nh4_preference = c.nh4_preference;
+  s.ch_algae_settling(j) = 0.0f;
+  s.ch_orgn_settling(j) = 0.0f;
+  s.ch_orgp_settling(j) = 0.0f;
+  s.ch_benthic_p_source(j) = 0.0f;
+  s.ch_benthic_nh4_source(j) = 0.0f;
+  s.ch_nh4_oxid_rate(j) = c.rate;
+  s.ch_no2_oxid_rate(j) = c.rate;
+  s.ch_orgn_hydrol_rate(j) = c.rate;
+  s.ch_orgp_mineral_rate(j) = c.rate;
+  s.ch_cbod_deox_rate(j) = c.rate;
+  s.ch_reaeration_rate(j) = c.rate;
 }
 
 inline void hold_in_reach(ModelState& s, const Conc9& c) {

@@ -68,14 +68,30 @@ TEST(Watqual2, OxygenUptakeBeyondAnyWaterTakesAllTheOxygen) {
       {{"oxygen", s->rch_do(1), (1e-5 + 7.0) / 2.0}, {"nitrite", s->rch_no2(1), 0.144325199}});
 }
 
-// A settling velocity of 2 m/day over 0.5 m would settle 4 times the algae: beside the
-// respiration of 0.3 the algae the day has, 1 + 0.597405 of those held, all leave (4.3 >
-// 1.597405), so the held water keeps the floor of 1e-5 mg/L, mixed (1e-5 + 2) / 2.
-TEST(Watqual2, AtMostAllAlgaeLeaveInADay) {
+// A settling velocity of 2 m/day over 0.5 m would settle 4 times the algae: at most all of
+// them settle, and with the respiration of 0.3 that is less than the 1 + 0.597405 of them the
+// day has, so 2 (1 + 0.597405 - 0.3 - 1) = 0.594810 stay, mixed (0.594810 + 2) / 2.
+TEST(Watqual2, AtMostAllAlgaeSettleInADay) {
   auto s = reach_day(10000.0f, kRiverWater, 10000.0f, kRiverWater);
   s->ch_algae_settling(1) = 2.0f;
   watqual2(*s);
-  expect_kinetics({{"algae", s->rch_algae(1), (1e-5 + 2.0) / 2.0}});
+  expect_kinetics({{"algae", s->rch_algae(1), 1.29740497}});
+}
+
+// The same settling in the dark (no growth): all the algae held settle, and the respiration
+// of 0.3 beside them would take more than there is; the two take the algae in proportion,
+// 0.3 / 1.3 respired and 1 / 1.3 settled, the floor of 1e-5 stays. The respired algae give
+// 0.08 x 2 x 0.3 / 1.3 = 0.036923 mg/L of organic N: 1 + 0.036923 - 0.26 = 0.776923, mixed
+// (0.776923 + 1) / 2 = 0.888462; organic P 0.2 + 0.03 x 0.3 / 1.3 - 0.08 = 0.126923, mixed
+// 0.163462.
+TEST(Watqual2, AlgaeRespireAndSettleAtMostTheAlgaeThereAre) {
+  auto s = reach_day(10000.0f, kRiverWater, 10000.0f, kRiverWater);
+  s->ch_algae_settling(1) = 2.0f;
+  s->hru_solar_rad(1) = 0.0f;
+  watqual2(*s);
+  expect_kinetics({{"algae", s->rch_algae(1), (1e-5 + 2.0) / 2.0},
+                   {"organic N", s->rch_orgn(1), 0.888461538},
+                   {"organic P", s->rch_orgp(1), 0.163461538}});
 }
 
 // Held water without algae or ammonium (the rest river water), clean inflow of 0.002 m3 that
@@ -110,17 +126,15 @@ TEST(Watqual2, ThinPopulationsAreFlooredForTheLaterSteps) {
 // river water loses no oxygen to the bed, while the benthic sources and the light still see
 // that depth: extinction 5.163413, FL = (1 / 0.005163) ln(0.878333 / (0.045 + 0.833333
 // e^-0.005163)) = 0.948641, mu = 2 x 0.46 x FL x 0.8 = 0.698200;
-//   the algae settle by 0.1 / 0.001 = 100 per day, beside the respiration of 0.3 more than
-//   the 1 + mu of them the day has: all leave, respiration taking 0.3 (1 + mu) / 100.3 =
-//   0.005079 of them;
-//   oxygen 7 + 0.5 (9.092517 - 7) + (1.6 mu - 2 x 0.005079) 2 - 0.8 - 0 - 3.5 x 0.3
-//     (1 - e^-4.2) 0.5 - 1.07 x 0.6 (1 - e^-4.2) 0.1 = 8.879816, mixed half and half with
-//   the inflow's 7: 7.939908 (at 0.0011 m the bed would take 2 / 1.1 = 1.818 mg/L more).
+//   the algae settle by 0.1 / 0.001 = 100 per day, so all of them do;
+//   oxygen 7 + 0.5 (9.092517 - 7) + (1.6 mu - 0.6) 2 - 0.8 - 0 - 3.5 x 0.3 (1 - e^-4.2) 0.5
+//     - 1.07 x 0.6 (1 - e^-4.2) 0.1 = 7.700133, mixed half and half with the inflow's 7:
+//   7.350066 (at 0.0011 m the bed would take 2 / 1.1 = 1.818 mg/L more).
 TEST(Watqual2, SedimentOxygenDemandOnlyAboveOneMillimetre) {
   auto s = reach_day(10000.0f, kRiverWater, 10000.0f, kRiverWater);
   s->rch_flow_depth = 0.001f;
   watqual2(*s);
-  expect_kinetics({{"oxygen", s->rch_do(1), 7.93990776}});
+  expect_kinetics({{"oxygen", s->rch_do(1), 7.35006648}});
 }
 
 // A reach that held no water passes the inflow on as it comes: its concentrations and

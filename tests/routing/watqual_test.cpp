@@ -262,18 +262,32 @@ TEST_F(DailyKinetics, AProcessTakesAtMostItsPoolInADay) {
 
 // A growth rate of 50 per day: mu = 50 x 0.429920 x min(FN, FP) would take more nitrogen or
 // phosphorus than the water holds; the day's growth shrinks until the algae take what is
-// there, and algae, oxygen and both uptakes see that growth. By hand from the steady day:
+// there, and algae, oxygen and both uptakes see that growth. The algae take the share F1 of
+// their nitrogen as ammonium and the rest as nitrate, but of neither form more than there is:
+// the other form gives what that one lacks. By hand from the steady day:
 //   nitrogen scarce (ammonium 0.01, nitrate 0.02): growth 0.03 / (0.08 x 2) = 0.1875;
-//     algae 2 + 0.375 - 0.6 - 0.4 = 1.375; oxygen 7 + 0.5 (9.092517 - 7) + (1.6 x 0.1875
-//     - 0.6) 2 - 0.8 - 0.004 - 3.5 b1 0.01 - 1.07 x 0.6 (1 - e^-4.2) 0.1 with b1 the share
-//     the algae leave (F1 = 0.005 / 0.015000001, so they take 0.009999 of the 0.01): 6.579019;
-//     ammonium 0.21 + 0.001, nitrate 0.02 + 0.059100 - 0.02 (F1 x 0.03 from ammonium);
+//     algae 2 + 0.375 - 0.6 - 0.4 = 1.375; F1 = 0.005 / 0.015001 would take 0.020001 of the
+//     0.02 of nitrate: the algae take all the nitrate and the 0.01 of ammonium, none is left
+//     to nitrify: oxygen 7 + 0.5 (9.092517 - 7) + (1.6 x 0.1875 - 0.6) 2 - 0.8 - 0.004
+//     - 1.07 x 0.6 (1 - e^-4.2) 0.1 = 6.579021; ammonium 0.21 + 0.001, nitrate 0.02
+//     + 0.059100 - 0.02;
 //   phosphorus scarce (mineral P 0.005): growth 0.005 / (0.015 x 2) = 0.166667; algae
-//     1.333333; mineral P 0.005 + 0.07 + 0.0001 - 0.005 = 0.0701; oxygen 5.995227.
+//     1.333333; mineral P 0.005 + 0.07 + 0.0001 - 0.005 = 0.0701; oxygen 5.995227;
+//   ammonium scarce (0.01) and preferred (preference 1, F1 = 0.01 / 0.010001): growth
+//     0.1 / 0.03 = 3.333333 (the P limits); the uptake 0.16 x 3.333333 = 0.533333 takes
+//     the 0.01 of ammonium and 0.523333 of nitrate; algae 2 (1 + 3.333333 - 0.5) = 7.666667,
+//     ammonium 0.211, nitrate 2 + 0.059100 - 0.523333 = 1.535767, oxygen 7 + 1.046258
+//     + (1.6 x 3.333333 - 0.6) 2 - 0.804 - 0.063237 = 16.645688;
+//   nitrate scarce (0.01), ammonium all but shunned (preference 0.01, F1 = 0.005 / 0.014901):
+//     growth 0.51 / 0.16 = 3.1875 (the N limits); the uptake 0.51 takes the 0.01 of nitrate
+//     and 0.5 of ammonium, none left to nitrify; algae 7.375, ammonium 0.211, nitrate 0.059100,
+//     mineral P 0.1701 - 0.03 x 3.1875 = 0.074475, oxygen 7 + 1.046258 + (1.6 x 3.1875 - 0.6) 2
+//     - 0.804 - 0.063237 = 16.179021.
 TEST_F(DailyKinetics, AlgaeGrowAtMostOnTheNutrientsThere) {
   struct Case {
     const char* what;
     Conc9 water;
+    real nh4_preference;
     double algae, dox, nh4, no3, solp;
   };
   Conc9 n_scarce = kRiverWater;
@@ -281,14 +295,24 @@ TEST_F(DailyKinetics, AlgaeGrowAtMostOnTheNutrientsThere) {
   n_scarce[4] = 0.02f;
   Conc9 p_scarce = kRiverWater;
   p_scarce[6] = 0.005f;
+  Conc9 nh4_scarce = kRiverWater;
+  nh4_scarce[2] = 0.01f;
+  Conc9 no3_scarce = kRiverWater;
+  no3_scarce[4] = 0.01f;
   const Case cases[] = {
-      {"nitrogen scarce", n_scarce, 1.375, 6.57901887, 0.211, 0.0590995988, 0.164475},
-      {"phosphorus scarce", p_scarce, 1.33333333, 5.99522721, 0.557916007, 2.03776693, 0.0701},
+      {"nitrogen scarce", n_scarce, 0.5f, 1.375, 6.5790212, 0.211, 0.0591002654, 0.164475},
+      {"phosphorus scarce", p_scarce, 0.5f, 1.33333333, 5.99522721, 0.557916007, 2.03776693,
+       0.0701},
+      {"ammonium scarce and preferred", nh4_scarce, 1.0f, 7.66666667, 16.6456879, 0.211, 1.53576693,
+       0.0701},
+      {"nitrate scarce, ammonium shunned", no3_scarce, 0.01f, 7.375, 16.1790212, 0.211,
+       0.0591002654, 0.074475},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ModelState& s = *s_;
     s.wq_algae_max_growth = 50.0f;
+    s.wq_nh4_preference = c.nh4_preference;
     day(10000.0f, c.water, 10000.0f, c.water, 10000.0f);
     watqual(s);
     expect_kinetics({{"algae", s.rch_algae(1), c.algae},
@@ -484,7 +508,7 @@ TEST_F(DailyKinetics, ClosedDayKeepsNitrogenAndPhosphorusAtAnyRate) {
       SCOPED_TRACE(std::string(routine == watqual ? "watqual, " : "watqual2, ") + c.what);
       set_water_quality(*s_);
       ModelState& s = *s_;
-      closed_step_rates(s, c.rate, c.growth);
+      closed_step_rates(s, c);
       day(10000.0f, c.water, 10000.0f, c.water, 10000.0f);
       const TrappedFlags flags;
       routine(s);
