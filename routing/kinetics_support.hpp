@@ -433,4 +433,69 @@ inline real ammonium_uptake_share(const ModelState& s, real nh4, real no3) {
   return pref * nh4 / ((1.0f - pref) * no3 + pref * nh4 + 1e-6f);
 }
 
+// One explicit step of the kinetics on the mixed water `start` of reach j (oxygen as the step
+// takes it), at the step's specific growth rate `growth` and depth d (m): algal growth,
+// respiration and settling, CBOD decay and settling, reaeration and the oxygen balance,
+// hydrolysis, two-step nitrification, mineralisation and the benthic sources, every change
+// taken from the start values. `floor` turns what a step leaves below its least into 0.
+template <class Floor>
+[[gnu::always_inline]] inline Constituents explicit_step(const ModelState& s, integer j,
+                                                         const Constituents& start,
+                                                         const ThetaAt& theta_t,
+                                                         const ReachRates& r, real saturation,
+                                                         real growth, real depth, Floor floor) {
+  const real algae = start.algae, orgn = start.orgn, nh4 = start.nh4, no2 = start.no2;
+  const real no3 = start.no3, orgp = start.orgp, solp = start.solp, cbod = start.cbod;
+  const real dox = start.dox;
+
+  // Nitrification slows as oxygen runs out.
+  const real inhibition = nitrification_factor(dox);
+  const real nh4_oxid = inhibition * s.ch_nh4_oxid_rate(j);
+  const real no2_oxid = inhibition * s.ch_no2_oxid_rate(j);
+
+  const StepShares share = step_shares(r);
+  // The growth the step's ammonium, nitrate and dissolved P feed, and the ammonium and nitrate
+  // the algae take for it, of neither more than there is; nitrification takes at most the
+  // ammonium they leave.
+  const real growth_t =
+      growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae, nh4 + no3, solp);
+  const AlgaeLosses algae_loss = algae_losses(r.resp, r.algae_settling / depth, growth_t);
+  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
+  const NitrogenUptake n_uptake =
+      nitrogen_uptake(s.wq_algae_n_frac * growth_t * algae, nh4_share, nh4, no3);
+  const real nh4_oxid_t =
+      nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4, n_uptake.nh4);
+  const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
+
+  Constituents out;
+  out.algae =
+      floor(algae + growth_t * algae - algae_loss.respired * algae - algae_loss.settled * algae);
+  out.cbod = floor(cbod - (share.cbod_decay * cbod + share.cbod_settled * cbod));
+  // Benthic fluxes (mg/m2 per step) over a water column of d m give mg/L after / (d x 1000).
+  if (uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) ||
+      uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2)) {
+    out.dox = 0.0f;
+  } else {
+    out.dox =
+        floor(dox + share.reaeration * (saturation - dox) +
+              (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * algae_loss.respired) * algae -
+              share.cbod_decay * cbod - r.sed_o2_demand / (depth * 1000.0f) -
+              oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
+              oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
+  }
+  out.orgn = floor(orgn + s.wq_algae_n_frac * algae_loss.respired * algae -
+                   share.orgn_hydrol * orgn - share.orgn_settled * orgn);
+
+  out.nh4 = floor(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
+                  r.benthic_nh4 / (depth * 1000.0f) - n_uptake.nh4);
+  out.no2 = floor(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
+  out.no3 = floor(no3 + no2_oxid_t * no2 - n_uptake.no3);
+
+  out.orgp = floor(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
+                   share.orgp_mineral * orgp - share.orgp_settled * orgp);
+  out.solp = floor(solp + share.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
+                   s.wq_algae_p_frac * growth_t * algae);
+  return out;
+}
+
 }  // namespace vorn::kinetics

@@ -37,76 +37,26 @@ void day_kinetics(ModelState& s, integer j, const Constituents& start) {
   if (saturation < 1e-6f) saturation = 0.0f;
   s.oxygen_saturation = saturation;
 
-  const real algae = start.algae, orgn = start.orgn, nh4 = start.nh4, no2 = start.no2;
-  const real no3 = start.no3, orgp = start.orgp, solp = start.solp, cbod = start.cbod;
-  real dox = start.dox;
-  if (dox <= 0.001f) dox = 0.001f;
-  if (dox > 30.0f) dox = 30.0f;
-
-  // Nitrification slows as oxygen runs out.
-  const real inhibition = nitrification_factor(dox);
-  const real nh4_oxid = inhibition * s.ch_nh4_oxid_rate(j);
-  const real no2_oxid = inhibition * s.ch_no2_oxid_rate(j);
+  Constituents mixed = start;
+  if (mixed.dox <= 0.001f) mixed.dox = 0.001f;
+  if (mixed.dox > 30.0f) mixed.dox = 30.0f;
 
   // Self-shading never darkens the water beyond its own extinction here; shading
   // coefficients of 0 or more only add to it, so the cap is the answer without the power.
   real extinction = s.wq_light_ext_base;
   if (!(s.wq_light_ext_linear >= 0.0f && s.wq_light_ext_nonlinear >= 0.0f)) {
-    extinction = light_extinction(s, algae);
+    extinction = light_extinction(s, mixed.algae);
     if (extinction > s.wq_light_ext_base) extinction = s.wq_light_ext_base;
   }
-  const real fn = nitrogen_factor(s, nh4, no3);
-  const real fp = phosphorus_factor(s, solp);
+  const real fn = nitrogen_factor(s, mixed.nh4, mixed.no3);
+  const real fp = phosphorus_factor(s, mixed.solp);
   const real depth = kinetic_depth(s.rch_flow_depth);
   const real growth = algal_growth_rate(s, daily_light_factor(s, j, extinction, depth), fn, fp);
 
   const ThetaAt theta_t(temp_c, s.reach_theta);
   const ReachRates r = reach_rates(s, j, theta_t);
-  const StepShares share = step_shares(r);
-  // The growth the day's ammonium, nitrate and dissolved P feed, and the ammonium and nitrate
-  // the algae take for it, of neither more than there is; nitrification takes at most the
-  // ammonium they leave.
-  const real growth_t =
-      growth_the_water_feeds(s, theta_t.of<kGrowthCoef>(growth), algae, nh4 + no3, solp);
-  const AlgaeLosses algae_loss = algae_losses(r.resp, r.algae_settling / depth, growth_t);
-  const real nh4_share = ammonium_uptake_share(s, nh4, no3);
-  const NitrogenUptake n_uptake =
-      nitrogen_uptake(s.wq_algae_n_frac * growth_t * algae, nh4_share, nh4, no3);
-  const real nh4_oxid_t =
-      nitrified_share(nitrification_rate<kNH4OxidCoef>(nh4_oxid, theta_t), nh4, n_uptake.nh4);
-  const real no2_oxid_t = step_share(nitrification_rate<kNO2OxidCoef>(no2_oxid, theta_t));
-
-  s.rch_algae(j) = floor_micro(algae + growth_t * algae - algae_loss.respired * algae -
-                               algae_loss.settled * algae);
-  s.rch_chla(j) = s.wq_chla_algae_ratio * s.rch_algae(j) / 1000.0f;
-
-  s.rch_cbod(j) = floor_micro(cbod - (share.cbod_decay * cbod + share.cbod_settled * cbod));
-
-  // Benthic fluxes (mg/m2 per step) over a water column of d m give mg/L after / (d x 1000).
-  if (uptake_beyond_any_oxygen(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) ||
-      uptake_beyond_any_oxygen(s.wq_o2_no2_ox_rate, no2_oxid_t, no2)) {
-    s.rch_do(j) = 0.0f;
-  } else {
-    s.rch_do(j) = floor_micro(
-        dox + share.reaeration * (saturation - dox) +
-        (s.wq_o2_prod_rate * growth_t - s.wq_o2_resp_rate * algae_loss.respired) * algae -
-        share.cbod_decay * cbod - r.sed_o2_demand / (depth * 1000.0f) -
-        oxygen_uptake(s.wq_o2_nh4_ox_rate, nh4_oxid_t, nh4) -
-        oxygen_uptake(s.wq_o2_no2_ox_rate, no2_oxid_t, no2));
-  }
-
-  s.rch_orgn(j) = floor_micro(orgn + s.wq_algae_n_frac * algae_loss.respired * algae -
-                              share.orgn_hydrol * orgn - share.orgn_settled * orgn);
-
-  s.rch_nh4(j) = floor_micro(nh4 + share.orgn_hydrol * orgn - nh4_oxid_t * nh4 +
-                             r.benthic_nh4 / (depth * 1000.0f) - n_uptake.nh4);
-  s.rch_no2(j) = floor_micro(no2 + nh4_oxid_t * nh4 - no2_oxid_t * no2);
-  s.rch_no3(j) = floor_micro(no3 + no2_oxid_t * no2 - n_uptake.no3);
-
-  s.rch_orgp(j) = floor_micro(orgp + s.wq_algae_p_frac * algae_loss.respired * algae -
-                              share.orgp_mineral * orgp - share.orgp_settled * orgp);
-  s.rch_solp(j) = floor_micro(solp + share.orgp_mineral * orgp + r.benthic_p / (depth * 1000.0f) -
-                              s.wq_algae_p_frac * growth_t * algae);
+  store_in_reach(s, j,
+                 explicit_step(s, j, mixed, theta_t, r, saturation, growth, depth, floor_micro));
 }
 
 void write_watqual_line(ModelState& s, integer j, integer k, const Inflow& in) {
