@@ -122,26 +122,28 @@ struct ClosedStep {
   real rate, growth;
   real nh4_preference = 0.5f;
 };
+// The river water with one nutrient scarce: nitrogen (ammonium and nitrate), dissolved P,
+// ammonium alone, nitrate alone. Where one form of nitrogen is scarce and the other ample, a
+// preference far from the forms' own proportion would take more of the scarce form than there is.
+inline constexpr Conc9 with_scarce(Conc9 water, int slot, real value) {
+  water[static_cast<std::size_t>(slot)] = value;
+  return water;
+}
+inline constexpr Conc9 kNitrogenScarce = with_scarce(with_scarce(kRiverWater, 2, 0.01f), 4, 0.02f);
+inline constexpr Conc9 kPhosphorusScarce = with_scarce(kRiverWater, 6, 0.005f);
+inline constexpr Conc9 kAmmoniumScarce = with_scarce(kRiverWater, 2, 0.01f);
+inline constexpr Conc9 kNitrateScarce = with_scarce(kRiverWater, 4, 0.01f);
+
 inline std::array<ClosedStep, 8> closed_steps() {
-  Conc9 n_scarce = kRiverWater;
-  n_scarce[2] = 0.01f;
-  n_scarce[4] = 0.02f;
-  Conc9 p_scarce = kRiverWater;
-  p_scarce[6] = 0.005f;
-  // One form of nitrogen scarce, the other ample: a preference far from the forms' own
-  // proportion would take more of the scarce form than there is.
-  Conc9 nh4_scarce = kRiverWater;
-  nh4_scarce[2] = 0.01f;
-  Conc9 no3_scarce = kRiverWater;
-  no3_scarce[4] = 0.01f;
-  return {{{"rates of the fixture's order", kRiverWater, 0.3f, 2.0f},
-           {"every rate 5 per step", kRiverWater, 5.0f, 2.0f},
-           {"growth 50 per step on scarce nitrogen", n_scarce, 0.3f, 50.0f},
-           {"growth 50 per step on scarce phosphorus", p_scarce, 0.3f, 50.0f},
-           {"growth 50 and nitrification 5 per step", kRiverWater, 5.0f, 50.0f},
-           {"growth 500 and every rate 5 per step", n_scarce, 5.0f, 500.0f},
-           {"growth 50 per step preferring the scarce ammonium", nh4_scarce, 0.3f, 50.0f, 1.0f},
-           {"growth 50 per step shunning the ample ammonium", no3_scarce, 0.3f, 50.0f, 0.01f}}};
+  return {
+      {{"rates of the fixture's order", kRiverWater, 0.3f, 2.0f},
+       {"every rate 5 per step", kRiverWater, 5.0f, 2.0f},
+       {"growth 50 per step on scarce nitrogen", kNitrogenScarce, 0.3f, 50.0f},
+       {"growth 50 per step on scarce phosphorus", kPhosphorusScarce, 0.3f, 50.0f},
+       {"growth 50 and nitrification 5 per step", kRiverWater, 5.0f, 50.0f},
+       {"growth 500 and every rate 5 per step", kNitrogenScarce, 5.0f, 500.0f},
+       {"growth 50 per step preferring the scarce ammonium", kAmmoniumScarce, 0.3f, 50.0f, 1.0f},
+       {"growth 50 per step shunning the ample ammonium", kNitrateScarce, 0.3f, 50.0f, 0.01f}}};
 }
 
 // Rates of a closed step (per step): nothing settles, the bed adds nothing, so the N and P of

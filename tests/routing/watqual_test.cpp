@@ -290,22 +290,13 @@ TEST_F(DailyKinetics, AlgaeGrowAtMostOnTheNutrientsThere) {
     real nh4_preference;
     double algae, dox, nh4, no3, solp;
   };
-  Conc9 n_scarce = kRiverWater;
-  n_scarce[2] = 0.01f;
-  n_scarce[4] = 0.02f;
-  Conc9 p_scarce = kRiverWater;
-  p_scarce[6] = 0.005f;
-  Conc9 nh4_scarce = kRiverWater;
-  nh4_scarce[2] = 0.01f;
-  Conc9 no3_scarce = kRiverWater;
-  no3_scarce[4] = 0.01f;
   const Case cases[] = {
-      {"nitrogen scarce", n_scarce, 0.5f, 1.375, 6.5790212, 0.211, 0.0591002654, 0.164475},
-      {"phosphorus scarce", p_scarce, 0.5f, 1.33333333, 5.99522721, 0.557916007, 2.03776693,
-       0.0701},
-      {"ammonium scarce and preferred", nh4_scarce, 1.0f, 7.66666667, 16.6456879, 0.211, 1.53576693,
-       0.0701},
-      {"nitrate scarce, ammonium shunned", no3_scarce, 0.01f, 7.375, 16.1790212, 0.211,
+      {"nitrogen scarce", kNitrogenScarce, 0.5f, 1.375, 6.5790212, 0.211, 0.0591002654, 0.164475},
+      {"phosphorus scarce", kPhosphorusScarce, 0.5f, 1.33333333, 5.99522721, 0.557916007,
+       2.03776693, 0.0701},
+      {"ammonium scarce and preferred", kAmmoniumScarce, 1.0f, 7.66666667, 16.6456879, 0.211,
+       1.53576693, 0.0701},
+      {"nitrate scarce, ammonium shunned", kNitrateScarce, 0.01f, 7.375, 16.1790212, 0.211,
        0.0591002654, 0.074475},
   };
   for (const Case& c : cases) {
