@@ -59,4 +59,10 @@ inline constexpr real kMostKoc = 1.0e8f;
 // dissolved loads of the soil and the reaches leave single precision.
 inline constexpr real kMostSolubility = 1.0e7f;
 
+// Subbasin file and the configuration's record commands.
+// Drainage area of a subbasin, of the whole basin and of a record, km2 (the largest river
+// basin, the Amazon's, drains 7e6 km2): the loads and the reach, reservoir and output sums
+// built from them stay far inside single precision over every area up to it.
+inline constexpr real kMostArea = 1.0e7f;
+
 }  // namespace vorn::input_limits

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/calendar.hpp"
+#include "input/input_limits.hpp"
 #include "input/messages.hpp"
 #include "input/origins.hpp"
 #include "input/readers.hpp"
@@ -98,9 +99,6 @@ bool has_name_line(integer code) { return kKinds[code].files[0] != nullptr; }
 bool is_record_code(integer code) {
   return code == 6 || code == 7 || code == 8 || code == 10 || code == 11;
 }
-// The largest drainage area, km2: the subbasin reader's bound on a subbasin and on the basin,
-// the size of the largest river basins.
-constexpr real kMostDrainageArea = 1.0e7f;
 // The simulated series of calibration point n.
 std::string point_file_name(integer n) { return "autocal" + std::to_string(n) + ".out"; }
 bool writes_file(integer code) { return code == 9 || code == 14; }
@@ -359,7 +357,8 @@ void Reader::check_command(const Command& c) {
   // output.rch prints; the bound is the subbasin reader's, on a subbasin and on the basin.
   if (is_record_code(c.code))
     check_range(s_, c.real_arg, at(c.line) + ", columns 41-46",
-                "the drainage area of the record (km2)", {.lo = 0.0f, .hi = kMostDrainageArea},
+                "the drainage area of the record (km2)",
+                {.lo = 0.0f, .hi = input_limits::kMostArea},
                 c.real_arg < 0.0f
                     ? "a negative area would enter the drainage area of every reach below it"
                     : "more than the largest river basins drain (the Amazon's, some 7e6 km2)");

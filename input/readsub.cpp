@@ -44,10 +44,8 @@ constexpr real kMostBedConductivity = 1.0e7f;
 constexpr real kWidestTribChannel = 1.0e5f;
 // CO2 concentration, ppmv (1e6 is air of nothing but CO2);
 constexpr real kMostCo2 = 1.0e6f;
-// drainage area of a subbasin and of the whole basin, km2 (the largest river basin, the
-// Amazon's, drains 7e6 km2); the subbasins' loads and the reach, reservoir and output sums
-// built from them stay far inside single precision over every area up to it;
-constexpr real kMostArea = 1.0e7f;
+// drainage area of a subbasin and of the whole basin, km2;
+using input_limits::kMostArea;
 // precipitation lapse rate, mm of yearly precipitation per km of height either way (the
 // steepest orographic gradients measured, on monsoon and windward coastal ranges, are some
 // thousands of mm per km);
